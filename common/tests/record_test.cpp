@@ -1,0 +1,642 @@
+#include "common/record.h"
+
+#include "support/byte_builder.h"
+#include "support/log_capture.h"
+#include "support/scratch_folder.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace
+{
+
+// The record of the file-format example: a 16-bit member, a string and a byte member, registered in
+// that order (numeric members still come first on disk).
+class cExample : public cRecord
+{
+public:
+    cExample() { RegisterMembers(g_nCurrentVersion); }
+    cExample(const cExample& src)
+        : cRecord(src), m_sValue(src.m_sValue), m_cFlag(src.m_cFlag), m_strText(src.m_strText)
+    {
+        RegisterMembers(g_nCurrentVersion);
+    }
+    cExample& operator=(const cExample&) = default;
+
+    void RegisterMembers(int) override
+    {
+        ClearMembers();
+        AddShort(&m_sValue);
+        AddString(&m_strText);
+        AddByte(&m_cFlag);
+    }
+
+    short m_sValue = 5;
+    char m_cFlag = 1;
+    std::string m_strText = "ab";
+};
+
+class cNothing : public cRecord
+{
+public:
+    cNothing() { RegisterMembers(g_nCurrentVersion); }
+};
+
+// Version history: an int dropped in 150 (and a string with it), an int and a string added in 200.
+class cVersioned : public cRecord
+{
+public:
+    cVersioned() { RegisterMembers(g_nCurrentVersion); }
+    cVersioned(const cVersioned& src) = default;
+
+    void RegisterMembers(int nVersion) override
+    {
+        ClearMembers();
+        if (nVersion < 150)
+            AddInt(&g_nDiscard);
+        AddShort(&m_sValue);
+        if (nVersion >= 200)
+            AddInt(&m_nAdded);
+        if (nVersion < 150)
+            AddString(&g_strDiscard);
+        AddString(&m_strName);
+        if (nVersion >= 200)
+            AddString(&m_strNote);
+    }
+
+    short m_sValue = 1;
+    int m_nAdded = 42;
+    std::string m_strName = "default";
+    std::string m_strNote = "note";
+};
+
+// A record with a list of sub-records after its own members, read and written by overrides.
+class cHolder : public cRecord
+{
+public:
+    cHolder() { RegisterMembers(g_nCurrentVersion); }
+    void RegisterMembers(int) override
+    {
+        ClearMembers();
+        AddInt(&m_nValue);
+    }
+    void Read(FILE* fp) override
+    {
+        cRecord::Read(fp);
+        ReadRecordVector(m_vItems, fp);
+    }
+    void Write(FILE* fp) override
+    {
+        cRecord::Write(fp);
+        WriteRecordVector(m_vItems, fp);
+    }
+
+    int m_nValue = 3;
+    cVector<cVersioned> m_vItems;
+};
+
+class cDamageTarget : public cRecord
+{
+public:
+    cDamageTarget() { RegisterMembers(g_nCurrentVersion); }
+    void RegisterMembers(int) override
+    {
+        ClearMembers();
+        AddInt(&m_nValue);
+        AddShort(&m_sValue);
+        AddString(&m_strText);
+    }
+    int m_nValue = 0x55;
+    short m_sValue = 0x66;
+    std::string m_strText = "keep";
+};
+
+class cCompareTarget : public cRecord
+{
+public:
+    cCompareTarget() { RegisterMembers(g_nCurrentVersion); }
+    cCompareTarget(const cCompareTarget& src) = default;
+    void RegisterMembers(int) override
+    {
+        ClearMembers();
+        AddInt(m_anValues, 3);
+        AddDouble(&m_dValue);
+        AddByte(&m_cFlag);
+        AddString(&m_strText);
+    }
+    int m_anValues[3] = {1, 2, 3};
+    double m_dValue = 0.5;
+    char m_cFlag = 1;
+    std::string m_strText = "テキスト";
+};
+
+// Writes the record and then reads from the write-only stream, which records a stream error as a
+// failing disk would.
+class cFailingWrite : public cExample
+{
+public:
+    void Write(FILE* fp) override
+    {
+        cExample::Write(fp);
+        std::fgetc(fp);
+    }
+};
+
+std::string VersionWord(int nVersion)
+{
+    return cBytes().I32(nVersion);
+}
+
+class RecordFiles : public cScratchFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        cScratchFolderTest::SetUp();
+        SetRecordVersion(779, false);
+        m_capture = std::make_unique<cLogCapture>();
+    }
+    void TearDown() override
+    {
+        m_capture.reset();
+        SetRecordVersion(779, false);
+        cScratchFolderTest::TearDown();
+    }
+    std::unique_ptr<cLogCapture> m_capture;
+};
+
+} // namespace
+
+TEST_F(RecordFiles, WorkedExampleIsWrittenByteForByte)
+{
+    cExample record;
+    ASSERT_EQ(record.Save("example.dat"), 1);
+    const std::string expected = VersionWord(779) + std::string("\x02\x00\x00\x00"
+                                                                "\x05\x00"
+                                                                "\x01"
+                                                                "\x01\x00\x00\x00"
+                                                                "\x03\x00\x00\x00"
+                                                                "ab\x00",
+                                                                18);
+    EXPECT_EQ(ReadBytes("example.dat"), expected);
+    EXPECT_FALSE(Exists("example.dat.tmp"));
+
+    cExample back;
+    back.m_sValue = 0;
+    back.m_cFlag = 0;
+    back.m_strText = "zz";
+    ASSERT_EQ(back.Load("example.dat"), 1);
+    EXPECT_EQ(back.m_sValue, 5);
+    EXPECT_EQ(back.m_cFlag, 1);
+    EXPECT_EQ(back.m_strText, "ab");
+}
+
+TEST_F(RecordFiles, EmptyRecordAndEmptyStringFraming)
+{
+    cNothing nothing;
+    ASSERT_EQ(nothing.Save("nothing.dat"), 1);
+    EXPECT_EQ(ReadBytes("nothing.dat"), VersionWord(779) + std::string(8, '\0'));
+    FILE* fp = OpenRecordFile("nothing.dat");
+    ASSERT_NE(fp, nullptr);
+    nothing.Read(fp);
+    EXPECT_FALSE(IsRecordFileDamaged(fp));
+    CloseRecordFile(fp);
+
+    cExample example;
+    example.m_strText.clear();
+    ASSERT_EQ(example.Save("empty_string.dat"), 1);
+    EXPECT_EQ(ReadBytes("empty_string.dat"), cBytes().I32(779).I32(2).I16(5).I8(1).I32(1).I32(1).Get());
+    example.m_strText = "x";
+    ASSERT_EQ(example.Load("empty_string.dat"), 1);
+    EXPECT_EQ(example.m_strText, "");
+}
+
+TEST_F(RecordFiles, OlderVersionIsReadWithDiscardsAndSavedInTheCurrentLayout)
+{
+    // A version-100 file: the dropped int and string are there, the added ones are not.
+    WriteBytes("old.dat", cBytes().I32(100).I32(2).I32(0x11223344).I16(7).I32(2).Str("dropped").Str("name"));
+    cVersioned record;
+    ASSERT_EQ(record.Load("old.dat"), 1);
+    EXPECT_EQ(g_nReadVersion, 100);
+    EXPECT_EQ(record.m_sValue, 7);
+    EXPECT_EQ(record.m_nAdded, 42);
+    EXPECT_EQ(record.m_strName, "name");
+    EXPECT_EQ(record.m_strNote, "note");
+    EXPECT_EQ(g_nDiscard, 0x11223344);
+    EXPECT_EQ(g_strDiscard, "dropped");
+    EXPECT_EQ(record.GetMemberCount(), 2);
+    EXPECT_EQ(record.GetStringCount(), 2);
+
+    ASSERT_EQ(record.Save("new.dat"), 1);
+    EXPECT_EQ(ReadBytes("new.dat"),
+              cBytes().I32(779).I32(2).I16(7).I32(42).I32(2).Str("name").Str("note").Get());
+}
+
+TEST_F(RecordFiles, ListElementsOfAnOlderFileKeepTheirConstructorDefaults)
+{
+    WriteBytes("holder.dat", cBytes()
+                                 .I32(120)
+                                 .I32(1)
+                                 .I32(9)
+                                 .I32(0) // the holder
+                                 .I32(2) // its list
+                                 .I32(2)
+                                 .I32(1)
+                                 .I16(11)
+                                 .I32(2)
+                                 .Str("a")
+                                 .Str("one") // element 0
+                                 .I32(2)
+                                 .I32(2)
+                                 .I16(12)
+                                 .I32(2)
+                                 .Str("b")
+                                 .Str("two") // element 1
+                                 .Get());
+    cHolder holder;
+    ASSERT_EQ(holder.Load("holder.dat"), 1);
+    EXPECT_EQ(holder.m_nValue, 9);
+    ASSERT_EQ(holder.m_vItems.size(), 2u);
+    EXPECT_EQ(holder.m_vItems[0].m_sValue, 11);
+    EXPECT_EQ(holder.m_vItems[1].m_strName, "two");
+    EXPECT_EQ(holder.m_vItems[1].m_nAdded, 42);
+    EXPECT_EQ(holder.m_vItems[1].m_strNote, "note");
+
+    ASSERT_EQ(holder.Save("holder2.dat"), 1);
+    cHolder back;
+    ASSERT_EQ(back.Load("holder2.dat"), 1);
+    EXPECT_EQ(g_nReadVersion, 779);
+    ASSERT_EQ(back.m_vItems.size(), 2u);
+    EXPECT_EQ(back.m_vItems[0].m_strName, "one");
+    EXPECT_EQ(back.m_vItems[1].m_sValue, 12);
+}
+
+TEST_F(RecordFiles, StripCRRemovesCarriageReturnsOnlyWhenSwitchedOn)
+{
+    WriteBytes("cr.dat", cBytes().I32(779).I32(2).I16(5).I8(1).I32(1).Str("a\r\nb").Get());
+    cExample record;
+
+    SetRecordVersion(779, false);
+    ASSERT_EQ(record.Load("cr.dat"), 1);
+    EXPECT_EQ(record.m_strText, "a\r\nb");
+
+    SetRecordVersion(779, true);
+    ASSERT_EQ(record.Load("cr.dat"), 1);
+    EXPECT_EQ(record.m_strText, "a\nb");
+
+    SetRecordVersion(779, false);
+    record.m_strText = "\r\rx\r\n";
+    record.StripCR();
+    EXPECT_EQ(record.m_strText, "x\n");
+}
+
+TEST_F(RecordFiles, DamagedFilesReadSafelyAndAreReported)
+{
+    const std::string strMemberSize = std::to_string(sizeof(cRecordMember));
+    const std::string strStringSize = std::to_string(sizeof(cRecordString));
+    struct cCase
+    {
+        const char* pszName;
+        std::string strBody; // after the version word 779
+        int nValue;
+        short sValue;
+        const char* pszText;
+        bool bDamaged;
+        std::vector<std::string> lines;
+    };
+    const cCase cases[] = {
+        {"whole record", cBytes().I32(2).I32(9).I16(8).I32(1).Str("new"), 9, 8, "new", false, {}},
+        {"nothing after the version", "", 0x55, 0x66, "keep", true, {}},
+        {"member count cut off", cBytes().I16(2), 0x55, 0x66, "keep", true, {}},
+        {"member cut off", cBytes().I32(2).I32(9).I8(1), 9, 0x66, "keep", true, {}},
+        {"string count missing", cBytes().I32(2).I32(9).I16(8), 9, 8, "keep", true, {}},
+        {"negative member count", cBytes().I32(-3).I32(1).Str("new"), 0x55, 0x66, "new", false, {}},
+        {"fewer members stored", cBytes().I32(1).I32(9).I32(1).Str("new"), 9, 0x66, "new", false, {}},
+        {"string length 0", cBytes().I32(0).I32(1).I32(0), 0x55, 0x66, "keep", true, {}},
+        {"negative string length", cBytes().I32(0).I32(1).I32(-2).Text("abc"), 0x55, 0x66, "keep", true, {}},
+        {"huge string length",
+         cBytes().I32(0).I32(1).I32(0x7fffffff).Text("abc"),
+         0x55,
+         0x66,
+         "keep",
+         true,
+         {}},
+        {"string cut off", cBytes().I32(0).I32(1).I32(10).Text("abc"), 0x55, 0x66, "keep", true, {}},
+        {"string without zero", cBytes().I32(0).I32(1).I32(3).Text("abc"), 0x55, 0x66, "abc", false, {}},
+        {"string with early zero",
+         cBytes().I32(0).I32(1).I32(5).Text(std::string("ab\0cd", 5)),
+         0x55,
+         0x66,
+         "ab",
+         false,
+         {}},
+        {"negative string count", cBytes().I32(0).I32(-1), 0x55, 0x66, "keep", false, {}},
+        {"extra member",
+         cBytes().I32(3).I32(9).I16(8).I32(0x77777777).I32(1).Str("new"),
+         9,
+         8,
+         "new",
+         false,
+         {"err V[2] ( 2 , " + strMemberSize + " )"}},
+        {"huge member count",
+         cBytes().I32(0x7fffffff).I32(9).I16(8).I32(0),
+         9,
+         8,
+         "keep",
+         true,
+         {"err V[2] ( 2 , " + strMemberSize + " )"}},
+        {"extra strings",
+         cBytes().I32(0).I32(3).Str("new").Str("x").Str("y"),
+         0x55,
+         0x66,
+         "new",
+         false,
+         {"err V[1] ( 1 , " + strStringSize + " )", "err V[2] ( 1 , " + strStringSize + " )"}},
+        {"huge string count",
+         cBytes().I32(0).I32(0x40000000).Str("new"),
+         0x55,
+         0x66,
+         "new",
+         true,
+         {"err V[1] ( 1 , " + strStringSize + " )"}},
+    };
+    for (const cCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        SetReportFile("Report_Test.txt");
+        WriteBytes("damaged.dat", VersionWord(779) + c.strBody);
+        cDamageTarget record;
+        FILE* fp = OpenRecordFile("damaged.dat");
+        ASSERT_NE(fp, nullptr);
+        record.Read(fp);
+        EXPECT_EQ(IsRecordFileDamaged(fp), c.bDamaged);
+        CloseRecordFile(fp);
+        EXPECT_EQ(record.m_nValue, c.nValue);
+        EXPECT_EQ(record.m_sValue, c.sValue);
+        EXPECT_EQ(record.m_strText, c.pszText);
+        EXPECT_EQ(cLogCapture::ReportLines(), c.lines);
+        // Registered for the current version again, whatever the file held.
+        EXPECT_EQ(record.GetMemberCount(), 2);
+    }
+}
+
+TEST_F(RecordFiles, ExtraCountsForARecordWithoutMembersOrStrings)
+{
+    const std::string strMemberSize = std::to_string(sizeof(cRecordMember));
+    const std::string strStringSize = std::to_string(sizeof(cRecordString));
+    // No member to take the size of: the rest of the file cannot be framed and is given up.
+    WriteBytes("a.dat", cBytes().I32(779).I32(1).I32(5).I32(0));
+    cNothing record;
+    FILE* fp = OpenRecordFile("a.dat");
+    ASSERT_NE(fp, nullptr);
+    record.Read(fp);
+    EXPECT_TRUE(IsRecordFileDamaged(fp));
+    CloseRecordFile(fp);
+    EXPECT_EQ(cLogCapture::ReportLines(), std::vector<std::string>{"err V[0] ( 0 , " + strMemberSize + " )"});
+
+    // Strings frame themselves: each extra one is reported and skipped.
+    SetReportFile("Report_Test.txt");
+    WriteBytes("b.dat", cBytes().I32(779).I32(0).I32(2).Str("a").Str("b").I32(0x12345678));
+    fp = OpenRecordFile("b.dat");
+    ASSERT_NE(fp, nullptr);
+    record.Read(fp);
+    EXPECT_FALSE(IsRecordFileDamaged(fp));
+    int nNext = 0;
+    EXPECT_EQ(std::fread(&nNext, 4, 1, fp), 1u);
+    EXPECT_EQ(nNext, 0x12345678);
+    CloseRecordFile(fp);
+    const std::vector<std::string> expected = {"err V[0] ( 0 , " + strStringSize + " )",
+                                               "err V[1] ( 0 , " + strStringSize + " )"};
+    EXPECT_EQ(cLogCapture::ReportLines(), expected);
+    EXPECT_GE(cLogCapture::CloseRequests(), 3);
+}
+
+TEST_F(RecordFiles, DamagedListsKeepOnlyWholeElementsAndStopTheFile)
+{
+    const cBytes element = cBytes().I32(2).I16(11).I32(5).I32(2).Str("n").Str("m");
+    struct
+    {
+        const char* pszName;
+        std::string strList;
+        size_t nElements;
+    } cases[] = {
+        {"negative count", cBytes().I32(-1).Text(element.Get()), 0},
+        {"huge count", cBytes().I32(0x7fffffff).Text(element.Get()), 0},
+        {"count above the elements", cBytes().I32(3).Text(element.Get()).Text(element.Get().substr(0, 9)), 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        WriteBytes("list.dat", cBytes().I32(779).I32(1).I32(9).I32(0).Text(c.strList).Get());
+        cHolder holder;
+        holder.m_vItems.resize(4);
+        FILE* fp = OpenRecordFile("list.dat");
+        ASSERT_NE(fp, nullptr);
+        holder.Read(fp);
+        EXPECT_TRUE(IsRecordFileDamaged(fp));
+        EXPECT_EQ(holder.m_nValue, 9);
+        EXPECT_EQ(holder.m_vItems.size(), c.nElements);
+
+        // Nothing more comes out of a file given up on.
+        cDamageTarget after;
+        after.Read(fp);
+        EXPECT_EQ(after.m_nValue, 0x55);
+        EXPECT_EQ(after.m_strText, "keep");
+        CloseRecordFile(fp);
+    }
+}
+
+TEST_F(RecordFiles, FileWithoutVersionWordIsDamagedAndReadsAsCurrent)
+{
+    WriteBytes("short.dat", cBytes().I16(3));
+    g_nReadVersion = 5;
+    cDamageTarget record;
+    ASSERT_EQ(record.Load("short.dat"), 1);
+    EXPECT_EQ(g_nReadVersion, 779);
+    EXPECT_EQ(record.m_nValue, 0x55);
+}
+
+TEST_F(RecordFiles, CompareLooksAtTheFirstElementOfEachMemberAndEveryString)
+{
+    const double dNaN = std::numeric_limits<double>::quiet_NaN();
+    struct
+    {
+        const char* pszName;
+        std::function<void(cCompareTarget&, cCompareTarget&)> change;
+        int nResult;
+    } cases[] = {
+        {"identical", [](cCompareTarget&, cCompareTarget&) {}, 1},
+        {"second array element", [](cCompareTarget&, cCompareTarget& b) { b.m_anValues[1] = 99; }, 1},
+        {"third array element", [](cCompareTarget&, cCompareTarget& b) { b.m_anValues[2] = 99; }, 1},
+        {"first array element", [](cCompareTarget&, cCompareTarget& b) { b.m_anValues[0] = 99; }, 0},
+        {"double", [](cCompareTarget&, cCompareTarget& b) { b.m_dValue = 0.25; }, 0},
+        {"signed zeros",
+         [](cCompareTarget& a, cCompareTarget& b)
+         {
+             a.m_dValue = 0.0;
+             b.m_dValue = -0.0;
+         },
+         1},
+        {"NaN equals nothing",
+         [dNaN](cCompareTarget& a, cCompareTarget& b)
+         {
+             a.m_dValue = dNaN;
+             b.m_dValue = dNaN;
+         },
+         0},
+        {"byte", [](cCompareTarget&, cCompareTarget& b) { b.m_cFlag = 2; }, 0},
+        {"string", [](cCompareTarget&, cCompareTarget& b) { b.m_strText = "テキスト2"; }, 0},
+    };
+    for (const auto& c : cases)
+    {
+        cCompareTarget a;
+        cCompareTarget b;
+        c.change(a, b);
+        EXPECT_EQ(cRecord::Compare(a, b), c.nResult) << c.pszName;
+        EXPECT_EQ(cRecord::Compare(b, a), c.nResult) << c.pszName;
+    }
+}
+
+TEST_F(RecordFiles, CopiesAddressTheirOwnMembers)
+{
+    cExample source;
+    source.m_sValue = 9;
+    source.m_strText = "source";
+
+    cExample constructed(source);
+    cExample assigned;
+    assigned = source;
+    cExample copied;
+    copied.Copy(source);
+
+    // A class that leaves copying to the compiler: the base copy brings no lists along, and every
+    // operation registers before it walks them.
+    cCompareTarget compareSource;
+    compareSource.m_anValues[0] = 70;
+    cCompareTarget defaulted(compareSource);
+    EXPECT_EQ(defaulted.GetMemberCount(), 0);
+
+    source.m_sValue = 1;
+    source.m_strText = "changed";
+    compareSource.m_anValues[0] = 1;
+
+    for (cExample* pCopy : {&constructed, &assigned, &copied})
+    {
+        ASSERT_EQ(pCopy->Save("copy.dat"), 1);
+        EXPECT_EQ(ReadBytes("copy.dat"), cBytes().I32(779).I32(2).I16(9).I8(1).I32(1).Str("source").Get());
+    }
+    ASSERT_EQ(defaulted.Save("defaulted.dat"), 1);
+    cCompareTarget back;
+    ASSERT_EQ(back.Load("defaulted.dat"), 1);
+    EXPECT_EQ(back.m_anValues[0], 70);
+    EXPECT_EQ(cRecord::Compare(back, defaulted), 1);
+    EXPECT_EQ(cRecord::Compare(back, compareSource), 0);
+}
+
+TEST_F(RecordFiles, ClearZeroesMembersAndEmptiesStrings)
+{
+    cCompareTarget record;
+    record.Clear();
+    EXPECT_EQ(record.m_anValues[0], 0);
+    EXPECT_EQ(record.m_anValues[2], 0);
+    EXPECT_EQ(record.m_dValue, 0.0);
+    EXPECT_EQ(record.m_cFlag, 0);
+    EXPECT_EQ(record.m_strText, "");
+}
+
+TEST_F(RecordFiles, SaveAndLoadRoundTripLongStringsAndLists)
+{
+    std::filesystem::create_directory("Sub");
+    cHolder holder;
+    holder.m_nValue = -12345;
+    // Grown one by one, so the vector moves its elements several times.
+    for (int i = 0; i < 40; ++i)
+    {
+        cVersioned item;
+        item.m_sValue = static_cast<short>(i);
+        item.m_strName = std::string(static_cast<size_t>(i) * 300, static_cast<char>('a' + i % 26));
+        holder.m_vItems.push_back(item);
+    }
+    holder.m_vItems[1].m_strNote = std::string(5119, 'q');
+    holder.m_vItems[2].m_strNote = std::string(5120, 'r');
+    holder.m_vItems[3].m_strNote = "表示ソース";
+
+    ASSERT_EQ(holder.Save("sub\\Holder.dat"), 1);
+    cHolder back;
+    ASSERT_EQ(back.Load("Sub\\holder.dat"), 1);
+    EXPECT_EQ(back.m_nValue, -12345);
+    ASSERT_EQ(back.m_vItems.size(), holder.m_vItems.size());
+    for (size_t i = 0; i < back.m_vItems.size(); ++i)
+    {
+        EXPECT_EQ(cRecord::Compare(back.m_vItems[i], holder.m_vItems[i]), 1) << i;
+        EXPECT_EQ(back.m_vItems[i].m_strName.size(), i * 300) << i;
+    }
+    EXPECT_EQ(back.m_vItems[2].m_strNote, std::string(5120, 'r'));
+    EXPECT_EQ(back.m_vItems[3].m_strNote, "表示ソース");
+}
+
+TEST_F(RecordFiles, FailedSaveLeavesTheOldFileInPlace)
+{
+    const std::string strOld = cBytes().I32(779).I32(0).I32(0);
+
+    WriteBytes("target.dat", strOld);
+    cFailingWrite failing;
+    EXPECT_EQ(failing.Save("target.dat"), 0);
+    EXPECT_EQ(ReadBytes("target.dat"), strOld);
+    EXPECT_FALSE(Exists("target.dat.tmp"));
+
+    // The target cannot be replaced: a folder stands in its place.
+    std::filesystem::create_directory("folder.dat");
+    WriteBytes("folder.dat/inside", "x");
+    cExample record;
+    EXPECT_EQ(record.Save("folder.dat"), 0);
+    EXPECT_EQ(ReadBytes("folder.dat/inside"), "x");
+    EXPECT_FALSE(Exists("folder.dat.tmp"));
+
+    // No folder to write into.
+    EXPECT_EQ(record.Save("missing\\target.dat"), 0);
+    EXPECT_EQ(record.Save(""), 0);
+
+    // A good save replaces the old file.
+    ASSERT_EQ(record.Save("target.dat"), 1);
+    EXPECT_EQ(ReadBytes("target.dat").size(), 4u + 18u);
+}
+
+TEST_F(RecordFiles, LoadOfMissingFileChangesNothing)
+{
+    g_nReadVersion = 321;
+    cExample record;
+    record.m_sValue = 77;
+    EXPECT_EQ(record.Load("missing.dat"), 0);
+    EXPECT_EQ(record.m_sValue, 77);
+    EXPECT_EQ(g_nReadVersion, 321);
+}
+
+TEST_F(RecordFiles, EmptyPathOpensTheFileNamedErr)
+{
+    WriteBytes("err", VersionWord(123));
+    for (const char* pszPath : {static_cast<const char*>(nullptr), ""})
+    {
+        g_nReadVersion = 0;
+        FILE* fp = OpenRecordFile(pszPath);
+        ASSERT_NE(fp, nullptr);
+        EXPECT_EQ(g_nReadVersion, 123);
+        CloseRecordFile(fp);
+    }
+    CloseRecordFile(nullptr);
+}
+
+TEST_F(RecordFiles, LoadLatestTakesTheHighestNumber)
+{
+    cExample record;
+    EXPECT_EQ(record.LoadLatest("Stage.x", "dat"), 0);
+
+    record.m_sValue = 500;
+    ASSERT_EQ(record.Save("Stage.dat_500"), 1);
+    record.m_sValue = 779;
+    ASSERT_EQ(record.Save("Stage.dat_779"), 1);
+    record.m_sValue = 0;
+    ASSERT_EQ(record.LoadLatest("Stage.x", "dat"), 1);
+    EXPECT_EQ(record.m_sValue, 779);
+}

@@ -1,0 +1,45 @@
+// Worker threads of both programs (stage loader, game, pause and result threads).
+//
+// A thread is never killed: its procedure must run a message loop of its own, or look at its queue
+// regularly, and return when it sees WM_QUIT. Quit asks it to end and waits a bounded time (up to 200
+// polls of 1 ms). A thread that has not ended by then is reported to the report file and the error log
+// and stays this object's thread: its handle is kept, IsRunning stays true, and a later Quit (or the
+// destructor) asks and waits again. Whoever owns what the procedure works on must not free it while
+// IsRunning is true.
+#pragma once
+
+#include <windows.h>
+
+class cThread
+{
+public:
+    typedef unsigned (*Proc)(void* lpArg);
+
+    cThread() = default;
+    cThread(const cThread&) = delete;
+    cThread& operator=(const cThread&) = delete;
+    // Quits a thread that still runs. When it does not end within the bounded wait, its handle is left
+    // open on purpose (and reported), so that nothing the thread may still use is released under it.
+    ~cThread();
+
+    // Starts the procedure at once on a new thread; 0 when it cannot be created, else 1. A thread that
+    // this object still holds and that has ended is released first; one that still runs is not
+    // replaced (0, reported to the error log).
+    int Start(Proc lpProc, void* lpArg);
+    // True when there is no thread or the call succeeds.
+    bool Suspend();
+    bool Resume();
+    // Asks the thread to end and waits for it (see above); nothing happens without a thread. True when
+    // there is no thread afterwards, false when it still runs.
+    bool Quit();
+
+    bool IsRunning() const { return m_hThread != nullptr; }
+    DWORD GetThreadId() const { return m_dwThreadId; }
+
+private:
+    // Resumes the thread until it no longer is suspended; false when resuming fails.
+    bool ResumeFully();
+
+    DWORD m_dwThreadId = 0;
+    HANDLE m_hThread = nullptr;
+};

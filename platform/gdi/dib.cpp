@@ -1,0 +1,345 @@
+// DIB sections, their colour tables, and bitmaps read from BMP files and packed DIBs.
+#include "gdi/dc.h"
+#include "gdi/raster.h"
+
+#include <wincrt.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace plat
+{
+namespace
+{
+
+std::atomic<tImageLoader> g_ImageLoader{nullptr};
+
+uint32_t Read32(const BYTE* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+uint16_t Read16(const BYTE* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+// The header of a packed DIB, from either header form.
+struct cDibLayout
+{
+    LONG nWidth = 0;
+    LONG nHeight = 0;
+    bool bTopDown = false;
+    int nBitCount = 0;
+    DWORD dwCompression = BI_RGB;
+    DWORD dwMasks[3] = {0, 0, 0};
+    std::vector<RGBQUAD> colors;
+    uint64_t nPixelStart = 0; // from the start of the header
+};
+
+// Reads the headers and colour table of a packed DIB. pixelOffset, when nonzero, is where the
+// rows start (from the start of the header, as a file header's bfOffBits gives it); otherwise they
+// follow the colour table. Everything must lie inside size bytes.
+bool ParseDib(const BYTE* p, uint64_t size, uint64_t pixelOffset, cDibLayout& out)
+{
+    if (size < 4)
+        return false;
+    uint32_t headerSize = Read32(p);
+    uint64_t tableStart = headerSize;
+    int entrySize = 4;
+    uint32_t clrUsed = 0;
+    if (headerSize == 12)
+    {
+        if (size < 12)
+            return false;
+        out.nWidth = Read16(p + 4);
+        out.nHeight = Read16(p + 6);
+        if (Read16(p + 8) != 1)
+            return false;
+        out.nBitCount = Read16(p + 10);
+        entrySize = 3;
+    }
+    else if (headerSize >= 40 && headerSize <= 124)
+    {
+        if (size < headerSize)
+            return false;
+        out.nWidth = static_cast<LONG>(Read32(p + 4));
+        LONG height = static_cast<LONG>(Read32(p + 8));
+        if (Read16(p + 12) != 1 || height == INT32_MIN)
+            return false;
+        out.bTopDown = height < 0;
+        out.nHeight = height < 0 ? -height : height;
+        out.nBitCount = Read16(p + 14);
+        out.dwCompression = Read32(p + 16);
+        clrUsed = Read32(p + 32);
+        if (out.dwCompression == BI_BITFIELDS)
+        {
+            if (out.nBitCount != 16 && out.nBitCount != 32)
+                return false;
+            const BYTE* masks = p + 40;
+            if (headerSize == 40)
+            {
+                if (size < 52)
+                    return false;
+                tableStart = 52;
+            }
+            else if (headerSize < 52)
+                return false;
+            for (int i = 0; i < 3; ++i)
+                out.dwMasks[i] = Read32(masks + 4 * i);
+            if ((out.dwMasks[0] | out.dwMasks[1] | out.dwMasks[2]) == 0)
+                return false;
+        }
+        else if (out.dwCompression != BI_RGB)
+            return false; // run-length and embedded JPEG or PNG pictures are not read here
+    }
+    else
+        return false;
+
+    if (out.nWidth <= 0 || out.nHeight <= 0)
+        return false;
+    int bpp = out.nBitCount;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+        return false;
+
+    // A colour table of biClrUsed entries (all 2^n when 0) for up to 8 bits; deeper pictures may
+    // carry an optional table, which is skipped.
+    uint64_t entries = clrUsed;
+    if (bpp <= 8)
+    {
+        if (entries > (1u << bpp))
+            return false;
+        if (entries == 0)
+            entries = 1u << bpp;
+    }
+    uint64_t tableEnd = tableStart + entries * entrySize;
+    if (tableEnd > size)
+        return false;
+    if (bpp <= 8)
+    {
+        out.colors.resize(entries);
+        for (uint64_t i = 0; i < entries; ++i)
+        {
+            const BYTE* e = p + tableStart + i * entrySize;
+            out.colors[i] = RGBQUAD{e[0], e[1], e[2], static_cast<BYTE>(entrySize == 4 ? e[3] : 0)};
+        }
+    }
+    if (pixelOffset != 0 && pixelOffset < tableEnd)
+        return false; // the rows would overlap the headers or the colour table
+    out.nPixelStart = pixelOffset ? pixelOffset : tableEnd;
+    uint64_t stride = DibStride(static_cast<uint64_t>(out.nWidth), bpp);
+    if (stride == 0)
+        return false;
+    uint64_t rowsEnd = out.nPixelStart + stride * static_cast<uint64_t>(out.nHeight);
+    return rowsEnd <= size;
+}
+
+std::shared_ptr<cBitmapObject> BitmapFromDib(const BYTE* p, uint64_t size, uint64_t pixelOffset)
+{
+    cDibLayout layout;
+    if (!ParseDib(p, size, pixelOffset, layout))
+        return nullptr;
+    auto bitmap = MakeBitmap(layout.nWidth, layout.nHeight, layout.nBitCount, layout.bTopDown,
+                             layout.colors.data(), static_cast<int>(layout.colors.size()), layout.dwMasks[0],
+                             layout.dwMasks[1], layout.dwMasks[2]);
+    if (!bitmap)
+        return nullptr;
+    // Memory rows are the file's rows, in the file's order.
+    std::memcpy(bitmap->m_pBits.get(), p + layout.nPixelStart,
+                static_cast<size_t>(bitmap->m_nStride) * bitmap->m_nHeight);
+    return bitmap;
+}
+
+// A device bitmap is the picture converted to the display's format (32 bits), top-down.
+std::shared_ptr<cBitmapObject> ToDeviceBitmap(const cBitmapObject& dib)
+{
+    auto ddb = MakeBitmap(dib.m_nWidth, dib.m_nHeight, 32, true, nullptr, 0);
+    if (!ddb)
+        return nullptr;
+    ddb->m_bDib = false;
+    cPixelSurface from = dib.Surface(), to = ddb->Surface();
+    cPixelConverter convert(from, to);
+    for (LONG y = 0; y < to.nHeight; ++y)
+        for (LONG x = 0; x < to.nWidth; ++x)
+            WritePixel(to, x, y, convert.Convert(ReadPixel(from, x, y)));
+    return ddb;
+}
+
+std::shared_ptr<cBitmapObject> Scaled(const cBitmapObject& bitmap, int cx, int cy)
+{
+    LONG w = cx > 0 ? cx : bitmap.m_nWidth, h = cy > 0 ? cy : bitmap.m_nHeight;
+    if (w == bitmap.m_nWidth && h == bitmap.m_nHeight)
+        return nullptr;
+    auto scaled = MakeBitmap(w, h, bitmap.m_nBitCount, bitmap.m_bTopDown, bitmap.m_Colors.data(),
+                             static_cast<int>(bitmap.m_Colors.size()), bitmap.m_dwRedMask,
+                             bitmap.m_dwGreenMask, bitmap.m_dwBlueMask);
+    if (scaled)
+        ScaleSurface(bitmap.Surface(), scaled->Surface());
+    return scaled;
+}
+
+HBITMAP Finish(std::shared_ptr<cBitmapObject> bitmap, bool dibSection, int cx, int cy)
+{
+    if (!bitmap)
+        return nullptr;
+    if (cx > 0 || cy > 0)
+    {
+        auto scaled = Scaled(*bitmap, cx, cy);
+        if (scaled)
+            bitmap = std::move(scaled);
+    }
+    if (!dibSection)
+    {
+        bitmap = ToDeviceBitmap(*bitmap);
+        if (!bitmap)
+            return nullptr;
+    }
+    return static_cast<HBITMAP>(AddGdiObject(std::move(bitmap)));
+}
+
+HBITMAP LoadBitmapFile(LPCSTR name, int cx, int cy, bool dibSection)
+{
+    FILE* f = win_fopen(name, "rb");
+    if (!f)
+    {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return nullptr;
+    }
+    std::vector<BYTE> data;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    long size = ok ? std::ftell(f) : -1;
+    // The rows must be in the file, so the file's size bounds what a picture may ask for.
+    ok = size >= 14 && static_cast<uint64_t>(size) <= kMaxBitmapBytes + (1u << 20) &&
+         std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok)
+    {
+        data.resize(static_cast<size_t>(size));
+        ok = std::fread(data.data(), 1, data.size(), f) == data.size();
+    }
+    std::fclose(f);
+    std::shared_ptr<cBitmapObject> bitmap;
+    if (ok && data[0] == 'B' && data[1] == 'M')
+    {
+        uint32_t offBits = Read32(data.data() + 10);
+        // bfOffBits counts from the start of the file; 0 lets the rows follow the colour table.
+        if (offBits == 0 || offBits >= 14)
+            bitmap = BitmapFromDib(data.data() + 14, data.size() - 14, offBits ? offBits - 14 : 0);
+    }
+    if (!bitmap)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER); // what Windows answers for a picture it cannot read
+        return nullptr;
+    }
+    return Finish(std::move(bitmap), dibSection, cx, cy);
+}
+
+} // namespace
+
+HBITMAP CreateBitmapFromPackedDib(const void* pData, size_t cbData, bool bDibSection)
+{
+    if (!pData)
+        return nullptr;
+    return Finish(BitmapFromDib(static_cast<const BYTE*>(pData), cbData, 0), bDibSection, 0, 0);
+}
+
+void SetImageLoader(tImageLoader loader)
+{
+    g_ImageLoader.store(loader);
+}
+
+} // namespace plat
+
+using namespace plat;
+
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, VOID** ppvBits, HANDLE hSection,
+                         DWORD offset)
+{
+    (void)offset;
+    if (ppvBits)
+        *ppvBits = nullptr;
+    if (hdc && !LookupDc(hdc))
+        return nullptr;
+    if (!pbmi || usage != DIB_RGB_COLORS || hSection)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    const BITMAPINFOHEADER& h = pbmi->bmiHeader;
+    bool known = h.biSize >= sizeof(BITMAPINFOHEADER) && h.biSize <= 124 && h.biPlanes == 1 &&
+                 (h.biCompression == BI_RGB ||
+                  (h.biCompression == BI_BITFIELDS && (h.biBitCount == 16 || h.biBitCount == 32)));
+    LONG height = h.biHeight;
+    if (!known || height == 0 || height == INT32_MIN ||
+        (h.biBitCount <= 8 && h.biClrUsed > (1u << h.biBitCount)))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    const BYTE* after = reinterpret_cast<const BYTE*>(pbmi) + h.biSize;
+    DWORD masks[3] = {0, 0, 0};
+    if (h.biCompression == BI_BITFIELDS)
+        std::memcpy(masks,
+                    h.biSize == sizeof(BITMAPINFOHEADER) ? after : reinterpret_cast<const BYTE*>(pbmi) + 40,
+                    sizeof masks);
+    int nColors = 0;
+    if (h.biBitCount <= 8)
+        nColors = h.biClrUsed ? static_cast<int>(h.biClrUsed) : 1 << h.biBitCount;
+    auto bitmap = MakeBitmap(h.biWidth, height < 0 ? -height : height, h.biBitCount, height < 0,
+                             reinterpret_cast<const RGBQUAD*>(after), nColors, masks[0], masks[1], masks[2]);
+    if (!bitmap)
+    {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    if (ppvBits)
+        *ppvBits = bitmap->m_pBits.get();
+    return static_cast<HBITMAP>(AddGdiObject(std::move(bitmap)));
+}
+
+UINT GetDIBColorTable(HDC hdc, UINT iStart, UINT cEntries, RGBQUAD* prgbq)
+{
+    auto dc = LookupDc(hdc);
+    if (!dc || !dc->m_pBitmap || !prgbq)
+        return 0;
+    const std::vector<RGBQUAD>& table = dc->m_pBitmap->m_Colors;
+    if (!dc->m_pBitmap->m_bDib || iStart >= table.size())
+        return 0;
+    UINT n = std::min<UINT>(cEntries, static_cast<UINT>(table.size()) - iStart);
+    std::memcpy(prgbq, table.data() + iStart, n * sizeof(RGBQUAD));
+    return n;
+}
+
+UINT SetDIBColorTable(HDC hdc, UINT iStart, UINT cEntries, const RGBQUAD* prgbq)
+{
+    auto dc = LookupDc(hdc);
+    if (!dc || !dc->m_pBitmap || !prgbq)
+        return 0;
+    std::vector<RGBQUAD>& table = dc->m_pBitmap->m_Colors;
+    if (!dc->m_pBitmap->m_bDib || iStart >= table.size())
+        return 0;
+    UINT n = std::min<UINT>(cEntries, static_cast<UINT>(table.size()) - iStart);
+    std::memcpy(table.data() + iStart, prgbq, n * sizeof(RGBQUAD));
+    return n;
+}
+
+HANDLE LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad)
+{
+    if (type == IMAGE_BITMAP && (fuLoad & LR_LOADFROMFILE))
+    {
+        if (!name)
+        {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        return LoadBitmapFile(name, cx, cy, (fuLoad & LR_CREATEDIBSECTION) != 0);
+    }
+    tImageLoader loader = g_ImageLoader.load();
+    if (!loader)
+    {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return nullptr;
+    }
+    return loader(hInst, name, type, cx, cy, fuLoad);
+}

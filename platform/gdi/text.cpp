@@ -1,0 +1,429 @@
+// Text output and measurement: TextOutA, GetTextExtentPoint32A, GetTextMetricsA, DrawTextA.
+#include "gdi/raster.h"
+
+#include "kernel/cp932.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace plat;
+
+namespace
+{
+
+// One character of code page 932 text: its code (lead byte << 8 | trail byte for a double-byte
+// character) and where its bytes are.
+struct cChar
+{
+    unsigned code;
+    int offset;
+    int bytes;
+};
+
+// Bytes of the character at text[i]: a lead byte and a valid trail byte are one character, as the
+// code page's decoder takes them.
+int CharBytes(const char* text, size_t i, size_t count)
+{
+    return IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < count &&
+                   IsCp932TrailByte(static_cast<unsigned char>(text[i + 1]))
+               ? 2
+               : 1;
+}
+
+std::vector<cChar> SplitChars(const char* text, int count)
+{
+    std::vector<cChar> chars;
+    for (int i = 0; i < count;)
+    {
+        int n = CharBytes(text, i, count);
+        unsigned b = static_cast<unsigned char>(text[i]);
+        unsigned code = n == 2 ? (b << 8) | static_cast<unsigned char>(text[i + 1]) : b;
+        chars.push_back(cChar{code, i, n});
+        i += n;
+    }
+    return chars;
+}
+
+std::shared_ptr<cRealizedFont> DcFont(const cDcObject& dc, bool indexedTarget)
+{
+    return RealizeFont(dc.m_pFont ? dc.m_pFont->m_Log : SystemFontLog(), indexedTarget);
+}
+
+LONG Width(cRealizedFont& font, const std::vector<cChar>& chars, size_t from, size_t to)
+{
+    LONG w = 0;
+    for (size_t i = from; i < to; ++i)
+        w += FontGlyph(font, chars[i].code).nAdvance;
+    return w;
+}
+
+void DrawGlyph(cDrawView& view, const cGlyph& g, LONG penX, LONG baseY, DWORD textValue, COLORREF textColor,
+               bool smooth)
+{
+    const cPixelSurface& s = view.s;
+    LONG x0 = view.X(penX + g.nLeft), y0 = view.Y(baseY - g.nTop);
+    RECT box{x0, y0, x0 + g.nWidth, y0 + g.nHeight}, c;
+    if (!IntersectRects(c, box, view.clip))
+        return;
+    for (LONG y = c.top; y < c.bottom; ++y)
+    {
+        const unsigned char* row = g.coverage.data() + static_cast<size_t>(y - y0) * g.nWidth;
+        for (LONG x = c.left; x < c.right; ++x)
+        {
+            unsigned a = row[x - x0];
+            if (a == 0)
+                continue;
+            if (!smooth || a == 255)
+            {
+                if (a >= 128)
+                    WritePixel(s, x, y, textValue);
+                continue;
+            }
+            COLORREF d = PixelToColor(s, ReadPixel(s, x, y));
+            auto mix = [a](unsigned t, unsigned b)
+            { return static_cast<BYTE>((t * a + b * (255 - a) + 127) / 255); };
+            COLORREF out =
+                RGB(mix(GetRValue(textColor), GetRValue(d)), mix(GetGValue(textColor), GetGValue(d)),
+                    mix(GetBValue(textColor), GetBValue(d)));
+            WritePixel(s, x, y, ColorToPixel(s, out));
+        }
+    }
+    view.Touch(c);
+}
+
+// Draws one run of characters with its cell's top at y; underlines the character at index
+// underline (-1 for none) on top of the font's own underline and strike-out.
+void DrawRun(cDcObject& dc, cDrawView& view, cRealizedFont& font, const std::vector<cChar>& chars, LONG x,
+             LONG y, int underline)
+{
+    const cFontMetrics& m = FontMetrics(font);
+    LONG width = Width(font, chars, 0, chars.size());
+    if (dc.m_nBkMode == OPAQUE)
+        FillRop(view, RECT{x, y, x + width, y + m.nHeight}, ColorToPixel(view.s, dc.m_BkColor & 0x00FFFFFF),
+                0xF0);
+    COLORREF color = dc.m_TextColor & 0x00FFFFFF;
+    DWORD value = ColorToPixel(view.s, color);
+    LONG baseY = y + m.nAscent;
+    LONG pen = x;
+    for (size_t i = 0; i < chars.size(); ++i)
+    {
+        const cGlyph& g = FontGlyph(font, chars[i].code);
+        DrawGlyph(view, g, pen, baseY, value, color, m.bSmooth);
+        if (static_cast<int>(i) == underline)
+            FillRop(view, RECT{pen, baseY + m.nUnderlinePos, pen + g.nAdvance, baseY + m.nUnderlinePos + 1},
+                    value, 0xF0);
+        pen += g.nAdvance;
+    }
+    const LOGFONTA& log = dc.m_pFont ? dc.m_pFont->m_Log : SystemFontLog();
+    if (log.lfUnderline)
+        FillRop(view, RECT{x, baseY + m.nUnderlinePos, pen, baseY + m.nUnderlinePos + m.nUnderlineThickness},
+                value, 0xF0);
+    if (log.lfStrikeOut)
+        FillRop(view, RECT{x, baseY - m.nStrikeoutPos, pen, baseY - m.nStrikeoutPos + m.nUnderlineThickness},
+                value, 0xF0);
+}
+
+// A line of DrawTextA: its bytes with prefixes taken out, and which character the prefix marked.
+struct cTextLine
+{
+    std::string text;
+    int underline = -1; // character index
+};
+
+cTextLine StripPrefix(const std::string& line, bool prefix)
+{
+    cTextLine out;
+    if (!prefix)
+    {
+        out.text = line;
+        return out;
+    }
+    int charIndex = 0;
+    for (size_t i = 0; i < line.size();)
+    {
+        unsigned char b = static_cast<unsigned char>(line[i]);
+        if (b == '&')
+        {
+            if (i + 1 < line.size() && line[i + 1] == '&')
+            {
+                out.text.push_back('&');
+                ++charIndex;
+                i += 2;
+                continue;
+            }
+            if (i + 1 < line.size())
+                out.underline = charIndex;
+            ++i;
+            continue;
+        }
+        size_t n = CharBytes(line.data(), i, line.size());
+        out.text.append(line, i, n);
+        ++charIndex;
+        i += n;
+    }
+    return out;
+}
+
+std::string ExpandTabs(const std::string& line, cRealizedFont& font)
+{
+    // Tab stops every eight average character widths, filled with spaces of the font.
+    LONG stop = FontMetrics(font).nAveCharWidth * 8;
+    LONG space = FontGlyph(font, ' ').nAdvance;
+    if (stop <= 0 || space <= 0)
+        return line;
+    std::string out;
+    LONG x = 0;
+    std::vector<cChar> chars = SplitChars(line.data(), static_cast<int>(line.size()));
+    for (const cChar& c : chars)
+    {
+        if (c.code == '\t')
+        {
+            LONG next = (x / stop + 1) * stop;
+            while (x < next)
+            {
+                out.push_back(' ');
+                x += space;
+            }
+            continue;
+        }
+        out.append(line, c.offset, c.bytes);
+        x += FontGlyph(font, c.code).nAdvance;
+    }
+    return out;
+}
+
+// Breaks a paragraph into lines no wider than width where it can: after spaces and on either side
+// of double-byte characters. A word wider than the line stands alone and overflows. Spaces at a break
+// are dropped.
+std::vector<std::string> WrapParagraph(const std::string& para, cRealizedFont& font, LONG width)
+{
+    std::vector<std::string> lines;
+    std::vector<cChar> chars = SplitChars(para.data(), static_cast<int>(para.size()));
+    size_t start = 0;
+    while (start < chars.size())
+    {
+        LONG x = 0;
+        size_t i = start, lastBreak = start;
+        for (; i < chars.size(); ++i)
+        {
+            bool dbcs = chars[i].bytes == 2;
+            if (i > start && (dbcs || chars[i - 1].bytes == 2 || chars[i - 1].code == ' ') &&
+                chars[i].code != ' ')
+                lastBreak = i;
+            LONG adv = FontGlyph(font, chars[i].code).nAdvance;
+            if (x + adv > width && chars[i].code != ' ' && i > start)
+                break;
+            x += adv;
+        }
+        size_t end = i;
+        if (i < chars.size() && lastBreak > start)
+            end = lastBreak;
+        size_t visibleEnd = end;
+        while (visibleEnd > start && chars[visibleEnd - 1].code == ' ')
+            --visibleEnd;
+        int from = chars[start].offset;
+        int to = visibleEnd > start ? chars[visibleEnd - 1].offset + chars[visibleEnd - 1].bytes : from;
+        lines.push_back(para.substr(from, to - from));
+        start = end;
+        while (start < chars.size() && chars[start].code == ' ')
+            ++start;
+    }
+    if (lines.empty())
+        lines.emplace_back();
+    return lines;
+}
+
+} // namespace
+
+BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)
+{
+    auto dc = LookupDc(hdc);
+    if (!dc)
+        return FALSE;
+    if (c < 0 || (c > 0 && !lpString))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    cDrawView view;
+    if (!BeginDraw(*dc, view))
+        return FALSE;
+    auto font = DcFont(*dc, view.s.IsIndexed());
+    if (!font)
+        return FALSE;
+    DrawRun(*dc, view, *font, SplitChars(lpString, c), x, y, -1);
+    EndDraw(view);
+    return TRUE;
+}
+
+BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl)
+{
+    auto dc = LookupDc(hdc);
+    if (!dc)
+        return FALSE;
+    if (c < 0 || !psizl || (c > 0 && !lpString))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    auto font = DcFont(*dc, false);
+    if (!font)
+        return FALSE;
+    std::vector<cChar> chars = SplitChars(lpString, c);
+    psizl->cx = Width(*font, chars, 0, chars.size());
+    psizl->cy = FontMetrics(*font).nHeight;
+    return TRUE;
+}
+
+BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm)
+{
+    auto dc = LookupDc(hdc);
+    if (!dc || !lptm)
+        return FALSE;
+    auto font = DcFont(*dc, false);
+    if (!font)
+        return FALSE;
+    const cFontMetrics& m = FontMetrics(*font);
+    const LOGFONTA& log = dc->m_pFont ? dc->m_pFont->m_Log : SystemFontLog();
+    TEXTMETRICA tm{};
+    tm.tmHeight = m.nHeight;
+    tm.tmAscent = m.nAscent;
+    tm.tmDescent = m.nDescent;
+    tm.tmInternalLeading = m.nInternalLeading;
+    tm.tmExternalLeading = 0;
+    tm.tmAveCharWidth = m.nAveCharWidth;
+    tm.tmMaxCharWidth = m.nMaxCharWidth;
+    tm.tmWeight = m.nWeight;
+    tm.tmOverhang = 0;
+    tm.tmDigitizedAspectX = 96;
+    tm.tmDigitizedAspectY = 96;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = 0xFC;
+    tm.tmDefaultChar = 0x1F;
+    tm.tmBreakChar = 0x20;
+    tm.tmItalic = log.lfItalic;
+    tm.tmUnderlined = log.lfUnderline;
+    tm.tmStruckOut = log.lfStrikeOut;
+    tm.tmPitchAndFamily = static_cast<BYTE>((log.lfPitchAndFamily & 0xF0) | TMPF_VECTOR | TMPF_TRUETYPE |
+                                            (m.bFixedPitch ? 0 : TMPF_FIXED_PITCH));
+    tm.tmCharSet = log.lfCharSet == DEFAULT_CHARSET ? SHIFTJIS_CHARSET : log.lfCharSet;
+    *lptm = tm;
+    return TRUE;
+}
+
+int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
+{
+    auto dc = LookupDc(hdc);
+    if (!dc || !lprc)
+        return 0;
+    if (!lpchText)
+        cchText = 0;
+    if (cchText < 0)
+        cchText = static_cast<int>(std::strlen(lpchText));
+    if (cchText == 0)
+        return 0;
+    bool calc = (format & DT_CALCRECT) != 0;
+    cDrawView view;
+    if (!calc && !BeginDraw(*dc, view))
+        return 0;
+    auto font = DcFont(*dc, !calc && view.s.IsIndexed());
+    if (!font)
+        return 0;
+    const cFontMetrics& m = FontMetrics(*font);
+    std::string text(lpchText, cchText);
+
+    // Paragraphs, then lines within them.
+    std::vector<std::string> paragraphs;
+    if (format & DT_SINGLELINE)
+        paragraphs.push_back(text);
+    else
+    {
+        std::string current;
+        for (size_t i = 0; i < text.size(); ++i)
+        {
+            unsigned char b = static_cast<unsigned char>(text[i]);
+            if (CharBytes(text.data(), i, text.size()) == 2)
+            {
+                current.append(text, i, 2);
+                ++i;
+                continue;
+            }
+            if (b == '\r' || b == '\n')
+            {
+                if (b == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                    ++i;
+                paragraphs.push_back(current);
+                current.clear();
+                continue;
+            }
+            current.push_back(static_cast<char>(b));
+        }
+        paragraphs.push_back(current);
+        if (paragraphs.size() > 1 && paragraphs.back().empty())
+            paragraphs.pop_back(); // a final line break starts no line
+    }
+
+    LONG boxWidth = lprc->right - lprc->left;
+    std::vector<cTextLine> lines;
+    for (const std::string& para : paragraphs)
+    {
+        std::string p = (format & DT_EXPANDTABS) ? ExpandTabs(para, *font) : para;
+        cTextLine stripped = StripPrefix(p, !(format & DT_NOPREFIX));
+        if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE))
+        {
+            // Prefixes are honoured on unbroken lines only; a wrapped paragraph loses its underline.
+            for (std::string& l : WrapParagraph(stripped.text, *font, boxWidth))
+                lines.push_back(cTextLine{std::move(l), -1});
+            if (lines.size() >= 1 && stripped.underline >= 0 && lines.back().text == stripped.text)
+                lines.back().underline = stripped.underline;
+        }
+        else
+            lines.push_back(std::move(stripped));
+    }
+
+    LONG lineHeight = m.nHeight;
+    LONG total = lineHeight * static_cast<LONG>(lines.size());
+    std::vector<std::vector<cChar>> chars;
+    LONG widest = 0;
+    for (const cTextLine& l : lines)
+    {
+        chars.push_back(SplitChars(l.text.data(), static_cast<int>(l.text.size())));
+        widest = std::max(widest, Width(*font, chars.back(), 0, chars.back().size()));
+    }
+    LONG top = lprc->top;
+    bool single = (format & DT_SINGLELINE) != 0;
+    if (single && (format & DT_VCENTER))
+        top = lprc->top + (lprc->bottom - lprc->top - lineHeight) / 2;
+    else if (single && (format & DT_BOTTOM))
+        top = lprc->bottom - lineHeight;
+
+    if (calc)
+    {
+        lprc->right = lprc->left + widest;
+        lprc->bottom = lprc->top + total;
+        return total;
+    }
+
+    if (!(format & DT_NOCLIP))
+    {
+        RECT box{view.X(lprc->left), view.Y(lprc->top), view.X(lprc->right), view.Y(lprc->bottom)};
+        IntersectRects(view.clip, view.clip, box);
+    }
+    LONG y = top;
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        LONG w = Width(*font, chars[i], 0, chars[i].size());
+        LONG x = lprc->left;
+        if (format & DT_CENTER)
+            x = lprc->left + (boxWidth - w) / 2;
+        else if (format & DT_RIGHT)
+            x = lprc->right - w;
+        DrawRun(*dc, view, *font, chars[i], x, y, lines[i].underline);
+        y += lineHeight;
+    }
+    EndDraw(view);
+    if (single && (format & (DT_VCENTER | DT_BOTTOM)))
+        return top - lprc->top + lineHeight;
+    return total;
+}

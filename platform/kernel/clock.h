@@ -1,0 +1,15 @@
+// The layer's clocks, which tests can replace with a manual clock (testhost.h).
+#pragma once
+
+#include <windef.h>
+
+namespace plat
+{
+
+// Nanoseconds since the system started (the manual clock's reading while it is on).
+ULONGLONG ClockNs();
+
+// Nanoseconds since 1970-01-01 UTC (the manual calendar while the manual clock is on).
+LONGLONG CalendarNs();
+
+} // namespace plat

@@ -1,0 +1,376 @@
+#include "kernel/message_queue.h"
+
+#include "kernel/thread.h"
+#include "kernel/thread_state.h"
+#include "kernel/wait.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
+namespace plat
+{
+namespace
+{
+
+std::atomic<const cWindowHooks*> g_pHooks{nullptr};
+
+HWND const kThreadMessagesOnly = reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1));
+
+bool NumberPasses(UINT uMsg, UINT wMin, UINT wMax)
+{
+    return (wMin == 0 && wMax == 0) || (wMin <= uMsg && uMsg <= wMax);
+}
+
+bool IsWindowFilter(HWND hWnd)
+{
+    return hWnd && hWnd != kThreadMessagesOnly;
+}
+
+// The windows among the waiting messages that pass a window filter. Decided outside the wait lock,
+// since the window manager's answer may need its own locks.
+std::vector<HWND> MatchingWindows(const std::shared_ptr<cMessageQueue>& queue, HWND hFilter)
+{
+    std::vector<HWND> candidates;
+    {
+        std::lock_guard<std::mutex> guard(WaitLock());
+        for (const MSG& msg : queue->m_posted)
+            if (msg.hwnd && std::find(candidates.begin(), candidates.end(), msg.hwnd) == candidates.end())
+                candidates.push_back(msg.hwnd);
+    }
+    const cWindowHooks* hooks = WindowHooks();
+    std::vector<HWND> matching;
+    for (HWND h : candidates)
+        if (h == hFilter || (hooks && hooks->WindowMatches && hooks->WindowMatches(hFilter, h)))
+            matching.push_back(h);
+    return matching;
+}
+
+bool TakePostedLocked(cMessageQueue& queue, HWND hWnd, const std::vector<HWND>& matching, UINT wMin,
+                      UINT wMax, bool bRemove, MSG* pMsg)
+{
+    for (auto it = queue.m_posted.begin(); it != queue.m_posted.end(); ++it)
+    {
+        if (!NumberPasses(it->message, wMin, wMax))
+            continue;
+        if (hWnd == kThreadMessagesOnly && it->hwnd)
+            continue;
+        if (IsWindowFilter(hWnd) && std::find(matching.begin(), matching.end(), it->hwnd) == matching.end())
+            continue;
+        *pMsg = *it;
+        if (bRemove)
+            queue.m_posted.erase(it);
+        return true;
+    }
+    return false;
+}
+
+// Sleeps until the queue changed after the look that saw change count nSeen, a message was sent to
+// it, or the time-out passed.
+void WaitForChange(const std::shared_ptr<cMessageQueue>& queue, unsigned long long nSeen, DWORD dwWakeMs)
+{
+    {
+        std::unique_lock<std::mutex> lock(WaitLock());
+        cDeadline deadline(dwWakeMs);
+        while (!queue->HasSentLocked() && queue->ChangeCountLocked() == nSeen)
+            if (!deadline.Wait(lock))
+                break;
+    }
+    CheckSuspend(); // a suspended thread does not run the messages sent to it
+}
+
+// The common part of PeekMessageA and GetMessageA: 1 with a message, 0 without (only when not
+// blocking), -1 on an invalid argument.
+int Retrieve(LPMSG lpMsg, HWND hWnd, UINT wMin, UINT wMax, UINT wRemoveMsg, bool bBlock)
+{
+    CheckSuspend();
+    if (!lpMsg)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    const cWindowHooks* hooks = WindowHooks();
+    if (IsWindowFilter(hWnd) && !(hooks && hooks->QueueOfWindow && hooks->QueueOfWindow(hWnd)))
+    {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return -1;
+    }
+    std::shared_ptr<cMessageQueue> queue = CurrentQueue();
+    bool bRemove = (wRemoveMsg & PM_REMOVE) != 0;
+    for (;;)
+    {
+        ServiceSentMessages();
+        std::vector<HWND> matching;
+        if (IsWindowFilter(hWnd))
+            matching = MatchingWindows(queue, hWnd);
+        unsigned long long nSeen;
+        bool bFound;
+        {
+            std::lock_guard<std::mutex> guard(WaitLock());
+            queue->m_bPostedSinceLook = false;
+            bFound = TakePostedLocked(*queue, hWnd, matching, wMin, wMax, bRemove, lpMsg);
+            nSeen = queue->ChangeCountLocked();
+        }
+        DWORD dwWakeMs = INFINITE;
+        if (!bFound && hooks && hooks->Generate)
+            bFound = hooks->Generate(*queue, hWnd, wMin, wMax, wRemoveMsg, lpMsg, &dwWakeMs);
+        if (bFound)
+        {
+            CheckSuspend();
+            return 1;
+        }
+        if (!bBlock)
+            return 0;
+        WaitForChange(queue, nSeen, dwWakeMs);
+    }
+}
+
+} // namespace
+
+DWORD cMessageQueue::PostLocked(const MSG& msg)
+{
+    if (m_bClosed)
+        return ERROR_INVALID_THREAD_ID;
+    if (m_posted.size() >= kMaxPosted)
+        return ERROR_NOT_ENOUGH_QUOTA;
+    m_posted.push_back(msg);
+    m_bPostedSinceLook = true;
+    WakeLocked();
+    return 0;
+}
+
+void cMessageQueue::PushSentLocked(std::shared_ptr<cSentMessage> sent)
+{
+    m_sent.push_back(std::move(sent));
+    WakeLocked();
+}
+
+std::shared_ptr<cSentMessage> cMessageQueue::PopSentLocked()
+{
+    if (m_sent.empty())
+        return nullptr;
+    std::shared_ptr<cSentMessage> sent = std::move(m_sent.front());
+    m_sent.pop_front();
+    return sent;
+}
+
+void cMessageQueue::CloseLocked()
+{
+    m_bClosed = true;
+    m_posted.clear();
+    // The senders still hold their messages, so none is destroyed here under the lock.
+    for (const std::shared_ptr<cSentMessage>& sent : m_sent)
+    {
+        sent->bDone = true;
+        sent->bDelivered = false;
+    }
+    m_sent.clear();
+    WakeLocked();
+}
+
+void cMessageQueue::WakeLocked()
+{
+    ++m_nChanges;
+}
+
+std::shared_ptr<cMessageQueue> CurrentQueue()
+{
+    std::shared_ptr<cThreadObject> self = CurrentThread();
+    std::lock_guard<std::mutex> guard(WaitLock());
+    if (!self->m_pQueue)
+        self->m_pQueue = std::make_shared<cMessageQueue>(self->Id());
+    return self->m_pQueue;
+}
+
+std::shared_ptr<cMessageQueue> QueueOfThread(DWORD dwThreadId)
+{
+    std::shared_ptr<cThreadObject> thread = FindThread(dwThreadId);
+    if (!thread)
+        return nullptr;
+    std::lock_guard<std::mutex> guard(WaitLock());
+    return thread->m_pQueue;
+}
+
+DWORD PostToQueue(const std::shared_ptr<cMessageQueue>& queue, HWND hWnd, UINT uMsg, WPARAM wParam,
+                  LPARAM lParam)
+{
+    MSG msg;
+    msg.hwnd = hWnd;
+    msg.message = uMsg;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = GetTickCount();
+    const cWindowHooks* hooks = WindowHooks();
+    msg.pt = hooks && hooks->CursorPos ? hooks->CursorPos() : POINT{0, 0};
+    DWORD dwError;
+    {
+        std::lock_guard<std::mutex> guard(WaitLock());
+        dwError = queue->PostLocked(msg);
+    }
+    if (dwError == 0)
+        NotifyWaiters();
+    return dwError;
+}
+
+LRESULT SendToQueue(const std::shared_ptr<cMessageQueue>& queue, std::function<LRESULT()> work,
+                    bool* pbDelivered)
+{
+    std::shared_ptr<cMessageQueue> self = CurrentQueue();
+    if (queue == self)
+    {
+        if (pbDelivered)
+            *pbDelivered = true;
+        return work();
+    }
+    auto sent = std::make_shared<cSentMessage>();
+    sent->work = std::move(work);
+    {
+        std::lock_guard<std::mutex> guard(WaitLock());
+        if (queue->IsClosedLocked())
+        {
+            sent->bDone = true;
+        }
+        else
+        {
+            queue->PushSentLocked(sent);
+        }
+    }
+    NotifyWaiters();
+    for (;;)
+    {
+        ServiceSentMessages();
+        std::unique_lock<std::mutex> lock(WaitLock());
+        while (!sent->bDone && !self->HasSentLocked())
+            WaitChanged().wait(lock);
+        if (sent->bDone)
+            break;
+    }
+    CheckSuspend();
+    if (pbDelivered)
+        *pbDelivered = sent->bDelivered;
+    return sent->bDelivered ? sent->lResult : 0;
+}
+
+bool ServiceSentMessages()
+{
+    std::shared_ptr<cMessageQueue> self = CurrentQueue();
+    bool bAny = false;
+    for (;;)
+    {
+        CheckSuspend();
+        std::shared_ptr<cSentMessage> sent;
+        {
+            std::lock_guard<std::mutex> guard(WaitLock());
+            sent = self->PopSentLocked();
+        }
+        if (!sent)
+            return bAny;
+        LRESULT lResult = sent->work();
+        {
+            std::lock_guard<std::mutex> guard(WaitLock());
+            sent->lResult = lResult;
+            sent->bDelivered = true;
+            sent->bDone = true;
+        }
+        NotifyWaiters();
+        bAny = true;
+    }
+}
+
+void WakeQueue(const std::shared_ptr<cMessageQueue>& queue)
+{
+    {
+        std::lock_guard<std::mutex> guard(WaitLock());
+        queue->WakeLocked();
+    }
+    NotifyWaiters();
+}
+
+void SetWindowHooks(const cWindowHooks* pHooks)
+{
+    g_pHooks.store(pHooks);
+}
+
+const cWindowHooks* WindowHooks()
+{
+    return g_pHooks.load();
+}
+
+} // namespace plat
+
+BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg)
+{
+    return plat::Retrieve(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, wRemoveMsg, false) == 1;
+}
+
+BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
+{
+    int result = plat::Retrieve(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, PM_REMOVE, true);
+    if (result < 0)
+        return -1;
+    return lpMsg->message == WM_QUIT ? 0 : 1;
+}
+
+BOOL WaitMessage()
+{
+    plat::CheckSuspend();
+    std::shared_ptr<plat::cMessageQueue> queue = plat::CurrentQueue();
+    const plat::cWindowHooks* hooks = plat::WindowHooks();
+    for (;;)
+    {
+        if (plat::ServiceSentMessages())
+            break;
+        unsigned long long nSeen;
+        {
+            std::lock_guard<std::mutex> guard(plat::WaitLock());
+            if (queue->m_bPostedSinceLook)
+                break;
+            nSeen = queue->ChangeCountLocked();
+        }
+        DWORD dwWakeMs = INFINITE;
+        MSG msg;
+        if (hooks && hooks->Generate && hooks->Generate(*queue, nullptr, 0, 0, PM_NOREMOVE, &msg, &dwWakeMs))
+            break;
+        plat::WaitForChange(queue, nSeen, dwWakeMs);
+    }
+    plat::CheckSuspend();
+    return TRUE;
+}
+
+BOOL PostThreadMessageA(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    std::shared_ptr<plat::cMessageQueue> queue = plat::QueueOfThread(idThread);
+    DWORD dwError = queue ? plat::PostToQueue(queue, nullptr, Msg, wParam, lParam) : ERROR_INVALID_THREAD_ID;
+    if (dwError != 0)
+    {
+        SetLastError(dwError);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    std::shared_ptr<plat::cMessageQueue> queue;
+    if (!hWnd)
+    {
+        queue = plat::CurrentQueue();
+    }
+    else
+    {
+        const plat::cWindowHooks* hooks = plat::WindowHooks();
+        if (hooks && hooks->QueueOfWindow)
+            queue = hooks->QueueOfWindow(hWnd);
+    }
+    DWORD dwError = queue ? plat::PostToQueue(queue, hWnd, Msg, wParam, lParam) : ERROR_INVALID_WINDOW_HANDLE;
+    if (dwError == ERROR_INVALID_THREAD_ID) // the window's thread has ended
+        dwError = ERROR_INVALID_WINDOW_HANDLE;
+    if (dwError != 0)
+    {
+        SetLastError(dwError);
+        return FALSE;
+    }
+    return TRUE;
+}

@@ -1,0 +1,119 @@
+// Per-thread message queues and the hooks through which the window manager joins them.
+//
+// A retrieval (PeekMessageA, GetMessageA, WaitMessage) on a thread looks, in this order, at
+//   1. messages sent from other threads (SendToQueue): each runs on the receiving thread, inside the
+//      retrieval, while its sender waits for the result;
+//   2. posted messages, oldest first, that pass the window and number filters;
+//   3. messages the window manager generates (input, paint, timers) through cWindowHooks::Generate.
+// So the window work adds SendMessageA across threads, window-filtered retrieval, WM_PAINT and
+// WM_TIMER without changing the queue: it resolves HWNDs to queues, wraps a window procedure call in
+// SendToQueue, and answers Generate.
+#pragma once
+
+#include <winuser.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace plat
+{
+
+// A message sent to a thread: work that the receiving thread runs in its message retrieval.
+struct cSentMessage
+{
+    std::function<LRESULT()> work;
+    LRESULT lResult = 0;
+    bool bDone = false;      // guarded by the wait lock
+    bool bDelivered = false; // false when the receiving thread ended before it ran the work
+};
+
+class cMessageQueue
+{
+public:
+    explicit cMessageQueue(DWORD dwThreadId) : m_dwThreadId(dwThreadId) {}
+    cMessageQueue(const cMessageQueue&) = delete;
+    cMessageQueue& operator=(const cMessageQueue&) = delete;
+
+    DWORD ThreadId() const { return m_dwThreadId; }
+
+    // The rest is called with the wait lock held.
+
+    // 0, or the error: ERROR_NOT_ENOUGH_QUOTA when kMaxPosted messages wait, ERROR_INVALID_THREAD_ID
+    // once the thread has ended.
+    DWORD PostLocked(const MSG& msg);
+    void PushSentLocked(std::shared_ptr<cSentMessage> sent);
+    std::shared_ptr<cSentMessage> PopSentLocked();
+    bool HasSentLocked() const { return !m_sent.empty(); }
+    // Ends the queue with its thread: waiting messages are dropped and senders get no result.
+    void CloseLocked();
+    bool IsClosedLocked() const { return m_bClosed; }
+
+    // Announces a change that the thread's retrieval should look at (a post, a send, new paint or
+    // timer work of the window manager). Call NotifyWaiters after releasing the lock.
+    void WakeLocked();
+    unsigned long long ChangeCountLocked() const { return m_nChanges; }
+
+    // The posted messages, oldest first. Retrieval takes from here; tests and the window manager may
+    // look.
+    std::deque<MSG> m_posted;
+    // Set by every post, cleared whenever the thread looks at its queue: what WaitMessage waits for.
+    bool m_bPostedSinceLook = false;
+
+    static constexpr size_t kMaxPosted = 10000;
+
+private:
+    DWORD m_dwThreadId;
+    std::deque<std::shared_ptr<cSentMessage>> m_sent;
+    unsigned long long m_nChanges = 0;
+    bool m_bClosed = false;
+};
+
+// The calling thread's queue, made on first use.
+std::shared_ptr<cMessageQueue> CurrentQueue();
+// A live thread's queue; null when the thread has ended or has not made its queue yet.
+std::shared_ptr<cMessageQueue> QueueOfThread(DWORD dwThreadId);
+
+// Posts a message with the time and cursor position of now; 0 or the error code (not set as the last
+// error: posters name the error their caller expects).
+DWORD PostToQueue(const std::shared_ptr<cMessageQueue>& queue, HWND hWnd, UINT uMsg, WPARAM wParam,
+                  LPARAM lParam);
+
+// Runs work on the queue's thread and returns its result. The calling thread keeps running the
+// messages sent to it while it waits, so two threads that send to each other do not deadlock. On the
+// queue's own thread the work runs at once. *pbDelivered (may be null) is false and the result 0 when
+// the receiving thread ended before it ran the work.
+LRESULT SendToQueue(const std::shared_ptr<cMessageQueue>& queue, std::function<LRESULT()> work,
+                    bool* pbDelivered);
+
+// Runs the messages sent to the calling thread; true when there was one. Modal loops and blocking
+// waits of the window manager call it where Windows would handle sent messages.
+bool ServiceSentMessages();
+
+// Wakes the queue's thread to look at its queue again (see WakeLocked).
+void WakeQueue(const std::shared_ptr<cMessageQueue>& queue);
+
+// What the window manager provides. Every hook is called without the wait lock held; a hook left
+// null keeps the behaviour of a system without windows.
+struct cWindowHooks
+{
+    // The queue of the thread that owns the window; null when hWnd is no window (PostMessageA then
+    // fails with ERROR_INVALID_WINDOW_HANDLE, retrieval filtered on it returns -1 or FALSE).
+    std::shared_ptr<cMessageQueue> (*QueueOfWindow)(HWND hWnd);
+    // Whether a message for hMsgWnd passes a retrieval filter for hFilter: the window itself or one of
+    // its children. Null: the same window only.
+    bool (*WindowMatches)(HWND hFilter, HWND hMsgWnd);
+    // A generated message of the calling thread passing the filters (hWnd null: any; (HWND)-1: none
+    // has a window), taken when wRemoveMsg has PM_REMOVE. When none is due yet it may shorten
+    // *pdwWakeMs (INFINITE on entry) to when the retrieval should ask again (a timer).
+    bool (*Generate)(cMessageQueue& queue, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg,
+                     MSG* pMsg, DWORD* pdwWakeMs);
+    // The cursor position in screen coordinates, stored in posted messages. Null: (0, 0).
+    POINT (*CursorPos)();
+};
+
+// Registers the hooks (they must outlive every thread that retrieves messages); null removes them.
+void SetWindowHooks(const cWindowHooks* pHooks);
+const cWindowHooks* WindowHooks();
+
+} // namespace plat

@@ -1,0 +1,9 @@
+// Errors that the project's loaders and savers show the user.
+#pragma once
+
+// Tells the user about a project file that could not be read or written. The text is written to the
+// report file; it is the text of the error box ("エラー") that the editor shows.
+void ReportDataError(const char* pszText);
+
+// "<path> の読み込みに失敗しました！…": the message for a project file that cannot be read.
+void ReportLoadFailure(const char* pszPath);

@@ -1,0 +1,104 @@
+#include "project/record_lists.h"
+
+#include <cstring>
+
+namespace
+{
+int ReadInt32(FILE* fp, int& nValue)
+{
+    return fread(&nValue, sizeof(nValue), 1, fp) == 1;
+}
+
+void WriteInt32(FILE* fp, int nValue)
+{
+    fwrite(&nValue, sizeof(nValue), 1, fp);
+}
+} // namespace
+
+void ReadByteList(cVector<unsigned char>& list, FILE* fp)
+{
+    list.clear();
+    int nCount = 0;
+    if (!ReadRecordCount(fp, nCount, 1))
+        return;
+    list.resize(static_cast<size_t>(nCount));
+    if (nCount > 0 && fread(list.data(), 1, list.size(), fp) != list.size())
+        MarkRecordFileDamaged(fp);
+}
+
+void WriteByteList(const cVector<unsigned char>& list, FILE* fp)
+{
+    WriteRecordCount(fp, list.Count());
+    if (!list.empty())
+        fwrite(list.data(), 1, list.size(), fp);
+}
+
+void ReadIntList(cVector<int>& list, FILE* fp)
+{
+    list.clear();
+    int nCount = 0;
+    if (!ReadRecordCount(fp, nCount, 4))
+        return;
+    list.resize(static_cast<size_t>(nCount));
+    for (int& nValue : list)
+    {
+        if (!ReadInt32(fp, nValue))
+        {
+            nValue = 0;
+            MarkRecordFileDamaged(fp);
+            return;
+        }
+    }
+}
+
+void WriteIntList(const cVector<int>& list, FILE* fp)
+{
+    WriteRecordCount(fp, list.Count());
+    for (int nValue : list)
+        WriteInt32(fp, nValue);
+}
+
+void ReadStringList(cVector<std::string>& list, FILE* fp)
+{
+    list.clear();
+    int nCount = 0;
+    if (!ReadRecordCount(fp, nCount, 4))
+        return;
+    list.resize(static_cast<size_t>(nCount));
+    std::string strBytes;
+    for (std::string& str : list)
+    {
+        // The length counts the terminating zero: 1 (or a stray 0) is the empty text.
+        int nLength = 0;
+        if (!ReadRecordCount(fp, nLength, 1))
+            return;
+        if (nLength <= 1)
+            continue;
+        strBytes.resize(static_cast<size_t>(nLength));
+        if (fread(strBytes.data(), 1, strBytes.size(), fp) != strBytes.size())
+        {
+            MarkRecordFileDamaged(fp);
+            return;
+        }
+        str.assign(strBytes.c_str(), strnlen(strBytes.data(), strBytes.size()));
+        // These texts reach the game like the strings of a record, with line feeds alone.
+        if (g_bStripCR)
+            std::erase(str, '\r');
+    }
+}
+
+void WriteStringList(const cVector<std::string>& list, FILE* fp)
+{
+    WriteRecordCount(fp, list.Count());
+    for (const std::string& str : list)
+    {
+        // Up to the first zero byte, as a record writes its strings.
+        const size_t nText = std::strlen(str.c_str());
+        WriteInt32(fp, static_cast<int>(nText + 1));
+        if (nText > 0)
+        {
+            fwrite(str.c_str(), 1, nText, fp);
+            fputc(0, fp);
+        }
+    }
+}

@@ -1,0 +1,216 @@
+#include "project/system_data_items.h"
+
+#include "common/strings.h"
+#include "project/record_lists.h"
+
+// ---- cCmd ----
+
+cCmd::cCmd()
+{
+    RegisterMembers(g_nCurrentVersion);
+    Clear();
+    m_nEnabled = 1;
+}
+
+cCmd::cCmd(int nEnabled, const char* pszText) : cCmd()
+{
+    m_nEnabled = nEnabled;
+    AssignString(m_strText, pszText);
+}
+
+cCmd::cCmd(const cCmd& src) : cRecord(src), m_nEnabled(src.m_nEnabled), m_strText(src.m_strText)
+{
+    RegisterMembers(g_nCurrentVersion);
+}
+
+cCmd& cCmd::operator=(const cCmd& src)
+{
+    if (this != &src)
+    {
+        m_nEnabled = src.m_nEnabled;
+        m_strText = src.m_strText;
+        RegisterMembers(g_nCurrentVersion);
+    }
+    return *this;
+}
+
+bool cCmd::operator==(const cCmd& other) const
+{
+    return RecordsEqual(*this, other);
+}
+
+void cCmd::RegisterMembers(int /*nVersion*/)
+{
+    ClearMembers();
+    AddInt(&m_nEnabled);
+    AddString(&m_strText);
+}
+
+// ---- cSysStatusItem ----
+
+cSysStatusItem::cSysStatusItem()
+{
+    RegisterMembers(g_nCurrentVersion);
+    Clear();
+}
+
+cSysStatusItem::cSysStatusItem(const cSysStatusItem& src) : cRecord(src)
+{
+    CopyData(src);
+    RegisterMembers(g_nCurrentVersion);
+}
+
+cSysStatusItem& cSysStatusItem::operator=(const cSysStatusItem& src)
+{
+    if (this != &src)
+    {
+        CopyData(src);
+        RegisterMembers(g_nCurrentVersion);
+    }
+    return *this;
+}
+
+void cSysStatusItem::CopyData(const cSysStatusItem& src)
+{
+    m_nShow = src.m_nShow;
+    m_nSymbol = src.m_nSymbol;
+    m_nMaxDigits = src.m_nMaxDigits;
+    m_nShowNumber = src.m_nShowNumber;
+    m_nBarThreshold = src.m_nBarThreshold;
+    m_nThresholdUnit = src.m_nThresholdUnit;
+    m_strText = src.m_strText;
+}
+
+bool cSysStatusItem::operator==(const cSysStatusItem& other) const
+{
+    return RecordsEqual(*this, other);
+}
+
+void cSysStatusItem::RegisterMembers(int nVersion)
+{
+    ClearMembers();
+    AddInt(&m_nShow);
+    AddInt(&m_nSymbol);
+    AddString(&m_strText);
+    AddInt(&m_nMaxDigits);
+    if (nVersion >= 204)
+        AddInt(&m_nShowNumber);
+    if (nVersion >= 587)
+    {
+        AddInt(&m_nBarThreshold);
+        AddInt(&m_nThresholdUnit);
+    }
+}
+
+void cSysStatusItem::Read(FILE* fp)
+{
+    cRecord::Read(fp);
+    // Before version 204 the HP and SP values were always shown.
+    if (g_nReadVersion < 204)
+        m_nShowNumber = 1;
+}
+
+// ---- cSysFlagSet ----
+
+cSysFlagSet::cSysFlagSet()
+{
+    RegisterMembers(g_nCurrentVersion);
+    Clear();
+    m_bbCriteria.assign(RANKCRIT_COUNT, 0);
+}
+
+cSysFlagSet::cSysFlagSet(const cSysFlagSet& src)
+    : cRecord(src), m_nRankingOn(src.m_nRankingOn), m_bbCriteria(src.m_bbCriteria)
+{
+    RegisterMembers(g_nCurrentVersion);
+}
+
+cSysFlagSet& cSysFlagSet::operator=(const cSysFlagSet& src)
+{
+    if (this != &src)
+    {
+        m_nRankingOn = src.m_nRankingOn;
+        m_bbCriteria = src.m_bbCriteria;
+        RegisterMembers(g_nCurrentVersion);
+    }
+    return *this;
+}
+
+bool cSysFlagSet::operator==(const cSysFlagSet& other) const
+{
+    return RecordsEqual(*this, other) && m_bbCriteria == other.m_bbCriteria;
+}
+
+void cSysFlagSet::RegisterMembers(int /*nVersion*/)
+{
+    ClearMembers();
+    AddInt(&m_nRankingOn);
+}
+
+void cSysFlagSet::Read(FILE* fp)
+{
+    cRecord::Read(fp);
+    ReadByteList(m_bbCriteria, fp);
+}
+
+void cSysFlagSet::Write(FILE* fp)
+{
+    cRecord::Write(fp);
+    WriteByteList(m_bbCriteria, fp);
+}
+
+// ---- cIniEntry ----
+
+cIniEntry::cIniEntry()
+{
+    RegisterMembers(g_nCurrentVersion);
+    Clear();
+}
+
+cIniEntry::cIniEntry(const cIniEntry& src)
+    : cRecord(src), m_nKind(src.m_nKind), m_nIntDefault(src.m_nIntDefault), m_strKey(src.m_strKey),
+      m_strTextDefault(src.m_strTextDefault)
+{
+    RegisterMembers(g_nCurrentVersion);
+}
+
+cIniEntry& cIniEntry::operator=(const cIniEntry& src)
+{
+    if (this != &src)
+    {
+        m_nKind = src.m_nKind;
+        m_nIntDefault = src.m_nIntDefault;
+        m_strKey = src.m_strKey;
+        m_strTextDefault = src.m_strTextDefault;
+        RegisterMembers(g_nCurrentVersion);
+    }
+    return *this;
+}
+
+bool cIniEntry::operator==(const cIniEntry& other) const
+{
+    return RecordsEqual(*this, other);
+}
+
+void cIniEntry::RegisterMembers(int /*nVersion*/)
+{
+    ClearMembers();
+    AddInt(&m_nKind);
+    AddInt(&m_nIntDefault);
+    AddString(&m_strKey);
+    AddString(&m_strTextDefault);
+}
+
+void cIniEntry::SetInt(const char* pszKey, int nValue)
+{
+    AssignString(m_strKey, pszKey);
+    m_nKind = KIND_INT;
+    m_nIntDefault = nValue;
+}
+
+void cIniEntry::SetText(const char* pszKey, const char* pszText)
+{
+    AssignString(m_strKey, pszKey);
+    m_nKind = KIND_TEXT;
+    AssignString(m_strTextDefault, pszText);
+}

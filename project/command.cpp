@@ -1,5 +1,6 @@
 #include "project/command.h"
 
+#include "project/build_settings.h"
 #include "project/database.h"
 #include "project/flow.h"
 #include "project/list_index.h"
@@ -179,6 +180,9 @@ void cEdCmd::Read(FILE* fp)
     if (g_nReadVersion < 779)
         MigrateOldVersion(g_nReadVersion);
     AddMissingParts();
+    // The game's build: outside test play the flows of "フローの変更" lose their test-play-only ones.
+    if (g_RecordBuild.m_bRemoveTestOnlyFlows)
+        RemoveTestOnlyFlows(m_vFlow);
     Validate();
 }
 

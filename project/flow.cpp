@@ -1,5 +1,6 @@
 #include "project/flow.h"
 
+#include "project/build_settings.h"
 #include "project/database.h"
 #include "project/record_lists.h"
 
@@ -78,6 +79,9 @@ void cEdFlow::Read(FILE* fp)
     ReadRecordVector(m_vCmd, fp);
     if (g_nReadVersion < 779)
         MigrateOldVersion(g_nReadVersion);
+    // The game's build: flows are read without their memo.
+    if (g_RecordBuild.m_bDropFlowMemos)
+        m_strMemo.clear();
     Validate();
 }
 
@@ -132,4 +136,15 @@ void cEdFlow::ValidatePaletteRefs(const cPaletteContext& palettes)
 {
     for (cEdCmd& cmd : m_vCmd)
         cmd.ValidatePaletteRefs(palettes);
+}
+
+void RemoveTestOnlyFlows(cVector<cEdFlow>& vFlow)
+{
+    for (size_t i = 0; i < vFlow.size();)
+    {
+        if (vFlow[i].m_bTestOnly)
+            vFlow.erase(vFlow.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,14 @@ protected:
     void SetUp() override
     {
         cScratchFolderTest::SetUp();
+        m_Logs.emplace();
         g_nAsked = 0;
         m_pfnOld = SetDefaultDataQuestion(&Answer);
     }
     void TearDown() override
     {
         SetDefaultDataQuestion(m_pfnOld);
+        m_Logs.reset();
         cScratchFolderTest::TearDown();
     }
 
@@ -63,7 +66,7 @@ protected:
         return paths;
     }
 
-    cLogCapture m_Logs;
+    std::optional<cLogCapture> m_Logs; // built in the test's folder
     DefaultDataQuestion m_pfnOld = nullptr;
 };
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace
@@ -63,7 +64,19 @@ protected:
         option.RegisterMembers(g_nCurrentVersion);
     }
 
-    cLogCapture m_Logs;
+    // The logs go to the test's own folder, which exists only from here on.
+    void SetUp() override
+    {
+        cRecordFileTest::SetUp();
+        m_Logs.emplace();
+    }
+    void TearDown() override
+    {
+        m_Logs.reset();
+        cRecordFileTest::TearDown();
+    }
+
+    std::optional<cLogCapture> m_Logs;
 };
 } // namespace
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,7 +42,7 @@ struct cMapImage
             b.I32(3).I32(0).I32(i < 5 ? 1 : 0).I32(i).I32(2).Str("").Str(i < 5 ? "通行不可" : "通行可");
         const int nCount = nCells >= 0 ? nCells : nPitch * nHeight;
         // A hostile count is stored as it is, with no more values than a real map could have.
-        std::vector<int> values(static_cast<size_t>(std::min(nCount, 256 * 150)), 0);
+        std::vector<int> values(static_cast<size_t>(std::clamp(nCount, 0, 256 * 150)), 0);
         for (auto [nIndex, nChip] : cells)
             values.at(static_cast<size_t>(nIndex)) = nChip;
         b.I32(nCount);
@@ -77,7 +78,19 @@ cWorldMapEvent WorldEvent(int nWorldNo, int nType = WMEVENT_WORLD)
 class cWorldMapTest : public cRecordFileTest
 {
 protected:
-    cLogCapture m_Logs;
+    // The logs go to the test's own folder, which exists only from here on.
+    void SetUp() override
+    {
+        cRecordFileTest::SetUp();
+        m_Logs.emplace();
+    }
+    void TearDown() override
+    {
+        m_Logs.reset();
+        cRecordFileTest::TearDown();
+    }
+
+    std::optional<cLogCapture> m_Logs;
 };
 } // namespace
 

@@ -1,0 +1,53 @@
+// An item: an object that a character picks up, placed in one cell of the item layer, kept in an
+// item palette, held by a block or by a character on the same cell. Its effect is a list of item
+// commands run on the character that takes it.
+#pragma once
+
+#include "project/block_entry.h"
+#include "project/command.h"
+
+class cEdItem : public cEdPaletteEntry
+{
+public:
+    static constexpr int kGroupCount = 13;
+
+    short m_sOffsetX; // "初期位置のズレX(dot)"
+    short m_sOffsetY;
+    short m_sGraphic;           // picture 1..999; 0 = empty entry
+    signed char m_cGraphicKind; // GraphicKind
+    short m_sFrame;
+    signed char m_cZ; // "Z座標" 0..7
+    unsigned char m_bTransparent;
+    unsigned char m_cMarkMode;
+    short m_sMark;
+    unsigned char m_bShowOnTake; // "取得時、キャラの頭上にアイテムを表示"
+    unsigned char m_cTakeType;   // 0 once, 1 any number of times, 2 cannot be taken
+    signed char m_cGiant;        // 1 "しない", n covers n x n cells
+    short m_sSound;              // index in the database's sounds
+    cVector<cEdCmd> m_vCmd;      // the effect: commands of the item family
+
+    cEdItem();
+    cEdItem(const cEdItem& src);
+    cEdItem& operator=(const cEdItem& src);
+    ~cEdItem() override;
+    // Two empty items are equal whatever they hold; position never counts.
+    bool operator==(const cEdItem& other) const;
+    bool operator!=(const cEdItem& other) const { return !(*this == other); }
+
+    void RegisterMembers(int nVersion) override;
+    void Read(FILE* fp) override;
+    void Write(FILE* fp) override;
+    void SetDefault();
+
+    bool IsEmpty() const { return m_sGraphic == 0; }
+    void ApplyInherit(const cEntryContext& context);
+    void ApplyInherit() { ApplyInherit(CurrentEntryContext()); }
+    void Validate(const cEntryContext& context);
+    void Validate() { Validate(CurrentEntryContext()); }
+    // The palette references of every command of the effect; not part of Validate.
+    void ValidateCommands(const cEntryContext& context);
+
+private:
+    void CopyFrom(const cEdItem& src);
+    void FixOldVersion(int nVersion);
+};

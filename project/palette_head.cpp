@@ -1,0 +1,119 @@
+#include "project/palette_head.h"
+
+#include "project/record_lists.h"
+
+#include <cstring>
+#include <vector>
+
+cEdPaletteEntry::cEdPaletteEntry()
+    : m_cInheritSrc(0), m_sInheritIndex(0), m_cCondType(0), m_bCondLatch(0), m_sX(0), m_sY(0)
+{
+}
+
+cEdPaletteEntry::cEdPaletteEntry(const cEdPaletteEntry& src)
+    : cRecord(src), m_cInheritSrc(src.m_cInheritSrc), m_sInheritIndex(src.m_sInheritIndex),
+      m_strName(src.m_strName), m_cCondType(src.m_cCondType), m_bCondLatch(src.m_bCondLatch), m_sX(src.m_sX),
+      m_sY(src.m_sY), m_bbInherit(src.m_bbInherit)
+{
+    CopyRecordList(m_vCond, src.m_vCond);
+}
+
+cEdPaletteEntry& cEdPaletteEntry::operator=(const cEdPaletteEntry& src)
+{
+    if (this != &src)
+    {
+        m_cInheritSrc = src.m_cInheritSrc;
+        m_sInheritIndex = src.m_sInheritIndex;
+        m_strName = src.m_strName;
+        m_cCondType = src.m_cCondType;
+        m_bCondLatch = src.m_bCondLatch;
+        m_sX = src.m_sX;
+        m_sY = src.m_sY;
+        m_bbInherit = src.m_bbInherit;
+        CopyRecordList(m_vCond, src.m_vCond);
+    }
+    return *this;
+}
+
+void cEdPaletteEntry::RegisterHead()
+{
+    AddByte(&m_cInheritSrc);
+    AddShort(&m_sInheritIndex);
+    AddString(&m_strName);
+    AddByte(&m_cCondType);
+    AddByte(&m_bCondLatch);
+}
+
+void cEdPaletteEntry::SetDefaultHead(int nGroups)
+{
+    Clear();
+    m_sX = 0;
+    m_sY = 0;
+    m_bbInherit.assign(static_cast<size_t>(nGroups), 0);
+    m_vCond.clear();
+}
+
+void ReadRawBytes(FILE* fp, void* p, size_t nBytes)
+{
+    if (fp == nullptr || IsRecordFileDamaged(fp))
+        return;
+    unsigned char buffer[8];
+    if (nBytes > sizeof(buffer) || std::fread(buffer, 1, nBytes, fp) != nBytes)
+    {
+        MarkRecordFileDamaged(fp);
+        return;
+    }
+    std::memcpy(p, buffer, nBytes);
+}
+
+void WriteRawBytes(FILE* fp, const void* p, size_t nBytes)
+{
+    if (fp != nullptr)
+        std::fwrite(p, 1, nBytes, fp);
+}
+
+void cEdPaletteEntry::ReadHeadExtras(FILE* fp, int* pnHeldItem)
+{
+    ReadRawBytes(fp, &m_sX, 2);
+    ReadRawBytes(fp, &m_sY, 2);
+    if (pnHeldItem != nullptr)
+        ReadRawBytes(fp, pnHeldItem, 4);
+    ReadByteList(m_bbInherit, fp);
+    ReadRecordVector(m_vCond, fp);
+}
+
+void cEdPaletteEntry::WriteHeadExtras(FILE* fp, const int* pnHeldItem)
+{
+    WriteRawBytes(fp, &m_sX, 2);
+    WriteRawBytes(fp, &m_sY, 2);
+    if (pnHeldItem != nullptr)
+        WriteRawBytes(fp, pnHeldItem, 4);
+    WriteByteList(m_bbInherit, fp);
+    WriteRecordVector(m_vCond, fp);
+}
+
+void cEdPaletteEntry::CopyConditions(const cEdPaletteEntry& src)
+{
+    CopyRecordList(m_vCond, src.m_vCond);
+    m_cCondType = src.m_cCondType;
+    m_bCondLatch = src.m_bCondLatch;
+}
+
+void cEdPaletteEntry::ValidateHead(int nListCount)
+{
+    if ((m_cInheritSrc == INHERIT_COMMON || m_cInheritSrc == INHERIT_STAGE) &&
+        !IsListIndex(m_sInheritIndex, static_cast<size_t>(nListCount < 0 ? 0 : nListCount)))
+    {
+        m_cInheritSrc = INHERIT_NONE;
+        m_sInheritIndex = 0;
+    }
+    for (cCond& cond : m_vCond)
+        cond.Validate();
+}
+
+void SetNoLabel(HWND hWnd, int nNumber)
+{
+    char szText[32];
+    std::snprintf(szText, sizeof(szText), "No.%d", nNumber);
+    SetWindowTextA(hWnd, szText);
+}

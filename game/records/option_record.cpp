@@ -1,0 +1,47 @@
+#include "game/records/option_record.h"
+
+cOptionRecord::cOptionRecord()
+{
+    RegisterMembers(g_nCurrentVersion);
+    SetDefault();
+}
+
+cOptionRecord::cOptionRecord(const cOptionRecord& src)
+    : cRecord(src), m_nPalette(src.m_nPalette), m_nMusicOn(src.m_nMusicOn),
+      m_nSoundVolume(src.m_nSoundVolume), m_nRankMode(src.m_nRankMode), m_strFixedName(src.m_strFixedName)
+{
+    RegisterMembers(g_nCurrentVersion);
+}
+
+cOptionRecord& cOptionRecord::operator=(const cOptionRecord& src)
+{
+    if (this != &src)
+    {
+        cRecord::operator=(src);
+        m_nPalette = src.m_nPalette;
+        m_nMusicOn = src.m_nMusicOn;
+        m_nSoundVolume = src.m_nSoundVolume;
+        m_nRankMode = src.m_nRankMode;
+        m_strFixedName = src.m_strFixedName;
+        RegisterMembers(g_nCurrentVersion);
+    }
+    return *this;
+}
+
+void cOptionRecord::RegisterMembers(int)
+{
+    ClearMembers();
+    AddInt(&m_nPalette);
+    AddInt(&m_nMusicOn);
+    AddInt(&m_nSoundVolume);
+    AddInt(&m_nRankMode);
+    AddString(&m_strFixedName);
+}
+
+void cOptionRecord::SetDefault()
+{
+    Clear();
+    m_nMusicOn = 1;
+    m_nSoundVolume = 7;
+    m_strFixedName = "aaa";
+}

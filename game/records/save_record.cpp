@@ -1,0 +1,290 @@
+#include "game/records/save_record.h"
+
+#include "project/record_lists.h"
+#include "project/system_data.h"
+#include "project/world_map.h"
+
+#include <cstring>
+
+namespace
+{
+// The first version that stores the spare list after the save time.
+constexpr int kSpareListVersion = 501;
+// Before this version the common variables numbered 1000.
+constexpr int kCommonVar1001Version = 754;
+constexpr int kOldCommonVarCount = 1000;
+} // namespace
+
+cSaveRecord::cSaveRecord()
+{
+    std::memset(&m_stSaveTime, 0, sizeof(m_stSaveTime));
+    RegisterMembers(g_nCurrentVersion);
+    Reset();
+}
+
+cSaveRecord::cSaveRecord(const cSaveRecord& src) : cRecord(src)
+{
+    CopyFrom(src);
+    RegisterMembers(g_nCurrentVersion);
+}
+
+cSaveRecord& cSaveRecord::operator=(const cSaveRecord& src)
+{
+    if (this != &src)
+    {
+        cRecord::operator=(src);
+        CopyFrom(src);
+        RegisterMembers(g_nCurrentVersion);
+    }
+    return *this;
+}
+
+cSaveRecord::~cSaveRecord() = default;
+
+void cSaveRecord::CopyFrom(const cSaveRecord& src)
+{
+    m_nSpare = src.m_nSpare;
+    m_vnSpare = src.m_vnSpare;
+    CopyRecordList(m_vSaveChara, src.m_vSaveChara);
+    m_nWorldX = src.m_nWorldX;
+    m_nWorldY = src.m_nWorldY;
+    m_nEntryEvent = src.m_nEntryEvent;
+    m_vnStageFlag = src.m_vnStageFlag;
+    m_nSpare2 = src.m_nSpare2;
+    m_vnCommonVar = src.m_vnCommonVar;
+    m_strStagePath = src.m_strStagePath;
+    m_strStageName = src.m_strStageName;
+    m_nEntryFlag = src.m_nEntryFlag;
+    m_nEntryVar = src.m_nEntryVar;
+    m_nEntryValue = src.m_nEntryValue;
+    m_nStageNo = src.m_nStageNo;
+    m_nPartNo = src.m_nPartNo;
+    m_nStartLives = src.m_nStartLives;
+    m_nLives = src.m_nLives;
+    m_nStageScore = src.m_nStageScore;
+    m_nScore = src.m_nScore;
+    m_nBestTotal = src.m_nBestTotal;
+    for (int i = 0; i < kResultTotalCount; ++i)
+        m_nResultTotal[i] = src.m_nResultTotal[i];
+    m_nStageSelect = src.m_nStageSelect;
+    m_nMessageValue = src.m_nMessageValue;
+    m_nMusicAction = src.m_nMusicAction;
+    m_nEventKind = src.m_nEventKind;
+    m_nReturned = src.m_nReturned;
+    m_nWorldPosX = src.m_nWorldPosX;
+    m_nWorldPosY = src.m_nWorldPosY;
+    CopyRecordList(m_vStageScore, src.m_vStageScore);
+    m_nOpenStage = src.m_nOpenStage;
+    CopyRecordList(m_vStageResult, src.m_vStageResult);
+    m_nSaveSlot = src.m_nSaveSlot;
+    m_nAutoSave = src.m_nAutoSave;
+    m_stSaveTime = src.m_stSaveTime;
+    m_strRankName = src.m_strRankName;
+    m_nRankSwitch = src.m_nRankSwitch;
+    m_nResultIndex = src.m_nResultIndex;
+    m_nRestart = src.m_nRestart;
+    m_nRestartX = src.m_nRestartX;
+    m_nRestartY = src.m_nRestartY;
+    m_nRestartValue = src.m_nRestartValue;
+}
+
+bool cSaveRecord::operator==(const cSaveRecord& other) const
+{
+    // Every numeric member is registered with count 1, so the base comparison covers them all.
+    return RecordsEqual(*this, other) && m_vnSpare == other.m_vnSpare && m_vSaveChara == other.m_vSaveChara &&
+           m_vnStageFlag == other.m_vnStageFlag && m_vnCommonVar == other.m_vnCommonVar &&
+           m_vStageScore == other.m_vStageScore && m_vStageResult == other.m_vStageResult &&
+           std::memcmp(&m_stSaveTime, &other.m_stSaveTime, sizeof(m_stSaveTime)) == 0;
+}
+
+void cSaveRecord::RegisterMembers(int nVersion)
+{
+    ClearMembers();
+    AddInt(&m_nSpare);
+    AddInt(&m_nWorldX);
+    AddInt(&m_nWorldY);
+    AddInt(&m_nEntryEvent);
+    AddInt(&m_nSpare2);
+    if (nVersion >= 758)
+    {
+        AddInt(&m_nEntryFlag);
+        AddInt(&m_nEntryVar);
+        AddInt(&m_nEntryValue);
+    }
+    AddInt(&m_nStageNo);
+    AddInt(&m_nPartNo);
+    AddInt(&m_nStartLives);
+    AddInt(&m_nLives);
+    AddInt(&m_nStageScore);
+    AddInt(&m_nScore);
+    AddInt(&m_nBestTotal);
+    AddInt(&m_nResultTotal[0]);
+    AddInt(&m_nResultTotal[1]);
+    if (nVersion >= 182)
+    {
+        AddInt(&m_nResultTotal[2]);
+        AddInt(&m_nResultTotal[3]);
+    }
+    AddInt(&m_nStageSelect);
+    AddInt(&m_nMessageValue);
+    if (nVersion >= 166)
+        AddInt(&m_nMusicAction);
+    // Stored in this place although it came later than the returned flag: files of 190 to 193 hold
+    // the returned flag without it.
+    if (nVersion >= 194)
+        AddInt(&m_nEventKind);
+    if (nVersion >= 190)
+        AddInt(&m_nReturned);
+    if (nVersion >= 191)
+    {
+        AddInt(&m_nWorldPosX);
+        AddInt(&m_nWorldPosY);
+    }
+    AddInt(&m_nOpenStage);
+    AddInt(&m_nSaveSlot);
+    if (nVersion >= 169)
+        AddInt(&m_nAutoSave);
+    AddInt(&m_nRankSwitch);
+    AddInt(&m_nResultIndex);
+    if (nVersion >= 678)
+    {
+        AddInt(&m_nRestart);
+        AddInt(&m_nRestartX);
+        AddInt(&m_nRestartY);
+    }
+    if (nVersion >= 679)
+        AddInt(&m_nRestartValue);
+
+    AddString(&m_strStagePath);
+    if (nVersion >= 724)
+        AddString(&m_strStageName);
+    AddString(&m_strRankName);
+}
+
+void cSaveRecord::Reset()
+{
+    Clear();
+    m_vnSpare.assign(kSpareCount, 0);
+    m_vSaveChara.clear();
+    m_vSaveChara.emplace_back();
+    m_vnStageFlag.assign(kStageFlagCount, 0);
+    m_vnStageFlag[0] = 1;
+    m_vnCommonVar.assign(kCommonVarCount, 0);
+    m_vStageScore.clear();
+    m_vStageResult.clear();
+    m_nOpenStage = 1;
+    m_nSaveSlot = -1;
+    m_strRankName = "aaa";
+}
+
+void cSaveRecord::Read(FILE* fp)
+{
+    const int nVersion = g_nReadVersion;
+    cRecord::Read(fp);
+    if (std::fread(&m_stSaveTime, 1, sizeof(m_stSaveTime), fp) != sizeof(m_stSaveTime))
+        MarkRecordFileDamaged(fp);
+    if (nVersion >= kSpareListVersion)
+        ReadIntList(m_vnSpare, fp);
+    ReadRecordVector(m_vSaveChara, fp);
+    ReadRecordVector(m_vStageScore, fp);
+    ReadRecordVector(m_vStageResult, fp);
+    ReadIntList(m_vnStageFlag, fp);
+    ReadIntList(m_vnCommonVar, fp);
+    if (IsRecordFileDamaged(fp))
+    {
+        // Half a progress would start the player somewhere no save ever was.
+        Reset();
+        std::memset(&m_stSaveTime, 0, sizeof(m_stSaveTime));
+        return;
+    }
+    if (nVersion < 779)
+        MigrateOldVersion(nVersion);
+    Validate();
+}
+
+void cSaveRecord::MigrateOldVersion(int nVersion)
+{
+    if (nVersion < 166)
+        m_nMusicAction = 1;
+    if (nVersion < 169)
+        m_nAutoSave = 0;
+    if (nVersion < 182)
+    {
+        m_nResultTotal[2] = 0;
+        m_nResultTotal[3] = 0;
+    }
+    if (nVersion < 190)
+        m_nReturned = 0;
+    if (nVersion <= 190)
+    {
+        m_nWorldPosX = 0;
+        m_nWorldPosY = 0;
+    }
+    if (nVersion < 194)
+        m_nEventKind = 0;
+    if (nVersion < kSpareListVersion)
+        m_vnSpare.assign(kSpareCount, 1);
+    if (nVersion < kCommonVar1001Version)
+        ResizeList(m_vnCommonVar, kOldCommonVarCount, 0);
+}
+
+void cSaveRecord::Write(FILE* fp)
+{
+    Validate();
+    cRecord::Write(fp);
+    std::fwrite(&m_stSaveTime, 1, sizeof(m_stSaveTime), fp);
+    // Only a writer of an old version (the tests' old files) leaves out what its version lacked.
+    if (g_nCurrentVersion >= kSpareListVersion)
+        WriteIntList(m_vnSpare, fp);
+    WriteRecordVector(m_vSaveChara, fp);
+    WriteRecordVector(m_vStageScore, fp);
+    WriteRecordVector(m_vStageResult, fp);
+    WriteIntList(m_vnStageFlag, fp);
+    WriteIntList(m_vnCommonVar, fp);
+}
+
+void cSaveRecord::Validate()
+{
+    Validate(g_WorldMap, g_SystemData);
+}
+
+void cSaveRecord::Validate(const cWorldMap& worldMap, const cSystemData& systemData)
+{
+    // Compared unsigned: a negative position is outside the map as well.
+    if (static_cast<unsigned>(m_nWorldX) >= static_cast<unsigned>(worldMap.m_nWidth))
+        m_nWorldX = worldMap.m_nStartX;
+    if (static_cast<unsigned>(m_nWorldY) >= static_cast<unsigned>(worldMap.m_nHeight))
+        m_nWorldY = worldMap.m_nStartY;
+    const int nStages = systemData.m_nChallengeWorlds > 0 ? systemData.m_nChallengeWorlds : 0;
+    if (m_vStageResult.Count() != nStages)
+    {
+        const cStageResult def;
+        ResizeList(m_vStageResult, nStages, def);
+    }
+    if (m_nOpenStage > nStages)
+        m_nOpenStage = nStages;
+}
+
+void cSaveRecord::AddStageScore()
+{
+    for (cStageScore& score : m_vStageScore)
+    {
+        if (score.m_strStageName != m_strStageName)
+            continue;
+        if (score.m_nBestScore < m_nScore)
+        {
+            m_nBestTotal += m_nScore - score.m_nBestScore;
+            score.m_nBestScore = m_nScore;
+        }
+        return;
+    }
+    cStageScore score;
+    score.m_strStagePath = m_strStagePath;
+    score.m_strStageName = m_strStageName;
+    score.m_nEntryFlag = m_nEntryFlag;
+    score.m_nEntryVar = m_nEntryVar;
+    score.m_nEntryValue = m_nEntryValue;
+    score.m_nBestScore = m_nScore;
+    m_vStageScore.push_back(score);
+    m_nBestTotal += m_nScore;
+}

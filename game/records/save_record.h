@@ -1,0 +1,106 @@
+// cSaveRecord: the player's progress. The game keeps three: the live progress, the snapshot taken
+// when a stage is set up and the snapshot of the stage before; a replay file stores a snapshot with
+// its replay. The same record is a story save slot and "Challenge.dat".
+//
+// File layout after the record (version 779: 35 integers, 3 strings): the 16-byte save time, the
+// spare list (files after 500 only), the saved characters, the stage scores, the stage results, the
+// stage flags and the common variables, each a 32-bit count and its elements. Reading and writing
+// both bring the record in line with the project first (Validate): a world position outside the
+// world map goes back to its start cell, and the stage results are kept at the system data's
+// challenge stage count.
+//
+// A damaged file (a count larger than the rest of the file, a cut-off table) is never read past: the
+// reader stops, IsRecordFileDamaged reports it, and the record is reset to a new game, so a damaged
+// slot reads as an empty one rather than as half a progress.
+#pragma once
+
+#include "common/checked_vector.h"
+#include "common/record.h"
+#include "game/records/progress_entries.h"
+
+#include <windows.h>
+
+#include <string>
+
+class cSystemData;
+class cWorldMap;
+
+class cSaveRecord : public cRecord
+{
+public:
+    static constexpr int kSpareCount = 25;
+    static constexpr int kStageFlagCount = 1000;
+    static constexpr int kCommonVarCount = 1001;
+    static constexpr int kResultTotalCount = 4;
+    // Lives at or above this stand for unlimited.
+    static constexpr int kUnlimitedLives = 999999;
+
+    int m_nSpare;
+    cVector<int> m_vnSpare;
+    cVector<cSaveChara> m_vSaveChara;
+    int m_nWorldX;
+    int m_nWorldY;
+    int m_nEntryEvent; // while a stage runs: the world-map event data it was entered by
+    cVector<int> m_vnStageFlag;
+    int m_nSpare2;
+    cVector<int> m_vnCommonVar;
+    std::string m_strStagePath;
+    std::string m_strStageName; // 724
+    int m_nEntryFlag;           // 758
+    int m_nEntryVar;            // 758
+    int m_nEntryValue;          // 758
+    int m_nStageNo;
+    int m_nPartNo;
+    int m_nStartLives;
+    int m_nLives;
+    int m_nStageScore;
+    int m_nScore;
+    int m_nBestTotal;
+    int m_nResultTotal[kResultTotalCount]; // the last two from 182
+    int m_nStageSelect;
+    int m_nMessageValue;
+    int m_nMusicAction; // 166
+    int m_nEventKind;   // 194
+    int m_nReturned;    // 190
+    int m_nWorldPosX;   // 191
+    int m_nWorldPosY;   // 191
+    cVector<cStageScore> m_vStageScore;
+    int m_nOpenStage;
+    cVector<cStageResult> m_vStageResult;
+    int m_nSaveSlot;
+    int m_nAutoSave; // 169
+    SYSTEMTIME m_stSaveTime;
+    std::string m_strRankName;
+    int m_nRankSwitch;
+    int m_nResultIndex;
+    int m_nRestart;      // 678
+    int m_nRestartX;     // 678
+    int m_nRestartY;     // 678
+    int m_nRestartValue; // 679
+
+    cSaveRecord();
+    cSaveRecord(const cSaveRecord& src);
+    // Copies every member, registered or not (a snapshot is a full copy).
+    cSaveRecord& operator=(const cSaveRecord& src);
+    ~cSaveRecord() override;
+    bool operator==(const cSaveRecord& other) const;
+
+    void RegisterMembers(int nVersion) override;
+    void Read(FILE* fp) override;
+    void Write(FILE* fp) override;
+
+    // A new game. The save time is kept.
+    void Reset();
+    // Against the global world map and system data.
+    void Validate();
+    void Validate(const cWorldMap& worldMap, const cSystemData& systemData);
+
+    // After a stage cleared outside the challenge mode: the stage's score entry (found by the stage
+    // base name) is added with the game score, or its best score raised to it; the best-score total
+    // grows by the score added or the increase.
+    void AddStageScore();
+
+private:
+    void CopyFrom(const cSaveRecord& src);
+    void MigrateOldVersion(int nVersion);
+};

@@ -1,5 +1,6 @@
 #include "project/block_entry.h"
 
+#include "project/item_entry.h"
 #include "project/record_lists.h"
 
 cEdBlock::cEdBlock()

@@ -24,13 +24,13 @@ public:
     unsigned char m_bTransparent;
     unsigned char m_cMarkMode; // 0 hidden, 1 shown, 2 shown in the editor only
     short m_sMark;
-    signed char m_cBlockType;        // 0 no hit, 1 hit, 2 the hero dies on touching it
-    signed char m_cIneffectFaction;  // "無効勢力": -1 none, 0..7
-    unsigned char m_cAction;         // "アクション" 0..5
-    int m_nActionX;                  // the X of the action
-    signed char m_cItemSrc;          // "取得アイテム": InheritSource of the held item
-    short m_sItemIndex;              // index in that item palette
-    unsigned char m_bSummonLock;     // refuses changes by block summons
+    signed char m_cBlockType;       // 0 no hit, 1 hit, 2 the hero dies on touching it
+    signed char m_cIneffectFaction; // "無効勢力": -1 none, 0..7
+    unsigned char m_cAction;        // "アクション" 0..5
+    int m_nActionX;                 // the X of the action
+    signed char m_cItemSrc;         // "取得アイテム": InheritSource of the held item
+    short m_sItemIndex;             // index in that item palette
+    unsigned char m_bSummonLock;    // refuses changes by block summons
 
     cEdBlock();
     cEdBlock(const cEdBlock& src);

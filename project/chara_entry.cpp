@@ -104,8 +104,8 @@ bool cEdChara::operator==(const cEdChara& other) const
 {
     if (m_sGraphic == 0 && other.m_sGraphic == 0)
         return true;
-    return RecordsEqual(*this, other) && m_bbInherit == other.m_bbInherit && ListsEqual(m_vCond, other.m_vCond) &&
-           ListsEqual(m_vFlow, other.m_vFlow);
+    return RecordsEqual(*this, other) && m_bbInherit == other.m_bbInherit &&
+           ListsEqual(m_vCond, other.m_vCond) && ListsEqual(m_vFlow, other.m_vFlow);
 }
 
 void cEdChara::RegisterMembers(int nVersion)

@@ -50,8 +50,8 @@ bool cEdItem::operator==(const cEdItem& other) const
 {
     if (m_sGraphic == 0 && other.m_sGraphic == 0)
         return true;
-    return RecordsEqual(*this, other) && m_bbInherit == other.m_bbInherit && ListsEqual(m_vCond, other.m_vCond) &&
-           ListsEqual(m_vCmd, other.m_vCmd);
+    return RecordsEqual(*this, other) && m_bbInherit == other.m_bbInherit &&
+           ListsEqual(m_vCond, other.m_vCond) && ListsEqual(m_vCmd, other.m_vCmd);
 }
 
 void cEdItem::RegisterMembers(int)

@@ -66,7 +66,8 @@ int cEntryContext::GetItemCount(int nPalette) const
 
 const cEntryContext& ProjectEntryContext()
 {
-    static const cEntryContext s_context = [] {
+    static const cEntryContext s_context = []
+    {
         cEntryContext context;
         context.m_pCommon = &g_CommonPalette;
         context.m_pStage = &g_Stage;
@@ -82,9 +83,10 @@ const cEntryContext& CurrentEntryContext()
     return t_pCurrentContext != nullptr ? *t_pCurrentContext : ProjectEntryContext();
 }
 
-cEntryContextScope::cEntryContextScope(const cEntryContext& context) : m_pSaved(t_pCurrentContext)
+cEntryContextScope::cEntryContextScope(const cEntryContext& context)
+    : m_Context(context), m_pSaved(t_pCurrentContext)
 {
-    t_pCurrentContext = &context;
+    t_pCurrentContext = &m_Context;
 }
 
 cEntryContextScope::~cEntryContextScope()

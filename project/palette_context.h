@@ -59,7 +59,7 @@ const cEntryContext& ProjectEntryContext();
 // The context that this thread's reads use: the innermost scope's, else the program's.
 const cEntryContext& CurrentEntryContext();
 
-// Makes a context this thread's current one while the scope lives.
+// Makes a copy of a context this thread's current one while the scope lives.
 class cEntryContextScope
 {
 public:
@@ -69,6 +69,7 @@ public:
     cEntryContextScope& operator=(const cEntryContextScope&) = delete;
 
 private:
+    cEntryContext m_Context;
     const cEntryContext* m_pSaved;
 };
 

@@ -110,10 +110,3 @@ void cEdPaletteEntry::ValidateHead(int nListCount)
     for (cCond& cond : m_vCond)
         cond.Validate();
 }
-
-void SetNoLabel(HWND hWnd, int nNumber)
-{
-    char szText[32];
-    std::snprintf(szText, sizeof(szText), "No.%d", nNumber);
-    SetWindowTextA(hWnd, szText);
-}

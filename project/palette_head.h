@@ -8,8 +8,6 @@
 #include "project/list_index.h"
 #include "project/palette_context.h"
 
-#include <windows.h>
-
 #include <cstdio>
 #include <string>
 
@@ -65,9 +63,6 @@ protected:
     // The head's checks: a source that points past its list is dropped, the conditions validated.
     void ValidateHead(int nListCount);
 };
-
-// Sets the window's text to "No.%d" with the number.
-void SetNoLabel(HWND hWnd, int nNumber);
 
 // Bytes moved raw between a record file and memory; a read cut off by the end of the file marks the
 // file damaged and leaves the target unchanged.

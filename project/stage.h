@@ -1,0 +1,184 @@
+// One stage of a project: its settings, its own palettes, the three layers of placed entries on a
+// grid of 32-dot cells, its background layers, its variable names, ranking items and removal areas.
+//
+// Cell model: each layer holds pitch x height entries, pitch the smallest power of two not below the
+// width; the cell at column x and row y is entry (y << pitch shift) + x, and the columns from the
+// width to the pitch stay empty.
+#pragma once
+
+#include "common/checked_vector.h"
+#include "common/record.h"
+#include "project/chara_entry.h"
+#include "project/item_entry.h"
+#include "project/stage_parts.h"
+
+#include <string>
+
+class cStage : public cRecord
+{
+public:
+    enum
+    {
+        SUBREC_ENEMY,       // "敵(非ブロック)"
+        SUBREC_ENEMY_BLOCK, // "敵(ブロック)"
+        SUBREC_ITEM,        // "アイテム"
+        SUBREC_HERO_SHOT,   // "主人公のショット"
+        SUBREC_ENEMY_SHOT,  // "敵のショット"
+        SUBREC_COUNT
+    };
+    enum
+    {
+        LIMIT_LEFT,
+        LIMIT_RIGHT,
+        LIMIT_TOP,
+        LIMIT_BOTTOM,
+        LIMIT_COUNT
+    };
+    // Which box of the hero each of the "show" and "colour" members describes.
+    enum
+    {
+        BOX_BLOCK,
+        BOX_CHARA,
+        BOX_SHOT,
+        BOX_ITEM,
+        BOX_COUNT
+    };
+
+    std::string m_strName; // "ステージ名"
+    cVector<cEdBlock> m_vBlock;
+    cVector<cEdChara> m_vChara;
+    cVector<cEdItem> m_vItem;
+    cVector<cEdBlock> m_vBlockPalette;
+    cVector<cEdChara> m_vCharaPalette;
+    cVector<cEdItem> m_vItemPalette;
+    cVector<cScrollLayer> m_vScrollLayer;
+    cVector<cVarName> m_vVarName;
+
+    int m_nWidth; // cells
+    int m_nPitch;
+    int m_nPitchShift;
+    int m_nHeight;
+    int m_nScrollLimitOn[LIMIT_COUNT];
+    int m_nScrollLimit[LIMIT_COUNT]; // in cells
+    int m_nFrameRate;
+    int m_nTimeLimitOn;
+    int m_nTimeLimit;
+    int m_nWarningTime;
+    int m_nScrollModeX; // 0 follows the hero, 1 auto-scroll
+    int m_nScrollModeY;
+    int m_nAutoScrollSpeedX;
+    int m_nAutoScrollSpeedY;
+    double m_dGravity;
+    int m_nHitLevel; // 1..19
+    int m_nShotHitPrecision;
+    int m_nBgm;
+    int m_nBgmLoop; // from 166
+    int m_nKeepBgm; // from 199
+    int m_nZOrderOn;
+    int m_nStatusFromStock;
+    int m_nStatusToStock;
+    int m_nStatusWindow;        // from 183
+    int m_nNoKeyWaitAfterClear; // from 184
+    int m_nCaptionStage;
+    int m_nCaptionReady; // from 225
+    int m_nCaptionClear;
+    int m_nCaptionGameOver;
+    // Hit boxes in dots: width then height; the block boxes walking then flying.
+    int m_nHeroBlockBox[4]; // from 200
+    int m_nHeroCharaBox[2];
+    int m_nHeroFlyCharaBox[2]; // from 155
+    int m_nHeroShotBox[2];
+    int m_nHeroItemBox[2];
+    int m_nHeroBlockBoxPos[2];      // walking, flying: 0 "中央", 1 "下" (from 200)
+    int m_nHeroCharaBoxPos[2];      // from 155
+    int m_nHeroShowBox[BOX_COUNT];  // the block box from 200
+    int m_nHeroBoxColor[BOX_COUNT]; // the block box from 200
+    int m_nEnemyBlockBox[4];        // from 200
+    int m_nEnemyCharaBox[2];
+    int m_nEnemyFlyCharaBox[2]; // from 155
+    int m_nEnemyShotBox[2];
+    int m_nEnemyBlockBoxPos[2]; // from 200
+    int m_nEnemyCharaBoxPos[2]; // from 155
+    int m_nItemCharaBox[2];
+    int m_nHeroShotCharaBox[2];
+    int m_nHeroShotShotBox[2];
+    int m_nEnemyShotCharaBox[2];
+    int m_nEnemyShotShotBox[2];
+    int m_nUndoSteps;  // "元に戻せる回数"
+    int m_nWidthDots;  // width x 32
+    int m_nHeightDots; // height x 32
+    // Derived from the hit level by SetHitLevel.
+    int m_nSubSteps;
+    double m_dSubSteps;
+    double m_dSubSteps2;
+    double m_dSpeedLimit;
+    double m_dGravityPerSub2;
+    double m_dSpeedLimitPerSub;
+    int m_nSubSteps8;
+    int m_nNoDamageOffScreen;
+    int m_nHeroSameCharaImmunity;
+    int m_nHeroDamageImmunity;
+    int m_nEnemySameCharaImmunity;
+    int m_nEnemyDamageImmunity;
+    int m_nSubSteps6; // derived, not saved
+
+    cVector<int> m_vnRanking; // "スコア", "残り時間", "クリア時間", "残りHP", "残りSP"
+    cStageSubRec m_SubRec[SUBREC_COUNT];
+    int m_nWheelDir;           // not saved: 0 "水平方向", 1 "垂直方向"
+    std::string m_strLoadPath; // not saved: what the threaded loader reads
+    int m_bLoadDone;           // not saved: the threaded loader read the file
+
+    cStage();
+    cStage(const cStage&) = delete;
+    cStage& operator=(const cStage&) = delete;
+    ~cStage() override;
+
+    void RegisterMembers(int nVersion) override;
+    // The stage file; both work inside a context whose stage is this one.
+    void Read(FILE* fp) override;
+    void Write(FILE* fp) override;
+
+    void Reset();
+    void Validate(const cEntryContext& context);
+    void Validate() { Validate(CurrentEntryContext()); }
+    // 0, and nothing changes, when a size is 0.
+    int SetSize(int nWidth, int nHeight, int bExtendLeft, int bExtendUp);
+    static void CalcPitch(int nWidth, int& nPitch, int& nShift);
+    void SetHitLevel(int nLevel);
+
+    int CellIndex(int nX, int nY) const { return (nY << m_nPitchShift) + nX; }
+    void PlaceChara(int nCell, const cEdChara& chara);
+    void PlaceCharaAt(int nX, int nY, const cEdChara& chara) { PlaceChara(CellIndex(nX, nY), chara); }
+    // The first placed hero in row order; (-1, -1) when there is none.
+    void FindFirstChara(int& nX, int& nY) const;
+    int GetPlayerPos(int& nX, int& nY) const;
+    static void ClearCharaCell(cEdChara& chara);
+    void KeepOnePlayer();
+
+    void ValidateEntries(const cEntryContext& context, bool bRefs);
+    void RefreshBlockInherit(const cEntryContext& context);
+    void RefreshCharaInherit(const cEntryContext& context);
+    void RefreshItemInherit(const cEntryContext& context);
+    void RefreshBlockListInherit(const cEntryContext& context);
+    void RefreshCharaListInherit(const cEntryContext& context);
+    void RefreshItemListInherit(const cEntryContext& context);
+    void CopySettingsFrom(const cStage& src, int bDropContents);
+
+    // The stage palette file ("*.jorp"): the three palettes after the version word.
+    int LoadPaletteFile(const char* pszPath, int bStrip);
+    int SavePaletteFile(const char* pszPath);
+
+    // Reads a stage file on a worker thread while this thread drains its message queue (a WM_QUIT
+    // ends the wait); with bFindNewest the newest numbered file of the name. 1 when loaded.
+    int LoadThreaded(const char* pszName, int bFindNewest, cStage* pTarget);
+
+private:
+    void ClampScrollLimits();
+    void ResetHitBoxes();
+    void FixOldVersion(int nVersion);
+    void WriteCells(FILE* fp, const cEntryContext& context);
+    void ReadCells(FILE* fp);
+};
+
+// The stage being edited.
+extern cStage g_Stage;

@@ -1,0 +1,265 @@
+#include "project/stage_file.h"
+
+#include "common/path_helpers.h"
+#include "common/record.h"
+#include "common/strings.h"
+#include "project/project_notice.h"
+#include "project/record_lists.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+constexpr int kVarNameCount = 1000;
+
+// The smallest placed entry on disk: its cell index, its record's two counts and the two positions.
+constexpr int kMinCellBytes = 4 + kMinRecordBytes + 4;
+
+template <class T> std::vector<int> OccupiedCells(const cStage& stage, const cVector<T>& cells)
+{
+    std::vector<int> vnCells;
+    for (int y = 0; y < stage.m_nHeight; ++y)
+        for (int x = 0; x < stage.m_nWidth; ++x)
+        {
+            const int nCell = stage.CellIndex(x, y);
+            if (IsListIndex(nCell, cells.size()) && !cells[static_cast<size_t>(nCell)].IsEmpty())
+                vnCells.push_back(nCell);
+        }
+    return vnCells;
+}
+
+template <class T> void ApplyInheritToOccupied(cStage& stage, cVector<T>& cells, const cEntryContext& context)
+{
+    for (int y = 0; y < stage.m_nHeight; ++y)
+        for (int x = 0; x < stage.m_nWidth; ++x)
+        {
+            const int nCell = stage.CellIndex(x, y);
+            if (IsListIndex(nCell, cells.size()) && !cells[static_cast<size_t>(nCell)].IsEmpty())
+                cells[static_cast<size_t>(nCell)].ApplyInherit(context);
+        }
+}
+
+template <class T>
+void WriteLayer(cStage& stage, cVector<T>& cells, const std::vector<int>& vnCells, FILE* fp)
+{
+    WriteRecordCount(fp, static_cast<int>(vnCells.size()));
+    for (int nCell : vnCells)
+    {
+        T& entry = cells[static_cast<size_t>(nCell)];
+        entry.m_sX = static_cast<short>(nCell & (stage.m_nPitch - 1));
+        entry.m_sY = static_cast<short>(nCell >> stage.m_nPitchShift);
+        WriteRawBytes(fp, &nCell, 4);
+        entry.Write(fp);
+    }
+}
+
+template <class T> void ReadLayer(cVector<T>& cells, FILE* fp)
+{
+    int nCount = 0;
+    if (!ReadRecordCount(fp, nCount, kMinCellBytes))
+        return;
+    for (int i = 0; i < nCount && !IsRecordFileDamaged(fp); ++i)
+    {
+        int nCell = 0;
+        ReadRawBytes(fp, &nCell, 4);
+        if (IsRecordFileDamaged(fp))
+            return;
+        // A cell outside the layer is reported by the checked access and lands in cell 0.
+        cells.At(nCell).Read(fp);
+    }
+}
+
+template <class T> void ResetFirstEntry(cVector<T>& list)
+{
+    if (!list.empty())
+        list[0].SetDefault();
+}
+} // namespace
+
+std::string StageFileExtension()
+{
+    std::string strVersion, strExt;
+    FormatString(strVersion, "%03d", g_nCurrentVersion);
+    FormatString(strExt, "%s_%s", "vexa", strVersion.c_str());
+    return strExt;
+}
+
+void cStage::WriteCells(FILE* fp, const cEntryContext& context)
+{
+    ApplyInheritToOccupied(*this, m_vBlock, context);
+    WriteLayer(*this, m_vBlock, OccupiedCells(*this, m_vBlock), fp);
+
+    ApplyInheritToOccupied(*this, m_vChara, context);
+    const std::vector<int> vnChara = OccupiedCells(*this, m_vChara);
+    ApplyInheritToOccupied(*this, m_vItem, context);
+    const std::vector<int> vnItem = OccupiedCells(*this, m_vItem);
+    // The held item is the placed item's position among the written items, which the game hands to
+    // the character that stands on it.
+    for (int nCell : vnChara)
+    {
+        cEdChara& chara = m_vChara[static_cast<size_t>(nCell)];
+        chara.m_nHeldItem = -1;
+        if (chara.m_cControl != 1 || !chara.m_bHoldItem || !IsListIndex(nCell, m_vItem.size()) ||
+            m_vItem[static_cast<size_t>(nCell)].IsEmpty())
+            continue;
+        int nOrdinal = 0;
+        for (int nItemCell : vnItem)
+        {
+            if (nItemCell >= nCell)
+                break;
+            ++nOrdinal;
+        }
+        chara.m_nHeldItem = nOrdinal;
+    }
+    WriteLayer(*this, m_vChara, vnChara, fp);
+    WriteLayer(*this, m_vItem, vnItem, fp);
+}
+
+void cStage::Write(FILE* fp)
+{
+    const cEntryContext context = CurrentEntryContext().WithStage(this);
+    cEntryContextScope scope(context);
+    Validate(context);
+    cRecord::Write(fp);
+    WriteIntList(m_vnRanking, fp);
+    for (cStageSubRec& subRec : m_SubRec)
+        subRec.Write(fp);
+    WriteRecordVector(m_vBlockPalette, fp);
+    WriteRecordVector(m_vCharaPalette, fp);
+    WriteRecordVector(m_vItemPalette, fp);
+    WriteCells(fp, context);
+    WriteRecordVector(m_vScrollLayer, fp);
+    WriteRecordVector(m_vVarName, fp);
+    // Writers before 173 had no end mark; writing as such a version (old files for the tests) keeps
+    // their layout.
+    if (g_nCurrentVersion >= 173)
+    {
+        const int nMark = kStageEndMark;
+        WriteRawBytes(fp, &nMark, 4);
+    }
+}
+
+void cStage::ReadCells(FILE* fp)
+{
+    ReadLayer(m_vBlock, fp);
+    ReadLayer(m_vChara, fp);
+    ReadLayer(m_vItem, fp);
+}
+
+void cStage::Read(FILE* fp)
+{
+    const int nVersion = g_nReadVersion;
+    const cEntryContext context = CurrentEntryContext().WithStage(this);
+    cEntryContextScope scope(context);
+
+    cRecord::Read(fp);
+    ReadIntList(m_vnRanking, fp);
+    for (cStageSubRec& subRec : m_SubRec)
+        subRec.Read(fp);
+    ReadRecordVector(m_vBlockPalette, fp);
+    ReadRecordVector(m_vCharaPalette, fp);
+    ReadRecordVector(m_vItemPalette, fp);
+    ResetFirstEntry(m_vBlockPalette);
+    ResetFirstEntry(m_vCharaPalette);
+    ResetFirstEntry(m_vItemPalette);
+
+    m_vBlock.clear();
+    m_vChara.clear();
+    m_vItem.clear();
+    if (!SetSize(m_nWidth, m_nHeight, 0, 0))
+    {
+        // A size no editor wrote: the file is damaged and the rest of it means nothing.
+        MarkRecordFileDamaged(fp);
+        SetSize(20, 15, 0, 0);
+    }
+    ReadCells(fp);
+    ReadRecordVector(m_vScrollLayer, fp);
+    ReadRecordVector(m_vVarName, fp);
+    if (nVersion >= 173)
+    {
+        int nMark = 0;
+        ReadRawBytes(fp, &nMark, 4);
+    }
+    if (nVersion < 779)
+        FixOldVersion(nVersion);
+    Validate(context);
+}
+
+void cStage::FixOldVersion(int nVersion)
+{
+    if (nVersion < 155)
+    {
+        m_nHeroFlyCharaBox[0] = m_nHeroCharaBox[0];
+        m_nHeroFlyCharaBox[1] = m_nHeroCharaBox[1];
+        m_nEnemyFlyCharaBox[0] = m_nEnemyCharaBox[0];
+        m_nEnemyFlyCharaBox[1] = m_nEnemyCharaBox[1];
+        m_nHeroCharaBoxPos[0] = m_nHeroCharaBoxPos[1] = 0;
+        m_nEnemyCharaBoxPos[0] = m_nEnemyCharaBoxPos[1] = 0;
+    }
+    if (nVersion < 166)
+        m_nBgmLoop = 1;
+    if (nVersion < 181)
+    {
+        ResizeList(m_vnRanking, 5, 0);
+        m_vnRanking[3] = 0;
+        m_vnRanking[4] = 0;
+    }
+    if (nVersion < 183)
+        m_nStatusWindow = 1;
+    if (nVersion < 184)
+        m_nNoKeyWaitAfterClear = 0;
+    if (nVersion < 199)
+        m_nKeepBgm = 0;
+    if (nVersion < 200)
+    {
+        const int anHero[4] = {16, 24, 16, 16};
+        const int anEnemy[4] = {16, 30, 16, 30};
+        for (int i = 0; i < 4; ++i)
+        {
+            m_nHeroBlockBox[i] = anHero[i];
+            m_nEnemyBlockBox[i] = anEnemy[i];
+        }
+        m_nHeroBlockBoxPos[0] = 1;
+        m_nHeroBlockBoxPos[1] = 0;
+        m_nHeroShowBox[BOX_BLOCK] = 0;
+        m_nHeroBoxColor[BOX_BLOCK] = 5;
+        m_nEnemyBlockBoxPos[0] = 1;
+        m_nEnemyBlockBoxPos[1] = 1;
+    }
+    if (nVersion < 208)
+        m_nWheelDir = 0;
+    if (nVersion < 225)
+        m_nCaptionReady = 0;
+    if (nVersion < 754)
+        ResizeList(m_vVarName, kVarNameCount);
+}
+
+int LoadStageThreaded(const char* pszName, int bFindNewest, cStage* pTarget)
+{
+    return g_Stage.LoadThreaded(pszName, bFindNewest, pTarget);
+}
+
+int SaveStageFile(cStage& stage, const char* pszPath)
+{
+    if (pszPath == nullptr || *pszPath == '\0')
+        return 0;
+    std::string strBackup;
+    if (GetFileAttributesA(pszPath) != INVALID_FILE_ATTRIBUTES)
+    {
+        std::string strName = pszPath;
+        StripFolderStr(strName);
+        strBackup = std::string("data\\work\\") + strName;
+        // A copy rather than a move: the old file stays in its place until the new one replaces it
+        // whole, so a failed write loses nothing.
+        if (!CopyFileA(pszPath, strBackup.c_str(), FALSE))
+            strBackup.clear();
+    }
+    if (!stage.Save(pszPath))
+        return 0;
+    if (!strBackup.empty() && !DeleteFileA(strBackup.c_str()))
+        ProjectNotice(NOTICE_DEBUG, "", "バックアップファイルの削除に失敗しました！");
+    return 1;
+}

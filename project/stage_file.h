@@ -1,0 +1,28 @@
+// The stage file ("data\vexa\<name>.vexa_779"): its name, the check of its end mark, its repair from
+// the backup that saving leaves in "data\work\", and the loads and saves of the one stage.
+#pragma once
+
+#include "project/stage.h"
+
+#include <string>
+
+// 123456789: the last four bytes of every complete stage file from version 173 on.
+constexpr int kStageEndMark = 123456789;
+
+// "vexa_" and the writing version in three digits ("vexa_779").
+std::string StageFileExtension();
+
+// 0 when the file is a stage file of version 174 or later whose last four bytes are not the end
+// mark; 1 otherwise (also when it cannot be opened: the load that follows reports that).
+int HasStageEndMark(const char* pszPath);
+
+// Puts the backup "data\work\<file name>" in the place of a damaged stage file and tells the user;
+// a damaged file without a backup is left as it is. Always 1.
+int RepairStageFile(const char* pszPath);
+
+// The global stage's threaded load (cStage::LoadThreaded).
+int LoadStageThreaded(const char* pszName, int bFindNewest, cStage* pTarget);
+
+// Saves the stage over an existing file: a copy of the old file goes to "data\work\" first, and it
+// is deleted only once the new file was written whole. 1 when the stage was written.
+int SaveStageFile(cStage& stage, const char* pszPath);

@@ -1,0 +1,164 @@
+// The damage check and repair of stage files, and the threaded load that runs them first.
+#include "common/logs.h"
+#include "common/path_helpers.h"
+#include "common/strings.h"
+#include "common/thread.h"
+#include "project/project_notice.h"
+#include "project/stage_file.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+
+namespace
+{
+// Damaged files are told apart from complete ones from this version on.
+constexpr int kFirstCheckedVersion = 174;
+
+struct cStageLoadJob
+{
+    cStage* m_pStage;
+    const cEntryContext* m_pContext;
+    std::atomic<bool> m_bFinished{false};
+};
+
+unsigned StageLoadProc(void* lpArg)
+{
+    cStageLoadJob& job = *static_cast<cStageLoadJob*>(lpArg);
+    {
+        cEntryContextScope scope(*job.m_pContext);
+        cStage& stage = *job.m_pStage;
+        FILE* fp = OpenRecordFile(stage.m_strLoadPath.c_str());
+        if (fp != nullptr)
+        {
+            const int nVersion = g_nReadVersion;
+            stage.Read(fp);
+            // A file that ran out or lied about its lengths was not read whole. Files before the
+            // end mark cannot be told apart from complete ones and are read as they are.
+            const bool bDamaged = IsRecordFileDamaged(fp) && nVersion >= kFirstCheckedVersion;
+            CloseRecordFile(fp);
+            if (!bDamaged)
+                stage.m_bLoadDone = 1;
+        }
+    }
+    job.m_bFinished.store(true, std::memory_order_release);
+    return 0;
+}
+
+void ReportStageLoadFailure(const char* pszPath)
+{
+    std::string strText;
+    FormatString(strText, "ステージファイル %s の読み込みに失敗しました！", pszPath);
+    ProjectNotice(NOTICE_ERROR, "エラー", strText.c_str());
+}
+} // namespace
+
+int HasStageEndMark(const char* pszPath)
+{
+    FILE* fp = OpenRecordFile(pszPath);
+    if (fp == nullptr)
+        return 1;
+    const int nVersion = g_nReadVersion;
+    int nMark = 0;
+    bool bMark = true;
+    if (nVersion >= kFirstCheckedVersion)
+    {
+        // Checked independently of the version word: a file shorter than eight bytes has no end
+        // mark of its own.
+        std::clearerr(fp);
+        bMark = std::fseek(fp, 0, SEEK_END) == 0 && std::ftell(fp) >= 8 &&
+                std::fseek(fp, -4, SEEK_END) == 0 && std::fread(&nMark, 4, 1, fp) == 1 &&
+                nMark == kStageEndMark;
+    }
+    CloseRecordFile(fp);
+    return bMark ? 1 : 0;
+}
+
+int RepairStageFile(const char* pszPath)
+{
+    if (pszPath == nullptr || HasStageEndMark(pszPath))
+        return 1;
+    std::string strName = pszPath;
+    StripFolderStr(strName);
+    const std::string strBackup = std::string("data\\work\\") + strName;
+    // Without a backup nothing replaces the damaged file, so it stays where it is.
+    if (GetFileAttributesA(strBackup.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return 1;
+    if (!DeleteFileA(pszPath))
+        ProjectNotice(NOTICE_ERROR, "エラー", "破損ファイルの削除に失敗しました！");
+    if (!MoveFileExA(strBackup.c_str(), pszPath, MOVEFILE_COPY_ALLOWED))
+        return 1;
+    std::string strText;
+    FormatString(
+        strText,
+        "破損ファイル %s を復旧しました！\n※ただし、前回の更新内容が保存されていない可能性があります…",
+        pszPath);
+    ProjectNotice(NOTICE_INFO, "ファイルの復旧", strText.c_str());
+    return 1;
+}
+
+int cStage::LoadThreaded(const char* pszName, int bFindNewest, cStage* pTarget)
+{
+    std::string strPath;
+    if (bFindNewest)
+    {
+        if (pszName == nullptr || !FindLatestNumberedStr(strPath, pszName, "vexa"))
+            return 0;
+    }
+    else
+        strPath = pszName != nullptr ? pszName : "";
+    m_strLoadPath = strPath;
+    RepairStageFile(m_strLoadPath.c_str());
+    // A damaged file that no backup replaced is refused before it touches the stage.
+    if (!HasStageEndMark(m_strLoadPath.c_str()))
+    {
+        ReportStageLoadFailure(m_strLoadPath.c_str());
+        return 0;
+    }
+
+    m_bLoadDone = 0;
+    cStageLoadJob job;
+    job.m_pStage = this;
+    job.m_pContext = &CurrentEntryContext();
+    cThread thread;
+    if (!thread.Start(StageLoadProc, &job))
+    {
+        ReportStageLoadFailure(m_strLoadPath.c_str());
+        return 0;
+    }
+    bool bQuit = false;
+    while (!job.m_bFinished.load(std::memory_order_acquire))
+    {
+        MSG msg;
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (msg.message == WM_QUIT)
+            {
+                WriteErrorLog("msg.message == WM_QUIT");
+                bQuit = true;
+                thread.Quit();
+                break;
+            }
+        }
+        else
+            Sleep(1);
+    }
+    if (bQuit)
+    {
+        // A file read cannot be interrupted; the job and the stage stay in use until it ends.
+        while (!job.m_bFinished.load(std::memory_order_acquire))
+            Sleep(1);
+        thread.Quit();
+        return 0;
+    }
+    thread.Quit();
+    if (!m_bLoadDone)
+    {
+        ReportStageLoadFailure(m_strLoadPath.c_str());
+        return 0;
+    }
+    if (pTarget != nullptr)
+        pTarget->CopySettingsFrom(*this, 1);
+    return 1;
+}

@@ -1,0 +1,338 @@
+#include "project/stage_file.h"
+
+#include "stage_test_context.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+
+class StageFileTest : public cStageTest
+{
+protected:
+    // A stage with something in every part of the file.
+    void Fill(cStage& stage)
+    {
+        stage.m_strName = "ステージ";
+        stage.m_nTimeLimit = 123;
+        stage.m_vnRanking[2] = 0;
+        stage.m_SubRec[cStage::SUBREC_ENEMY].SetAll(1, 4);
+        stage.m_vBlockPalette.resize(3);
+        stage.m_vBlockPalette[2] = Occupied<cEdBlock>(11, "パレット");
+        stage.m_vCharaPalette.resize(2);
+        stage.m_vItemPalette.resize(2);
+        stage.m_vBlock[stage.CellIndex(1, 2)] = Occupied<cEdBlock>(3);
+        stage.m_vBlock[stage.CellIndex(19, 14)] = Occupied<cEdBlock>(4);
+        cEdChara hero = Occupied<cEdChara>(5, "主人公");
+        hero.m_cControl = 0;
+        hero.m_vFlow.resize(1);
+        hero.m_vFlow[0].m_cTrigger = FLOWTRIGGER_DAMAGED;
+        stage.m_vChara[stage.CellIndex(2, 3)] = hero;
+        stage.m_vItem[stage.CellIndex(2, 3)] = Occupied<cEdItem>(6);
+        stage.m_vScrollLayer.resize(2);
+        stage.m_vScrollLayer[1].m_strPicture = "picture\\背景.bmp";
+        stage.m_vScrollLayer[1].m_dExtra[1] = 2.5;
+        stage.m_vVarName[999].m_strName = "最後";
+    }
+
+    // The stage written as an older writer did, read back into the test's stage.
+    void WriteAsAndRead(cStage& stage, int nVersion)
+    {
+        {
+            cWriteAsVersion version(nVersion);
+            ASSERT_EQ(stage.Save("old.vexa"), 1);
+        }
+        stage.RegisterMembers(g_nCurrentVersion);
+        ASSERT_EQ(Stage().Load("old.vexa"), 1);
+    }
+
+    static int IntAt(const std::string& strBytes, size_t nOffset)
+    {
+        int n = 0;
+        std::memcpy(&n, strBytes.data() + nOffset, 4);
+        return n;
+    }
+};
+
+TEST_F(StageFileTest, NameCarriesTheWritingVersion)
+{
+    EXPECT_EQ(StageFileExtension(), "vexa_779");
+}
+
+TEST_F(StageFileTest, StageRoundTripsByteForByteAndEndsWithTheMark)
+{
+    Fill(Stage());
+    ASSERT_EQ(Stage().Save("a.vexa_779"), 1);
+    const std::string strBytes = ReadBytes("a.vexa_779");
+    ASSERT_GE(strBytes.size(), 8u);
+    EXPECT_EQ(strBytes.substr(strBytes.size() - 4), std::string("\x15\xCD\x5B\x07", 4));
+    EXPECT_EQ(IntAt(strBytes, 0), 779);
+    EXPECT_EQ(IntAt(strBytes, 4), 98);
+
+    cStage read;
+    {
+        cEntryContextScope scope(m_Context.WithStage(&read));
+        ASSERT_EQ(read.Load("a.vexa_779"), 1);
+        ASSERT_EQ(read.Save("b.vexa_779"), 1);
+    }
+    EXPECT_EQ(ReadBytes("b.vexa_779"), strBytes);
+    EXPECT_EQ(read.m_strName, "ステージ");
+    EXPECT_EQ(read.m_vBlockPalette[2].m_strName, "パレット");
+    EXPECT_EQ(read.m_vChara[read.CellIndex(2, 3)], Stage().m_vChara[Stage().CellIndex(2, 3)]);
+    EXPECT_EQ(read.m_vChara[read.CellIndex(2, 3)].m_sX, 2);
+    EXPECT_EQ(read.m_vChara[read.CellIndex(2, 3)].m_sY, 3);
+    EXPECT_EQ(read.m_vBlock[read.CellIndex(19, 14)].m_sGraphic, 4);
+    EXPECT_DOUBLE_EQ(read.m_vScrollLayer[1].m_dExtra[1], 2.5);
+    EXPECT_EQ(read.m_vVarName[999].m_strName, "最後");
+    EXPECT_EQ(read.m_SubRec[cStage::SUBREC_ENEMY].m_nMargin[2], 4);
+}
+
+TEST_F(StageFileTest, PlacedCharacterHoldsTheOrdinalOfItsItem)
+{
+    cStage& stage = Stage();
+    stage.m_vItem[stage.CellIndex(0, 0)] = Occupied<cEdItem>(1);
+    stage.m_vItem[stage.CellIndex(5, 0)] = Occupied<cEdItem>(1);
+    stage.m_vItem[stage.CellIndex(3, 1)] = Occupied<cEdItem>(1);
+    stage.m_vChara[stage.CellIndex(3, 1)] = Occupied<cEdChara>(2);
+    cEdChara hero = Occupied<cEdChara>(2);
+    hero.m_cControl = 0;
+    stage.m_vChara[stage.CellIndex(5, 0)] = hero;
+    stage.m_vChara[stage.CellIndex(7, 7)] = Occupied<cEdChara>(2); // no item under it
+    ASSERT_EQ(stage.Save("s.vexa_779"), 1);
+    EXPECT_EQ(stage.m_vChara[stage.CellIndex(3, 1)].m_nHeldItem, 2);
+    EXPECT_EQ(stage.m_vChara[stage.CellIndex(5, 0)].m_nHeldItem, -1);
+    EXPECT_EQ(stage.m_vChara[stage.CellIndex(7, 7)].m_nHeldItem, -1);
+
+    cStage read;
+    cEntryContextScope scope(m_Context.WithStage(&read));
+    ASSERT_EQ(read.Load("s.vexa_779"), 1);
+    EXPECT_EQ(read.m_vChara[read.CellIndex(3, 1)].m_nHeldItem, 2);
+}
+
+TEST_F(StageFileTest, StageWithoutPlacedItemsWritesACountOfZero)
+{
+    ASSERT_EQ(Stage().Save("empty.vexa_779"), 1);
+    const std::string strBytes = ReadBytes("empty.vexa_779");
+    // The end: the item count, one background layer, 1000 names of 12 bytes each, the end mark. The
+    // layer: member count, four integers, two doubles, two integers, the two further doubles, the
+    // string count and the empty picture.
+    const size_t nLayer = 4 + 4 * 4 + 2 * 8 + 2 * 4 + 2 * 8 + 4 + 4;
+    const size_t nNames = strBytes.size() - 4 - 1000 * 12 - 4;
+    EXPECT_EQ(IntAt(strBytes, nNames), 1000);
+    EXPECT_EQ(IntAt(strBytes, nNames - nLayer - 4), 1); // background layers
+    EXPECT_EQ(IntAt(strBytes, nNames - nLayer - 8), 0); // placed items
+}
+
+TEST_F(StageFileTest, ReadPlacedEntryHoldsWhatInheritanceAndValidationLeave)
+{
+    // The palette entry has no flows; the placed character inherits them.
+    Stage().m_vCharaPalette.resize(2);
+    Stage().m_vCharaPalette[1] = Occupied<cEdChara>(3, "元");
+    cEdChara placed = Occupied<cEdChara>(3);
+    placed.m_cInheritSrc = INHERIT_STAGE;
+    placed.m_sInheritIndex = 1;
+    placed.m_bbInherit[0] = 1;
+    placed.m_bbInherit[36] = 1;
+    Stage().m_vChara[Stage().CellIndex(4, 4)] = placed;
+    ASSERT_EQ(Stage().Save("i.vexa_779"), 1);
+
+    cStage read;
+    cEntryContextScope scope(m_Context.WithStage(&read));
+    ASSERT_EQ(read.Load("i.vexa_779"), 1);
+    const cEdChara& chara = read.m_vChara[read.CellIndex(4, 4)];
+    EXPECT_EQ(chara.m_strName, "元");
+    EXPECT_TRUE(chara.m_vFlow.empty());
+}
+
+TEST_F(StageFileTest, OldFilesReadWithTheirFixUps)
+{
+    cStage old;
+    cEntryContextScope scope(m_Context.WithStage(&old));
+    old.m_vnRanking.assign(3, 1);
+    old.m_vVarName.resize(100);
+    old.m_vVarName[99].m_strName = "九十九";
+    old.m_nHeroCharaBox[0] = 20;
+    old.m_nHeroCharaBox[1] = 28;
+    old.m_nHeroCharaBoxPos[0] = 1;
+    old.m_vBlock[old.CellIndex(2, 2)] = Occupied<cEdBlock>(7);
+
+    Stage().m_nCaptionReady = 1;
+    Stage().m_nKeepBgm = 1;
+    Stage().m_nHeroBoxColor[cStage::BOX_BLOCK] = 2;
+    WriteAsAndRead(old, 150);
+    EXPECT_EQ(Stage().m_nHeroFlyCharaBox[0], 20);
+    EXPECT_EQ(Stage().m_nHeroFlyCharaBox[1], 28);
+    EXPECT_EQ(Stage().m_nHeroCharaBoxPos[0], 0);
+    EXPECT_EQ(Stage().m_nBgmLoop, 1);
+    EXPECT_EQ(Stage().m_vnRanking, cVector<int>({1, 1, 1, 0, 0}));
+    EXPECT_EQ(Stage().m_nKeepBgm, 0);
+    EXPECT_EQ(Stage().m_nCaptionReady, 0);
+    EXPECT_EQ(Stage().m_nHeroBoxColor[cStage::BOX_BLOCK], 5);
+    EXPECT_EQ(Stage().m_nEnemyBlockBox[3], 30);
+    EXPECT_EQ(Stage().m_vVarName.size(), 1000u);
+    EXPECT_EQ(Stage().m_vVarName[99].m_strName, "九十九");
+    EXPECT_EQ(Stage().m_vBlock[Stage().CellIndex(2, 2)].m_sGraphic, 7);
+
+    old.m_vnRanking.assign(5, 1);
+    WriteAsAndRead(old, 180);
+    EXPECT_EQ(Stage().m_vnRanking, cVector<int>({1, 1, 1, 0, 0}));
+    WriteAsAndRead(old, 753);
+    EXPECT_EQ(Stage().m_vVarName.size(), 1000u);
+    EXPECT_EQ(Stage().m_vnRanking, cVector<int>(5, 1));
+}
+
+TEST_F(StageFileTest, EndMarkFromVersion173AndRepairFrom174)
+{
+    struct
+    {
+        int nVersion;
+        bool bMark;
+        bool bRepaired;
+    } const cases[] = {{172, false, false}, {173, true, false}, {174, true, true}, {779, true, true}};
+    std::filesystem::create_directories("data/work");
+    for (const auto& c : cases)
+    {
+        cStage stage;
+        stage.m_nTimeLimit = c.nVersion;
+        {
+            cEntryContextScope scope(m_Context.WithStage(&stage));
+            cWriteAsVersion version(c.nVersion);
+            ASSERT_EQ(stage.Save("s.vexa"), 1);
+        }
+        const std::string strWhole = ReadBytes("s.vexa");
+        EXPECT_EQ(strWhole.substr(strWhole.size() - 4) == std::string("\x15\xCD\x5B\x07", 4), c.bMark);
+        // The whole file reads back, the mark included.
+        Stage().m_nTimeLimit = 0;
+        ASSERT_EQ(Stage().Load("s.vexa"), 1);
+        EXPECT_EQ(Stage().m_nTimeLimit, c.nVersion);
+
+        s_vNotices.clear();
+        WriteBytes("data/work/s.vexa", strWhole);
+        WriteBytes("s.vexa", strWhole.substr(0, strWhole.size() - 1));
+        EXPECT_EQ(RepairStageFile("s.vexa"), 1);
+        EXPECT_EQ(ReadBytes("s.vexa") == strWhole, c.bRepaired) << c.nVersion;
+        EXPECT_EQ(Exists("data/work/s.vexa"), !c.bRepaired);
+        ASSERT_EQ(s_vNotices.size(), c.bRepaired ? 1u : 0u);
+        if (c.bRepaired)
+        {
+            EXPECT_EQ(s_vNotices[0].m_strCaption, "ファイルの復旧");
+            EXPECT_EQ(s_vNotices[0].m_strText,
+                      "破損ファイル s.vexa を復旧しました！\n※ただし、前回の更新内容が保存"
+                      "されていない可能性があります…");
+        }
+    }
+}
+
+TEST_F(StageFileTest, DamagedFileWithoutBackupIsKeptAndRefused)
+{
+    Fill(Stage());
+    ASSERT_EQ(Stage().Save("d.vexa_779"), 1);
+    const std::string strWhole = ReadBytes("d.vexa_779");
+    WriteBytes("d.vexa_779", strWhole.substr(0, strWhole.size() - 10));
+    EXPECT_EQ(RepairStageFile("d.vexa_779"), 1);
+    EXPECT_TRUE(Exists("d.vexa_779"));
+    EXPECT_TRUE(s_vNotices.empty());
+
+    cStage stage;
+    stage.m_nTimeLimit = 5;
+    EXPECT_EQ(stage.LoadThreaded("d.vexa_779", 0, nullptr), 0);
+    EXPECT_EQ(stage.m_nTimeLimit, 5);
+    ASSERT_EQ(s_vNotices.size(), 1u);
+    EXPECT_EQ(s_vNotices[0].m_nKind, NOTICE_ERROR);
+    EXPECT_EQ(s_vNotices[0].m_strText, "ステージファイル d.vexa_779 の読み込みに失敗しました！");
+}
+
+TEST_F(StageFileTest, HostileBytesNeverCrashTheReader)
+{
+    Fill(Stage());
+    ASSERT_EQ(Stage().Save("h.vexa_779"), 1);
+    const std::string strWhole = ReadBytes("h.vexa_779");
+    // Every cut, and a byte of every word changed to a large or negative value.
+    for (size_t nLength = 0; nLength < strWhole.size(); nLength += 397)
+    {
+        WriteBytes("cut.vexa_779", strWhole.substr(0, nLength));
+        cStage stage;
+        stage.Load("cut.vexa_779");
+        EXPECT_EQ(stage.m_vBlock.size(), static_cast<size_t>(stage.m_nPitch * stage.m_nHeight));
+    }
+    for (size_t nPos = 4; nPos + 4 < strWhole.size() && nPos < 4000; nPos += 41)
+    {
+        std::string strBytes = strWhole;
+        strBytes[nPos + 3] = static_cast<char>(0x80 | (nPos & 0x7f));
+        WriteBytes("bad.vexa_779", strBytes);
+        cStage stage;
+        stage.Load("bad.vexa_779");
+        ASSERT_EQ(stage.m_vChara.size(), static_cast<size_t>(stage.m_nPitch * stage.m_nHeight)) << nPos;
+    }
+}
+
+TEST_F(StageFileTest, ThreadedLoadFindsTheNewestAndDrainsTheQueue)
+{
+    std::filesystem::create_directories("data/vexa");
+    cStage older;
+    older.m_nTimeLimit = 770;
+    cStage newer;
+    newer.m_nTimeLimit = 779;
+    {
+        cEntryContextScope scope(m_Context.WithStage(&older));
+        ASSERT_EQ(older.Save("data\\vexa\\s.vexa_770"), 1);
+        ASSERT_EQ(newer.Save("data\\vexa\\s.vexa_779"), 1);
+    }
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE); // this thread's queue
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(PostThreadMessageA(GetCurrentThreadId(), WM_USER + 1, i, 0));
+
+    cStage target;
+    EXPECT_EQ(Stage().LoadThreaded("data\\vexa\\s.vexa", 1, &target), 1);
+    EXPECT_EQ(Stage().m_strLoadPath, "data\\vexa\\s.vexa_779");
+    EXPECT_EQ(Stage().m_bLoadDone, 1);
+    EXPECT_EQ(Stage().m_nTimeLimit, 779);
+    EXPECT_EQ(target.m_nTimeLimit, 779);
+    EXPECT_TRUE(target.m_vBlock.empty()); // settings only
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE));
+
+    EXPECT_EQ(Stage().LoadThreaded("data\\vexa\\none.vexa", 1, nullptr), 0);
+    EXPECT_EQ(Stage().LoadThreaded("data\\vexa\\none.vexa_779", 0, nullptr), 0);
+    ASSERT_FALSE(s_vNotices.empty());
+    EXPECT_EQ(s_vNotices.back().m_strText,
+              "ステージファイル data\\vexa\\none.vexa_779 の読み込みに失敗しました！");
+}
+
+TEST_F(StageFileTest, QuitMessageEndsTheThreadedLoad)
+{
+    ASSERT_EQ(Stage().Save("q.vexa_779"), 1);
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    PostQuitMessage(0);
+    cStage stage;
+    EXPECT_EQ(stage.LoadThreaded("q.vexa_779", 0, nullptr), 0);
+    // The worker was let finish before the stage could go.
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message == WM_QUIT);
+}
+
+TEST_F(StageFileTest, SavingKeepsTheBackupUntilTheNewFileIsWhole)
+{
+    std::filesystem::create_directories("data/work");
+    Stage().m_nTimeLimit = 1;
+    ASSERT_EQ(SaveStageFile(Stage(), "k.vexa_779"), 1);
+    const std::string strFirst = ReadBytes("k.vexa_779");
+    Stage().m_nTimeLimit = 2;
+    ASSERT_EQ(SaveStageFile(Stage(), "k.vexa_779"), 1);
+    EXPECT_FALSE(Exists("data/work/k.vexa_779"));
+    EXPECT_NE(ReadBytes("k.vexa_779"), strFirst);
+
+    // The write aside cannot be made: the old file stays in place and its backup stays too.
+    const std::string strSecond = ReadBytes("k.vexa_779");
+    std::filesystem::create_directories("k.vexa_779.tmp");
+    Stage().m_nTimeLimit = 3;
+    EXPECT_EQ(SaveStageFile(Stage(), "k.vexa_779"), 0);
+    EXPECT_EQ(ReadBytes("k.vexa_779"), strSecond);
+    EXPECT_EQ(ReadBytes("data/work/k.vexa_779"), strSecond);
+}
+
+} // namespace

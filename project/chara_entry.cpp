@@ -1,5 +1,6 @@
 #include "project/chara_entry.h"
 
+#include "project/build_settings.h"
 #include "project/database.h"
 #include "project/record_lists.h"
 
@@ -193,6 +194,10 @@ void cEdChara::Read(FILE* fp)
     cRecord::Read(fp);
     ReadHeadExtras(fp, &m_nHeldItem);
     ReadRecordVector(m_vFlow, fp);
+    // The game's build: outside test play a character loses its test-play-only flows before anything
+    // else looks at them.
+    if (g_RecordBuild.m_bRemoveTestOnlyFlows)
+        RemoveTestOnlyFlows(m_vFlow);
     if (g_nReadVersion < 779)
         FixOldVersion(g_nReadVersion);
     const cEntryContext& context = CurrentEntryContext();

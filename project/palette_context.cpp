@@ -1,5 +1,6 @@
 #include "project/palette_context.h"
 
+#include "project/build_settings.h"
 #include "project/common_palette.h"
 #include "project/database.h"
 #include "project/prj_option.h"
@@ -8,6 +9,24 @@
 namespace
 {
 thread_local const cEntryContext* t_pCurrentContext = nullptr;
+
+// The program's globals; with bOptions the project options' default inheritance and default entries
+// as well. The game reads no project options, so its short palettes grow with the kinds' defaults.
+cEntryContext MakeProjectContext(bool bOptions)
+{
+    cEntryContext context;
+    context.m_pCommon = &g_CommonPalette;
+    context.m_pStage = &g_Stage;
+    context.m_pDatabase = &g_Database;
+    if (bOptions)
+    {
+        context.m_pOption = &g_PrjOption;
+        context.m_pDefBlock = &g_PrjOption.m_DefBlock;
+        context.m_pDefChara = &g_PrjOption.m_DefChara;
+        context.m_pDefItem = &g_PrjOption.m_DefItem;
+    }
+    return context;
+}
 } // namespace
 
 cEntryContext cEntryContext::WithStage(const cStage* pStage) const
@@ -66,16 +85,11 @@ int cEntryContext::GetItemCount(int nPalette) const
 
 const cEntryContext& ProjectEntryContext()
 {
-    static const cEntryContext s_context = []
-    {
-        cEntryContext context;
-        context.m_pCommon = &g_CommonPalette;
-        context.m_pStage = &g_Stage;
-        context.m_pDatabase = &g_Database;
-        context.m_pOption = &g_PrjOption;
-        return context;
-    }();
-    return s_context;
+    // Both forms are built once; which one applies is read at every call, since the game switches
+    // its build settings at start-up, possibly after a first use of the context.
+    static const cEntryContext s_withOptions = MakeProjectContext(true);
+    static const cEntryContext s_withoutOptions = MakeProjectContext(false);
+    return g_RecordBuild.m_bProjectDefaultEntries ? s_withOptions : s_withoutOptions;
 }
 
 const cEntryContext& CurrentEntryContext()

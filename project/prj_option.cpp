@@ -30,6 +30,21 @@ void InsertFlag(cVector<unsigned char>& bb, int nSize, int nPos, unsigned char b
     InsertKeepLength(bb, nPos, bValue);
 }
 
+// The block class has no equality of its own: as the other kinds compare, two empty entries are
+// equal, else the registered members, the inherit flags and the conditions decide.
+bool BlocksEqual(const cEdBlock& a, const cEdBlock& b)
+{
+    if (a.IsEmpty() && b.IsEmpty())
+        return true;
+    return RecordsEqual(a, b) && a.m_bbInherit == b.m_bbInherit && ListsEqual(a.m_vCond, b.m_vCond);
+}
+
+void ClearInheritFlags(cEdPaletteEntry& entry)
+{
+    for (unsigned char& bFlag : entry.m_bbInherit)
+        bFlag = 0;
+}
+
 // Older files had no window positions beyond these or stored them elsewhere; they are read and
 // dropped.
 constexpr int kOldWndPosCount = 11;
@@ -103,7 +118,8 @@ cPrjOption::cPrjOption(const cPrjOption& src) : cRecord(src)
 
 bool cPrjOption::operator==(const cPrjOption& other) const
 {
-    if (!RecordsEqual(*this, other))
+    if (!RecordsEqual(*this, other) || !BlocksEqual(m_DefBlock, other.m_DefBlock) ||
+        !(m_DefChara == other.m_DefChara) || !(m_DefItem == other.m_DefItem))
         return false;
     for (int nCase = 0; nCase < CASE_COUNT; ++nCase)
         for (int nKind = 0; nKind < KIND_COUNT; ++nKind)
@@ -142,6 +158,13 @@ void cPrjOption::SetDefault()
     Clear();
     m_nAutoGamePath = 1;
     m_strGamePath.clear();
+    // A new entry shows picture 1 rather than being the empty entry.
+    m_DefBlock.SetDefault();
+    m_DefBlock.m_sGraphic = 1;
+    m_DefChara.SetDefault();
+    m_DefChara.m_sGraphic = 1;
+    m_DefItem.SetDefault();
+    m_DefItem.m_sGraphic = 1;
     for (int nKind = 0; nKind < KIND_COUNT; ++nKind)
     {
         m_nDefInheritSource[CASE_STAGE][nKind] = 0;
@@ -165,16 +188,14 @@ void cPrjOption::Read(FILE* fp)
 {
     const int nVersion = g_nReadVersion;
     // Read aside, so that a file refused half-way leaves the options as they were.
-    if (nVersion >= 120 && !HasDefaultEntries())
-    {
-        WriteReport(
-            "cPrjOption::Read : version %d files hold default palette entries, which this build cannot read",
-            nVersion);
-        MarkRecordFileDamaged(fp);
-        return;
-    }
     cPrjOption option(*this);
     option.cRecord::Read(fp);
+    if (nVersion >= 120)
+    {
+        option.m_DefBlock.Read(fp);
+        option.m_DefChara.Read(fp);
+        option.m_DefItem.Read(fp);
+    }
     if (nVersion > 70 && nVersion < 130)
     {
         cWndPos pos;
@@ -203,6 +224,11 @@ void cPrjOption::Read(FILE* fp)
     for (auto& bbCase : option.m_bbDefInheritCheck)
         for (int nKind = 0; nKind < KIND_COUNT; ++nKind)
             ResizeList(bbCase[nKind], s_nGroupCount[nKind], static_cast<unsigned char>(0));
+    // A default entry is a template copied into palettes, where the copy gets the inheritance of its
+    // place; flags of its own would make every new entry inherit without the user asking.
+    ClearInheritFlags(option.m_DefBlock);
+    ClearInheritFlags(option.m_DefChara);
+    ClearInheritFlags(option.m_DefItem);
     *this = option;
 }
 
@@ -245,8 +271,9 @@ void cPrjOption::FixOldVersion(int nVersion)
 void cPrjOption::Write(FILE* fp)
 {
     cRecord::Write(fp);
-    // The default palette entries belong here (see HasDefaultEntries); SaveFile never writes a file
-    // without them.
+    m_DefBlock.Write(fp);
+    m_DefChara.Write(fp);
+    m_DefItem.Write(fp);
     for (auto& bbCase : m_bbDefInheritCheck)
         for (auto& bbFlags : bbCase)
             WriteByteList(bbFlags, fp);
@@ -266,7 +293,7 @@ int cPrjOption::LoadFile(const char* pszPath)
 int cPrjOption::SaveFile(const char* pszPath)
 {
     const char* pszTarget = pszPath != nullptr ? pszPath : g_lpszPath[PATH_PRJ_OPTION];
-    if (HasDefaultEntries() && Save(pszTarget))
+    if (Save(pszTarget))
         return 1;
     std::string strText;
     FormatString(strText, "%s の保存に失敗しました！", pszTarget);

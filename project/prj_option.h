@@ -4,6 +4,9 @@
 
 #include "common/checked_vector.h"
 #include "common/record.h"
+#include "project/block_entry.h"
+#include "project/chara_entry.h"
+#include "project/item_entry.h"
 
 #include <cstdio>
 #include <string>
@@ -57,6 +60,11 @@ public:
     // Inherit flags per kind: one per member group.
     static constexpr int s_nGroupCount[KIND_COUNT] = {11, 37, 13};
 
+    // The contents that a new palette entry of each kind gets ("パレットデータのデフォルト設定"). They
+    // never inherit: their inherit flags are cleared whenever the options are read.
+    cEdBlock m_DefBlock;
+    cEdChara m_DefChara;
+    cEdItem m_DefItem;
     // Source of the default inheritance: 0 "継承しない", 1 "コモンパレット", 2 "ステージパレット".
     int m_nDefInheritSource[CASE_COUNT][KIND_COUNT];
     // `DefInheritCheck`: the default inherit flags (0 or 1) of each case and kind.
@@ -74,7 +82,8 @@ public:
     bool operator!=(const cPrjOption& other) const { return !(*this == other); }
 
     void RegisterMembers(int nVersion) override;
-    // The record, the extras of the file's version, then the fix-ups of older versions.
+    // The record, the extras of the file's version (from version 120 the default entries, before the
+    // window positions of older files and the inherit flags), then the fix-ups of older versions.
     void Read(FILE* fp) override;
     void Write(FILE* fp) override;
     void SetDefault();
@@ -85,11 +94,6 @@ public:
     // Writes "data\PrjOption.dat" (or the given path) and tells the user when that failed; the old file
     // then stays as it was. 1 on success.
     int SaveFile(const char* pszPath = nullptr);
-
-    // Files from version 120 on hold the default block, character and item entries after the record.
-    // The palette entry classes are not part of this build yet, so such a file can be neither read
-    // nor written whole: LoadFile and SaveFile refuse it rather than misread or cut it.
-    static bool HasDefaultEntries() { return false; }
 
 private:
     void FixOldVersion(int nVersion);

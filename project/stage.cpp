@@ -1,5 +1,6 @@
 #include "project/stage.h"
 
+#include "project/build_settings.h"
 #include "project/common_palette.h"
 #include "project/database.h"
 #include "project/default_inherit.h"
@@ -189,10 +190,8 @@ void cStage::Reset()
     m_vCharaPalette.assign(1, cEdChara());
     m_vItemPalette.assign(1, cEdItem());
 
-    m_nWidth = 20;
     m_nPitch = 32;
     m_nPitchShift = 5;
-    m_nHeight = 15;
     m_nFrameRate = 60;
     m_nTimeLimit = 200;
     m_nWarningTime = 20;
@@ -204,8 +203,6 @@ void cStage::Reset()
     m_nCaptionReady = 1;
     m_nCaptionClear = 1;
     m_nCaptionGameOver = 1;
-    m_nWidthDots = 640;
-    m_nHeightDots = 480;
     m_nNoDamageOffScreen = 1;
     m_nHeroSameCharaImmunity = 30;
     m_nEnemySameCharaImmunity = 30;
@@ -221,8 +218,13 @@ void cStage::Reset()
     ResetHitBoxes();
 
     m_nUndoSteps = 1;
-    SetSize(20, 15, 0, 0);
-    m_vVarName.assign(kVarNameCount, cVarName());
+    // The game's stages get their size and names from the file they read; building 20 x 15 cells and
+    // 1000 names first would be wasted work, so its new stage has neither.
+    if (g_RecordBuild.m_bStageDefaultSized)
+    {
+        SetSize(20, 15, 0, 0);
+        m_vVarName.assign(kVarNameCount, cVarName());
+    }
 }
 
 void cStage::ClampScrollLimits()

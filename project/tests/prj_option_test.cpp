@@ -31,17 +31,21 @@ cVector<unsigned char> Markers(int nCount, int nFirst)
 class cPrjOptionTest : public cRecordFileTest
 {
 protected:
-    // "PrjOption.dat" as a writer of that version laid it out (no version from 120 on: those files
-    // hold the default palette entries).
+    // "PrjOption.dat" as a writer of that version laid it out.
     static void WriteOldFile(cPrjOption& option, int nVersion)
     {
-        ASSERT_LT(nVersion, 120);
         {
             cWriteAsVersion version(nVersion);
             FILE* fp = CreateRecordFile("PrjOption.dat");
             ASSERT_NE(fp, nullptr);
             option.cRecord::Write(fp);
-            if (nVersion > 70)
+            if (nVersion >= 120)
+            {
+                option.m_DefBlock.Write(fp);
+                option.m_DefChara.Write(fp);
+                option.m_DefItem.Write(fp);
+            }
+            if (nVersion > 70 && nVersion < 130)
             {
                 cWndPos pos;
                 for (int i = 0; i < 11; ++i)
@@ -62,6 +66,28 @@ protected:
             CloseRecordFile(fp);
         }
         option.RegisterMembers(g_nCurrentVersion);
+        option.m_DefBlock.RegisterMembers(g_nCurrentVersion);
+        option.m_DefChara.RegisterMembers(g_nCurrentVersion);
+        option.m_DefItem.RegisterMembers(g_nCurrentVersion);
+    }
+
+    // Default entries that differ from the kinds' defaults in the record, the head's extras and the
+    // kind's list.
+    static void SetEntries(cPrjOption& option)
+    {
+        option.m_DefBlock.m_strName = "床";
+        option.m_DefBlock.m_sFrame = 3;
+        option.m_DefBlock.m_cBlockType = 2;
+        option.m_DefBlock.m_vCond.resize(1);
+        option.m_DefChara.m_strName = "敵";
+        option.m_DefChara.m_nHp = 50;
+        option.m_DefChara.m_sGraphic = 7;
+        option.m_DefChara.m_vFlow.resize(2);
+        option.m_DefChara.m_vFlow[0].m_cId = 4;
+        option.m_DefChara.m_vFlow[1].m_strMemo = "メモ";
+        option.m_DefItem.m_strName = "鍵";
+        option.m_DefItem.m_cMarkMode = 1;
+        option.m_DefItem.m_sMark = 9;
     }
 
     // The logs go to the test's own folder, which exists only from here on.
@@ -103,6 +129,19 @@ TEST_F(cPrjOptionTest, NewOptionsFindTheGameAndInheritOnPlacing)
         EXPECT_EQ(option.m_bbDefInheritCheck[nCase][C], bbChara);
         EXPECT_EQ(option.m_bbDefInheritCheck[nCase][I], bbItem);
     }
+    // The default entries are the kinds' defaults showing picture 1, so a new entry is not empty.
+    cEdBlock block;
+    block.m_sGraphic = 1;
+    EXPECT_EQ(option.m_DefBlock.m_sGraphic, 1);
+    EXPECT_EQ(option.m_DefBlock.m_cBlockType, block.m_cBlockType);
+    EXPECT_EQ(option.m_DefBlock.m_bbInherit, cVector<unsigned char>(11, 0));
+    cEdChara chara;
+    chara.m_sGraphic = 1;
+    EXPECT_EQ(option.m_DefChara, chara);
+    EXPECT_FALSE(option.m_DefChara == cEdChara());
+    cEdItem item;
+    item.m_sGraphic = 1;
+    EXPECT_EQ(option.m_DefItem, item);
 }
 
 TEST_F(cPrjOptionTest, VersionFiftyHoldsFlagsButNoSources)
@@ -190,23 +229,146 @@ TEST_F(cPrjOptionTest, OldWindowPositionsAreReadAndDropped)
     EXPECT_EQ(read.m_nOldVerStage, 0); // below 142: the recommended handling
 }
 
-TEST_F(cPrjOptionTest, FilesWithDefaultEntriesAreRefusedNotMisread)
+TEST_F(cPrjOptionTest, CurrentFileHoldsTheDefaultEntriesBetweenRecordAndFlags)
 {
-    // This build has no palette entry classes yet: a current file is refused whole and a save is
-    // refused and reported, leaving the old file untouched.
-    WriteBytes("PrjOption.dat", std::string("\x0b\x03\x00\x00", 4) + std::string(64, '\x01'));
-    cPrjOption option;
-    option.m_strGamePath = "kept";
-    const cPrjOption before = option;
-    EXPECT_EQ(option.LoadFile("PrjOption.dat"), 0);
-    EXPECT_EQ(option, before);
-    EXPECT_EQ(cLogCapture::CloseRequests(), 0);
+    cPrjOption written;
+    written.m_strGamePath = "g.exe";
+    written.m_nOldVerStage = 1;
+    SetEntries(written);
+    written.m_bbDefInheritCheck[B_COMMON][C] = Markers(37, 10);
+    ASSERT_EQ(written.SaveFile("PrjOption.dat"), 1);
+    const std::string strFile = ReadBytes("PrjOption.dat");
 
-    EXPECT_EQ(option.SaveFile("PrjOption.dat"), 0);
-    EXPECT_EQ(ReadBytes("PrjOption.dat").size(), 68u);
+    // Version word, then the record: 11 numbers (no discarded ones from 130 on) and the path.
+    ASSERT_GE(strFile.size(), 66u);
+    EXPECT_EQ(WordAt(strFile, 0), 779);
+    EXPECT_EQ(WordAt(strFile, 4), 11);
+    EXPECT_EQ(WordAt(strFile, 8 + 9 * 4), 1);  // auto-detect
+    EXPECT_EQ(WordAt(strFile, 8 + 10 * 4), 1); // old-version handling
+    EXPECT_EQ(WordAt(strFile, 52), 1);         // string count
+    EXPECT_EQ(WordAt(strFile, 56), 6);
+    EXPECT_EQ(strFile.substr(60, 6), std::string("g.exe\0", 6));
+    // The three entries as their classes write them, then all nine flag vectors.
+    std::string strExpected = strFile.substr(0, 66);
+    strExpected += RecordBytes(written.m_DefBlock);
+    strExpected += RecordBytes(written.m_DefChara);
+    strExpected += RecordBytes(written.m_DefItem);
+    for (const auto& bbCase : written.m_bbDefInheritCheck)
+        for (const cVector<unsigned char>& bb : bbCase)
+        {
+            const int32_t nCount = bb.Count();
+            strExpected.append(reinterpret_cast<const char*>(&nCount), 4);
+            strExpected.append(reinterpret_cast<const char*>(bb.data()), bb.size());
+        }
+    EXPECT_EQ(strFile, strExpected);
+
+    cPrjOption read;
+    ASSERT_EQ(read.LoadFile("PrjOption.dat"), 1);
+    EXPECT_EQ(read, written);
+    EXPECT_EQ(read.m_DefBlock.m_strName, "床");
+    EXPECT_EQ(read.m_DefBlock.m_cBlockType, 2);
+    EXPECT_EQ(read.m_DefBlock.m_vCond.size(), 1u);
+    ASSERT_EQ(read.m_DefChara.m_vFlow.size(), 2u);
+    EXPECT_EQ(read.m_DefChara.m_vFlow[1].m_strMemo, "メモ");
+    EXPECT_EQ(read.m_DefItem.m_sMark, 9);
+    // A changed entry makes the options differ: the comparison looks at every kind.
+    read.m_DefBlock.m_sFrame = 4;
+    EXPECT_NE(read, written);
+}
+
+TEST_F(cPrjOptionTest, DefaultEntriesNeverInheritAfterReading)
+{
+    cPrjOption written;
+    written.m_DefBlock.m_bbInherit.assign(11, 1);
+    written.m_DefChara.m_bbInherit.assign(37, 1);
+    written.m_DefItem.m_bbInherit.assign(13, 1);
+    ASSERT_EQ(written.SaveFile("PrjOption.dat"), 1);
+
+    cPrjOption read;
+    ASSERT_EQ(read.LoadFile("PrjOption.dat"), 1);
+    EXPECT_EQ(read.m_DefBlock.m_bbInherit, cVector<unsigned char>(11, 0));
+    EXPECT_EQ(read.m_DefChara.m_bbInherit, cVector<unsigned char>(37, 0));
+    EXPECT_EQ(read.m_DefItem.m_bbInherit, cVector<unsigned char>(13, 0));
+}
+
+TEST_F(cPrjOptionTest, EntriesComeFromVersion120AndTheWindowPositionsBefore130)
+{
+    // The inherit flags after the entries and window positions show that each version's extras were
+    // read to their end; below 120 the entries are the defaults.
+    for (int nVersion : {100, 119, 120, 129, 130, 200})
+    {
+        SCOPED_TRACE(nVersion);
+        cPrjOption written;
+        written.m_strGamePath = "game.exe";
+        SetEntries(written);
+        written.m_bbDefInheritCheck[C_STAGE][I] = Markers(13, 40);
+        WriteOldFile(written, nVersion);
+
+        cPrjOption read;
+        ASSERT_EQ(read.LoadFile("PrjOption.dat"), 1);
+        EXPECT_EQ(read.m_strGamePath, "game.exe");
+        EXPECT_EQ(read.m_bbDefInheritCheck[C_STAGE][I], Markers(13, 40));
+        const cPrjOption defaults;
+        if (nVersion < 120)
+        {
+            EXPECT_EQ(read.m_DefBlock.m_strName, "");
+            EXPECT_EQ(read.m_DefChara, defaults.m_DefChara);
+            EXPECT_EQ(read.m_DefItem, defaults.m_DefItem);
+        }
+        else
+        {
+            EXPECT_EQ(read.m_DefBlock.m_strName, "床");
+            EXPECT_EQ(read.m_DefChara.m_strName, "敵");
+            EXPECT_EQ(read.m_DefChara.m_nHp, 50);
+            EXPECT_EQ(read.m_DefItem.m_strName, "鍵");
+        }
+        // Written again, an old file becomes a current one with its entries.
+        ASSERT_EQ(read.SaveFile("again.dat"), 1);
+        cPrjOption again;
+        ASSERT_EQ(again.LoadFile("again.dat"), 1);
+        EXPECT_EQ(again, read);
+    }
+}
+
+TEST_F(cPrjOptionTest, DamagedFileLeavesTheOptionsAsTheyWere)
+{
+    cPrjOption written;
+    SetEntries(written);
+    ASSERT_EQ(written.SaveFile("PrjOption.dat"), 1);
+    const std::string strFile = ReadBytes("PrjOption.dat");
+    // Cut inside each entry and inside the last flag vector.
+    const size_t nBlockAt = 4 + 56;
+    const size_t nCharaAt = nBlockAt + RecordBytes(written.m_DefBlock).size();
+    const size_t nItemAt = nCharaAt + RecordBytes(written.m_DefChara).size();
+    for (size_t nCut : {nBlockAt + 10, nCharaAt + 30, nItemAt - 1, nItemAt + 12, strFile.size() - 1})
+    {
+        SCOPED_TRACE(nCut);
+        ASSERT_LT(nCut, strFile.size());
+        WriteBytes("PrjOption.dat", strFile.substr(0, nCut));
+        cPrjOption option;
+        option.m_strGamePath = "kept";
+        option.m_DefChara.m_strName = "kept";
+        const cPrjOption before = option;
+        EXPECT_EQ(option.LoadFile("PrjOption.dat"), 0);
+        EXPECT_EQ(option, before);
+        EXPECT_EQ(cLogCapture::CloseRequests(), 0);
+    }
+}
+
+TEST_F(cPrjOptionTest, SaveReplacesTheFileOrReportsItsFailure)
+{
+    WriteBytes("PrjOption.dat", std::string(68, '\x01'));
+    cPrjOption option;
+    option.m_strGamePath = "new";
+    EXPECT_EQ(option.SaveFile("PrjOption.dat"), 1);
+    cPrjOption read;
+    ASSERT_EQ(read.LoadFile("PrjOption.dat"), 1);
+    EXPECT_EQ(read.m_strGamePath, "new");
+
+    EXPECT_EQ(option.SaveFile("missing\\PrjOption.dat"), 0);
     const auto lines = cLogCapture::ReportLines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "PrjOption.dat の保存に失敗しました！");
+    EXPECT_EQ(lines.back(), "missing\\PrjOption.dat の保存に失敗しました！");
 }
 
 TEST_F(cPrjOptionTest, WindowPlacementsOfEachVersionStayOnTheScreen)

@@ -96,6 +96,12 @@ void SetErrorLog(bool bEnabled, const char* pszFileName)
     g_strErrorLogName = strName;
 }
 
+bool IsErrorLogEnabled()
+{
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    return g_bErrorLogEnabled;
+}
+
 void WriteErrorLog(const char* pszText)
 {
     std::lock_guard<std::mutex> lock(g_logMutex);

@@ -28,6 +28,8 @@ int WriteReportAndLog(const char* pszFormat, ...) MG_PRINTF_FORMAT(1, 2);
 // Switches the error log on or off and names its file (relative names stay relative to the current
 // folder of each write). A new name starts a new file at its first write.
 void SetErrorLog(bool bEnabled, const char* pszFileName);
+// Whether the error log is on (the debug box of message_box.h shows only then).
+bool IsErrorLogEnabled();
 
 // Appends the text as one line to the error log while it is on; the first line of a run empties the
 // file. The text is written as it is (a per-cent sign stays a per-cent sign).

@@ -2,6 +2,7 @@
 #include "kernel/cp932.h"
 #include "kernel/path_map.h"
 #include "kernel/unicode.h"
+#include "user/resource_set.h"
 
 #include <windows.h>
 
@@ -247,6 +248,8 @@ FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName)
 
 BOOL FreeLibrary(HMODULE hLibModule)
 {
+    if (plat::FreeDataModule(hLibModule)) // a program's resources read by LoadLibraryExA as data
+        return TRUE;
     if (hLibModule == plat::Kernel32Handle() || (hLibModule && hLibModule == plat::ProgramHandle()))
         return TRUE; // never unloaded, as on Windows
     plat::cModuleTable& t = plat::Modules();

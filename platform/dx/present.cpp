@@ -1,0 +1,209 @@
+// The drawing interfaces' way to the host: frames, client areas, display loss, the emulated
+// vertical blank and the "video" memory budget.
+#include "dx/dx_common.h"
+#include "dx/dx_present.h"
+
+#include "kernel/clock.h"
+#include "kernel/thread_state.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+namespace plat
+{
+
+std::recursive_mutex& DxLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+cDxCall::cDxCall()
+{
+    CheckSuspend();
+    m_Lock = std::unique_lock<std::recursive_mutex>(DxLock());
+}
+
+cDxCall::~cDxCall() = default;
+
+namespace
+{
+
+struct cKept
+{
+    std::mutex lock;
+    cPresentTarget* pTarget = nullptr;
+    std::map<HWND, cPresentedFrame> frames;
+    std::map<HWND, RECT> clientRects;
+    std::vector<cDisplayListener*> listeners;
+    ULONGLONG cbBudget = 0;
+    ULONGLONG cbUsed = 0;
+};
+
+cKept& Kept()
+{
+    static cKept k;
+    return k;
+}
+
+} // namespace
+
+void SetPresentTarget(cPresentTarget* pTarget)
+{
+    std::lock_guard<std::mutex> g(Kept().lock);
+    Kept().pTarget = pTarget;
+}
+
+void PresentToHost(HWND hWnd, const DWORD* pPixels, LONG nWidth, LONG nHeight, bool bFullScreen)
+{
+    cKept& k = Kept();
+    std::unique_lock<std::mutex> g(k.lock);
+    if (cPresentTarget* p = k.pTarget)
+    {
+        g.unlock();
+        p->PresentFrame(hWnd, pPixels, nWidth, nHeight, bFullScreen);
+        return;
+    }
+    cPresentedFrame& f = k.frames[hWnd];
+    f.nWidth = nWidth;
+    f.nHeight = nHeight;
+    f.bFullScreen = bFullScreen;
+    f.nCount++;
+    f.pixels.assign(pPixels, pPixels + static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight));
+}
+
+bool GetPresentedFrame(HWND hWnd, cPresentedFrame& out)
+{
+    std::lock_guard<std::mutex> g(Kept().lock);
+    auto it = Kept().frames.find(hWnd);
+    if (it == Kept().frames.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
+void ForgetPresentedFrames()
+{
+    std::lock_guard<std::mutex> g(Kept().lock);
+    Kept().frames.clear();
+    Kept().clientRects.clear();
+}
+
+void SetKeptClientRect(HWND hWnd, const RECT& rcScreen)
+{
+    std::lock_guard<std::mutex> g(Kept().lock);
+    Kept().clientRects[hWnd] = rcScreen;
+}
+
+bool ClientRectOnScreen(HWND hWnd, RECT& rcScreen)
+{
+    cKept& k = Kept();
+    std::unique_lock<std::mutex> g(k.lock);
+    if (cPresentTarget* p = k.pTarget)
+    {
+        g.unlock();
+        return p->GetClientRectOnScreen(hWnd, rcScreen);
+    }
+    auto it = k.clientRects.find(hWnd);
+    rcScreen = it != k.clientRects.end() ? it->second : RECT{0, 0, 640, 480};
+    return true;
+}
+
+void NotifyDialogMode(HWND hWnd, bool bDialogs)
+{
+    cPresentTarget* p = nullptr;
+    {
+        std::lock_guard<std::mutex> g(Kept().lock);
+        p = Kept().pTarget;
+    }
+    if (p)
+        p->DialogModeChanged(hWnd, bDialogs);
+}
+
+void SetVideoMemoryBudget(ULONGLONG cbBudget)
+{
+    std::lock_guard<std::mutex> g(Kept().lock);
+    Kept().cbBudget = cbBudget;
+}
+
+ULONGLONG VideoMemoryBudget()
+{
+    std::lock_guard<std::mutex> g(Kept().lock);
+    return Kept().cbBudget;
+}
+
+ULONGLONG VideoMemoryUsed()
+{
+    std::lock_guard<std::mutex> g(Kept().lock);
+    return Kept().cbUsed;
+}
+
+bool ReserveVideoMemory(ULONGLONG cb)
+{
+    std::lock_guard<std::mutex> g(Kept().lock);
+    cKept& k = Kept();
+    if (k.cbBudget != 0 && (k.cbUsed > k.cbBudget || cb > k.cbBudget - k.cbUsed))
+        return false;
+    k.cbUsed += cb;
+    return true;
+}
+
+void ReleaseVideoMemory(ULONGLONG cb)
+{
+    std::lock_guard<std::mutex> g(Kept().lock);
+    Kept().cbUsed -= std::min(cb, Kept().cbUsed);
+}
+
+void AddDisplayListener(cDisplayListener* p)
+{
+    std::lock_guard<std::mutex> g(Kept().lock);
+    Kept().listeners.push_back(p);
+}
+
+void RemoveDisplayListener(cDisplayListener* p)
+{
+    std::lock_guard<std::mutex> g(Kept().lock);
+    auto& l = Kept().listeners;
+    l.erase(std::remove(l.begin(), l.end(), p), l.end());
+}
+
+namespace
+{
+
+// The listeners are called under the drawing lock, which also guards their registration (objects
+// register and unregister inside drawing calls), so the list cannot change while it is walked.
+template <class F> void ForEachListener(F f)
+{
+    cDxCall call;
+    std::vector<cDisplayListener*> copy;
+    {
+        std::lock_guard<std::mutex> g(Kept().lock);
+        copy = Kept().listeners;
+    }
+    for (cDisplayListener* p : copy)
+        f(p);
+}
+
+} // namespace
+
+void DisplayLost(HWND hWnd)
+{
+    ForEachListener([hWnd](cDisplayListener* p) { p->OnDisplayLost(hWnd); });
+}
+
+void DisplayRegained(HWND hWnd)
+{
+    ForEachListener([hWnd](cDisplayListener* p) { p->OnDisplayRegained(hWnd); });
+}
+
+void WaitForVerticalBlankEmulated()
+{
+    const ULONGLONG period = 1000000000ull / 60;
+    ULONGLONG now = ClockNs();
+    ULONGLONG next = (now / period + 1) * period;
+    DWORD ms = static_cast<DWORD>((next - now + 999999) / 1000000);
+    Sleep(ms);
+}
+
+} // namespace plat

@@ -1,0 +1,106 @@
+// The host: what shows the windows and where their input comes from. The window manager tells it
+// what changed; it feeds input back through the calls at the end of this header. Two exist: the
+// SDL host (real windows) and the null host (no display; tests drive input and read pixels).
+// Internal to the platform layer.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace plat
+{
+
+class cHost
+{
+public:
+    virtual ~cHost() = default;
+    virtual const char* Name() const = 0;
+
+    // A top-level window's position, size, visibility, state, title, owner or z-order changed, or it
+    // was created. Any thread, no window manager lock held.
+    virtual void WindowChanged(HWND hTop) { (void)hTop; }
+    virtual void WindowDestroyed(HWND hTop) { (void)hTop; }
+    // Pixels of a top-level window's store changed (store coordinates).
+    virtual void PixelsChanged(HWND hTop, const RECT& rc)
+    {
+        (void)hTop;
+        (void)rc;
+    }
+    // Called by every message retrieval; a host that must run on one thread does its work when
+    // called there. The interval is how long a waiting retrieval may sleep before it calls again.
+    virtual void Pump() {}
+    virtual DWORD PumpIntervalMs() { return INFINITE; }
+
+    virtual void CursorChanged() {}
+    virtual void WarpCursor(POINT ptScreen) { (void)ptScreen; }
+    virtual void Beep() {}
+    // Where the focus window's composition is drawn (screen coordinates); rc empty: text input ends.
+    virtual void TextInputArea(const RECT& rcScreen) { (void)rcScreen; }
+};
+
+// The work area the host's desktop leaves to windows (screen coordinates).
+void SetHostWorkArea(const RECT& rc);
+
+// The environment variable through which ShellExecuteA hands a child its show command.
+constexpr const char* kShowCommandVariable = "MOSSGROVE_SHOW_COMMAND";
+
+// The SDL host, started on the calling thread (which must be the one that runs the program's
+// windows); null when no display can be opened.
+cHost* StartSdlHost();
+
+// The null host until PlatformStartup picks another.
+cHost& Host();
+void SetHost(cHost* pHost);
+cHost& NullHost();
+
+// ---- Input from the host ----------------------------------------------------------------------------
+// Any thread. Each goes to the thread that owns the window concerned and becomes messages there.
+
+void InputMouseMove(POINT ptScreen);
+// VK_LBUTTON, VK_RBUTTON or VK_MBUTTON at the cursor.
+void InputMouseButton(UINT uVkButton, bool bDown);
+void InputMouseWheel(int nDelta);
+// cp932Char: what the key types with the host's layout (one character, empty when none or unknown).
+void InputKey(UINT uVk, UINT uScan, bool bExtended, bool bDown, const std::string& cp932Char);
+// The composition text (CP932) and its caret; empty text while composing clears it.
+void InputComposition(const std::string& cp932Text, int nCursorBytes);
+// The composition ended with a result (empty: cancelled).
+void InputCompositionResult(const std::string& cp932Text);
+// The user asked to close the window from its frame: WM_SYSCOMMAND SC_CLOSE.
+void InputCloseRequest(HWND hTop);
+// The user minimised, maximised or restored the window through its frame (SC_MINIMIZE, ...).
+void InputSysCommand(HWND hTop, UINT uCommand);
+// The user moved or sized the window's client area (screen coordinates of the client area).
+void InputClientMoved(HWND hTop, const RECT& rcClientScreen);
+// The host's window got or lost the keyboard focus of the desktop.
+void InputActivated(HWND hTop);
+void InputDeactivated();
+
+// The keyboard scan code (set 1) of a virtual key, for the key messages' lParam; 0 when unknown.
+UINT ScanCodeOfVk(UINT uVk);
+
+// For hosts showing a window: its client size and a copy of its pixels (0x00RRGGBB, top-down),
+// with the caret inverted when it is in this window and in its visible blink phase.
+bool CopyWindowPixels(HWND hTop, std::vector<DWORD>& out, LONG* pnWidth, LONG* pnHeight, bool bCaret);
+// What the host shows for a top-level window.
+struct cTopWindowInfo
+{
+    bool bExists = false;
+    bool bVisible = false;
+    bool bMinimized = false;
+    bool bMaximized = false;
+    bool bEnabled = true;
+    bool bTopmost = false;
+    bool bResizable = false;
+    bool bDecorated = true;
+    RECT rcClient{0, 0, 0, 0}; // screen
+    std::string utf8Title;
+    HWND hOwner = nullptr;
+};
+cTopWindowInfo GetTopWindowInfo(HWND hTop);
+// The cursor that the windows asked for: 0 none shown, else the IDC_ number.
+int CurrentCursorShape();
+
+} // namespace plat

@@ -1,0 +1,125 @@
+// The null host: no display. Windows keep their pixels in their stores; tests drive the input.
+#include "host/host.h"
+
+#include <testhost_window.h>
+
+#include <atomic>
+
+namespace plat
+{
+namespace
+{
+
+class cNullHost : public cHost
+{
+public:
+    const char* Name() const override { return "null"; }
+    void Beep() override { m_nBeeps++; }
+
+    std::atomic<int> m_nBeeps{0};
+};
+
+cNullHost& TheNullHost()
+{
+    static cNullHost* host = new cNullHost; // outlives every thread that may still retrieve messages
+    return *host;
+}
+
+} // namespace
+
+cHost& NullHost()
+{
+    return TheNullHost();
+}
+
+} // namespace plat
+
+void PlatformTest_MouseMove(int x, int y)
+{
+    plat::InputMouseMove(POINT{x, y});
+}
+
+void PlatformTest_MouseButton(int vkButton, BOOL bDown)
+{
+    plat::InputMouseButton(static_cast<UINT>(vkButton), bDown != FALSE);
+}
+
+void PlatformTest_Click(HWND hWnd, int x, int y, int vkButton)
+{
+    POINT pt{x, y};
+    ClientToScreen(hWnd, &pt);
+    plat::InputMouseMove(pt);
+    plat::InputMouseButton(static_cast<UINT>(vkButton), true);
+    plat::InputMouseButton(static_cast<UINT>(vkButton), false);
+}
+
+void PlatformTest_MouseWheel(int nDelta)
+{
+    plat::InputMouseWheel(nDelta);
+}
+
+void PlatformTest_Key(UINT vk, BOOL bDown, LPCSTR lpChar)
+{
+    plat::InputKey(vk, plat::ScanCodeOfVk(vk), false, bDown != FALSE, lpChar ? lpChar : "");
+}
+
+void PlatformTest_TypeKey(UINT vk)
+{
+    PlatformTest_Key(vk, TRUE, nullptr);
+    PlatformTest_Key(vk, FALSE, nullptr);
+}
+
+void PlatformTest_Composition(LPCSTR lpText, int nCursorBytes)
+{
+    plat::InputComposition(lpText ? lpText : "", nCursorBytes);
+}
+
+void PlatformTest_CompositionResult(LPCSTR lpText)
+{
+    plat::InputCompositionResult(lpText ? lpText : "");
+}
+
+void PlatformTest_CloseFromFrame(HWND hTop)
+{
+    plat::InputCloseRequest(hTop);
+}
+
+void PlatformTest_Deactivate()
+{
+    plat::InputDeactivated();
+}
+
+void PlatformTest_Activate(HWND hTop)
+{
+    plat::InputActivated(hTop);
+}
+
+COLORREF PlatformTest_GetPixel(HWND hWnd, int x, int y)
+{
+    HWND hTop = GetAncestor(hWnd, GA_ROOT);
+    POINT a{x, y}, b{0, 0};
+    RECT rc;
+    if (!hTop || !GetClientRect(hWnd, &rc) || x < 0 || y < 0 || x >= rc.right || y >= rc.bottom)
+        return CLR_INVALID;
+    ClientToScreen(hWnd, &a);
+    ClientToScreen(hTop, &b);
+    std::vector<DWORD> pixels;
+    LONG w = 0, h = 0;
+    if (!plat::CopyWindowPixels(hTop, pixels, &w, &h, false))
+        return CLR_INVALID;
+    LONG sx = a.x - b.x, sy = a.y - b.y;
+    if (sx < 0 || sy < 0 || sx >= w || sy >= h)
+        return CLR_INVALID;
+    DWORD p = pixels[static_cast<size_t>(sy) * w + sx];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+int PlatformTest_BeepCount()
+{
+    return plat::TheNullHost().m_nBeeps.load();
+}
+
+int PlatformTest_CursorShape()
+{
+    return plat::CurrentCursorShape();
+}

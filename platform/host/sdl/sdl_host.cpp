@@ -1,0 +1,554 @@
+// The SDL host: each top-level window an SDL window showing its client area; SDL's input turned
+// into the window manager's input. SDL's video runs on the thread that started it, so every SDL call
+// happens in Pump on that thread; other threads only leave work for it.
+#include "host/host.h"
+#include "gdi/gdi_surface.h"
+#include "kernel/cp932.h"
+#include "kernel/thread.h"
+
+#include <SDL.h>
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <unistd.h>
+
+namespace plat
+{
+namespace
+{
+
+UINT VkOfKey(const SDL_Keysym& k)
+{
+    SDL_Keycode c = k.sym;
+    if (c >= SDLK_a && c <= SDLK_z)
+        return static_cast<UINT>('A' + (c - SDLK_a));
+    if (c >= SDLK_0 && c <= SDLK_9)
+        return static_cast<UINT>('0' + (c - SDLK_0));
+    if (k.scancode >= SDL_SCANCODE_F1 && k.scancode <= SDL_SCANCODE_F12)
+        return VK_F1 + (k.scancode - SDL_SCANCODE_F1);
+    if (k.scancode >= SDL_SCANCODE_KP_1 && k.scancode <= SDL_SCANCODE_KP_9)
+        return VK_NUMPAD1 + (k.scancode - SDL_SCANCODE_KP_1);
+    switch (k.scancode)
+    {
+        case SDL_SCANCODE_KP_0:
+            return VK_NUMPAD0;
+        case SDL_SCANCODE_KP_MULTIPLY:
+            return VK_MULTIPLY;
+        case SDL_SCANCODE_KP_PLUS:
+            return VK_ADD;
+        case SDL_SCANCODE_KP_MINUS:
+            return VK_SUBTRACT;
+        case SDL_SCANCODE_KP_PERIOD:
+            return VK_DECIMAL;
+        case SDL_SCANCODE_KP_DIVIDE:
+            return VK_DIVIDE;
+        case SDL_SCANCODE_KP_ENTER:
+            return VK_RETURN;
+        case SDL_SCANCODE_RETURN:
+            return VK_RETURN;
+        case SDL_SCANCODE_ESCAPE:
+            return VK_ESCAPE;
+        case SDL_SCANCODE_BACKSPACE:
+            return VK_BACK;
+        case SDL_SCANCODE_TAB:
+            return VK_TAB;
+        case SDL_SCANCODE_SPACE:
+            return VK_SPACE;
+        case SDL_SCANCODE_LEFT:
+            return VK_LEFT;
+        case SDL_SCANCODE_RIGHT:
+            return VK_RIGHT;
+        case SDL_SCANCODE_UP:
+            return VK_UP;
+        case SDL_SCANCODE_DOWN:
+            return VK_DOWN;
+        case SDL_SCANCODE_HOME:
+            return VK_HOME;
+        case SDL_SCANCODE_END:
+            return VK_END;
+        case SDL_SCANCODE_PAGEUP:
+            return VK_PRIOR;
+        case SDL_SCANCODE_PAGEDOWN:
+            return VK_NEXT;
+        case SDL_SCANCODE_INSERT:
+            return VK_INSERT;
+        case SDL_SCANCODE_DELETE:
+            return VK_DELETE;
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT:
+            return VK_SHIFT;
+        case SDL_SCANCODE_LCTRL:
+        case SDL_SCANCODE_RCTRL:
+            return VK_CONTROL;
+        case SDL_SCANCODE_LALT:
+        case SDL_SCANCODE_RALT:
+            return VK_MENU;
+        case SDL_SCANCODE_CAPSLOCK:
+            return VK_CAPITAL;
+        case SDL_SCANCODE_PAUSE:
+            return VK_PAUSE;
+        case SDL_SCANCODE_PRINTSCREEN:
+            return VK_SNAPSHOT;
+        case SDL_SCANCODE_APPLICATION:
+            return VK_APPS;
+        case SDL_SCANCODE_LGUI:
+            return VK_LWIN;
+        case SDL_SCANCODE_RGUI:
+            return VK_RWIN;
+        case SDL_SCANCODE_NUMLOCKCLEAR:
+            return VK_NUMLOCK;
+        case SDL_SCANCODE_SCROLLLOCK:
+            return VK_SCROLL;
+        case SDL_SCANCODE_LANG1:
+            return VK_KANA;
+        case SDL_SCANCODE_LANG2:
+            return VK_KANJI;
+        case SDL_SCANCODE_INTERNATIONAL4:
+            return VK_CONVERT;
+        case SDL_SCANCODE_INTERNATIONAL5:
+            return VK_NONCONVERT;
+        default:
+            break;
+    }
+    switch (c)
+    {
+        case ';':
+        case ':':
+            return VK_OEM_1;
+        case '=':
+        case '+':
+            return VK_OEM_PLUS;
+        case ',':
+            return VK_OEM_COMMA;
+        case '-':
+            return VK_OEM_MINUS;
+        case '.':
+            return VK_OEM_PERIOD;
+        case '/':
+            return VK_OEM_2;
+        case '`':
+        case '@':
+            return VK_OEM_3;
+        case '[':
+            return VK_OEM_4;
+        case '\\':
+            return VK_OEM_5;
+        case ']':
+            return VK_OEM_6;
+        case '\'':
+        case '^':
+            return VK_OEM_7;
+    }
+    return 0;
+}
+
+struct cShown
+{
+    SDL_Window* pWindow = nullptr;
+    cTopWindowInfo info;
+};
+
+class cSdlHost : public cHost
+{
+public:
+    explicit cSdlHost(DWORD dwThread) : m_dwThread(dwThread) {}
+
+    const char* Name() const override { return "sdl"; }
+
+    void WindowChanged(HWND hTop) override
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Changed.insert(hTop);
+    }
+    void WindowDestroyed(HWND hTop) override
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Changed.insert(hTop);
+    }
+    void PixelsChanged(HWND hTop, const RECT& rc) override
+    {
+        (void)rc;
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Dirty.insert(hTop);
+    }
+    DWORD PumpIntervalMs() override { return CurrentThreadId() == m_dwThread ? 10 : INFINITE; }
+    void CursorChanged() override { m_bCursorChanged = true; }
+    void WarpCursor(POINT pt) override
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_bWarp = true;
+        m_ptWarp = pt;
+    }
+    void Beep() override
+    {
+        // SDL has no bell; a terminal, when there is one, rings.
+        if (isatty(2))
+            (void)!write(2, "\a", 1);
+    }
+    void TextInputArea(const RECT& rc) override
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_bTextRect = true;
+        m_rcText = rc;
+    }
+
+    void Pump() override
+    {
+        if (CurrentThreadId() != m_dwThread)
+            return;
+        ApplyChanges();
+        Events();
+        Present();
+    }
+
+private:
+    HWND WindowOf(Uint32 id)
+    {
+        for (auto& [h, s] : m_Shown)
+            if (s.pWindow && SDL_GetWindowID(s.pWindow) == id)
+                return h;
+        return nullptr;
+    }
+
+    void ApplyChanges()
+    {
+        std::set<HWND> changed;
+        bool bWarp, bTextRect;
+        POINT ptWarp;
+        RECT rcText;
+        {
+            std::lock_guard<std::mutex> guard(m_Lock);
+            changed.swap(m_Changed);
+            bWarp = m_bWarp;
+            m_bWarp = false;
+            ptWarp = m_ptWarp;
+            bTextRect = m_bTextRect;
+            m_bTextRect = false;
+            rcText = m_rcText;
+        }
+        for (HWND h : changed)
+            Apply(h);
+        if (bWarp)
+            SDL_WarpMouseGlobal(ptWarp.x, ptWarp.y);
+        if (bTextRect)
+        {
+            SDL_Rect r{rcText.left, rcText.top, rcText.right - rcText.left, rcText.bottom - rcText.top};
+            SDL_SetTextInputRect(&r);
+        }
+        if (m_bCursorChanged.exchange(false))
+        {
+            int shape = CurrentCursorShape();
+            SDL_ShowCursor(shape ? SDL_ENABLE : SDL_DISABLE);
+            SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
+            switch (shape)
+            {
+                case 32513:
+                    id = SDL_SYSTEM_CURSOR_IBEAM;
+                    break;
+                case 32514:
+                    id = SDL_SYSTEM_CURSOR_WAIT;
+                    break;
+                case 32515:
+                    id = SDL_SYSTEM_CURSOR_CROSSHAIR;
+                    break;
+                case 32642:
+                    id = SDL_SYSTEM_CURSOR_SIZENWSE;
+                    break;
+                case 32643:
+                    id = SDL_SYSTEM_CURSOR_SIZENESW;
+                    break;
+                case 32644:
+                    id = SDL_SYSTEM_CURSOR_SIZEWE;
+                    break;
+                case 32645:
+                    id = SDL_SYSTEM_CURSOR_SIZENS;
+                    break;
+                case 32646:
+                    id = SDL_SYSTEM_CURSOR_SIZEALL;
+                    break;
+                case 32648:
+                    id = SDL_SYSTEM_CURSOR_NO;
+                    break;
+                case 32649:
+                    id = SDL_SYSTEM_CURSOR_HAND;
+                    break;
+                case 32650:
+                    id = SDL_SYSTEM_CURSOR_WAITARROW;
+                    break;
+            }
+            if (!m_Cursors.count(id))
+                m_Cursors[id] = SDL_CreateSystemCursor(id);
+            if (m_Cursors[id])
+                SDL_SetCursor(m_Cursors[id]);
+        }
+    }
+
+    void Apply(HWND h)
+    {
+        cTopWindowInfo info = GetTopWindowInfo(h);
+        cShown& s = m_Shown[h];
+        if (!info.bExists)
+        {
+            if (s.pWindow)
+                SDL_DestroyWindow(s.pWindow);
+            m_Shown.erase(h);
+            return;
+        }
+        int w = std::max<LONG>(1, info.rcClient.right - info.rcClient.left);
+        int ht = std::max<LONG>(1, info.rcClient.bottom - info.rcClient.top);
+        if (!s.pWindow)
+        {
+            Uint32 flags = SDL_WINDOW_HIDDEN | (info.bDecorated ? 0 : SDL_WINDOW_BORDERLESS) |
+                           (info.bResizable ? SDL_WINDOW_RESIZABLE : 0);
+            s.pWindow =
+                SDL_CreateWindow(info.utf8Title.c_str(), info.rcClient.left, info.rcClient.top, w, ht, flags);
+            if (!s.pWindow)
+                return;
+            s.info = cTopWindowInfo{};
+        }
+        const cTopWindowInfo& old = s.info;
+        if (info.utf8Title != old.utf8Title)
+            SDL_SetWindowTitle(s.pWindow, info.utf8Title.c_str());
+        if (!info.bMinimized && !info.bMaximized)
+        {
+            if (info.rcClient.left != old.rcClient.left || info.rcClient.top != old.rcClient.top)
+                SDL_SetWindowPosition(s.pWindow, info.rcClient.left, info.rcClient.top);
+            if (w != old.rcClient.right - old.rcClient.left || ht != old.rcClient.bottom - old.rcClient.top)
+                SDL_SetWindowSize(s.pWindow, w, ht);
+        }
+        SDL_SetWindowResizable(s.pWindow, info.bResizable ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowBordered(s.pWindow, info.bDecorated ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowAlwaysOnTop(s.pWindow, info.bTopmost ? SDL_TRUE : SDL_FALSE);
+        if (info.hOwner != old.hOwner && info.hOwner && m_Shown.count(info.hOwner) &&
+            m_Shown[info.hOwner].pWindow)
+            SDL_SetWindowModalFor(s.pWindow, m_Shown[info.hOwner].pWindow);
+        if (info.bVisible && !old.bVisible)
+            SDL_ShowWindow(s.pWindow);
+        if (!info.bVisible && old.bVisible)
+            SDL_HideWindow(s.pWindow);
+        if (info.bMinimized && !old.bMinimized)
+            SDL_MinimizeWindow(s.pWindow);
+        else if (info.bMaximized && !old.bMaximized)
+            SDL_MaximizeWindow(s.pWindow);
+        else if (!info.bMinimized && !info.bMaximized && (old.bMinimized || old.bMaximized))
+            SDL_RestoreWindow(s.pWindow);
+        if (info.bVisible && GetForegroundWindow() == h)
+            SDL_RaiseWindow(s.pWindow);
+        s.info = info;
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Dirty.insert(h);
+    }
+
+    POINT ToScreen(Uint32 windowId, int x, int y)
+    {
+        HWND h = WindowOf(windowId);
+        if (!h)
+            return POINT{x, y};
+        const cTopWindowInfo& i = m_Shown[h].info;
+        return POINT{i.rcClient.left + x, i.rcClient.top + y};
+    }
+
+    void Events()
+    {
+        SDL_Event e;
+        bool bLost = false, bGained = false;
+        while (SDL_PollEvent(&e))
+        {
+            switch (e.type)
+            {
+                case SDL_MOUSEMOTION:
+                    InputMouseMove(ToScreen(e.motion.windowID, e.motion.x, e.motion.y));
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP:
+                {
+                    InputMouseMove(ToScreen(e.button.windowID, e.button.x, e.button.y));
+                    UINT vk = e.button.button == SDL_BUTTON_LEFT    ? VK_LBUTTON
+                              : e.button.button == SDL_BUTTON_RIGHT ? VK_RBUTTON
+                                                                    : VK_MBUTTON;
+                    InputMouseButton(vk, e.type == SDL_MOUSEBUTTONDOWN);
+                    break;
+                }
+                case SDL_MOUSEWHEEL:
+                    InputMouseWheel(e.wheel.y * WHEEL_DELTA);
+                    break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP:
+                {
+                    UINT vk = VkOfKey(e.key.keysym);
+                    if (!vk)
+                        break;
+                    std::string ch;
+                    SDL_Event next;
+                    // The character the key types follows it as text input: take it with the key.
+                    if (e.type == SDL_KEYDOWN &&
+                        SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1 &&
+                        next.text.text[0] && !next.text.text[1] && !(next.text.text[0] & 0x80))
+                    {
+                        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+                        ch = next.text.text;
+                    }
+                    InputKey(vk, static_cast<UINT>(e.key.keysym.scancode), false, e.type == SDL_KEYDOWN, ch);
+                    break;
+                }
+                case SDL_TEXTINPUT:
+                    InputCompositionResult(Utf8ToCp932(e.text.text));
+                    break;
+                case SDL_TEXTEDITING:
+                {
+                    std::string text = e.edit.text;
+                    // The caret comes in characters; the messages count bytes of code page 932.
+                    std::string before;
+                    int n = 0;
+                    for (size_t i = 0; i < text.size() && n < e.edit.start; ++n)
+                    {
+                        size_t len = 1;
+                        unsigned char b = static_cast<unsigned char>(text[i]);
+                        len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+                        before += text.substr(i, len);
+                        i += len;
+                    }
+                    InputComposition(Utf8ToCp932(text), static_cast<int>(Utf8ToCp932(before).size()));
+                    break;
+                }
+                case SDL_WINDOWEVENT:
+                {
+                    HWND h = WindowOf(e.window.windowID);
+                    if (!h)
+                        break;
+                    switch (e.window.event)
+                    {
+                        case SDL_WINDOWEVENT_CLOSE:
+                            InputCloseRequest(h);
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            bGained = true;
+                            InputActivated(h);
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                            bLost = true;
+                            break;
+                        case SDL_WINDOWEVENT_MOVED:
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        {
+                            cShown& s = m_Shown[h];
+                            if (s.info.bMinimized || s.info.bMaximized)
+                                break;
+                            int x, y, w, ht;
+                            SDL_GetWindowPosition(s.pWindow, &x, &y);
+                            SDL_GetWindowSize(s.pWindow, &w, &ht);
+                            RECT rc{x, y, x + w, y + ht};
+                            const RECT& o = s.info.rcClient;
+                            if (rc.left != o.left || rc.top != o.top || rc.right != o.right ||
+                                rc.bottom != o.bottom)
+                            {
+                                s.info.rcClient = rc;
+                                InputClientMoved(h, rc);
+                            }
+                            break;
+                        }
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                            if (!m_Shown[h].info.bMinimized)
+                                InputSysCommand(h, SC_MINIMIZE);
+                            break;
+                        case SDL_WINDOWEVENT_MAXIMIZED:
+                            if (!m_Shown[h].info.bMaximized)
+                                InputSysCommand(h, SC_MAXIMIZE);
+                            break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                            if (m_Shown[h].info.bMinimized || m_Shown[h].info.bMaximized)
+                                InputSysCommand(h, SC_RESTORE);
+                            break;
+                        case SDL_WINDOWEVENT_EXPOSED:
+                        {
+                            std::lock_guard<std::mutex> guard(m_Lock);
+                            m_Dirty.insert(h);
+                            break;
+                        }
+                    }
+                    break;
+                }
+            }
+        }
+        if (bLost && !bGained)
+            InputDeactivated();
+    }
+
+    void Present()
+    {
+        std::set<HWND> dirty;
+        {
+            std::lock_guard<std::mutex> guard(m_Lock);
+            dirty.swap(m_Dirty);
+        }
+        // The caret blinks: the window holding it is shown again now and then.
+        DWORD dwNow = GetTickCount();
+        if (dwNow - m_dwLastBlink >= GetCaretBlinkTime() / 2)
+        {
+            m_dwLastBlink = dwNow;
+            for (auto& [h, s] : m_Shown)
+                if (s.info.bVisible)
+                    dirty.insert(h);
+        }
+        for (HWND h : dirty)
+        {
+            auto it = m_Shown.find(h);
+            if (it == m_Shown.end() || !it->second.pWindow || !it->second.info.bVisible)
+                continue;
+            std::vector<DWORD> pixels;
+            LONG w = 0, ht = 0;
+            if (!CopyWindowPixels(h, pixels, &w, &ht, true) || w <= 0 || ht <= 0)
+                continue;
+            SDL_Surface* surface = SDL_GetWindowSurface(it->second.pWindow);
+            if (!surface)
+                continue;
+            int cw = std::min<int>(w, surface->w), ch = std::min<int>(ht, surface->h);
+            SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_RGB888, pixels.data(), w * 4, surface->format->format,
+                              surface->pixels, surface->pitch);
+            SDL_UpdateWindowSurface(it->second.pWindow);
+        }
+    }
+
+    DWORD m_dwThread;
+    std::mutex m_Lock;
+    std::set<HWND> m_Changed;
+    std::set<HWND> m_Dirty;
+    bool m_bWarp = false;
+    POINT m_ptWarp{0, 0};
+    bool m_bTextRect = false;
+    RECT m_rcText{0, 0, 0, 0};
+    std::atomic<bool> m_bCursorChanged{true};
+    std::map<HWND, cShown> m_Shown;
+    std::map<int, SDL_Cursor*> m_Cursors;
+    DWORD m_dwLastBlink = 0;
+};
+
+} // namespace
+
+cHost* StartSdlHost()
+{
+    static cSdlHost* host = nullptr;
+    if (host)
+        return host;
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return nullptr;
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0)
+    {
+        cDisplayFormat f = GetDisplayFormat();
+        f.nWidth = mode.w;
+        f.nHeight = mode.h;
+        SetDisplayFormat(f);
+    }
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        SetHostWorkArea(RECT{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h});
+    SDL_StartTextInput();
+    host = new cSdlHost(CurrentThreadId()); // lives for the run: threads may still pump at exit
+    return host;
+}
+
+} // namespace plat

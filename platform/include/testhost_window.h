@@ -1,0 +1,34 @@
+// The null host's controls for tests: input as a user would give it, and the windows' pixels.
+// Input goes to the window under the cursor (or with the capture) and to the focus window of the
+// active window's thread, and becomes messages when that thread next retrieves messages.
+#pragma once
+
+#include "windef.h"
+
+// Screen coordinates.
+void PlatformTest_MouseMove(int x, int y);
+// VK_LBUTTON, VK_RBUTTON or VK_MBUTTON at the cursor.
+void PlatformTest_MouseButton(int vkButton, BOOL bDown);
+// Moves to the client point of the window, then presses and releases the button there.
+void PlatformTest_Click(HWND hWnd, int x, int y, int vkButton);
+void PlatformTest_MouseWheel(int nDelta);
+// A key with the character it types on the fixed layout (lpChar null), or the given character (code
+// page 932, one character; "" for none).
+void PlatformTest_Key(UINT vk, BOOL bDown, LPCSTR lpChar);
+// Presses and releases a key.
+void PlatformTest_TypeKey(UINT vk);
+// The input method: composition text (code page 932) with its caret, then the result ("" cancels).
+void PlatformTest_Composition(LPCSTR lpText, int nCursorBytes);
+void PlatformTest_CompositionResult(LPCSTR lpText);
+// The user closes a top-level window from its frame; the desktop takes the keyboard away from the
+// program or gives it to one of its windows.
+void PlatformTest_CloseFromFrame(HWND hTop);
+void PlatformTest_Deactivate();
+void PlatformTest_Activate(HWND hTop);
+
+// A pixel of a window's client area (0x00BBGGRR as COLORREF), or CLR_INVALID outside it.
+COLORREF PlatformTest_GetPixel(HWND hWnd, int x, int y);
+// How many times a beep was asked for.
+int PlatformTest_BeepCount();
+// The cursor shape shown now: 0 none, else the IDC_ number.
+int PlatformTest_CursorShape();

@@ -1,0 +1,28 @@
+// The joysticks that joyGetPosEx reads: a table the host fills from its game controllers.
+// Internal to the platform layer.
+#pragma once
+
+#include <windef.h>
+
+namespace plat
+{
+
+constexpr UINT kJoystickIds = 16;
+
+struct cJoystickState
+{
+    bool bPlugged = false;
+    DWORD dwX = 32767, dwY = 32767, dwZ = 32767, dwR = 32767, dwU = 32767, dwV = 32767; // 0 to 65535
+    DWORD dwButtons = 0;                                                                // bit n: button n
+    DWORD dwPov = 0xFFFF;                                                               // centred
+};
+
+void SetJoystickState(UINT uId, const cJoystickState& state);
+cJoystickState GetJoystickState(UINT uId);
+
+// The SDL host calls this from its event pump (the thread that pumps SDL's events): attached
+// controllers take the ids 0 to 15 in the order SDL lists them, and their axes and buttons are
+// copied into the table. It initialises SDL's joystick subsystem on its first call.
+void PollSdlJoysticks();
+
+} // namespace plat

@@ -1,0 +1,172 @@
+// Standard MIDI File reading, bounded by the chunk being read.
+#include "mm/smf.h"
+
+#include <algorithm>
+
+namespace plat
+{
+namespace
+{
+
+struct cReader
+{
+    const BYTE* p;
+    size_t nPos;
+    size_t nEnd;
+
+    bool Byte(BYTE& b)
+    {
+        if (nPos >= nEnd)
+            return false;
+        b = p[nPos++];
+        return true;
+    }
+    bool Vlq(DWORD& v)
+    {
+        v = 0;
+        for (int i = 0; i < 4; ++i)
+        {
+            BYTE b;
+            if (!Byte(b))
+                return false;
+            v = (v << 7) | (b & 0x7F);
+            if (!(b & 0x80))
+                return true;
+        }
+        return false; // longer than the four bytes a quantity may have
+    }
+    bool Bytes(std::vector<BYTE>& out, DWORD n)
+    {
+        if (n > nEnd - nPos)
+            return false;
+        out.insert(out.end(), p + nPos, p + nPos + n);
+        nPos += n;
+        return true;
+    }
+};
+
+DWORD Be32(const BYTE* p)
+{
+    return static_cast<DWORD>(p[0]) << 24 | static_cast<DWORD>(p[1]) << 16 | static_cast<DWORD>(p[2]) << 8 |
+           p[3];
+}
+
+bool ReadTrack(cReader r, std::vector<cSmfEvent>& out)
+{
+    ULONGLONG nTick = 0;
+    BYTE running = 0;
+    while (r.nPos < r.nEnd)
+    {
+        DWORD dwDelta;
+        if (!r.Vlq(dwDelta))
+            return false;
+        nTick += dwDelta;
+        cSmfEvent e;
+        e.nTick = nTick;
+        BYTE b;
+        if (!r.Byte(b))
+            return false;
+        if (b < 0x80)
+        {
+            if (!running)
+                return false; // data where no status was ever given
+            e.status = running;
+            --r.nPos;
+        }
+        else
+            e.status = b;
+        if (e.status == 0xFF)
+        {
+            DWORD n;
+            if (!r.Byte(e.d1) || !r.Vlq(n) || !r.Bytes(e.data, n))
+                return false;
+            const bool bEnd = e.d1 == 0x2F;
+            out.push_back(std::move(e));
+            if (bEnd)
+                return true;
+            continue;
+        }
+        if (e.status == 0xF0 || e.status == 0xF7)
+        {
+            DWORD n;
+            if (!r.Vlq(n))
+                return false;
+            if (e.status == 0xF0)
+                e.data.push_back(0xF0);
+            if (!r.Bytes(e.data, n))
+                return false;
+            running = 0;
+            out.push_back(std::move(e));
+            continue;
+        }
+        if (e.status >= 0xF0)
+            return false; // other system messages have no place in a file
+        running = e.status;
+        if (!r.Byte(e.d1))
+            return false;
+        if ((e.status & 0xE0) != 0xC0 && !r.Byte(e.d2))
+            return false;
+        out.push_back(std::move(e));
+    }
+    return true; // a track without its end event ends with its chunk
+}
+
+} // namespace
+
+bool ParseSmf(const BYTE* pData, size_t nSize, cSmfSong& song)
+{
+    song.events.clear();
+    if (nSize < 14 || Be32(pData) != 0x4D546864 || Be32(pData + 4) < 6) // "MThd"
+        return false;
+    const size_t nHeader = 8 + static_cast<size_t>(Be32(pData + 4));
+    if (nHeader > nSize)
+        return false;
+    const int nFormat = pData[8] << 8 | pData[9];
+    const int nTracks = pData[10] << 8 | pData[11];
+    song.wDivision = static_cast<WORD>(pData[12] << 8 | pData[13]);
+    if (nFormat > 1 || nTracks == 0 || (song.wDivision & 0x8000) || song.wDivision == 0)
+        return false;
+    struct cTagged
+    {
+        int nTrack;
+        size_t nIndex;
+        cSmfEvent e;
+    };
+    std::vector<cTagged> all;
+    size_t nPos = nHeader;
+    for (int t = 0; t < nTracks; ++t)
+    {
+        // Chunks other than tracks are skipped, as readers of the format do.
+        for (;;)
+        {
+            if (nSize - nPos < 8)
+                return false;
+            const DWORD dwLen = Be32(pData + nPos + 4);
+            if (dwLen > nSize - nPos - 8)
+                return false;
+            if (Be32(pData + nPos) == 0x4D54726B) // "MTrk"
+                break;
+            nPos += 8 + dwLen;
+        }
+        const DWORD dwLen = Be32(pData + nPos + 4);
+        std::vector<cSmfEvent> track;
+        if (!ReadTrack(cReader{pData, nPos + 8, nPos + 8 + dwLen}, track))
+            return false;
+        for (size_t i = 0; i < track.size(); ++i)
+            all.push_back({t, i, std::move(track[i])});
+        nPos += 8 + dwLen;
+    }
+    std::stable_sort(all.begin(), all.end(),
+                     [](const cTagged& a, const cTagged& b)
+                     {
+                         if (a.e.nTick != b.e.nTick)
+                             return a.e.nTick < b.e.nTick;
+                         return a.nTrack < b.nTrack;
+                     });
+    song.events.reserve(all.size());
+    for (cTagged& t : all)
+        song.events.push_back(std::move(t.e));
+    return true;
+}
+
+} // namespace plat

@@ -1,0 +1,23 @@
+// The built-in window classes. Each control's file defines its registration function (see
+// control_support.h); one line per control goes here, so that every program has them all.
+#include "user/window_class.h"
+
+namespace plat
+{
+
+void RegisterDialogClass();    // dialog.cpp
+void RegisterButtonClass();    // button.cpp
+void RegisterStaticClass();    // static_ctrl.cpp
+void RegisterEditClass();      // edit.cpp
+void RegisterScrollBarClass(); // scroll_bar.cpp
+
+void RegisterBuiltinClasses()
+{
+    RegisterDialogClass();
+    RegisterButtonClass();
+    RegisterStaticClass();
+    RegisterEditClass();
+    RegisterScrollBarClass();
+}
+
+} // namespace plat

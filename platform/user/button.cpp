@@ -1,0 +1,415 @@
+// The button control: push and default push buttons, check boxes (two and three states, automatic
+// or not), radio buttons (automatic ones clear the others of their group) and group boxes.
+#include "user/control_support.h"
+#include "user/dialog_draw.h"
+#include "user/dialog_manager.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace plat
+{
+namespace
+{
+
+struct cButton
+{
+    UINT uCheck = BST_UNCHECKED;
+    bool bPushed = false;
+    bool bFocus = false;
+    bool bTracking = false; // the left button went down on it and is held
+    bool bSpaceDown = false;
+    HFONT hFont = nullptr;
+};
+
+DWORD Type(HWND h)
+{
+    return static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)) & BS_TYPEMASK;
+}
+
+bool IsPush(DWORD t)
+{
+    return t == BS_PUSHBUTTON || t == BS_DEFPUSHBUTTON;
+}
+
+bool IsRadio(DWORD t)
+{
+    return t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON;
+}
+
+void Redraw(HWND h)
+{
+    InvalidateRect(h, nullptr, FALSE);
+}
+
+// The automatic radio buttons of the button's group, as the dialog orders them.
+void ClearGroupRadios(HWND h)
+{
+    HWND parent = GetParent(h);
+    if (!parent)
+        return;
+    for (HWND c = GetNextDlgGroupItem(parent, h, FALSE); c && c != h;
+         c = GetNextDlgGroupItem(parent, c, FALSE))
+    {
+        if (Type(c) == BS_AUTORADIOBUTTON && SendMessageA(c, BM_GETCHECK, 0, 0))
+            SendMessageA(c, BM_SETCHECK, BST_UNCHECKED, 0);
+    }
+    // Disabled or hidden buttons of the group are skipped by the walk; clear those too.
+    std::vector<HWND> all = DialogControls(parent);
+    size_t at = 0;
+    while (at < all.size() && all[at] != h)
+        ++at;
+    if (at == all.size())
+        return;
+    size_t first = at;
+    while (first > 0 && !(GetWindowLongA(all[first], GWL_STYLE) & WS_GROUP))
+        --first;
+    for (size_t i = first; i < all.size(); ++i)
+    {
+        if (i > first && (GetWindowLongA(all[i], GWL_STYLE) & WS_GROUP))
+            break;
+        if (all[i] != h && Type(all[i]) == BS_AUTORADIOBUTTON)
+            SendMessageA(all[i], BM_SETCHECK, BST_UNCHECKED, 0);
+    }
+}
+
+void Click(HWND h, cButton& b)
+{
+    switch (Type(h))
+    {
+        case BS_AUTOCHECKBOX:
+            b.uCheck = b.uCheck == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+            Redraw(h);
+            break;
+        case BS_AUTO3STATE:
+            b.uCheck = (b.uCheck + 1) % 3;
+            Redraw(h);
+            break;
+        case BS_AUTORADIOBUTTON:
+            if (b.uCheck != BST_CHECKED)
+            {
+                b.uCheck = BST_CHECKED;
+                Redraw(h);
+            }
+            ClearGroupRadios(h);
+            break;
+        default:
+            break;
+    }
+    NotifyParent(h, BN_CLICKED);
+}
+
+void DrawCheckMark(HDC hdc, const RECT& box, COLORREF c)
+{
+    const int x = box.left + 3, y = box.top + 5;
+    for (int i = 0; i < 3; ++i)
+    {
+        DrawLine(hdc, x, y + i, x + 2, y + 2 + i, c);
+        DrawLine(hdc, x + 2, y + 2 + i, x + 7, y - 3 + i, c);
+    }
+}
+
+void Paint(HWND h, cButton& b, HDC hdc)
+{
+    RECT rc;
+    GetClientRect(h, &rc);
+    const DWORD style = static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE));
+    const DWORD type = style & BS_TYPEMASK;
+    const bool bEnabled = IsWindowEnabled(h) != FALSE;
+    char text[1024];
+    GetWindowTextA(h, text, sizeof text);
+    HGDIOBJ oldFont = SelectCtlFont(hdc, b.hFont);
+    HBRUSH bg = CtlColorBrush(h, hdc, WM_CTLCOLORBTN);
+    SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
+    if (IsPush(type) || (style & BS_PUSHLIKE))
+    {
+        FillSysColor(hdc, rc, COLOR_BTNFACE);
+        RECT edge = rc;
+        const bool bDown = b.bPushed || ((style & BS_PUSHLIKE) && b.uCheck == BST_CHECKED);
+        if (type == BS_DEFPUSHBUTTON)
+        {
+            DrawFrame(hdc, rc, GetSysColor(COLOR_WINDOWFRAME));
+            edge = RECT{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1};
+        }
+        if (bDown)
+            DrawFrame(hdc, edge, GetSysColor(COLOR_BTNSHADOW));
+        else
+            DrawEdge3d(hdc, edge, false, true);
+        RECT t = rc;
+        if (bDown)
+            t = RECT{t.left + 1, t.top + 1, t.right + 1, t.bottom + 1};
+        DrawCtlText(hdc, text, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE, bEnabled);
+        if (b.bFocus)
+        {
+            RECT f{rc.left + 4, rc.top + 4, rc.right - 4, rc.bottom - 4};
+            DrawFocusFrame(hdc, f);
+        }
+    }
+    else if (type == BS_GROUPBOX)
+    {
+        FillRect(hdc, &rc, bg);
+        SIZE ext{0, 0};
+        GetTextExtentPoint32A(hdc, text, static_cast<int>(std::strlen(text)), &ext);
+        const int top = ext.cy / 2;
+        RECT frame{rc.left, rc.top + top, rc.right, rc.bottom};
+        DrawFrame(hdc, frame, GetSysColor(COLOR_BTNSHADOW));
+        RECT inner{frame.left + 1, frame.top + 1, frame.right + 1, frame.bottom + 1};
+        DrawFrame(hdc, inner, GetSysColor(COLOR_BTNHIGHLIGHT));
+        if (text[0])
+        {
+            RECT label{rc.left + 8, rc.top, rc.left + 8 + ext.cx + 4, rc.top + ext.cy};
+            FillRect(hdc, &label, bg);
+            label.left += 2;
+            DrawCtlText(hdc, text, label, DT_LEFT | DT_TOP | DT_SINGLELINE, bEnabled);
+        }
+    }
+    else
+    {
+        // Check boxes and radio buttons: a 13-pixel box at the left, the text beside it.
+        FillRect(hdc, &rc, bg);
+        const int size = 13;
+        const int top = rc.top + (rc.bottom - rc.top - size) / 2;
+        const bool bLeftText = (style & BS_LEFTTEXT) != 0;
+        RECT box{bLeftText ? rc.right - size : rc.left, top, 0, top + size};
+        box.right = box.left + size;
+        RECT inside{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2};
+        FillSysColor(hdc, inside, b.bPushed || !bEnabled ? COLOR_BTNFACE : COLOR_WINDOW);
+        const COLORREF mark = GetSysColor(bEnabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+        if (IsRadio(type))
+        {
+            // A round box: the edge drawn point by point on a circle.
+            const COLORREF dark = GetSysColor(COLOR_BTNSHADOW), light = GetSysColor(COLOR_BTNHIGHLIGHT);
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                {
+                    const int dx = 2 * x - (size - 1), dy = 2 * y - (size - 1);
+                    const int d2 = dx * dx + dy * dy;
+                    if (d2 > (size - 1) * (size - 1) + 4 && (x < 2 || y < 2 || x > size - 3 || y > size - 3))
+                        SetPixel(hdc, box.left + x, box.top + y, GetSysColor(COLOR_BTNFACE));
+                    else if (d2 > (size - 3) * (size - 3))
+                        SetPixel(hdc, box.left + x, box.top + y, dx + dy < 0 ? dark : light);
+                    else if (b.uCheck == BST_CHECKED && d2 <= 16)
+                        SetPixel(hdc, box.left + x, box.top + y, mark);
+                }
+        }
+        else
+        {
+            DrawEdge3d(hdc, box, true, true);
+            if (b.uCheck == BST_CHECKED)
+                DrawCheckMark(hdc, box, mark);
+            else if (b.uCheck == BST_INDETERMINATE)
+                DrawCheckMark(hdc, box, GetSysColor(COLOR_GRAYTEXT));
+        }
+        RECT t{bLeftText ? rc.left : box.right + 4, rc.top, bLeftText ? box.left - 4 : rc.right, rc.bottom};
+        DrawCtlText(hdc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, bEnabled);
+        if (b.bFocus && text[0])
+        {
+            SIZE ext{0, 0};
+            GetTextExtentPoint32A(hdc, text, static_cast<int>(std::strlen(text)), &ext);
+            const int ty = rc.top + (rc.bottom - rc.top - ext.cy) / 2;
+            RECT f{t.left - 1, ty - 1, std::min<LONG>(t.left + ext.cx + 1, rc.right), ty + ext.cy + 1};
+            DrawFocusFrame(hdc, f);
+        }
+    }
+    SelectObject(hdc, oldFont);
+}
+
+LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    cButton* b = CtlState<cButton>(h);
+    if (!b && msg != WM_NCCREATE)
+        return DefWindowProcA(h, msg, wParam, lParam);
+    switch (msg)
+    {
+        case WM_NCCREATE:
+            SetWindowLongPtrA(h, 0, reinterpret_cast<LONG_PTR>(new cButton));
+            break;
+        case WM_NCDESTROY:
+            SetWindowLongPtrA(h, 0, 0);
+            delete b;
+            break;
+        case WM_GETDLGCODE:
+            switch (Type(h))
+            {
+                case BS_PUSHBUTTON:
+                    return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+                case BS_DEFPUSHBUTTON:
+                    return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+                case BS_RADIOBUTTON:
+                case BS_AUTORADIOBUTTON:
+                    return DLGC_BUTTON | DLGC_RADIOBUTTON;
+                case BS_GROUPBOX:
+                    return DLGC_STATIC;
+                default:
+                    return DLGC_BUTTON;
+            }
+        case BM_GETCHECK:
+            return b->uCheck;
+        case BM_SETCHECK:
+        {
+            const DWORD t = Type(h);
+            if (IsPush(t) || t == BS_GROUPBOX)
+                return 0;
+            // Two-state boxes keep what they are given (the programs store 0, 1 or 2 unchanged);
+            // radio buttons know only checked and unchecked.
+            const UINT v = IsRadio(t) ? (wParam ? BST_CHECKED : BST_UNCHECKED) : static_cast<UINT>(wParam);
+            if (v != b->uCheck)
+            {
+                b->uCheck = v;
+                Redraw(h);
+            }
+            return 0;
+        }
+        case BM_GETSTATE:
+            return b->uCheck | (b->bPushed ? BST_PUSHED : 0) | (b->bFocus ? BST_FOCUS : 0);
+        case BM_SETSTATE:
+            if (b->bPushed != (wParam != 0))
+            {
+                b->bPushed = wParam != 0;
+                Redraw(h);
+            }
+            return 0;
+        case BM_SETSTYLE:
+        {
+            const LONG style = GetWindowLongA(h, GWL_STYLE);
+            SetWindowLongA(h, GWL_STYLE, static_cast<LONG>((style & ~0xFFFF) | (wParam & 0xFFFF)));
+            if (lParam)
+                Redraw(h);
+            return 0;
+        }
+        case BM_CLICK:
+            if (IsWindowEnabled(h))
+                Click(h, *b);
+            return 0;
+        case WM_SETFONT:
+            b->hFont = reinterpret_cast<HFONT>(wParam);
+            if (lParam)
+                Redraw(h);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(b->hFont);
+        case WM_SETTEXT:
+        case WM_ENABLE:
+        {
+            const LRESULT r = DefWindowProcA(h, msg, wParam, lParam);
+            Redraw(h);
+            return r;
+        }
+        case WM_NCHITTEST:
+            if (Type(h) == BS_GROUPBOX)
+                return HTTRANSPARENT;
+            break;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+        {
+            PAINTSTRUCT ps;
+            HDC hdc = BeginPaint(h, &ps);
+            if (hdc)
+                Paint(h, *b, hdc);
+            EndPaint(h, &ps);
+            return 0;
+        }
+        case WM_SETFOCUS:
+            b->bFocus = true;
+            Redraw(h);
+            if (IsDialogWindow(GetParent(h)))
+                DlgFocusChanged(GetParent(h), h);
+            return 0;
+        case WM_KILLFOCUS:
+            b->bFocus = false;
+            b->bSpaceDown = false;
+            if (b->bPushed)
+                b->bPushed = false;
+            Redraw(h);
+            if (IsDialogWindow(GetParent(h)))
+                DlgFocusChanged(GetParent(h), reinterpret_cast<HWND>(wParam));
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            if (Type(h) == BS_GROUPBOX)
+                return 0;
+            SetFocus(h);
+            SetCapture(h);
+            b->bTracking = true;
+            b->bPushed = true;
+            Redraw(h);
+            return 0;
+        case WM_MOUSEMOVE:
+            if (b->bTracking)
+            {
+                RECT rc;
+                GetClientRect(h, &rc);
+                const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+                const bool bInside = x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;
+                if (bInside != b->bPushed)
+                {
+                    b->bPushed = bInside;
+                    Redraw(h);
+                }
+            }
+            return 0;
+        case WM_LBUTTONUP:
+            if (b->bTracking)
+            {
+                b->bTracking = false;
+                const bool bClick = b->bPushed;
+                b->bPushed = false;
+                ReleaseCapture();
+                Redraw(h);
+                if (bClick)
+                    Click(h, *b);
+            }
+            return 0;
+        case WM_CAPTURECHANGED:
+            if (b->bTracking && reinterpret_cast<HWND>(lParam) != h)
+            {
+                b->bTracking = false;
+                b->bPushed = false;
+                Redraw(h);
+            }
+            return 0;
+        case WM_KEYDOWN:
+            if (wParam == VK_SPACE && Type(h) != BS_GROUPBOX)
+            {
+                b->bSpaceDown = true;
+                b->bPushed = true;
+                Redraw(h);
+                return 0;
+            }
+            break;
+        case WM_KEYUP:
+            if (wParam == VK_SPACE && b->bSpaceDown)
+            {
+                b->bSpaceDown = false;
+                b->bPushed = false;
+                Redraw(h);
+                Click(h, *b);
+                return 0;
+            }
+            break;
+        case WM_CHAR:
+            if (wParam == ' ')
+                return 0;
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcA(h, msg, wParam, lParam);
+}
+
+} // namespace
+
+void RegisterButtonClass()
+{
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = &ButtonProc;
+    wc.cbWndExtra = sizeof(void*);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = "Button";
+    RegisterSystemClass(wc);
+}
+
+} // namespace plat

@@ -1,0 +1,157 @@
+// Keyboard use of dialogs: IsDialogMessageA, tab and group order.
+#include "user/dialog_manager.h"
+
+#include <algorithm>
+
+namespace
+{
+
+bool CanTakeFocus(HWND h)
+{
+    return IsWindowVisible(h) && IsWindowEnabled(h);
+}
+
+// The control of the dialog that holds hWnd (hWnd itself or the child of the dialog it lies in).
+HWND DialogChildOf(HWND hDlg, HWND hWnd)
+{
+    while (hWnd && GetParent(hWnd) != hDlg)
+        hWnd = GetParent(hWnd);
+    return hWnd;
+}
+
+bool IsShiftDown()
+{
+    return (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+}
+
+} // namespace
+
+HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
+{
+    std::vector<HWND> list = plat::DialogControls(hDlg);
+    if (list.empty())
+        return nullptr;
+    const int n = static_cast<int>(list.size());
+    auto it = std::find(list.begin(), list.end(), hCtl ? DialogChildOf(hDlg, hCtl) : nullptr);
+    int start = it == list.end() ? (bPrevious ? 0 : n - 1) : static_cast<int>(it - list.begin());
+    for (int step = 1; step <= n; ++step)
+    {
+        const int i = ((start + (bPrevious ? -step : step)) % n + n) % n;
+        HWND c = list[size_t(i)];
+        if ((GetWindowLongA(c, GWL_STYLE) & WS_TABSTOP) && CanTakeFocus(c))
+            return c;
+    }
+    return hCtl;
+}
+
+HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
+{
+    std::vector<HWND> list = plat::DialogControls(hDlg);
+    auto it = std::find(list.begin(), list.end(), hCtl ? DialogChildOf(hDlg, hCtl) : nullptr);
+    if (it == list.end())
+        return list.empty() ? nullptr : list.front();
+    // The group runs from the nearest WS_GROUP control at or before hCtl to the one before the next.
+    size_t first = static_cast<size_t>(it - list.begin());
+    while (first > 0 && !(GetWindowLongA(list[first], GWL_STYLE) & WS_GROUP))
+        --first;
+    size_t end = first + 1;
+    while (end < list.size() && !(GetWindowLongA(list[end], GWL_STYLE) & WS_GROUP))
+        ++end;
+    const int n = static_cast<int>(end - first);
+    const int at = static_cast<int>(it - list.begin()) - static_cast<int>(first);
+    for (int step = 1; step <= n; ++step)
+    {
+        const int i = ((at + (bPrevious ? -step : step)) % n + n) % n;
+        HWND c = list[first + size_t(i)];
+        if (CanTakeFocus(c))
+            return c;
+    }
+    return hCtl;
+}
+
+BOOL IsDialogMessageA(HWND hDlg, LPMSG lpMsg)
+{
+    if (!hDlg || !lpMsg || !IsWindow(hDlg))
+        return FALSE;
+    if (lpMsg->hwnd != hDlg && !IsChild(hDlg, lpMsg->hwnd))
+        return FALSE;
+    const LRESULT code =
+        (lpMsg->message == WM_KEYDOWN || lpMsg->message == WM_CHAR) && lpMsg->hwnd
+            ? SendMessageA(lpMsg->hwnd, WM_GETDLGCODE, lpMsg->wParam, reinterpret_cast<LPARAM>(lpMsg))
+            : 0;
+    if (lpMsg->message == WM_KEYDOWN && !(code & DLGC_WANTALLKEYS))
+    {
+        HWND focus = GetFocus();
+        switch (lpMsg->wParam)
+        {
+            case VK_TAB:
+                if (code & DLGC_WANTTAB)
+                    break;
+                if (HWND next = GetNextDlgTabItem(hDlg, focus, IsShiftDown()))
+                    plat::DlgSetFocus(hDlg, next);
+                return TRUE;
+            case VK_LEFT:
+            case VK_UP:
+            case VK_RIGHT:
+            case VK_DOWN:
+            {
+                if (code & DLGC_WANTARROWS)
+                    break;
+                const BOOL bBack = lpMsg->wParam == VK_LEFT || lpMsg->wParam == VK_UP;
+                HWND next = GetNextDlgGroupItem(hDlg, focus, bBack);
+                if (next && next != focus)
+                {
+                    plat::DlgSetFocus(hDlg, next);
+                    // An automatic radio button is chosen by moving onto it.
+                    const LRESULT nextCode = SendMessageA(next, WM_GETDLGCODE, 0, 0);
+                    if ((nextCode & DLGC_RADIOBUTTON) &&
+                        (GetWindowLongA(next, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+                        SendMessageA(next, BM_CLICK, 0, 0);
+                }
+                return TRUE;
+            }
+            case VK_RETURN:
+            {
+                int id = IDOK;
+                HWND btn = focus && IsChild(hDlg, focus) ? focus : nullptr;
+                const LRESULT focusCode = btn ? SendMessageA(btn, WM_GETDLGCODE, 0, 0) : 0;
+                if (focusCode & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))
+                    id = GetDlgCtrlID(btn);
+                else
+                {
+                    const LRESULT def = SendMessageA(hDlg, DM_GETDEFID, 0, 0);
+                    if (HIWORD(def) == DC_HASDEFID)
+                        id = LOWORD(def);
+                }
+                HWND target = GetDlgItem(hDlg, id);
+                if (target && !IsWindowEnabled(target))
+                    MessageBeep(0);
+                else
+                    SendMessageA(hDlg, WM_COMMAND, MAKELONG(id, BN_CLICKED),
+                                 reinterpret_cast<LPARAM>(target));
+                return TRUE;
+            }
+            case VK_ESCAPE:
+            {
+                HWND cancel = GetDlgItem(hDlg, IDCANCEL);
+                if (cancel && !IsWindowEnabled(cancel))
+                    MessageBeep(0);
+                else
+                    SendMessageA(hDlg, WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED),
+                                 reinterpret_cast<LPARAM>(cancel));
+                return TRUE;
+            }
+            default:
+                break;
+        }
+    }
+    else if (lpMsg->message == WM_CHAR && !(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)))
+    {
+        // Tab, Enter and Escape were handled as keys; their characters go nowhere.
+        if (lpMsg->wParam == '\t' || lpMsg->wParam == '\r' || lpMsg->wParam == 0x1B)
+            return TRUE;
+    }
+    TranslateMessage(lpMsg);
+    DispatchMessageA(lpMsg);
+    return TRUE;
+}

@@ -1,0 +1,286 @@
+// Dialog templates. Both forms hold a header, three variable fields (menu, class, caption: each a
+// 0xFFFF-and-number or a zero-terminated UTF-16 string), the font when DS_SETFONT asks for it, then
+// the items, each starting on a 4-byte boundary of the template.
+#include "user/dialog_template.h"
+
+#include "user/resource_set.h"
+
+#include <cstring>
+
+namespace plat
+{
+namespace
+{
+
+constexpr DWORD kDsSetFont = 0x40;
+constexpr DWORD kDsShellFont = 0x48; // DS_SETFONT | DS_FIXEDSYS
+
+class cTplReader
+{
+public:
+    cTplReader(const BYTE* p, size_t n) : m_p(p), m_n(n) {}
+
+    template <typename T> bool Get(T& v)
+    {
+        if (sizeof(T) > m_n - m_i)
+            return false;
+        std::memcpy(&v, m_p + m_i, sizeof(T));
+        m_i += sizeof(T);
+        return true;
+    }
+    bool Align4()
+    {
+        const size_t to = (m_i + 3) & ~size_t(3);
+        if (to > m_n)
+        {
+            // The last item may end the data without its padding.
+            m_i = m_n;
+            return true;
+        }
+        m_i = to;
+        return true;
+    }
+    bool Bytes(std::vector<BYTE>& out, size_t n)
+    {
+        if (n > m_n - m_i)
+            return false;
+        out.assign(m_p + m_i, m_p + m_i + n);
+        m_i += n;
+        return true;
+    }
+    bool String(std::u16string& s)
+    {
+        s.clear();
+        for (;;)
+        {
+            WORD w = 0;
+            if (!Get(w))
+                return false;
+            if (w == 0)
+                return true;
+            s.push_back(static_cast<char16_t>(w));
+        }
+    }
+    // A string or 0xFFFF and a number.
+    bool StringOrId(std::u16string& s, bool& bId, WORD& id)
+    {
+        WORD w = 0;
+        bId = false;
+        id = 0;
+        s.clear();
+        if (m_i + 2 > m_n)
+            return false;
+        std::memcpy(&w, m_p + m_i, 2);
+        if (w == 0xFFFF)
+        {
+            m_i += 2;
+            bId = true;
+            return Get(id);
+        }
+        return String(s);
+    }
+    size_t Left() const { return m_n - m_i; }
+
+private:
+    const BYTE* m_p;
+    size_t m_n;
+    size_t m_i = 0;
+};
+
+const char* PredefinedClass(WORD atom)
+{
+    switch (atom)
+    {
+        case 0x80:
+            return "Button";
+        case 0x81:
+            return "Edit";
+        case 0x82:
+            return "Static";
+        case 0x83:
+            return "ListBox";
+        case 0x84:
+            return "ScrollBar";
+        case 0x85:
+            return "ComboBox";
+        default:
+            return nullptr;
+    }
+}
+
+bool ReadNameField(cTplReader& r, std::string& out, bool bClass)
+{
+    std::u16string s;
+    bool bId;
+    WORD id;
+    if (!r.StringOrId(s, bId, id))
+        return false;
+    if (!bId)
+        out = Utf16ToCp932(s);
+    else if (bClass)
+    {
+        const char* name = PredefinedClass(id);
+        if (!name)
+            return false;
+        out = name;
+    }
+    else
+        out = "#" + std::to_string(id);
+    return true;
+}
+
+} // namespace
+
+bool ParseDlgTemplate(const void* pData, size_t cbData, cDlgTemplate& out)
+{
+    out = cDlgTemplate();
+    if (!pData)
+        return false;
+    cTplReader r(static_cast<const BYTE*>(pData), cbData);
+    WORD count = 0;
+    WORD ver = 0, sig = 0;
+    if (cbData >= 4)
+    {
+        std::memcpy(&ver, pData, 2);
+        std::memcpy(&sig, static_cast<const BYTE*>(pData) + 2, 2);
+    }
+    out.bExtended = sig == 0xFFFF;
+    if (out.bExtended)
+    {
+        if (ver != 1)
+            return false;
+        r.Get(ver);
+        r.Get(sig);
+        if (!r.Get(out.dwHelpId) || !r.Get(out.dwExStyle) || !r.Get(out.dwStyle))
+            return false;
+    }
+    else if (!r.Get(out.dwStyle) || !r.Get(out.dwExStyle))
+        return false;
+    if (!r.Get(count) || !r.Get(out.x) || !r.Get(out.y) || !r.Get(out.cx) || !r.Get(out.cy))
+        return false;
+    if (!ReadNameField(r, out.strMenu, false))
+        return false;
+    {
+        std::u16string s;
+        bool bId;
+        WORD id;
+        if (!r.StringOrId(s, bId, id))
+            return false;
+        if (!bId)
+            out.strClass = Utf16ToCp932(s);
+        else
+            out.strClass = "#" + std::to_string(id);
+        if (!r.String(s))
+            return false;
+        out.strCaption = Utf16ToCp932(s);
+    }
+    if ((out.dwStyle & kDsSetFont) || (out.dwStyle & kDsShellFont) == kDsShellFont)
+    {
+        out.bHasFont = true;
+        if (!r.Get(out.nPointSize))
+            return false;
+        if (out.bExtended && (!r.Get(out.nWeight) || !r.Get(out.bItalic) || !r.Get(out.nCharSet)))
+            return false;
+        std::u16string face;
+        if (!r.String(face))
+            return false;
+        out.strFace = Utf16ToCp932(face);
+    }
+    // Each item needs at least its fixed part; a count beyond what the bytes can hold is damage.
+    const size_t minItem = out.bExtended ? 24 + 6 : 18 + 6;
+    if (size_t(count) * minItem > cbData)
+        return false;
+    out.items.reserve(count);
+    for (WORD i = 0; i < count; ++i)
+    {
+        cDlgItemTemplate it;
+        r.Align4();
+        if (out.bExtended)
+        {
+            DWORD help = 0;
+            if (!r.Get(help) || !r.Get(it.dwExStyle) || !r.Get(it.dwStyle))
+                return false;
+        }
+        else if (!r.Get(it.dwStyle) || !r.Get(it.dwExStyle))
+            return false;
+        if (!r.Get(it.x) || !r.Get(it.y) || !r.Get(it.cx) || !r.Get(it.cy))
+            return false;
+        if (out.bExtended)
+        {
+            if (!r.Get(it.dwId))
+                return false;
+        }
+        else
+        {
+            WORD id = 0;
+            if (!r.Get(id))
+                return false;
+            it.dwId = id;
+        }
+        if (!ReadNameField(r, it.strClass, true))
+            return false;
+        std::u16string text;
+        if (!r.StringOrId(text, it.bTextIsId, it.nTextId))
+            return false;
+        it.strText = Utf16ToCp932(text);
+        WORD extra = 0;
+        if (!r.Get(extra))
+            return false;
+        // The old form counts the WORD itself in the creation data size when there is any.
+        const size_t n = out.bExtended ? extra : (extra >= 2 ? extra - 2 : 0);
+        if (!r.Bytes(it.creationData, n))
+            return false;
+        out.items.push_back(std::move(it));
+    }
+    return true;
+}
+
+HFONT CreateDlgFont(const cDlgTemplate& t)
+{
+    if (!t.bHasFont)
+        return nullptr;
+    HDC screen = CreateCompatibleDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    DeleteDC(screen);
+    const int height = -((t.nPointSize * dpi + 36) / 72);
+    return CreateFontA(height, 0, 0, 0, t.nWeight, t.bItalic, FALSE, FALSE, t.nCharSet, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, t.strFace.c_str());
+}
+
+SIZE DlgBaseUnits(HFONT hFont)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, hFont ? static_cast<HGDIOBJ>(hFont) : GetStockObject(SYSTEM_FONT));
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE ext{0, 0};
+    TEXTMETRICA tm{};
+    GetTextExtentPoint32A(dc, kLetters, 52, &ext);
+    GetTextMetricsA(dc, &tm);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    SIZE base;
+    base.cx = (ext.cx / 26 + 1) / 2;
+    base.cy = tm.tmHeight;
+    if (base.cx <= 0)
+        base.cx = 8; // a font that measures nothing still gives a usable dialog
+    if (base.cy <= 0)
+        base.cy = 16;
+    return base;
+}
+
+RECT DlgUnitsToPixels(SIZE base, int x, int y, int cx, int cy)
+{
+    auto mul = [](int v, int num, int den)
+    {
+        const long long p = static_cast<long long>(v) * num;
+        return static_cast<LONG>(p >= 0 ? (p + den / 2) / den : -((-p + den / 2) / den));
+    };
+    RECT r;
+    r.left = mul(x, base.cx, 4);
+    r.top = mul(y, base.cy, 8);
+    r.right = r.left + mul(cx, base.cx, 4);
+    r.bottom = r.top + mul(cy, base.cy, 8);
+    return r;
+}
+
+} // namespace plat

@@ -1,0 +1,707 @@
+// The single-line edit control. Text is code page 932: the caret and the selection only ever stand
+// on character boundaries, so a double-byte character (whose second byte may be "\") is moved over,
+// selected and deleted whole. The input method's composition is drawn in place at the caret,
+// underlined, until its result arrives as characters.
+#include "user/control_support.h"
+#include "user/dialog_draw.h"
+
+#include "kernel/cp932.h"
+
+#include <imm.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace plat
+{
+namespace
+{
+
+constexpr int kMargin = 2;
+constexpr size_t kDefaultLimit = 32767;
+
+struct cEdit
+{
+    std::string text;
+    size_t nAnchor = 0;
+    size_t nCaret = 0;
+    size_t nLimit = kDefaultLimit;
+    bool bModified = false;
+    bool bFocus = false;
+    bool bDragging = false;
+    char cPassword = 0;
+    HFONT hFont = nullptr;
+    int nScroll = 0;  // pixels of text scrolled out at the left
+    char cLead = 0;   // the first byte of a double-byte character typed as two WM_CHAR
+    std::string comp; // the input method's composition, shown at the caret
+    std::string undoText;
+    size_t nUndoCaret = 0;
+    bool bCanUndo = false;
+};
+
+std::string& Clipboard()
+{
+    // The clipboard of this program: cut, copy and paste between its edits.
+    static std::string* p = new std::string;
+    return *p;
+}
+
+DWORD Style(HWND h)
+{
+    return static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE));
+}
+
+bool IsLead(char c)
+{
+    return IsCp932LeadByte(static_cast<unsigned char>(c));
+}
+
+// The boundary at or before i.
+size_t Snap(const std::string& s, size_t i)
+{
+    i = std::min(i, s.size());
+    size_t at = 0;
+    while (at < i)
+    {
+        const size_t step = IsLead(s[at]) && at + 1 < s.size() ? 2 : 1;
+        if (at + step > i)
+            break;
+        at += step;
+    }
+    return at;
+}
+
+size_t Next(const std::string& s, size_t i)
+{
+    if (i >= s.size())
+        return s.size();
+    return std::min(s.size(), i + (IsLead(s[i]) && i + 1 < s.size() ? 2 : 1));
+}
+
+size_t Prev(const std::string& s, size_t i)
+{
+    return i == 0 ? 0 : Snap(s, i - 1);
+}
+
+// A copy cut at a character boundary to at most n bytes.
+std::string CutTo(const std::string& s, size_t n)
+{
+    return s.substr(0, Snap(s, n));
+}
+
+std::string Shown(const cEdit& e, const std::string& s)
+{
+    if (!e.cPassword)
+        return s;
+    size_t count = 0;
+    for (size_t i = 0; i < s.size(); i = Next(s, i))
+        ++count;
+    return std::string(count, e.cPassword);
+}
+
+int TextWidth(HWND h, const cEdit& e, const std::string& s)
+{
+    if (s.empty())
+        return 0;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectCtlFont(dc, e.hFont);
+    const std::string shown = Shown(e, s);
+    SIZE ext{0, 0};
+    GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &ext);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    (void)h;
+    return ext.cx;
+}
+
+int LineHeight(const cEdit& e)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectCtlFont(dc, e.hFont);
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return tm.tmHeight > 0 ? tm.tmHeight : 12;
+}
+
+int ClientWidth(HWND h)
+{
+    RECT rc;
+    GetClientRect(h, &rc);
+    return std::max<LONG>(0, rc.right - 2 * kMargin);
+}
+
+// Where the text starts: aligned as the style says when it fits, else scrolled.
+int TextLeft(HWND h, const cEdit& e)
+{
+    const int w = TextWidth(h, e, e.text);
+    const int room = ClientWidth(h);
+    const DWORD align = Style(h) & (ES_CENTER | ES_RIGHT);
+    if (w <= room && align == ES_RIGHT)
+        return kMargin + room - w;
+    if (w <= room && align == ES_CENTER)
+        return kMargin + (room - w) / 2;
+    return kMargin - e.nScroll;
+}
+
+void ScrollToCaret(HWND h, cEdit& e)
+{
+    const int x = TextWidth(h, e, e.text.substr(0, e.nCaret) + e.comp);
+    const int room = ClientWidth(h);
+    if (x - e.nScroll > room)
+        e.nScroll = x - room + room / 4;
+    if (x < e.nScroll)
+        e.nScroll = std::max(0, x - room / 4);
+    if (TextWidth(h, e, e.text) <= room)
+        e.nScroll = 0;
+}
+
+void PlaceCaret(HWND h, cEdit& e)
+{
+    if (!e.bFocus)
+        return;
+    ScrollToCaret(h, e);
+    const int x = TextLeft(h, e) + TextWidth(h, e, e.text.substr(0, e.nCaret) + e.comp);
+    RECT rc;
+    GetClientRect(h, &rc);
+    const int y = std::max<LONG>(0, (rc.bottom - LineHeight(e)) / 2);
+    SetCaretPos(x, y);
+    if (HIMC imc = ImmGetContext(h))
+    {
+        COMPOSITIONFORM cf{};
+        cf.dwStyle = CFS_POINT;
+        cf.ptCurrentPos = POINT{TextLeft(h, e) + TextWidth(h, e, e.text.substr(0, e.nCaret)), y};
+        ImmSetCompositionWindow(imc, &cf);
+        ImmReleaseContext(h, imc);
+    }
+}
+
+void Changed(HWND h, cEdit& e)
+{
+    InvalidateRect(h, nullptr, FALSE);
+    PlaceCaret(h, e);
+}
+
+size_t SelLow(const cEdit& e)
+{
+    return std::min(e.nAnchor, e.nCaret);
+}
+
+size_t SelHigh(const cEdit& e)
+{
+    return std::max(e.nAnchor, e.nCaret);
+}
+
+void SaveUndo(cEdit& e)
+{
+    e.undoText = e.text;
+    e.nUndoCaret = e.nCaret;
+    e.bCanUndo = true;
+}
+
+// Replaces the selection with what fits of s: the limit counts bytes, and without ES_AUTOHSCROLL
+// the text must also fit the control's width. Notifies the parent as a user's edit does.
+bool ReplaceSel(HWND h, cEdit& e, std::string s, bool bUndoable, bool bNotify)
+{
+    const size_t lo = SelLow(e), hi = SelHigh(e);
+    const size_t room = e.nLimit > e.text.size() - (hi - lo) ? e.nLimit - (e.text.size() - (hi - lo)) : 0;
+    bool bTruncated = false;
+    if (s.size() > room)
+    {
+        s = CutTo(s, room);
+        bTruncated = true;
+    }
+    if (!(Style(h) & ES_AUTOHSCROLL))
+    {
+        while (!s.empty() && TextWidth(h, e, e.text.substr(0, lo) + s + e.text.substr(hi)) > ClientWidth(h))
+        {
+            s.erase(Prev(s, s.size()));
+            bTruncated = true;
+        }
+    }
+    if (s.empty() && lo == hi)
+    {
+        if (bTruncated && bNotify)
+            NotifyParent(h, EN_MAXTEXT);
+        return false;
+    }
+    if (bUndoable)
+        SaveUndo(e);
+    e.text = e.text.substr(0, lo) + s + e.text.substr(hi);
+    e.nAnchor = e.nCaret = lo + s.size();
+    e.bModified = true;
+    if (bNotify)
+    {
+        NotifyParent(h, EN_UPDATE);
+        Changed(h, e);
+        NotifyParent(h, EN_CHANGE);
+        if (bTruncated)
+            NotifyParent(h, EN_MAXTEXT);
+    }
+    else
+        Changed(h, e);
+    return true;
+}
+
+bool ReadOnly(HWND h)
+{
+    return (Style(h) & ES_READONLY) != 0;
+}
+
+void CopySel(const cEdit& e)
+{
+    if (SelLow(e) != SelHigh(e) && !e.cPassword)
+        Clipboard() = e.text.substr(SelLow(e), SelHigh(e) - SelLow(e));
+}
+
+void MoveCaret(HWND h, cEdit& e, size_t to, bool bExtend)
+{
+    e.nCaret = to;
+    if (!bExtend)
+        e.nAnchor = to;
+    Changed(h, e);
+}
+
+size_t CharAtX(HWND h, const cEdit& e, int x)
+{
+    const int left = TextLeft(h, e);
+    size_t best = 0;
+    for (size_t i = 0;;)
+    {
+        const int w = TextWidth(h, e, e.text.substr(0, i));
+        if (left + w > x)
+        {
+            const int prev = TextWidth(h, e, e.text.substr(0, best));
+            return (x - (left + prev)) * 2 < w - prev ? best : i;
+        }
+        best = i;
+        if (i >= e.text.size())
+            return i;
+        i = Next(e.text, i);
+    }
+}
+
+void TypeChar(HWND h, cEdit& e, const std::string& ch)
+{
+    if (ReadOnly(h))
+    {
+        MessageBeep(0);
+        return;
+    }
+    const DWORD style = Style(h);
+    std::string c = ch;
+    if (style & ES_NUMBER)
+    {
+        if (c.size() != 1 || c[0] < '0' || c[0] > '9')
+        {
+            MessageBeep(0);
+            return;
+        }
+    }
+    if (c.size() == 1 && (style & ES_UPPERCASE) && c[0] >= 'a' && c[0] <= 'z')
+        c[0] = static_cast<char>(c[0] - 'a' + 'A');
+    if (c.size() == 1 && (style & ES_LOWERCASE) && c[0] >= 'A' && c[0] <= 'Z')
+        c[0] = static_cast<char>(c[0] - 'A' + 'a');
+    if (!ReplaceSel(h, e, c, true, true))
+        MessageBeep(0);
+}
+
+void DeleteRange(HWND h, cEdit& e, size_t lo, size_t hi)
+{
+    if (lo == hi || ReadOnly(h))
+        return;
+    e.nAnchor = lo;
+    e.nCaret = hi;
+    ReplaceSel(h, e, std::string(), true, true);
+}
+
+void Paint(HWND h, cEdit& e, HDC hdc)
+{
+    RECT rc;
+    GetClientRect(h, &rc);
+    const bool bEnabled = IsWindowEnabled(h) != FALSE;
+    HBRUSH bg = CtlColorBrush(h, hdc, (ReadOnly(h) || !bEnabled) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+    FillRect(hdc, &rc, bg);
+    HGDIOBJ oldFont = SelectCtlFont(hdc, e.hFont);
+    SetBkMode(hdc, TRANSPARENT);
+    if (!bEnabled)
+        SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
+    const COLORREF textColor = bEnabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
+    const int y = std::max<LONG>(0, (rc.bottom - LineHeight(e)) / 2);
+    const int left = TextLeft(h, e);
+    // Text before the caret, the composition, the text after it; the selection highlighted.
+    const std::string before = e.text.substr(0, e.nCaret), after = e.text.substr(e.nCaret);
+    const std::string shownAll = Shown(e, before) + e.comp + Shown(e, after);
+    SetTextColor(hdc, textColor);
+    TextOutA(hdc, left, y, shownAll.c_str(), static_cast<int>(shownAll.size()));
+    const size_t lo = SelLow(e), hi = SelHigh(e);
+    if (lo != hi && (e.bFocus || (Style(h) & ES_NOHIDESEL)))
+    {
+        const int x0 = left + TextWidth(h, e, e.text.substr(0, lo));
+        const int x1 = left + TextWidth(h, e, e.text.substr(0, hi));
+        RECT sel{x0, y, x1, y + LineHeight(e)};
+        FillSysColor(hdc, sel, COLOR_HIGHLIGHT);
+        SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        const std::string part = Shown(e, e.text.substr(lo, hi - lo));
+        TextOutA(hdc, x0, y, part.c_str(), static_cast<int>(part.size()));
+    }
+    if (!e.comp.empty())
+    {
+        const int x0 = left + TextWidth(h, e, before);
+        const int x1 = x0 + TextWidth(h, e, e.comp);
+        DrawLine(hdc, x0, y + LineHeight(e) - 1, x1, y + LineHeight(e) - 1, textColor);
+    }
+    SelectObject(hdc, oldFont);
+}
+
+LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    cEdit* e = CtlState<cEdit>(h);
+    if (!e && msg != WM_NCCREATE)
+        return DefWindowProcA(h, msg, wParam, lParam);
+    const bool bShift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    const bool bCtrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    switch (msg)
+    {
+        case WM_NCCREATE:
+        {
+            auto* state = new cEdit;
+            const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+            if (cs && cs->lpszName)
+                state->text = cs->lpszName;
+            if (cs && (cs->style & ES_PASSWORD))
+                state->cPassword = '*';
+            SetWindowLongPtrA(h, 0, reinterpret_cast<LONG_PTR>(state));
+            break;
+        }
+        case WM_NCDESTROY:
+            SetWindowLongPtrA(h, 0, 0);
+            delete e;
+            break;
+        case WM_GETDLGCODE:
+            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        case WM_SETTEXT:
+        {
+            DefWindowProcA(h, msg, wParam, lParam);
+            e->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+            e->nAnchor = e->nCaret = 0;
+            e->nScroll = 0;
+            e->bModified = false;
+            e->bCanUndo = false;
+            NotifyParent(h, EN_UPDATE);
+            Changed(h, *e);
+            NotifyParent(h, EN_CHANGE);
+            return TRUE;
+        }
+        case WM_GETTEXT:
+        {
+            if (wParam == 0 || !lParam)
+                return 0;
+            const std::string s = CutTo(e->text, wParam - 1);
+            std::memcpy(reinterpret_cast<char*>(lParam), s.c_str(), s.size() + 1);
+            return static_cast<LRESULT>(s.size());
+        }
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(e->text.size());
+        case WM_SETFONT:
+            e->hFont = reinterpret_cast<HFONT>(wParam);
+            if (e->bFocus)
+            {
+                DestroyCaret();
+                CreateCaret(h, nullptr, 1, LineHeight(*e));
+                ShowCaret(h);
+            }
+            Changed(h, *e);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(e->hFont);
+        case EM_GETSEL:
+        {
+            const DWORD lo = static_cast<DWORD>(SelLow(*e)), hi = static_cast<DWORD>(SelHigh(*e));
+            if (wParam)
+                *reinterpret_cast<DWORD*>(wParam) = lo;
+            if (lParam)
+                *reinterpret_cast<DWORD*>(lParam) = hi;
+            return MAKELONG(std::min<DWORD>(lo, 0xFFFF), std::min<DWORD>(hi, 0xFFFF));
+        }
+        case EM_SETSEL:
+        {
+            const long long start = static_cast<int>(wParam), end = static_cast<int>(lParam);
+            if (start < 0)
+                e->nAnchor = e->nCaret; // -1: no selection, the caret stays
+            else
+            {
+                e->nAnchor = Snap(e->text, static_cast<size_t>(start));
+                e->nCaret = end < 0 ? e->text.size() : Snap(e->text, static_cast<size_t>(end));
+            }
+            Changed(h, *e);
+            return 0;
+        }
+        case EM_REPLACESEL:
+            ReplaceSel(h, *e, lParam ? reinterpret_cast<LPCSTR>(lParam) : "", wParam != 0, true);
+            return 0;
+        case EM_LIMITTEXT:
+            e->nLimit = wParam ? static_cast<size_t>(wParam) : 0x7FFFFFFE;
+            return 0;
+        case EM_GETLIMITTEXT:
+            return static_cast<LRESULT>(e->nLimit);
+        case EM_GETMODIFY:
+            return e->bModified;
+        case EM_SETMODIFY:
+            e->bModified = wParam != 0;
+            return 0;
+        case EM_SETREADONLY:
+        {
+            const LONG style = GetWindowLongA(h, GWL_STYLE);
+            SetWindowLongA(h, GWL_STYLE, wParam ? (style | ES_READONLY) : (style & ~ES_READONLY));
+            InvalidateRect(h, nullptr, FALSE);
+            return TRUE;
+        }
+        case EM_SETPASSWORDCHAR:
+            e->cPassword = static_cast<char>(wParam);
+            Changed(h, *e);
+            return 0;
+        case EM_GETLINECOUNT:
+            return 1;
+        case EM_LINELENGTH:
+            return static_cast<LRESULT>(e->text.size());
+        case EM_SCROLLCARET:
+            Changed(h, *e);
+            return TRUE;
+        case EM_CANUNDO:
+            return e->bCanUndo;
+        case EM_EMPTYUNDOBUFFER:
+            e->bCanUndo = false;
+            return 0;
+        case EM_UNDO:
+        case WM_UNDO:
+        {
+            if (!e->bCanUndo)
+                return FALSE;
+            // Undo swaps the text with the saved one, so a second undo redoes.
+            std::swap(e->text, e->undoText);
+            std::swap(e->nCaret, e->nUndoCaret);
+            e->nCaret = Snap(e->text, e->nCaret);
+            e->nAnchor = e->nCaret;
+            e->bModified = true;
+            NotifyParent(h, EN_UPDATE);
+            Changed(h, *e);
+            NotifyParent(h, EN_CHANGE);
+            return TRUE;
+        }
+        case WM_COPY:
+            CopySel(*e);
+            return 0;
+        case WM_CUT:
+            if (!ReadOnly(h) && !e->cPassword)
+            {
+                CopySel(*e);
+                DeleteRange(h, *e, SelLow(*e), SelHigh(*e));
+            }
+            return 0;
+        case WM_CLEAR:
+            DeleteRange(h, *e, SelLow(*e), SelHigh(*e));
+            return 0;
+        case WM_PASTE:
+            if (!ReadOnly(h))
+            {
+                // One line: a pasted text ends at its first line break.
+                std::string s = Clipboard();
+                const size_t eol = s.find_first_of("\r\n");
+                if (eol != std::string::npos)
+                    s.resize(eol);
+                ReplaceSel(h, *e, s, true, true);
+            }
+            return 0;
+        case WM_CHAR:
+        {
+            const char c = static_cast<char>(wParam & 0xFF);
+            if (e->cLead)
+            {
+                const std::string ch{e->cLead, c};
+                e->cLead = 0;
+                TypeChar(h, *e, ch);
+                return 0;
+            }
+            if (IsLead(c))
+            {
+                e->cLead = c;
+                return 0;
+            }
+            switch (wParam)
+            {
+                case 0x08: // Backspace
+                    if (ReadOnly(h))
+                        return 0;
+                    if (SelLow(*e) != SelHigh(*e))
+                        DeleteRange(h, *e, SelLow(*e), SelHigh(*e));
+                    else
+                        DeleteRange(h, *e, Prev(e->text, e->nCaret), e->nCaret);
+                    return 0;
+                case 0x03: // Ctrl+C
+                    CopySel(*e);
+                    return 0;
+                case 0x18: // Ctrl+X
+                    return EditProc(h, WM_CUT, 0, 0);
+                case 0x16: // Ctrl+V
+                    return EditProc(h, WM_PASTE, 0, 0);
+                case 0x1A: // Ctrl+Z
+                    return EditProc(h, EM_UNDO, 0, 0);
+                case 0x01: // Ctrl+A
+                    e->nAnchor = 0;
+                    e->nCaret = e->text.size();
+                    Changed(h, *e);
+                    return 0;
+                default:
+                    break;
+            }
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                return 0;
+            TypeChar(h, *e, std::string(1, c));
+            return 0;
+        }
+        case WM_KEYDOWN:
+            switch (wParam)
+            {
+                case VK_LEFT:
+                    MoveCaret(h, *e,
+                              !bShift && SelLow(*e) != SelHigh(*e) ? SelLow(*e) : Prev(e->text, e->nCaret),
+                              bShift);
+                    return 0;
+                case VK_RIGHT:
+                    MoveCaret(h, *e,
+                              !bShift && SelLow(*e) != SelHigh(*e) ? SelHigh(*e) : Next(e->text, e->nCaret),
+                              bShift);
+                    return 0;
+                case VK_HOME:
+                    MoveCaret(h, *e, 0, bShift);
+                    return 0;
+                case VK_END:
+                    MoveCaret(h, *e, e->text.size(), bShift);
+                    return 0;
+                case VK_DELETE:
+                    if (bShift)
+                        return EditProc(h, WM_CUT, 0, 0);
+                    if (SelLow(*e) != SelHigh(*e))
+                        DeleteRange(h, *e, SelLow(*e), SelHigh(*e));
+                    else
+                        DeleteRange(h, *e, e->nCaret, Next(e->text, e->nCaret));
+                    return 0;
+                case VK_INSERT:
+                    if (bShift)
+                        return EditProc(h, WM_PASTE, 0, 0);
+                    if (bCtrl)
+                        CopySel(*e);
+                    return 0;
+                default:
+                    break;
+            }
+            break;
+        case WM_LBUTTONDOWN:
+        {
+            SetFocus(h);
+            const size_t at = CharAtX(h, *e, GET_X_LPARAM(lParam));
+            MoveCaret(h, *e, at, bShift);
+            e->bDragging = true;
+            SetCapture(h);
+            return 0;
+        }
+        case WM_MOUSEMOVE:
+            if (e->bDragging)
+                MoveCaret(h, *e, CharAtX(h, *e, GET_X_LPARAM(lParam)), true);
+            return 0;
+        case WM_LBUTTONUP:
+            if (e->bDragging)
+            {
+                e->bDragging = false;
+                ReleaseCapture();
+            }
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            e->nAnchor = 0;
+            e->nCaret = e->text.size();
+            Changed(h, *e);
+            return 0;
+        case WM_SETFOCUS:
+            e->bFocus = true;
+            CreateCaret(h, nullptr, 1, LineHeight(*e));
+            PlaceCaret(h, *e);
+            ShowCaret(h);
+            InvalidateRect(h, nullptr, FALSE);
+            NotifyParent(h, EN_SETFOCUS);
+            return 0;
+        case WM_KILLFOCUS:
+            e->bFocus = false;
+            e->bDragging = false;
+            e->cLead = 0;
+            e->comp.clear();
+            DestroyCaret();
+            InvalidateRect(h, nullptr, FALSE);
+            NotifyParent(h, EN_KILLFOCUS);
+            return 0;
+        case WM_IME_STARTCOMPOSITION:
+            return 0;
+        case WM_IME_COMPOSITION:
+            if (lParam & GCS_COMPSTR)
+            {
+                e->comp.clear();
+                if (HIMC imc = ImmGetContext(h))
+                {
+                    const LONG n = ImmGetCompositionStringA(imc, GCS_COMPSTR, nullptr, 0);
+                    if (n > 0)
+                    {
+                        e->comp.resize(static_cast<size_t>(n));
+                        ImmGetCompositionStringA(imc, GCS_COMPSTR, e->comp.data(), static_cast<DWORD>(n));
+                    }
+                    ImmReleaseContext(h, imc);
+                }
+                Changed(h, *e);
+            }
+            if (lParam & GCS_RESULTSTR)
+            {
+                e->comp.clear();
+                Changed(h, *e);
+                return DefWindowProcA(h, msg, wParam, lParam); // the result comes back as WM_CHAR
+            }
+            return 0;
+        case WM_IME_ENDCOMPOSITION:
+            e->comp.clear();
+            Changed(h, *e);
+            return 0;
+        case WM_ENABLE:
+        case WM_SIZE:
+            Changed(h, *e);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+        {
+            PAINTSTRUCT ps;
+            HDC hdc = BeginPaint(h, &ps);
+            if (hdc)
+                Paint(h, *e, hdc);
+            EndPaint(h, &ps);
+            return 0;
+        }
+        default:
+            break;
+    }
+    return DefWindowProcA(h, msg, wParam, lParam);
+}
+
+} // namespace
+
+void RegisterEditClass()
+{
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS | CS_PARENTDC;
+    wc.lpfnWndProc = &EditProc;
+    wc.cbWndExtra = sizeof(void*);
+    wc.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
+    wc.lpszClassName = "Edit";
+    RegisterSystemClass(wc);
+}
+
+} // namespace plat

@@ -1,0 +1,42 @@
+// What the window manager tells the host, and what the host reads of a top-level window.
+#include "host/host.h"
+#include "kernel/cp932.h"
+#include "user/window_manager.h"
+
+namespace plat
+{
+
+void NotifyHostChanged(HWND hTop)
+{
+    if (hTop)
+        Host().WindowChanged(hTop);
+}
+
+cTopWindowInfo GetTopWindowInfo(HWND hTop)
+{
+    cTopWindowInfo info;
+    std::string text;
+    {
+        cWmGuard guard(WmLock());
+        cWindow* w = FindWnd(hTop);
+        if (!w || w->m_hParent || w->m_bDestroying)
+            return info;
+        info.bExists = true;
+        info.bVisible = (w->m_dwStyle & WS_VISIBLE) != 0;
+        info.bMinimized = (w->m_dwStyle & WS_MINIMIZE) != 0;
+        info.bMaximized = (w->m_dwStyle & WS_MAXIMIZE) != 0;
+        info.bEnabled = !(w->m_dwStyle & WS_DISABLED);
+        info.bTopmost = (w->m_dwExStyle & WS_EX_TOPMOST) != 0;
+        info.bResizable = (w->m_dwStyle & WS_THICKFRAME) != 0;
+        info.bDecorated = (w->m_dwStyle & WS_CAPTION) == WS_CAPTION || (w->m_dwStyle & WS_THICKFRAME);
+        POINT o = ClientOriginOnScreen(*w);
+        info.rcClient = RECT{o.x, o.y, o.x + w->m_rcClient.right - w->m_rcClient.left,
+                             o.y + w->m_rcClient.bottom - w->m_rcClient.top};
+        info.hOwner = w->m_hOwner;
+        text = w->m_Text;
+    }
+    info.utf8Title = Cp932ToUtf8(text);
+    return info;
+}
+
+} // namespace plat

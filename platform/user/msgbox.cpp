@@ -1,0 +1,273 @@
+// MessageBoxA: a modal dialog made in memory from the flags, the text and the caption, laid out in
+// dialog units of the same 9-point font the programs' own dialogs use.
+#include "user/dialog_draw.h"
+#include "user/dialog_manager.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace plat
+{
+namespace
+{
+
+constexpr WORD kTextId = 0xFFFF;
+constexpr int kIconPx = 32;
+
+struct cBoxButton
+{
+    int id;
+    const char* text;
+};
+
+std::vector<cBoxButton> ButtonsOf(UINT type)
+{
+    switch (type & MB_TYPEMASK)
+    {
+        case MB_OKCANCEL:
+            return {{IDOK, "OK"}, {IDCANCEL, "キャンセル"}};
+        case MB_ABORTRETRYIGNORE:
+            return {{IDABORT, "中止(&A)"}, {IDRETRY, "再試行(&R)"}, {IDIGNORE, "無視(&I)"}};
+        case MB_YESNOCANCEL:
+            return {{IDYES, "はい(&Y)"}, {IDNO, "いいえ(&N)"}, {IDCANCEL, "キャンセル"}};
+        case MB_YESNO:
+            return {{IDYES, "はい(&Y)"}, {IDNO, "いいえ(&N)"}};
+        case MB_RETRYCANCEL:
+            return {{IDRETRY, "再試行(&R)"}, {IDCANCEL, "キャンセル"}};
+        default:
+            return {{IDOK, "OK"}};
+    }
+}
+
+struct cBoxState
+{
+    UINT uType = 0;
+    std::vector<cBoxButton> buttons;
+    RECT rcIcon{0, 0, 0, 0};
+};
+
+// The icons of the four kinds, drawn as classic shapes: a red disc with a cross, a yellow triangle
+// with "!", a blue disc with "i" or "?".
+void DrawBoxIcon(HDC hdc, const RECT& rc, UINT icon)
+{
+    const int n = kIconPx;
+    const bool bTriangle = icon == MB_ICONEXCLAMATION;
+    const COLORREF fill = icon == MB_ICONHAND ? RGB(220, 0, 0)
+                          : bTriangle         ? RGB(255, 220, 0)
+                                              : RGB(0, 80, 220);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+        {
+            bool bIn;
+            if (bTriangle)
+                bIn = y >= 2 && 2 * std::abs(x - n / 2) <= (y - 2) + 1;
+            else
+            {
+                const int dx = 2 * x - (n - 1), dy = 2 * y - (n - 1);
+                bIn = dx * dx + dy * dy <= (n - 2) * (n - 2);
+            }
+            if (bIn)
+                SetPixel(hdc, rc.left + x, rc.top + y, fill);
+        }
+    const COLORREF mark = bTriangle ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    if (icon == MB_ICONHAND)
+    {
+        for (int i = 9; i < n - 9; ++i)
+            for (int t = -1; t <= 1; ++t)
+            {
+                SetPixel(hdc, rc.left + i + t, rc.top + i, mark);
+                SetPixel(hdc, rc.left + n - 1 - i + t, rc.top + i, mark);
+            }
+        return;
+    }
+    // "!", "i" and "?" as a stroke and a dot.
+    const int cx = rc.left + n / 2;
+    const bool bDotFirst = icon == MB_ICONASTERISK;
+    const int strokeTop = rc.top + (bDotFirst ? 14 : 10), strokeBottom = rc.top + (bDotFirst ? 26 : 21);
+    const int dotTop = rc.top + (bDotFirst ? 8 : 24);
+    for (int y = strokeTop; y < strokeBottom; ++y)
+        for (int x = cx - 1; x <= cx + 1; ++x)
+            SetPixel(hdc, x, y, mark);
+    if (icon == MB_ICONQUESTION)
+        for (int x = cx - 5; x <= cx + 1; ++x)
+            for (int y = rc.top + 7; y <= rc.top + 9; ++y)
+                SetPixel(hdc, x, y, mark);
+    for (int y = dotTop; y < dotTop + 3; ++y)
+        for (int x = cx - 1; x <= cx + 1; ++x)
+            SetPixel(hdc, x, y, mark);
+}
+
+INT_PTR CALLBACK BoxProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    auto* st = reinterpret_cast<cBoxState*>(GetWindowLongPtrA(hDlg, DWLP_USER));
+    switch (msg)
+    {
+        case WM_INITDIALOG:
+        {
+            st = reinterpret_cast<cBoxState*>(lParam);
+            SetWindowLongPtrA(hDlg, DWLP_USER, lParam);
+            const size_t def = std::min<size_t>((st->uType & MB_DEFMASK) >> 8, st->buttons.size() - 1);
+            HWND hDef = GetDlgItem(hDlg, st->buttons[def].id);
+            SendMessageA(hDlg, DM_SETDEFID, st->buttons[def].id, 0);
+            DlgSetFocus(hDlg, hDef);
+            return FALSE; // the focus is set
+        }
+        case WM_COMMAND:
+        {
+            if (!st || HIWORD(wParam) != BN_CLICKED)
+                return FALSE;
+            int id = LOWORD(wParam);
+            bool bKnown = false;
+            for (const cBoxButton& b : st->buttons)
+                bKnown |= b.id == id;
+            // Escape and the close box: IDCANCEL where there is a Cancel button, IDOK for a lone OK.
+            if (!bKnown && id == IDCANCEL && st->buttons.size() == 1 && st->buttons[0].id == IDOK)
+            {
+                id = IDOK;
+                bKnown = true;
+            }
+            if (bKnown)
+                EndDialog(hDlg, id);
+            return TRUE;
+        }
+        case WM_PAINT:
+        {
+            if (!st || !(st->uType & MB_ICONMASK))
+                return FALSE;
+            PAINTSTRUCT ps;
+            HDC hdc = BeginPaint(hDlg, &ps);
+            if (hdc)
+                DrawBoxIcon(hdc, st->rcIcon, st->uType & MB_ICONMASK);
+            EndPaint(hDlg, &ps);
+            return TRUE;
+        }
+        default:
+            return FALSE;
+    }
+}
+
+struct cDisabledWindows
+{
+    std::vector<HWND> list;
+};
+
+BOOL CALLBACK CollectEnabled(HWND h, LPARAM lParam)
+{
+    auto* d = reinterpret_cast<cDisabledWindows*>(lParam);
+    if (GetWindowThreadProcessId(h, nullptr) == GetCurrentThreadId() && IsWindowEnabled(h))
+        d->list.push_back(h);
+    return TRUE;
+}
+
+} // namespace
+} // namespace plat
+
+int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
+{
+    if (hWnd && !IsWindow(hWnd))
+    {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    plat::cBoxState st;
+    st.uType = uType;
+    st.buttons = plat::ButtonsOf(uType);
+    const std::string text = lpText ? lpText : "";
+
+    plat::cDlgTemplate t;
+    t.dwStyle = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
+    const bool bCancel = std::any_of(st.buttons.begin(), st.buttons.end(),
+                                     [](const plat::cBoxButton& b) { return b.id == IDCANCEL; }) ||
+                         (st.buttons.size() == 1);
+    if (bCancel)
+        t.dwStyle |= WS_SYSMENU;
+    if (uType & (MB_TOPMOST | MB_SYSTEMMODAL))
+        t.dwExStyle |= WS_EX_TOPMOST;
+    t.strCaption = lpCaption ? lpCaption : "エラー";
+    t.bHasFont = true;
+    t.nPointSize = 9;
+    t.strFace = "ＭＳ Ｐゴシック";
+    t.nCharSet = SHIFTJIS_CHARSET;
+
+    // The text's size in pixels with the box's font, wrapped to two thirds of the screen.
+    HFONT font = plat::CreateDlgFont(t);
+    const SIZE base = plat::DlgBaseUnits(font);
+    RECT textRc{0, 0, std::max(GetSystemMetrics(SM_CXSCREEN) * 2 / 3, 200), 0};
+    {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = plat::SelectCtlFont(dc, font);
+        DrawTextA(dc, text.c_str(), -1, &textRc, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+    }
+    if (font)
+        DeleteObject(font);
+    auto duX = [&](LONG px) { return static_cast<short>((px * 4 + base.cx - 1) / base.cx); };
+    auto duY = [&](LONG px) { return static_cast<short>((px * 8 + base.cy - 1) / base.cy); };
+
+    const short margin = 7, gap = 4, btnW = 50, btnH = 14;
+    const bool bIcon = (uType & MB_ICONMASK) != 0;
+    const short iconW = bIcon ? duX(plat::kIconPx) : 0, iconH = bIcon ? duY(plat::kIconPx) : 0;
+    const short textW = std::max<short>(duX(textRc.right) + 1, 8),
+                textH = std::max<short>(duY(textRc.bottom), 8);
+    const short bodyH = std::max(iconH, textH);
+    const short buttonsW = static_cast<short>(st.buttons.size() * btnW + (st.buttons.size() - 1) * gap);
+    const short contentW = static_cast<short>((bIcon ? iconW + 2 * gap : 0) + textW);
+    t.cx = static_cast<short>(std::max(contentW, buttonsW) + 2 * margin);
+    t.cy = static_cast<short>(margin + bodyH + 2 * margin + btnH + margin);
+
+    plat::cDlgItemTemplate label;
+    label.dwStyle = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
+    label.x = static_cast<short>(margin + (bIcon ? iconW + 2 * gap : 0));
+    label.y = static_cast<short>(margin + (bodyH - textH) / 2);
+    label.cx = textW;
+    label.cy = textH;
+    label.dwId = plat::kTextId;
+    label.strClass = "Static";
+    label.strText = text;
+    t.items.push_back(label);
+
+    const size_t def = std::min<size_t>((uType & MB_DEFMASK) >> 8, st.buttons.size() - 1);
+    short x = static_cast<short>((t.cx - buttonsW) / 2);
+    for (size_t i = 0; i < st.buttons.size(); ++i)
+    {
+        plat::cDlgItemTemplate b;
+        b.dwStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) |
+                    (i == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        b.x = x;
+        b.y = static_cast<short>(t.cy - margin - btnH);
+        b.cx = btnW;
+        b.cy = btnH;
+        b.dwId = static_cast<DWORD>(st.buttons[i].id);
+        b.strClass = "Button";
+        b.strText = st.buttons[i].text;
+        t.items.push_back(b);
+        x = static_cast<short>(x + btnW + gap);
+    }
+    const RECT iconRc = plat::DlgUnitsToPixels(base, margin, margin + (bodyH - iconH) / 2, 0, 0);
+    st.rcIcon = RECT{iconRc.left, iconRc.top, iconRc.left + plat::kIconPx, iconRc.top + plat::kIconPx};
+
+    HWND hOwner = hWnd ? GetAncestor(hWnd, GA_ROOT) : nullptr;
+    // A task-modal box without an owner keeps the whole thread's windows away from the user.
+    plat::cDisabledWindows disabled;
+    if (!hOwner && (uType & MB_TASKMODAL))
+    {
+        EnumWindows(&plat::CollectEnabled, reinterpret_cast<LPARAM>(&disabled));
+        for (HWND h : disabled.list)
+            EnableWindow(h, FALSE);
+    }
+    HWND hBox =
+        plat::CreateDialogFromTemplate(nullptr, t, hOwner, &plat::BoxProc, reinterpret_cast<LPARAM>(&st));
+    int result = 0;
+    if (hBox)
+    {
+        if (uType & MB_ICONMASK)
+            MessageBeep(uType & MB_ICONMASK);
+        const INT_PTR r = plat::RunModalDialog(hBox, hOwner);
+        result = r > 0 ? static_cast<int>(r) : 0;
+    }
+    for (HWND h : disabled.list)
+        if (IsWindow(h))
+            EnableWindow(h, TRUE);
+    return result;
+}

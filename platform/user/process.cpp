@@ -1,0 +1,235 @@
+// Other processes: starting a program through the shell, opening a process of the same user,
+// ending it, waiting for its end.
+//
+// A process handle watches its process through a pidfd, so a process that is not our child (the
+// first copy of the game, found by a second copy) can be waited for too, and a process id reused
+// after the end cannot be hit by TerminateProcess.
+#include "host/host.h"
+#include "kernel/kobject.h"
+#include "kernel/path_map.h"
+#include "kernel/wait.h"
+
+#include <windows.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace plat
+{
+namespace
+{
+
+// Exit codes of our children, collected by their reapers.
+std::mutex g_ChildLock;
+std::map<pid_t, DWORD> g_ChildExit;
+
+class cProcessObject : public cKObject
+{
+public:
+    cProcessObject(pid_t pid, int pidfd) : m_Pid(pid), m_PidFd(pidfd) {}
+    ~cProcessObject() override { close(m_PidFd); }
+
+    bool IsWaitable() const override { return true; }
+    bool TryAcquire() override { return m_bEnded; }
+
+    pid_t m_Pid;
+    int m_PidFd;
+    bool m_bEnded = false; // guarded by the wait lock
+    bool m_bKilled = false;
+    DWORD m_dwKillCode = 0;
+};
+
+// Follows the process until it ends or nobody holds its handle any more.
+void Watch(std::shared_ptr<cProcessObject> process)
+{
+    std::thread(
+        [process]
+        {
+            for (;;)
+            {
+                pollfd p{process->m_PidFd, POLLIN, 0};
+                if (poll(&p, 1, 200) == 1)
+                    break;
+                if (process.use_count() == 1)
+                    return;
+            }
+            {
+                std::lock_guard<std::mutex> guard(WaitLock());
+                process->m_bEnded = true;
+            }
+            NotifyWaiters();
+        })
+        .detach();
+}
+
+int PidFdOpen(pid_t pid)
+{
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+}
+
+} // namespace
+} // namespace plat
+
+using namespace plat;
+
+HANDLE OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId)
+{
+    (void)dwDesiredAccess;
+    (void)bInheritHandle;
+    pid_t pid = static_cast<pid_t>(dwProcessId);
+    struct stat st;
+    std::string proc = "/proc/" + std::to_string(dwProcessId);
+    if (pid <= 0 || stat(proc.c_str(), &st) != 0)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if (st.st_uid != geteuid())
+    {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    int fd = PidFdOpen(pid);
+    if (fd < 0)
+    {
+        SetLastError(errno == ESRCH ? ERROR_INVALID_PARAMETER : ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    auto process = std::make_shared<cProcessObject>(pid, fd);
+    Watch(process);
+    return AddHandle(process);
+}
+
+BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode)
+{
+    auto process = LookupHandleAs<cProcessObject>(hProcess);
+    if (!process)
+    {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (syscall(SYS_pidfd_send_signal, process->m_PidFd, SIGKILL, nullptr, 0) != 0)
+    {
+        SetLastError(ERROR_ACCESS_DENIED); // ended already, or not ours to end
+        return FALSE;
+    }
+    std::lock_guard<std::mutex> guard(WaitLock());
+    process->m_bKilled = true;
+    process->m_dwKillCode = uExitCode;
+    return TRUE;
+}
+
+BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode)
+{
+    auto process = LookupHandleAs<cProcessObject>(hProcess);
+    if (!process || !lpExitCode)
+    {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    bool bEnded, bKilled;
+    DWORD dwKill;
+    {
+        std::lock_guard<std::mutex> guard(WaitLock());
+        bEnded = process->m_bEnded;
+        bKilled = process->m_bKilled;
+        dwKill = process->m_dwKillCode;
+    }
+    if (!bEnded)
+    {
+        *lpExitCode = STILL_ACTIVE;
+        return TRUE;
+    }
+    if (bKilled)
+    {
+        *lpExitCode = dwKill;
+        return TRUE;
+    }
+    std::lock_guard<std::mutex> guard(g_ChildLock);
+    auto it = g_ChildExit.find(process->m_Pid);
+    *lpExitCode = it != g_ChildExit.end() ? it->second : 1;
+    return TRUE;
+}
+
+HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters, LPCSTR lpDirectory,
+                        INT nShowCmd)
+{
+    (void)hwnd;
+    auto fail = [](int code) { return reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(code)); };
+    if (lpOperation && lstrcmpiA(lpOperation, "open") != 0)
+        return fail(SE_ERR_NOASSOC);
+    if (!lpFile || !*lpFile)
+        return fail(SE_ERR_FNF);
+    DWORD dwError = 0;
+    std::string path = MapPath(lpFile, &dwError);
+    if (path.empty())
+        return fail(dwError == ERROR_PATH_NOT_FOUND ? SE_ERR_PNF : SE_ERR_FNF);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+    {
+        std::string folder = path.substr(0, path.find_last_of('/') + 1);
+        struct stat dir;
+        return fail(!folder.empty() && stat(folder.c_str(), &dir) != 0 ? SE_ERR_PNF : SE_ERR_FNF);
+    }
+    if (!S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0)
+        return fail(S_ISREG(st.st_mode) ? SE_ERR_NOASSOC : SE_ERR_ACCESSDENIED);
+    std::string directory;
+    if (lpDirectory && *lpDirectory)
+    {
+        directory = MapPath(lpDirectory, &dwError);
+        if (directory.empty())
+            return fail(SE_ERR_PNF);
+    }
+
+    std::string show = std::string(kShowCommandVariable) + "=" + std::to_string(nShowCmd);
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, kShowCommandVariable, std::strlen(kShowCommandVariable)) != 0)
+            env.push_back(*e);
+    env.push_back(show.data());
+    env.push_back(nullptr);
+    std::string parameters = lpParameters ? lpParameters : "";
+    std::vector<char*> argv{path.data()};
+    if (!parameters.empty())
+        argv.push_back(parameters.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!directory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+    pid_t pid;
+    int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return fail(rc == ENOENT ? SE_ERR_FNF : rc == ENOMEM ? SE_ERR_OOM : SE_ERR_ACCESSDENIED);
+    // The child is reaped when it ends, keeping its exit code for GetExitCodeProcess.
+    std::thread(
+        [pid]
+        {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+            {
+            }
+            std::lock_guard<std::mutex> guard(g_ChildLock);
+            g_ChildExit[pid] = WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status)) : 1;
+        })
+        .detach();
+    return reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(42));
+}

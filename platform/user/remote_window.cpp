@@ -1,0 +1,397 @@
+// FindWindowA and other programs' windows.
+//
+// Every program with a top-level window listens on a socket of the per-user runtime folder,
+// "wnd-<pid>", and answers three questions of other programs: which of its top-level windows has a
+// class and title, whether a window still exists, and WM_COPYDATA for a window. A connection is
+// heard only when its peer runs as the same user (SO_PEERCRED), and a notice only when it carries
+// exactly the bytes the programs' notices have; anything else is dropped unanswered.
+#include "kernel/message_queue.h"
+#include "kernel/runtime_dir.h"
+#include "kernel/thread.h"
+#include "user/remote_window.h"
+#include "user/window_manager.h"
+
+#include <dirent.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace plat
+{
+namespace
+{
+
+constexpr uint32_t kMagic = 0x4D475731;
+constexpr int kAnswerTimeoutMs = 2000;
+constexpr DWORD kCopyDataTimeoutMs = 30000;
+
+enum eKind : uint32_t
+{
+    kFind = 1,
+    kIsWindow = 2,
+    kCopyData = 3,
+};
+
+struct cRequest
+{
+    uint32_t magic;
+    uint32_t kind;
+    uint64_t hwnd;
+    uint64_t senderHwnd;
+    uint64_t dwData;
+    uint32_t cbData;
+    uint8_t bClass;
+    uint8_t bTitle;
+    uint8_t reserved[2];
+    char szClass[256];
+    char szTitle[256];
+};
+
+struct cReply
+{
+    uint32_t magic;
+    uint32_t ok;
+    uint64_t hwnd;
+    uint32_t threadId;
+    uint32_t processId;
+    int64_t result;
+};
+
+std::string g_ListenPath;
+
+std::string SocketName(DWORD pid)
+{
+    return "wnd-" + std::to_string(pid);
+}
+
+bool PeerIsUs(int fd, pid_t* pPid)
+{
+    ucred cred{};
+    socklen_t len = sizeof(cred);
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof(cred))
+        return false;
+    if (pPid)
+        *pPid = cred.pid;
+    return cred.uid == geteuid();
+}
+
+bool WaitReadable(int fd, int nMs)
+{
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, nMs) == 1 && (p.revents & POLLIN);
+}
+
+HWND ProxyFor(DWORD pid, uint64_t remote, DWORD threadId)
+{
+    cWmGuard guard(WmLock());
+    for (auto& [h, r] : Wm().m_Remote)
+        if (r.m_dwProcessId == pid && r.m_RemoteHandle == remote)
+        {
+            if (threadId)
+                r.m_dwThreadId = threadId;
+            return h;
+        }
+    HWND h = NewHandle();
+    Wm().m_Remote[h] = cRemoteWindow{h, pid, threadId, remote};
+    return h;
+}
+
+cReply Answer(const cRequest& rq, const std::vector<char>& data, pid_t peer)
+{
+    cReply reply{kMagic, 0, 0, 0, static_cast<uint32_t>(GetCurrentProcessId()), 0};
+    HWND h = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(rq.hwnd));
+    switch (rq.kind)
+    {
+        case kFind:
+        {
+            HWND found;
+            if (LocalFindWindow(rq.bClass ? rq.szClass : nullptr, rq.bTitle ? rq.szTitle : nullptr, &found))
+            {
+                reply.ok = 1;
+                reply.hwnd = reinterpret_cast<ULONG_PTR>(found);
+                reply.threadId = GetWindowThreadProcessId(found, nullptr);
+            }
+            break;
+        }
+        case kIsWindow:
+        {
+            cWmGuard guard(WmLock());
+            cWindow* w = FindWnd(h);
+            reply.ok = w && !w->m_hParent && !w->m_bDestroying;
+            break;
+        }
+        case kCopyData:
+        {
+            {
+                cWmGuard guard(WmLock());
+                cWindow* w = FindWnd(h);
+                if (!w || w->m_hParent)
+                    return reply;
+            }
+            COPYDATASTRUCT cds{static_cast<ULONG_PTR>(rq.dwData), rq.cbData, const_cast<char*>(data.data())};
+            HWND hSender = rq.senderHwnd ? ProxyFor(static_cast<DWORD>(peer), rq.senderHwnd, 0) : nullptr;
+            reply.result = SendMessageA(h, WM_COPYDATA, reinterpret_cast<WPARAM>(hSender),
+                                        reinterpret_cast<LPARAM>(&cds));
+            reply.ok = 1;
+            break;
+        }
+    }
+    return reply;
+}
+
+void Serve(int conn)
+{
+    pid_t peer = 0;
+    if (!PeerIsUs(conn, &peer) || !WaitReadable(conn, kAnswerTimeoutMs))
+        return;
+    std::vector<char> packet(sizeof(cRequest) + kMaxCopyDataBytes + 1);
+    ssize_t n = recv(conn, packet.data(), packet.size(), 0);
+    if (n < static_cast<ssize_t>(sizeof(cRequest)))
+        return;
+    cRequest rq;
+    std::memcpy(&rq, packet.data(), sizeof(rq));
+    rq.szClass[255] = rq.szTitle[255] = 0;
+    if (rq.magic != kMagic)
+        return;
+    size_t cbExtra = static_cast<size_t>(n) - sizeof(cRequest);
+    if (rq.kind == kCopyData ? (rq.cbData != kCopyDataBytes || cbExtra != rq.cbData) : cbExtra != 0)
+        return; // not a notice of the size the programs send: dropped
+    std::vector<char> data(packet.begin() + sizeof(cRequest), packet.begin() + n);
+    cReply reply = Answer(rq, data, peer);
+    send(conn, &reply, sizeof(reply), MSG_NOSIGNAL);
+}
+
+void RemoveSocket()
+{
+    if (!g_ListenPath.empty())
+        unlink(g_ListenPath.c_str());
+}
+
+void Listen()
+{
+    std::string dir;
+    DWORD dwError;
+    if (!RuntimeDir(&dir, &dwError))
+        return;
+    std::string path = dir + "/" + SocketName(GetCurrentProcessId());
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(addr.sun_path))
+        return;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return;
+    unlink(path.c_str()); // left by an earlier process of the same id
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || listen(fd, 8) != 0)
+    {
+        close(fd);
+        return;
+    }
+    g_ListenPath = path;
+    std::atexit(RemoveSocket);
+    std::thread(
+        [fd]
+        {
+            for (;;)
+            {
+                int conn = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+                if (conn < 0)
+                {
+                    if (errno == EINTR || errno == ECONNABORTED)
+                        continue;
+                    return;
+                }
+                Serve(conn);
+                close(conn);
+            }
+        })
+        .detach();
+}
+
+// One question to another program; false when it cannot be asked or gives no answer in time.
+bool Ask(DWORD pid, const cRequest& rq, const void* pData, size_t cbData, cReply* pReply, DWORD dwTimeoutMs)
+{
+    std::string dir;
+    DWORD dwError;
+    if (!RuntimeDir(&dir, &dwError))
+        return false;
+    std::string path = dir + "/" + SocketName(pid);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(addr.sun_path))
+        return false;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    bool bOk = false;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0)
+    {
+        if (errno == ECONNREFUSED)
+            unlink(path.c_str()); // its program has ended
+    }
+    else if (PeerIsUs(fd, nullptr))
+    {
+        std::vector<char> packet(sizeof(rq) + cbData);
+        std::memcpy(packet.data(), &rq, sizeof(rq));
+        if (cbData)
+            std::memcpy(packet.data() + sizeof(rq), pData, cbData);
+        if (send(fd, packet.data(), packet.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(packet.size()))
+        {
+            // While it answers, what other threads send to this one is still handled.
+            DWORD dwStart = GetTickCount();
+            while (GetTickCount() - dwStart < dwTimeoutMs)
+            {
+                if (WaitReadable(fd, 10))
+                {
+                    cReply reply;
+                    bOk = recv(fd, &reply, sizeof(reply), 0) == static_cast<ssize_t>(sizeof(reply)) &&
+                          reply.magic == kMagic;
+                    if (bOk)
+                        *pReply = reply;
+                    break;
+                }
+                pollfd p{fd, POLLIN, 0};
+                if (poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR)))
+                    break;
+                ServiceSentMessages();
+            }
+        }
+    }
+    close(fd);
+    return bOk;
+}
+
+cRequest NewRequest(eKind kind)
+{
+    cRequest rq;
+    std::memset(&rq, 0, sizeof(rq));
+    rq.magic = kMagic;
+    rq.kind = kind;
+    return rq;
+}
+
+} // namespace
+
+bool LocalFindWindow(LPCSTR lpClassName, LPCSTR lpWindowName, HWND* phWnd)
+{
+    cWmGuard guard(WmLock());
+    for (HWND h : Wm().m_TopLevel)
+    {
+        cWindow* w = FindWnd(h);
+        if (!w || w->m_bDestroying)
+            continue;
+        if (lpClassName && lstrcmpiA(w->m_pClass->m_Name.c_str(), lpClassName) != 0)
+            continue;
+        if (lpWindowName && w->m_Text != lpWindowName)
+            continue;
+        *phWnd = h;
+        return true;
+    }
+    return false;
+}
+
+void StartWindowListener()
+{
+    static std::once_flag once;
+    std::call_once(once, Listen);
+}
+
+BOOL RemoteIsWindow(HWND hWnd)
+{
+    DWORD pid;
+    uint64_t remote;
+    {
+        cWmGuard guard(WmLock());
+        auto it = Wm().m_Remote.find(hWnd);
+        if (it == Wm().m_Remote.end())
+            return FALSE;
+        pid = it->second.m_dwProcessId;
+        remote = it->second.m_RemoteHandle;
+    }
+    cRequest rq = NewRequest(kIsWindow);
+    rq.hwnd = remote;
+    cReply reply;
+    return Ask(pid, rq, nullptr, 0, &reply, kAnswerTimeoutMs) && reply.ok;
+}
+
+LRESULT RemoteSend(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    const COPYDATASTRUCT* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (uMsg != WM_COPYDATA || !cds || (cds->cbData && !cds->lpData) || cds->cbData > kMaxCopyDataBytes)
+    {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return 0;
+    }
+    DWORD pid;
+    cRequest rq = NewRequest(kCopyData);
+    {
+        cWmGuard guard(WmLock());
+        auto it = Wm().m_Remote.find(hWnd);
+        if (it == Wm().m_Remote.end())
+            return 0;
+        pid = it->second.m_dwProcessId;
+        rq.hwnd = it->second.m_RemoteHandle;
+        if (FindWnd(reinterpret_cast<HWND>(wParam)))
+            rq.senderHwnd = static_cast<uint64_t>(wParam);
+    }
+    rq.dwData = cds->dwData;
+    rq.cbData = cds->cbData;
+    cReply reply;
+    if (!Ask(pid, rq, cds->lpData, cds->cbData, &reply, kCopyDataTimeoutMs) || !reply.ok)
+        return 0;
+    return static_cast<LRESULT>(reply.result);
+}
+
+} // namespace plat
+
+using namespace plat;
+
+HWND FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName)
+{
+    HWND found;
+    if (LocalFindWindow(lpClassName, lpWindowName, &found))
+        return found;
+    std::string dir;
+    DWORD dwError;
+    if (!RuntimeDir(&dir, &dwError))
+        return nullptr;
+    std::vector<DWORD> pids;
+    if (DIR* d = opendir(dir.c_str()))
+    {
+        while (dirent* e = readdir(d))
+        {
+            unsigned long pid;
+            char tail;
+            if (std::sscanf(e->d_name, "wnd-%lu%c", &pid, &tail) == 1 && pid != GetCurrentProcessId())
+                pids.push_back(static_cast<DWORD>(pid));
+        }
+        closedir(d);
+    }
+    cRequest rq = NewRequest(kFind);
+    if (lpClassName)
+    {
+        rq.bClass = 1;
+        std::strncpy(rq.szClass, lpClassName, sizeof(rq.szClass) - 1);
+    }
+    if (lpWindowName)
+    {
+        rq.bTitle = 1;
+        std::strncpy(rq.szTitle, lpWindowName, sizeof(rq.szTitle) - 1);
+    }
+    for (DWORD pid : pids)
+    {
+        cReply reply;
+        if (Ask(pid, rq, nullptr, 0, &reply, kAnswerTimeoutMs) && reply.ok && reply.processId == pid)
+            return ProxyFor(pid, reply.hwnd, reply.threadId);
+    }
+    return nullptr;
+}

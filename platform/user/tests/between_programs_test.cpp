@@ -1,0 +1,303 @@
+// Between programs: a WM_COPYDATA notice from another process, starting a program with a show
+// command, a second copy ending the first. The other process is this test program started again
+// with kProbeVariable naming its part; it does that part before any test runs and exits.
+#include "support/window_fixture.h"
+
+#include <gtest/gtest.h>
+#include <platform_startup.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+extern char** environ;
+
+namespace
+{
+
+constexpr const char* kProbeVariable = "MG_WND_PROBE";
+constexpr const char* kEditorClass = "Mossgrove_Editor";
+constexpr const char* kEditorTitle = "モスグローブ";
+
+bool PumpUntil(const std::function<bool()>& done, DWORD dwBoundMs)
+{
+    DWORD dwStart = GetTickCount();
+    while (!done())
+    {
+        if (GetTickCount() - dwStart > dwBoundMs)
+            return false;
+        PumpMessages();
+        Sleep(2);
+    }
+    return true;
+}
+
+// The child's parts. Exit status 0 is success.
+int Notify()
+{
+    HWND hEditor = nullptr;
+    PumpUntil([&] { return (hEditor = FindWindowA(kEditorClass, kEditorTitle)) != nullptr; }, 10000);
+    if (!hEditor)
+        return 2;
+    HWND hGame = MakeTopWindow(0, 0, 10, 10);
+    DWORD dwPid = 0;
+    GetWindowThreadProcessId(hEditor, &dwPid);
+    if (dwPid != static_cast<DWORD>(getppid()))
+        return 3;
+    // A notice of the wrong size is refused by the receiver.
+    long long wide = 5;
+    COPYDATASTRUCT wrong{1, sizeof(wide), &wide};
+    if (SendMessageA(hEditor, WM_COPYDATA, reinterpret_cast<WPARAM>(hGame),
+                     reinterpret_cast<LPARAM>(&wrong)) != 0)
+        return 4;
+    int value = 1;
+    COPYDATASTRUCT cds{1, sizeof(value), &value};
+    LRESULT r =
+        SendMessageA(hEditor, WM_COPYDATA, reinterpret_cast<WPARAM>(hGame), reinterpret_cast<LPARAM>(&cds));
+    return r == 77 ? 0 : 5;
+}
+
+int ReportShow(int argc, char** argv)
+{
+    std::string path = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/show.txt";
+    FILE* f = std::fopen((path + ".tmp").c_str(), "w");
+    if (!f)
+        return 2;
+    std::fprintf(f, "%d|%s|%d", PlatformShowCommand(), argc > 1 ? argv[1] : "", argc);
+    std::fclose(f);
+    std::rename((path + ".tmp").c_str(), path.c_str()); // whole or not at all
+    return 0;
+}
+
+int Linger()
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "Mossgrove";
+    RegisterClassA(&wc);
+    CreateWindowExA(0, "Mossgrove", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    PumpUntil([] { return false; }, 20000); // the parent ends it long before
+    return 9;
+}
+
+int ProbeIfAsked(int argc, char** argv)
+{
+    const char* part = std::getenv(kProbeVariable);
+    if (!part)
+        return 0;
+    std::string p = part;
+    unsetenv(kProbeVariable);
+    int status = p == "notify"   ? Notify()
+                 : p == "show"   ? ReportShow(argc, argv)
+                 : p == "linger" ? Linger()
+                                 : 100;
+    std::fflush(nullptr);
+    _exit(status);
+}
+
+// Every process of this test meets the others in a runtime folder of its own, set before the
+// first window, so runs in parallel and the user's own programs never meet.
+std::string MakeRuntimeFolder()
+{
+    if (std::getenv(kProbeVariable))
+        return ""; // a child uses its parent's
+    char pattern[] = "/tmp/mg-wnd-test-XXXXXX";
+    if (!mkdtemp(pattern))
+        std::abort();
+    setenv("XDG_RUNTIME_DIR", pattern, 1);
+    std::atexit(
+        []
+        {
+            std::string command = std::string("rm -rf '") + std::getenv("XDG_RUNTIME_DIR") + "'";
+            (void)!std::system(command.c_str());
+        });
+    return pattern;
+}
+
+std::string ReadSelfArgs(int* pArgc, std::vector<std::string>* pArgs)
+{
+    FILE* f = std::fopen("/proc/self/cmdline", "rb");
+    std::string all;
+    int c;
+    while (f && (c = std::fgetc(f)) != EOF)
+        all.push_back(static_cast<char>(c));
+    if (f)
+        std::fclose(f);
+    size_t start = 0;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i] == 0)
+        {
+            pArgs->push_back(all.substr(start, i - start));
+            start = i + 1;
+        }
+    *pArgc = static_cast<int>(pArgs->size());
+    return all;
+}
+
+int ProbeFromCommandLine()
+{
+    int argc = 0;
+    std::vector<std::string> args;
+    ReadSelfArgs(&argc, &args);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return ProbeIfAsked(argc, argv.data());
+}
+
+const std::string g_folder = MakeRuntimeFolder();
+const int g_probe = ProbeFromCommandLine();
+
+std::string SelfPath()
+{
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : "";
+}
+
+class BetweenPrograms : public ::testing::Test
+{
+protected:
+    void TearDown() override { CleanUpWindows(); }
+};
+
+TEST_F(BetweenPrograms, ANoticeFromAnotherProcessArrivesOnlyWithItsSize)
+{
+    HWND hEditor = CreateWindowExA(0, RecordingClass(), kEditorTitle, WS_POPUP, 9999, 9999, 1, 1, nullptr,
+                                   nullptr, nullptr, nullptr);
+    ASSERT_NE(hEditor, nullptr);
+    int nNotices = 0;
+    ULONG_PTR kind = 99;
+    int value = -1;
+    DWORD dwSenderPid = 0;
+    // The class name of the recording class differs; the editor's class is registered for real.
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = [](HWND h, UINT u, WPARAM w, LPARAM l) -> LRESULT
+    {
+        Recorder().m_Messages.push_back(cRecorded{h, u, w, l});
+        if (u == WM_COPYDATA && Recorder().m_Handler)
+        {
+            LRESULT r = 0;
+            Recorder().m_Handler(h, u, w, l, &r);
+            return r;
+        }
+        return DefWindowProcA(h, u, w, l);
+    };
+    wc.lpszClassName = kEditorClass;
+    RegisterClassA(&wc);
+    DestroyWindow(hEditor);
+    hEditor = CreateWindowExA(0, kEditorClass, kEditorTitle, WS_POPUP, 9999, 9999, 1, 1, nullptr, nullptr,
+                              nullptr, nullptr);
+    Recorder().m_Handler = [&](HWND, UINT u, WPARAM w, LPARAM l, LRESULT* r)
+    {
+        if (u != WM_COPYDATA)
+            return false;
+        auto* cds = reinterpret_cast<COPYDATASTRUCT*>(l);
+        ++nNotices;
+        kind = cds->dwData;
+        EXPECT_EQ(cds->cbData, 4u);
+        std::memcpy(&value, cds->lpData, sizeof(value));
+        GetWindowThreadProcessId(reinterpret_cast<HWND>(w), &dwSenderPid);
+        *r = 77;
+        return true;
+    };
+
+    std::string self = SelfPath();
+    std::string variable = std::string(kProbeVariable) + "=notify";
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        env.push_back(*e);
+    env.push_back(variable.data());
+    env.push_back(nullptr);
+    char* argv[] = {self.data(), nullptr};
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()), 0);
+    int status = -1;
+    bool bEnded = PumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 30000);
+    if (!bEnded)
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(bEnded);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's step that failed";
+    EXPECT_EQ(nNotices, 1) << "the 8-byte notice never reached the window";
+    EXPECT_EQ(kind, 1u);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(dwSenderPid, static_cast<DWORD>(pid)) << "wParam names the sender's window";
+    UnregisterClassA(kEditorClass, nullptr);
+}
+
+TEST_F(BetweenPrograms, AProgramStartedThroughTheShellSeesItsShowCommandAndParameter)
+{
+    std::string result = g_folder + "/show.txt";
+    std::remove(result.c_str());
+    setenv(kProbeVariable, "show", 1);
+    HINSTANCE h = ShellExecuteA(nullptr, "open", SelfPath().c_str(), "stage\\a b.dat", nullptr, SW_SHOW);
+    unsetenv(kProbeVariable);
+    ASSERT_GT(reinterpret_cast<ULONG_PTR>(h), 32u);
+    std::string text;
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            FILE* f = std::fopen(result.c_str(), "r");
+            if (!f)
+                return false;
+            char buf[256] = {};
+            size_t n = std::fread(buf, 1, sizeof(buf) - 1, f);
+            std::fclose(f);
+            text.assign(buf, n);
+            return true;
+        },
+        20000));
+    EXPECT_EQ(text, "5|stage\\a b.dat|2") << "SW_SHOW, one argument as given";
+    EXPECT_EQ(PlatformShowCommand(), SW_SHOWNORMAL) << "this program was not started through the shell";
+
+    EXPECT_EQ(reinterpret_cast<ULONG_PTR>(
+                  ShellExecuteA(nullptr, "open", "no_such_program.exe", nullptr, nullptr, SW_SHOW)),
+              static_cast<ULONG_PTR>(SE_ERR_FNF));
+    EXPECT_EQ(reinterpret_cast<ULONG_PTR>(
+                  ShellExecuteA(nullptr, "print", SelfPath().c_str(), nullptr, nullptr, SW_SHOW)),
+              static_cast<ULONG_PTR>(SE_ERR_NOASSOC));
+}
+
+TEST_F(BetweenPrograms, ASecondCopyFindsTheFirstByItsWindowAndEndsIt)
+{
+    setenv(kProbeVariable, "linger", 1);
+    ASSERT_GT(reinterpret_cast<ULONG_PTR>(
+                  ShellExecuteA(nullptr, "open", SelfPath().c_str(), nullptr, nullptr, SW_SHOW)),
+              32u);
+    unsetenv(kProbeVariable);
+    HWND hFirst = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (hFirst = FindWindowA("mossgrove", nullptr)) != nullptr; }, 20000));
+    DWORD dwPid = 0;
+    EXPECT_NE(GetWindowThreadProcessId(hFirst, &dwPid), 0u);
+    ASSERT_NE(dwPid, GetCurrentProcessId());
+    EXPECT_TRUE(IsWindow(hFirst));
+
+    HANDLE hProcess = OpenProcess(PROCESS_ALL_ACCESS, FALSE, dwPid);
+    ASSERT_NE(hProcess, nullptr);
+    EXPECT_EQ(WaitForSingleObject(hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    DWORD dwCode = 0;
+    EXPECT_TRUE(GetExitCodeProcess(hProcess, &dwCode));
+    EXPECT_EQ(dwCode, static_cast<DWORD>(STILL_ACTIVE));
+    EXPECT_TRUE(TerminateProcess(hProcess, 0));
+    EXPECT_EQ(WaitForSingleObject(hProcess, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_TRUE(GetExitCodeProcess(hProcess, &dwCode));
+    EXPECT_EQ(dwCode, 0u);
+    EXPECT_TRUE(CloseHandle(hProcess));
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(hFirst); }, 10000)) << "its window went with it";
+    EXPECT_EQ(FindWindowA("Mossgrove", nullptr), nullptr);
+
+    EXPECT_EQ(OpenProcess(PROCESS_ALL_ACCESS, FALSE, 0x7FFFFFF0), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+} // namespace

@@ -1,0 +1,349 @@
+// Dialogs from the compiled test template (data/test.rc) on the null host, driven by keys and clicks
+// as a user gives them, with their controls read back; modal dialogs inside modal dialogs; message
+// boxes answered from the keyboard.
+#include "data/test_res.h"
+
+#include <gtest/gtest.h>
+#include <testhost_window.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+HINSTANCE Self()
+{
+    return GetModuleHandleA(nullptr);
+}
+
+// Steps run one per timer tick inside whatever modal loop is running; a script that has not ended
+// its dialog after its steps ends it with -2, so a fault fails the test instead of hanging it.
+class cScript
+{
+public:
+    explicit cScript(std::vector<std::function<void()>> steps) : m_Steps(std::move(steps))
+    {
+        s_pCurrent = this;
+        m_Timer = SetTimer(nullptr, 0, 10, &cScript::Tick);
+    }
+    ~cScript()
+    {
+        KillTimer(nullptr, m_Timer);
+        s_pCurrent = nullptr;
+    }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        cScript* s = s_pCurrent;
+        if (!s)
+            return;
+        if (s->m_nNext < s->m_Steps.size())
+            s->m_Steps[s->m_nNext++]();
+        else if (++s->m_nIdle > 200)
+        {
+            HWND active = GetActiveWindow();
+            if (active)
+                EndDialog(active, -2);
+        }
+    }
+    static inline cScript* s_pCurrent = nullptr;
+    std::vector<std::function<void()>> m_Steps;
+    size_t m_nNext = 0;
+    int m_nIdle = 0;
+    UINT_PTR m_Timer = 0;
+};
+
+void Type(const char* ascii)
+{
+    for (const char* p = ascii; *p; ++p)
+    {
+        const char ch[2] = {*p, 0};
+        const UINT vk =
+            (*p >= 'a' && *p <= 'z') ? UINT(*p - 'a' + 'A') : UINT(static_cast<unsigned char>(*p));
+        PlatformTest_Key(vk, TRUE, ch);
+        PlatformTest_Key(vk, FALSE, "");
+    }
+}
+
+void Shifted(UINT vk)
+{
+    PlatformTest_Key(VK_SHIFT, TRUE, "");
+    PlatformTest_TypeKey(vk);
+    PlatformTest_Key(VK_SHIFT, FALSE, "");
+}
+
+struct cSettingsResult
+{
+    bool bInit = false;
+    std::string name;
+    UINT check = 9;
+    int radio = 0;
+    std::vector<int> commands;
+    HWND hDlg = nullptr;
+    HWND focusAtInit = nullptr;
+};
+
+cSettingsResult* g_pSettings = nullptr;
+
+INT_PTR CALLBACK SettingsProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    cSettingsResult& r = *g_pSettings;
+    switch (msg)
+    {
+        case WM_INITDIALOG:
+            r.bInit = lParam == 77;
+            r.hDlg = hDlg;
+            r.focusAtInit = reinterpret_cast<HWND>(wParam);
+            SetDlgItemTextA(hDlg, IDC_NAME, "名");
+            CheckDlgButton(hDlg, IDC_RADIO1, BST_CHECKED);
+            return TRUE;
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED)
+                r.commands.push_back(LOWORD(wParam));
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
+            {
+                char buf[64];
+                GetDlgItemTextA(hDlg, IDC_NAME, buf, sizeof buf);
+                r.name = buf;
+                r.check = IsDlgButtonChecked(hDlg, IDC_CHECK);
+                for (int id = IDC_RADIO1; id <= IDC_RADIO3; ++id)
+                    if (IsDlgButtonChecked(hDlg, id))
+                        r.radio = id;
+                EndDialog(hDlg, LOWORD(wParam));
+            }
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+TEST(Dialog, TemplateDialogDrivenByKeysAndClicks)
+{
+    cSettingsResult r;
+    g_pSettings = &r;
+    INT_PTR result;
+    {
+        cScript script({
+            [] {}, // the dialog shows
+            [&] { EXPECT_EQ(GetFocus(), GetDlgItem(r.hDlg, IDC_NAME)); },
+            [] { PlatformTest_TypeKey(VK_END); },
+            [] { Type("ab"); },
+            [] { PlatformTest_TypeKey(VK_TAB); }, // to the check box
+            [] { PlatformTest_TypeKey(VK_SPACE); },
+            [] { PlatformTest_TypeKey(VK_TAB); },  // to the checked radio button of the group
+            [] { PlatformTest_TypeKey(VK_DOWN); }, // an automatic radio button follows the focus
+            [] { PlatformTest_TypeKey(VK_DOWN); },
+            [&]
+            {
+                RECT rc;
+                GetClientRect(GetDlgItem(r.hDlg, IDC_OPEN), &rc);
+                PlatformTest_Click(GetDlgItem(r.hDlg, IDC_OPEN), rc.right / 2, rc.bottom / 2, VK_LBUTTON);
+            },
+            [] { Shifted(VK_TAB); }, // back from the push button to the edit of the count
+            [] { PlatformTest_TypeKey(VK_RETURN); },
+        });
+        result = DialogBoxParamA(Self(), MAKEINTRESOURCEA(IDD_SETTINGS), nullptr, &SettingsProc, 77);
+    }
+    g_pSettings = nullptr;
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(r.bInit);
+    EXPECT_EQ(r.name, "名ab");
+    EXPECT_EQ(r.check, UINT(BST_CHECKED));
+    EXPECT_EQ(r.radio, IDC_RADIO3);
+    // The push button's click arrived as a command; Enter on the count's edit pressed OK, the
+    // template's default button, although the clicked button was the default while it had the focus.
+    ASSERT_GE(r.commands.size(), 2u);
+    EXPECT_NE(std::find(r.commands.begin(), r.commands.end(), IDC_OPEN), r.commands.end());
+    EXPECT_EQ(r.commands.back(), IDOK);
+    EXPECT_FALSE(IsWindow(r.hDlg));
+}
+
+TEST(Dialog, EscapeCancelsAndControlsAreLaidOutInDialogUnits)
+{
+    cSettingsResult r;
+    g_pSettings = &r;
+    RECT edit{}, mapped{50, 7, 150, 21};
+    bool bMapped = false;
+    HWND picture = nullptr;
+    RECT pictureRc{};
+    {
+        cScript script({
+            [] {},
+            [&]
+            {
+                HWND e = GetDlgItem(r.hDlg, IDC_NAME);
+                GetWindowRect(e, &edit);
+                MapWindowPoints(nullptr, r.hDlg, reinterpret_cast<POINT*>(&edit), 2);
+                bMapped = MapDialogRect(r.hDlg, &mapped) != FALSE;
+                picture = GetDlgItem(r.hDlg, IDC_PICTURE);
+                GetClientRect(picture, &pictureRc);
+            },
+            [] { PlatformTest_TypeKey(VK_ESCAPE); },
+        });
+        EXPECT_EQ(DialogBoxParamA(Self(), MAKEINTRESOURCEA(IDD_SETTINGS), nullptr, &SettingsProc, 0),
+                  IDCANCEL);
+    }
+    g_pSettings = nullptr;
+    ASSERT_TRUE(bMapped);
+    EXPECT_EQ(edit.left, mapped.left);
+    EXPECT_EQ(edit.top, mapped.top);
+    EXPECT_EQ(edit.right, mapped.right);
+    EXPECT_EQ(edit.bottom, mapped.bottom);
+    // The picture control took its bitmap's size (8 x 4).
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(pictureRc.right, 8);
+    EXPECT_EQ(pictureRc.bottom, 4);
+    EXPECT_EQ(r.name, "名");
+}
+
+// Outer dialog: a button opens the inner one modally; the inner one disables the outer one.
+struct cNested
+{
+    HWND hOuter = nullptr;
+    bool bOuterDisabledInside = false;
+    INT_PTR inner = 0;
+    std::string innerText;
+};
+cNested* g_pNested = nullptr;
+
+INT_PTR CALLBACK InnerProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM)
+{
+    if (msg == WM_INITDIALOG)
+        return TRUE;
+    if (msg == WM_COMMAND && LOWORD(wParam) == IDOK)
+    {
+        char buf[32];
+        GetDlgItemTextA(hDlg, IDC_NAME, buf, sizeof buf);
+        g_pNested->innerText = buf;
+        EndDialog(hDlg, 55);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+INT_PTR CALLBACK OuterProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM)
+{
+    if (msg == WM_INITDIALOG)
+    {
+        g_pNested->hOuter = hDlg;
+        return TRUE;
+    }
+    if (msg == WM_COMMAND && LOWORD(wParam) == IDC_OPEN)
+    {
+        g_pNested->inner = DialogBoxParamA(Self(), MAKEINTRESOURCEA(IDD_NESTED), hDlg, &InnerProc, 0);
+        return TRUE;
+    }
+    if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL))
+    {
+        EndDialog(hDlg, LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST(Dialog, ModalInsideModal)
+{
+    cNested n;
+    g_pNested = &n;
+    bool bOuterEnabledAfter = false;
+    HWND activeAfter = nullptr;
+    INT_PTR result;
+    {
+        // Steps run inside whichever loop is innermost: the click runs the inner dialog's loop, so
+        // the next two steps answer the inner dialog.
+        cScript script({
+            [] {},
+            [&] { SendDlgItemMessageA(n.hOuter, IDC_OPEN, BM_CLICK, 0, 0); },
+            [&]
+            {
+                n.bOuterDisabledInside = !IsWindowEnabled(n.hOuter);
+                Type("xy");
+            },
+            [] { PlatformTest_TypeKey(VK_RETURN); },
+            [&]
+            {
+                bOuterEnabledAfter = IsWindowEnabled(n.hOuter) != FALSE;
+                activeAfter = GetActiveWindow();
+            },
+            [] { PlatformTest_TypeKey(VK_RETURN); },
+        });
+        result = DialogBoxParamA(Self(), MAKEINTRESOURCEA(IDD_SETTINGS), nullptr, &OuterProc, 0);
+    }
+    g_pNested = nullptr;
+    EXPECT_TRUE(n.bOuterDisabledInside);
+    EXPECT_EQ(n.inner, 55);
+    EXPECT_EQ(n.innerText, "xy");
+    EXPECT_TRUE(bOuterEnabledAfter);
+    EXPECT_EQ(activeAfter, n.hOuter);
+    EXPECT_EQ(result, IDOK);
+}
+
+TEST(Dialog, DamagedOrMissingTemplatesFail)
+{
+    EXPECT_EQ(DialogBoxParamA(Self(), MAKEINTRESOURCEA(999), nullptr, &OuterProc, 0), -1);
+    EXPECT_EQ(CreateDialogParamA(Self(), MAKEINTRESOURCEA(999), nullptr, &OuterProc, 0), nullptr);
+}
+
+struct cBoxCase
+{
+    UINT type;
+    std::vector<UINT> keys;
+    int expect;
+};
+
+TEST(MessageBox, AnsweredFromTheKeyboard)
+{
+    const cBoxCase cases[] = {
+        {MB_OK, {VK_RETURN}, IDOK},
+        {MB_OK | MB_ICONERROR, {VK_ESCAPE}, IDOK},
+        {MB_OKCANCEL, {VK_ESCAPE}, IDCANCEL},
+        {MB_YESNO | MB_ICONQUESTION, {VK_RETURN}, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, {VK_RETURN}, IDNO},
+        {MB_YESNO, {VK_ESCAPE, VK_TAB, VK_RETURN}, IDNO}, // Escape does nothing without Cancel
+        {MB_YESNOCANCEL | MB_ICONWARNING, {VK_ESCAPE}, IDCANCEL},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, {VK_RETURN}, IDCANCEL},
+        {MB_YESNOCANCEL, {VK_RIGHT, VK_SPACE}, IDNO},
+    };
+    for (const cBoxCase& c : cases)
+    {
+        std::vector<std::function<void()>> steps{[] {}};
+        for (UINT k : c.keys)
+            steps.push_back([k] { PlatformTest_TypeKey(k); });
+        cScript script(steps);
+        EXPECT_EQ(MessageBoxA(nullptr, "保存しますか？\n二行目", "確認", c.type), c.expect)
+            << std::hex << c.type;
+    }
+}
+
+TEST(MessageBox, OwnerIsDisabledWhileItRuns)
+{
+    cNested n;
+    g_pNested = &n;
+    bool bDisabled = false;
+    int box = 0;
+    {
+        cScript script({
+            [] {},
+            [&] { box = MessageBoxA(n.hOuter, "本文", nullptr, MB_OK); }, // inside the dialog's loop
+            [&]
+            {
+                bDisabled = !IsWindowEnabled(n.hOuter);
+                char caption[32] = "";
+                GetWindowTextA(GetActiveWindow(), caption, sizeof caption);
+                EXPECT_STREQ(caption, "エラー");
+                PlatformTest_TypeKey(VK_RETURN);
+            },
+            [&] { EndDialog(n.hOuter, IDOK); },
+        });
+        DialogBoxParamA(Self(), MAKEINTRESOURCEA(IDD_PLAIN), nullptr, &OuterProc, 0);
+    }
+    g_pNested = nullptr;
+    EXPECT_TRUE(bDisabled);
+    EXPECT_EQ(box, IDOK);
+}
+
+} // namespace

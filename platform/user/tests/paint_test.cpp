@@ -1,0 +1,83 @@
+// Painting into the windows' pixels: erasing, parents before children, clipping, redraw switched off.
+#include "support/window_fixture.h"
+
+#include <gtest/gtest.h>
+#include <testhost_window.h>
+
+namespace
+{
+
+class Painting : public ::testing::Test
+{
+protected:
+    void TearDown() override { CleanUpWindows(); }
+};
+
+TEST_F(Painting, ParentsPaintBeforeChildrenAndAChildDrawsOnlyInsideItself)
+{
+    HWND top = MakeTopWindow(50, 50, 100, 100);
+    HWND child = MakeChild(top, 1, 10, 10, 30, 30, WS_BORDER);
+    std::vector<HWND> order;
+    Recorder().m_Handler = [&](HWND h, UINT u, WPARAM, LPARAM, LRESULT* r)
+    {
+        if (u != WM_PAINT)
+            return false;
+        order.push_back(h);
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(h, &ps);
+        if (h == child)
+        {
+            // Reaches past the child on every side: only its client area may change.
+            RECT all{-50, -50, 200, 200};
+            HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+            FillRect(hdc, &all, red);
+            DeleteObject(red);
+        }
+        EndPaint(h, &ps);
+        *r = 0;
+        return true;
+    };
+    PumpMessages();
+    EXPECT_EQ(order, (std::vector<HWND>{top, child}));
+    EXPECT_EQ(PlatformTest_GetPixel(top, 5, 5), RGB(255, 255, 255))
+        << "erased with the class's window colour";
+    EXPECT_EQ(PlatformTest_GetPixel(child, 0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(PlatformTest_GetPixel(child, 27, 27), RGB(255, 0, 0));
+    EXPECT_EQ(PlatformTest_GetPixel(top, 10, 10), RGB(0, 0, 0)) << "the child's border, drawn by WM_NCPAINT";
+    EXPECT_EQ(PlatformTest_GetPixel(top, 41, 41), RGB(255, 255, 255)) << "outside the child";
+
+    order.clear();
+    RECT part{0, 0, 5, 5};
+    InvalidateRect(top, &part, TRUE);
+    PumpMessages();
+    EXPECT_EQ(order, (std::vector<HWND>{top})) << "the child lies outside the invalid part";
+    order.clear();
+    InvalidateRect(top, nullptr, FALSE);
+    PumpMessages();
+    EXPECT_EQ(order, (std::vector<HWND>{top, child})) << "and inside the whole";
+}
+
+TEST_F(Painting, RedrawSwitchedOffStopsPaintingAndGetDcDrawsAtOnce)
+{
+    HWND top = MakeTopWindow(0, 0, 40, 40);
+    PumpMessages();
+    SendMessageA(top, WM_SETREDRAW, FALSE, 0);
+    EXPECT_FALSE(IsWindowVisible(top));
+    InvalidateRect(top, nullptr, TRUE);
+    Recorder().m_Messages.clear();
+    PumpMessages();
+    EXPECT_EQ(Recorder().Count(WM_PAINT), 0);
+    SendMessageA(top, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(top, nullptr, TRUE);
+    PumpMessages();
+    EXPECT_EQ(Recorder().Count(WM_PAINT), 1);
+
+    HDC hdc = GetDC(top);
+    ASSERT_NE(hdc, nullptr);
+    SetPixel(hdc, 3, 4, RGB(0, 128, 255));
+    ReleaseDC(top, hdc);
+    EXPECT_EQ(PlatformTest_GetPixel(top, 3, 4), RGB(0, 128, 255));
+    EXPECT_EQ(PlatformTest_GetPixel(top, 40, 4), CLR_INVALID);
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -59,6 +60,10 @@ void StartSdlAudio()
     if (g_Device || g_Clock.joinable())
         return;
     SetOutputPulled(false);
+    // A host that lives for the whole run never stops its output itself: stop it at exit, before the
+    // clock thread's object is destroyed, so no thread is left running into the process's end.
+    static const bool bStopAtExit = std::atexit(&StopAudio) == 0;
+    (void)bStopAtExit;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
     {
         SDL_AudioSpec want{};

@@ -5,6 +5,8 @@
 #include "gdi/gdi_surface.h"
 #include "kernel/cp932.h"
 #include "kernel/thread.h"
+#include "mm/joystick.h"
+#include "mm/mixer.h"
 
 #include <SDL.h>
 
@@ -199,6 +201,7 @@ public:
             return;
         ApplyChanges();
         Events();
+        PollSdlJoysticks();
         Present();
     }
 
@@ -547,6 +550,8 @@ cHost* StartSdlHost()
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
         SetHostWorkArea(RECT{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h});
     SDL_StartTextInput();
+    // Sound plays on the host's audio device from now on; without one the mix keeps real time.
+    StartSdlAudio();
     host = new cSdlHost(CurrentThreadId()); // lives for the run: threads may still pump at exit
     return host;
 }

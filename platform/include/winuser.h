@@ -854,3 +854,5 @@ HWND FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName);
 #include "shellapi.h"
 #include "winprocess.h"
 #include "winuser_dlg.h"
+#include "winuser_lists.h"
+#include "winuser_menu.h"

@@ -2,6 +2,8 @@
 // control_support.h); one line per control goes here, so that every program has them all.
 #include "user/window_class.h"
 
+#include <commctrl.h>
+
 namespace plat
 {
 
@@ -21,3 +23,8 @@ void RegisterBuiltinClasses()
 }
 
 } // namespace plat
+
+// The common control classes are among the built-in classes, so there is nothing to register here.
+void InitCommonControls()
+{
+}

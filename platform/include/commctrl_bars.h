@@ -1,0 +1,4 @@
+// Tool bars, tool tips and status bars.
+#pragma once
+
+#include "windows.h"

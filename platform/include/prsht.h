@@ -1,0 +1,4 @@
+// Property sheets.
+#pragma once
+
+#include "windows.h"

@@ -1,0 +1,4 @@
+// The shell: choosing a folder.
+#pragma once
+
+#include "windows.h"

@@ -1,0 +1,4 @@
+// Menus and accelerator tables.
+#pragma once
+
+#include "windef.h"

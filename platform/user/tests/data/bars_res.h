@@ -1,0 +1,1 @@
+/* Ids of the bars test resources, from 2400. */

@@ -1,0 +1,1 @@
+/* Ids of the file_dialogs test resources, from 3000. */

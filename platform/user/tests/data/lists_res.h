@@ -1,0 +1,1 @@
+/* Ids of the lists test resources, from 2000. */

@@ -1,0 +1,1 @@
+/* Ids of the medit test resources, from 2200. */

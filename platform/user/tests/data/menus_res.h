@@ -1,0 +1,1 @@
+/* Ids of the menus test resources, from 2600. */

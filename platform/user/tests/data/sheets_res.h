@@ -1,0 +1,1 @@
+/* Ids of the sheets test resources, from 2800. */

@@ -147,7 +147,8 @@ void Paint(HWND h, cButton& b, HDC hdc)
     }
     else if (type == BS_GROUPBOX)
     {
-        FillRect(hdc, &rc, bg);
+        // Only the frame and the label: the controls inside the box are its siblings and may paint
+        // before it, so the box must not cover its inside (the parent's background shows there).
         SIZE ext{0, 0};
         GetTextExtentPoint32A(hdc, text, static_cast<int>(std::strlen(text)), &ext);
         const int top = ext.cy / 2;

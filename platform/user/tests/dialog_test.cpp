@@ -170,6 +170,7 @@ TEST(Dialog, EscapeCancelsAndControlsAreLaidOutInDialogUnits)
     bool bMapped = false;
     HWND picture = nullptr;
     RECT pictureRc{};
+    COLORREF radioPixel = CLR_INVALID;
     {
         cScript script({
             [] {},
@@ -181,6 +182,15 @@ TEST(Dialog, EscapeCancelsAndControlsAreLaidOutInDialogUnits)
                 bMapped = MapDialogRect(r.hDlg, &mapped) != FALSE;
                 picture = GetDlgItem(r.hDlg, IDC_PICTURE);
                 GetClientRect(picture, &pictureRc);
+                // The group box paints after the radio buttons inside it and must not cover them:
+                // inside the first radio's box, beside its dot, is the window colour.
+                HWND radio = GetDlgItem(r.hDlg, IDC_RADIO1);
+                RECT rcRadio{};
+                GetClientRect(radio, &rcRadio);
+                POINT pt{3, rcRadio.bottom / 2};
+                MapWindowPoints(radio, r.hDlg, &pt, 1);
+                UpdateWindow(r.hDlg);
+                radioPixel = PlatformTest_GetPixel(r.hDlg, pt.x, pt.y);
             },
             [] { PlatformTest_TypeKey(VK_ESCAPE); },
         });
@@ -198,6 +208,7 @@ TEST(Dialog, EscapeCancelsAndControlsAreLaidOutInDialogUnits)
     EXPECT_EQ(pictureRc.right, 8);
     EXPECT_EQ(pictureRc.bottom, 4);
     EXPECT_EQ(r.name, "名");
+    EXPECT_EQ(radioPixel, GetSysColor(COLOR_WINDOW));
 }
 
 // Outer dialog: a button opens the inner one modally; the inner one disables the outer one.

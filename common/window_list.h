@@ -7,6 +7,7 @@
 
 #include <list>
 
+class cPropSheet;
 class cWndBase;
 
 class cWindowList
@@ -23,6 +24,29 @@ public:
     void FrameAll();
     const std::list<cWndBase*>& Windows() const { return m_Windows; }
 
+    // A property sheet with the pointer through which its owner holds it: once the sheet has been
+    // closed, PreTranslate deletes it and nulls that pointer.
+    template <class T> void AddSheet(T* pSheet, T** ppHolder)
+    {
+        AddSheetEntry(pSheet, ppHolder, [](void* pHolder, cPropSheet* pGone) {
+            T** pp = static_cast<T**>(pHolder);
+            if (*pp && static_cast<cPropSheet*>(*pp) == pGone)
+                *pp = nullptr;
+        });
+    }
+    // False when the sheet is not registered.
+    bool RemoveSheet(cPropSheet* pSheet);
+    struct cSheetEntry
+    {
+        cPropSheet* pSheet;
+        void* pHolder;
+        void (*pfnClearHolder)(void* pHolder, cPropSheet* pGone);
+    };
+    const std::list<cSheetEntry>& Sheets() const { return m_Sheets; }
+
 private:
+    void AddSheetEntry(cPropSheet* pSheet, void* pHolder, void (*pfnClearHolder)(void*, cPropSheet*));
+
     std::list<cWndBase*> m_Windows;
+    std::list<cSheetEntry> m_Sheets;
 };

@@ -408,6 +408,11 @@ bool cWndBase::WantsPopup()
     return !m_Mouse.m_bLeftDown && m_Mouse.m_bRightReleased && IsInFront();
 }
 
+void cWndBase::TrackPopupMenu(HMENU hMenu)
+{
+    ::TrackPopupMenu(hMenu, TPM_RIGHTBUTTON, m_ptPopup.x, m_ptPopup.y, 0, m_hWnd, nullptr);
+}
+
 void cWndBase::AddAccelerator(HACCEL hAccel, HWND hFocus)
 {
     m_Accelerators.push_back(cAccelerator{hAccel, hFocus});

@@ -81,6 +81,9 @@ public:
     void Enable(bool bEnable);
     bool GetCursorPos(bool bAlways, int nButtonFlags);
     bool WantsPopup();
+    // The right-button popup menu at the popup point, owned by the window; its command comes as
+    // WM_COMMAND once the menu has closed.
+    void TrackPopupMenu(HMENU hMenu);
     // The accelerator table translates while the window is in front and, when hFocus is not the
     // window itself, while hFocus has the focus.
     void AddAccelerator(HACCEL hAccel, HWND hFocus);

@@ -77,6 +77,9 @@ void InputClientMoved(HWND hTop, const RECT& rcClientScreen);
 // The host's window got or lost the keyboard focus of the desktop.
 void InputActivated(HWND hTop);
 void InputDeactivated();
+// Files were dropped at the point (screen coordinates): absolute Linux paths in UTF-8. The window
+// there that accepts files (or its nearest parent that does) gets one WM_DROPFILES.
+void InputDropFiles(POINT ptScreen, const std::vector<std::string>& utf8Paths);
 
 // The keyboard scan code (set 1) of a virtual key, for the key messages' lParam; 0 when unknown.
 UINT ScanCodeOfVk(UINT uVk);

@@ -25,6 +25,10 @@ void PlatformTest_CompositionResult(LPCSTR lpText);
 void PlatformTest_CloseFromFrame(HWND hTop);
 void PlatformTest_Deactivate();
 void PlatformTest_Activate(HWND hTop);
+// Files dropped as a file manager drops them: the names are Linux paths in UTF-8 (relative ones
+// are taken from the current folder), the point is in hWnd's client coordinates. The window there
+// that accepts files gets WM_DROPFILES when its thread next retrieves messages.
+void PlatformTest_DropFiles(HWND hWnd, const char* const* paths, int count, POINT pt);
 
 // A pixel of a window's client area (0x00BBGGRR as COLORREF), or CLR_INVALID outside it.
 COLORREF PlatformTest_GetPixel(HWND hWnd, int x, int y);

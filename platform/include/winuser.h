@@ -78,6 +78,17 @@
 #define WM_NCPAINT 0x0085
 #define WM_NCACTIVATE 0x0086
 #define WM_GETDLGCODE 0x0087
+// Mouse messages over the non-client part: wParam the hit code, lParam the screen point.
+#define WM_NCMOUSEMOVE 0x00A0
+#define WM_NCLBUTTONDOWN 0x00A1
+#define WM_NCLBUTTONUP 0x00A2
+#define WM_NCLBUTTONDBLCLK 0x00A3
+#define WM_NCRBUTTONDOWN 0x00A4
+#define WM_NCRBUTTONUP 0x00A5
+#define WM_NCRBUTTONDBLCLK 0x00A6
+#define WM_NCMBUTTONDOWN 0x00A7
+#define WM_NCMBUTTONUP 0x00A8
+#define WM_NCMBUTTONDBLCLK 0x00A9
 #define WM_KEYFIRST 0x0100
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
@@ -160,6 +171,9 @@
 #define HTNOWHERE 0
 #define HTCLIENT 1
 #define HTCAPTION 2
+#define HTHSCROLL 6
+#define HTVSCROLL 7
+#define HTBORDER 18
 // WM_MOUSEACTIVATE
 #define MA_ACTIVATE 1
 #define MA_ACTIVATEANDEAT 2
@@ -650,7 +664,12 @@ BOOL TranslateMessage(const MSG* lpMsg);
 // area; WM_MOUSEACTIVATE activates; WM_SYSCOMMAND minimises, maximises, restores and closes;
 // WM_IME_COMPOSITION with a result sends WM_IME_CHAR per character, WM_IME_CHAR sends WM_CHAR (a
 // double-byte character as two, lead byte first); WM_NCHITTEST answers HTCLIENT inside the client
-// area; WM_NCPAINT draws the borders of child windows; WM_CTLCOLOR* give the system colours.
+// area and HTVSCROLL / HTHSCROLL over the window's scroll bars; WM_NCPAINT draws the borders of child
+// windows and the scroll bars of any window; WM_NCLBUTTONDOWN on a scroll bar follows the mouse until
+// the button is released, sending WM_VSCROLL / WM_HSCROLL (lParam 0) to the window: SB_LINE* for the
+// arrows and SB_PAGE* for the page areas, repeated while held, SB_THUMBTRACK while the thumb is
+// dragged (GetScrollInfo's SIF_TRACKPOS has its position) and SB_THUMBPOSITION when it is let go,
+// then SB_ENDSCROLL; WM_CTLCOLOR* give the system colours.
 LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 
 typedef struct tagCOPYDATASTRUCT

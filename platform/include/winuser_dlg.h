@@ -296,18 +296,37 @@ BOOL MapDialogRect(HWND hDlg, LPRECT lpRect);
 
 #define EM_GETSEL 0x00B0
 #define EM_SETSEL 0x00B1
+// The rectangle text is laid out in (client coordinates); SETRECTNP does not redraw.
+#define EM_GETRECT 0x00B2
+#define EM_SETRECT 0x00B3
+#define EM_SETRECTNP 0x00B4
+// wParam SB_LINEUP / SB_LINEDOWN / SB_PAGEUP / SB_PAGEDOWN; returns MAKELONG(lines moved, TRUE).
+#define EM_SCROLL 0x00B5
+// wParam characters across, lParam lines down (multi-line edits).
+#define EM_LINESCROLL 0x00B6
 #define EM_SCROLLCARET 0x00B7
 #define EM_GETMODIFY 0x00B8
 #define EM_SETMODIFY 0x00B9
+// Lines are the lines shown: a wrapped line counts as more than one.
 #define EM_GETLINECOUNT 0x00BA
+// wParam a line (-1: the caret's); the line's first character, -1 past the last line.
+#define EM_LINEINDEX 0x00BB
+// wParam a character; the length of its line (-1: the unselected characters of the selection's lines).
 #define EM_LINELENGTH 0x00C1
 #define EM_REPLACESEL 0x00C2
+// wParam a line; lParam a buffer whose first WORD gives its size. The line is copied without a
+// terminating zero; returns the bytes copied.
+#define EM_GETLINE 0x00C4
 #define EM_LIMITTEXT 0x00C5
 #define EM_SETLIMITTEXT EM_LIMITTEXT
 #define EM_CANUNDO 0x00C6
 #define EM_UNDO 0x00C7
+// wParam a character (-1: the caret's, or the selection's start); the line holding it.
+#define EM_LINEFROMCHAR 0x00C9
 #define EM_SETPASSWORDCHAR 0x00CC
 #define EM_EMPTYUNDOBUFFER 0x00CD
+// Multi-line: the top line shown; single-line: the first character shown.
+#define EM_GETFIRSTVISIBLELINE 0x00CE
 #define EM_SETREADONLY 0x00CF
 #define EM_GETLIMITTEXT 0x00D5
 
@@ -316,6 +335,9 @@ BOOL MapDialogRect(HWND hDlg, LPRECT lpRect);
 #define EN_CHANGE 0x0300
 #define EN_UPDATE 0x0400
 #define EN_MAXTEXT 0x0501
+// The user scrolled a multi-line edit with its scroll bar.
+#define EN_HSCROLL 0x0601
+#define EN_VSCROLL 0x0602
 
 // ---- Scroll bars ---------------------------------------------------------------------------------
 
@@ -371,7 +393,8 @@ typedef const SCROLLINFO* LPCSCROLLINFO;
 
 // SB_CTL: the scroll bar control hWnd itself; SB_HORZ / SB_VERT: the bars of a window with
 // WS_HSCROLL / WS_VSCROLL. The page is clamped to the range's size + 1 and the position to
-// [nMin, nMax - max(nPage - 1, 0)], as Windows clamps them. Returns the position kept.
+// [nMin, nMax - max(nPage - 1, 0)], as Windows clamps them. Returns the position kept. A window's
+// bar stays while the window has the style: a range that fits its page shows it without a thumb.
 int SetScrollInfo(HWND hWnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw);
 BOOL GetScrollInfo(HWND hWnd, int nBar, LPSCROLLINFO lpsi);
 // Returns the previous position.

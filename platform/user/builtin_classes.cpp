@@ -12,6 +12,15 @@ void RegisterButtonClass();    // button.cpp
 void RegisterStaticClass();    // static_ctrl.cpp
 void RegisterEditClass();      // edit.cpp
 void RegisterScrollBarClass(); // scroll_bar.cpp
+void RegisterListBoxClass();   // listbox.cpp
+void RegisterComboLBoxClass(); // listbox.cpp
+void RegisterComboBoxClass();  // combobox.cpp
+void RegisterToolbarClass();   // toolbar.cpp
+void RegisterToolTipClass();   // tooltip.cpp
+void RegisterStatusBarClass(); // statusbar.cpp
+void RegisterTabCtrlClass();   // tab_ctrl.cpp
+void RegisterUpDownClass();    // updown.cpp
+void RegisterTrackBarClass();  // trackbar.cpp
 
 void RegisterBuiltinClasses()
 {
@@ -20,6 +29,15 @@ void RegisterBuiltinClasses()
     RegisterStaticClass();
     RegisterEditClass();
     RegisterScrollBarClass();
+    RegisterListBoxClass();
+    RegisterComboLBoxClass();
+    RegisterComboBoxClass();
+    RegisterToolbarClass();
+    RegisterToolTipClass();
+    RegisterStatusBarClass();
+    RegisterTabCtrlClass();
+    RegisterUpDownClass();
+    RegisterTrackBarClass();
 }
 
 } // namespace plat

@@ -1,5 +1,7 @@
 // DefWindowProcA: what a window does with the messages its procedure leaves alone.
 #include "host/host.h"
+#include "user/menu_internal.h"
+#include "user/scroll_bar.h"
 #include "user/window_manager.h"
 
 #include <imm.h>
@@ -31,7 +33,8 @@ LRESULT NcCalcSize(HWND hWnd, RECT* prc)
         prc->bottom = prc->top;
         return 0;
     }
-    RECT m = FrameMargins(dwStyle, dwExStyle, bChild, false);
+    // A menu bar lies between the frame and the client area.
+    RECT m = FrameMargins(dwStyle, dwExStyle, bChild, !bChild && HasMenuBar(hWnd));
     // Window scroll bars take their room inside the frame.
     if (dwStyle & WS_VSCROLL)
         m.right += GetSystemMetrics(SM_CXVSCROLL);
@@ -98,13 +101,6 @@ void NcPaint(HWND hWnd)
     }
     if (dwExStyle & WS_EX_STATICEDGE)
         Edge(hdc, r, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
-    // The corner between two window scroll bars; the bars themselves are the scroll bar code's.
-    if ((dwStyle & WS_VSCROLL) && (dwStyle & WS_HSCROLL))
-    {
-        RECT corner{r.right - GetSystemMetrics(SM_CXVSCROLL), r.bottom - GetSystemMetrics(SM_CYHSCROLL),
-                    r.right, r.bottom};
-        FillRect(hdc, &corner, GetSysColorBrush(COLOR_BTNFACE));
-    }
     ReleaseDC(hWnd, hdc);
 }
 
@@ -124,9 +120,9 @@ LRESULT NcHitTest(HWND hWnd, LPARAM lParam)
         return HTCLIENT;
     DWORD dwStyle = static_cast<DWORD>(GetWindowLongA(hWnd, GWL_STYLE));
     if (dwStyle & WS_VSCROLL && c.x >= rc.right && c.y >= 0 && c.y < rc.bottom)
-        return 7; // HTVSCROLL
+        return HTVSCROLL;
     if (dwStyle & WS_HSCROLL && c.y >= rc.bottom && c.x >= 0 && c.x < rc.right)
-        return 6; // HTHSCROLL
+        return HTHSCROLL;
     if (!(dwStyle & WS_CHILD) && (dwStyle & WS_CAPTION) == WS_CAPTION && c.y < 0)
         return HTCAPTION;
     return 18; // HTBORDER
@@ -234,6 +230,13 @@ using namespace plat;
 
 LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
+    // The menu bar's mouse, keys and drawing (menu_bar.cpp).
+    LRESULT lMenuResult = 0;
+    if (MenuBarMessage(hWnd, Msg, wParam, lParam, &lMenuResult))
+        return lMenuResult;
+    // The window scroll bars' drawing and mouse (nc_scroll.cpp).
+    if (NcScrollMessage(hWnd, Msg, wParam, lParam, &lMenuResult))
+        return lMenuResult;
     switch (Msg)
     {
         case WM_NCCREATE:

@@ -219,8 +219,10 @@ HWND CreateDialogFromTemplate(HINSTANCE hInst, const cDlgTemplate& t, HWND hPare
         exStyle |= WS_EX_CONTROLPARENT;
     RECT rc = DlgUnitsToPixels(st->base, t.x, t.y, t.cx, t.cy);
     const LONG clientW = rc.right - rc.left, clientH = rc.bottom - rc.top;
+    // A popup dialog's template may name its menu bar, which sits above the template's client area.
+    HMENU hMenu = !bChild && !t.strMenu.empty() ? LoadMenuA(hInst, t.strMenu.c_str()) : nullptr;
     RECT frame{0, 0, clientW, clientH};
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    AdjustWindowRectEx(&frame, style, hMenu != nullptr, exStyle);
     const int w = frame.right - frame.left, h = frame.bottom - frame.top;
     HWND hOwner = hParent;
     if (!bChild && hParent)
@@ -243,9 +245,11 @@ HWND CreateDialogFromTemplate(HINSTANCE hInst, const cDlgTemplate& t, HWND hPare
     }
     const char* cls = t.strClass.empty() ? kDialogClass : t.strClass.c_str();
     HWND hDlg = CreateWindowExA(exStyle, cls, t.strCaption.c_str(), style & ~WS_VISIBLE, x, y, w, h,
-                                bChild ? hParent : hOwner, nullptr, hInst, nullptr);
+                                bChild ? hParent : hOwner, hMenu, hInst, nullptr);
     if (!hDlg)
     {
+        if (hMenu)
+            DestroyMenu(hMenu);
         if (st->bOwnFont)
             DeleteObject(st->hFont);
         return nullptr;

@@ -1,11 +1,12 @@
-// The single-line edit control. Text is code page 932: the caret and the selection only ever stand
-// on character boundaries, so a double-byte character (whose second byte may be "\") is moved over,
-// selected and deleted whole. The input method's composition is drawn in place at the caret,
-// underlined, until its result arrives as characters.
+// The edit control, single-line and multi-line (ES_MULTILINE; its lines, scrolling and line queries
+// are edit_multi.cpp's, the line model edit_layout.cpp's). Text is code page 932: the caret and the
+// selection only ever stand on character boundaries, so a double-byte character (whose second byte
+// may be "\") is moved over, selected and deleted whole, and so is the CR LF of a line break. The
+// input method's composition is drawn in place at the caret, underlined, until its result arrives
+// as characters.
 #include "user/control_support.h"
 #include "user/dialog_draw.h"
-
-#include "kernel/cp932.h"
+#include "user/edit_internal.h"
 
 #include <imm.h>
 
@@ -17,27 +18,7 @@ namespace plat
 namespace
 {
 
-constexpr int kMargin = 2;
 constexpr size_t kDefaultLimit = 32767;
-
-struct cEdit
-{
-    std::string text;
-    size_t nAnchor = 0;
-    size_t nCaret = 0;
-    size_t nLimit = kDefaultLimit;
-    bool bModified = false;
-    bool bFocus = false;
-    bool bDragging = false;
-    char cPassword = 0;
-    HFONT hFont = nullptr;
-    int nScroll = 0;  // pixels of text scrolled out at the left
-    char cLead = 0;   // the first byte of a double-byte character typed as two WM_CHAR
-    std::string comp; // the input method's composition, shown at the caret
-    std::string undoText;
-    size_t nUndoCaret = 0;
-    bool bCanUndo = false;
-};
 
 std::string& Clipboard()
 {
@@ -48,45 +29,71 @@ std::string& Clipboard()
 
 DWORD Style(HWND h)
 {
-    return static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE));
+    return EditStyle(h);
 }
 
 bool IsLead(char c)
 {
-    return IsCp932LeadByte(static_cast<unsigned char>(c));
+    return EditIsLead(c);
 }
 
-// The boundary at or before i.
-size_t Snap(const std::string& s, size_t i)
+// The boundary at or before i (a multi-line edit's CR LF is one).
+size_t Snap(HWND h, const std::string& s, size_t i)
 {
-    i = std::min(i, s.size());
-    size_t at = 0;
-    while (at < i)
-    {
-        const size_t step = IsLead(s[at]) && at + 1 < s.size() ? 2 : 1;
-        if (at + step > i)
-            break;
-        at += step;
-    }
-    return at;
+    return EditSnap(s, i, EditIsMulti(h));
 }
 
-size_t Next(const std::string& s, size_t i)
+size_t Next(HWND h, const std::string& s, size_t i)
 {
-    if (i >= s.size())
-        return s.size();
-    return std::min(s.size(), i + (IsLead(s[i]) && i + 1 < s.size() ? 2 : 1));
+    return EditNext(s, i, EditIsMulti(h));
 }
 
-size_t Prev(const std::string& s, size_t i)
+size_t Prev(HWND h, const std::string& s, size_t i)
 {
-    return i == 0 ? 0 : Snap(s, i - 1);
+    return EditPrev(s, i, EditIsMulti(h));
+}
+
+// Plain character steps, for text that is not the edit's.
+size_t NextChar(const std::string& s, size_t i)
+{
+    return EditNext(s, i, false);
+}
+
+size_t PrevChar(const std::string& s, size_t i)
+{
+    return EditPrev(s, i, false);
 }
 
 // A copy cut at a character boundary to at most n bytes.
 std::string CutTo(const std::string& s, size_t n)
 {
-    return s.substr(0, Snap(s, n));
+    return s.substr(0, EditSnap(s, n, false));
+}
+
+// Sends a notification; false when the parent destroyed the edit meanwhile.
+bool Notify(HWND h, const cEdit* e, WORD nCode)
+{
+    NotifyParent(h, nCode);
+    return IsWindow(h) && CtlState<cEdit>(h) == e;
+}
+
+// Line breaks of pasted text become CR LF, as a multi-line edit keeps them.
+std::string WithCrLf(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i)
+    {
+        if (s[i] == '\r' || s[i] == '\n')
+        {
+            out += "\r\n";
+            if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
+                ++i;
+        }
+        else
+            out += s[i];
+    }
+    return out;
 }
 
 std::string Shown(const cEdit& e, const std::string& s)
@@ -94,7 +101,7 @@ std::string Shown(const cEdit& e, const std::string& s)
     if (!e.cPassword)
         return s;
     size_t count = 0;
-    for (size_t i = 0; i < s.size(); i = Next(s, i))
+    for (size_t i = 0; i < s.size(); i = NextChar(s, i))
         ++count;
     return std::string(count, e.cPassword);
 }
@@ -129,7 +136,7 @@ int ClientWidth(HWND h)
 {
     RECT rc;
     GetClientRect(h, &rc);
-    return std::max<LONG>(0, rc.right - 2 * kMargin);
+    return std::max<LONG>(0, rc.right - 2 * kEditMargin);
 }
 
 // Where the text starts: aligned as the style says when it fits, else scrolled.
@@ -139,10 +146,10 @@ int TextLeft(HWND h, const cEdit& e)
     const int room = ClientWidth(h);
     const DWORD align = Style(h) & (ES_CENTER | ES_RIGHT);
     if (w <= room && align == ES_RIGHT)
-        return kMargin + room - w;
+        return kEditMargin + room - w;
     if (w <= room && align == ES_CENTER)
-        return kMargin + (room - w) / 2;
-    return kMargin - e.nScroll;
+        return kEditMargin + (room - w) / 2;
+    return kEditMargin - e.nScroll;
 }
 
 void ScrollToCaret(HWND h, cEdit& e)
@@ -159,6 +166,11 @@ void ScrollToCaret(HWND h, cEdit& e)
 
 void PlaceCaret(HWND h, cEdit& e)
 {
+    if (EditIsMulti(h))
+    {
+        MultiCaretMoved(h, e);
+        return;
+    }
     if (!e.bFocus)
         return;
     ScrollToCaret(h, e);
@@ -200,26 +212,70 @@ void SaveUndo(cEdit& e)
     e.bCanUndo = true;
 }
 
-// Replaces the selection with what fits of s: the limit counts bytes, and without ES_AUTOHSCROLL
-// the text must also fit the control's width. Notifies the parent as a user's edit does.
+// EN_UPDATE, the redraw, EN_CHANGE; false when the parent destroyed the edit meanwhile. A parent
+// that changes the text again from these notifications gets one more round of them for that, and
+// none for a third level, so such a rewrite cannot recurse without end.
+bool NotifyChange(HWND h, cEdit& e)
+{
+    if (e.nNotifyDepth >= 2)
+    {
+        Changed(h, e);
+        return true;
+    }
+    ++e.nNotifyDepth;
+    if (!Notify(h, &e, EN_UPDATE))
+        return false;
+    Changed(h, e);
+    if (!Notify(h, &e, EN_CHANGE))
+        return false;
+    --e.nNotifyDepth;
+    return true;
+}
+
+// The longest start of s (whole characters and line breaks) that keeps the text within the lines a
+// multi-line edit without vertical scrolling shows.
+std::string FitVertically(HWND h, cEdit& e, const std::string& s, size_t lo, size_t hi, bool* pbTruncated)
+{
+    const std::string before = e.text.substr(0, lo), after = e.text.substr(hi);
+    if (EditFitsVertically(h, e, before + s + after))
+        return s;
+    *pbTruncated = true;
+    std::vector<size_t> cuts{0};
+    for (size_t i = 0; i < s.size();)
+        cuts.push_back(i = EditNext(s, i, true));
+    size_t good = 0, bad = cuts.size() - 1; // cuts[good] fits, cuts[bad] does not
+    while (bad - good > 1)
+    {
+        const size_t mid = (good + bad) / 2;
+        (EditFitsVertically(h, e, before + s.substr(0, cuts[mid]) + after) ? good : bad) = mid;
+    }
+    return s.substr(0, cuts[good]);
+}
+
+// Replaces the selection with what fits of s: the limit counts bytes; a single-line edit without
+// ES_AUTOHSCROLL also keeps the text within its width, a multi-line one without vertical scrolling
+// within its lines. Notifies the parent as a user's edit does.
 bool ReplaceSel(HWND h, cEdit& e, std::string s, bool bUndoable, bool bNotify)
 {
+    const bool bMulti = EditIsMulti(h);
     const size_t lo = SelLow(e), hi = SelHigh(e);
     const size_t room = e.nLimit > e.text.size() - (hi - lo) ? e.nLimit - (e.text.size() - (hi - lo)) : 0;
     bool bTruncated = false;
     if (s.size() > room)
     {
-        s = CutTo(s, room);
+        s = s.substr(0, EditSnap(s, room, bMulti));
         bTruncated = true;
     }
-    if (!(Style(h) & ES_AUTOHSCROLL))
+    if (!bMulti && !(Style(h) & ES_AUTOHSCROLL))
     {
         while (!s.empty() && TextWidth(h, e, e.text.substr(0, lo) + s + e.text.substr(hi)) > ClientWidth(h))
         {
-            s.erase(Prev(s, s.size()));
+            s.erase(PrevChar(s, s.size()));
             bTruncated = true;
         }
     }
+    if (bMulti && !s.empty())
+        s = FitVertically(h, e, s, lo, hi, &bTruncated);
     if (s.empty() && lo == hi)
     {
         if (bTruncated && bNotify)
@@ -230,12 +286,13 @@ bool ReplaceSel(HWND h, cEdit& e, std::string s, bool bUndoable, bool bNotify)
         SaveUndo(e);
     e.text = e.text.substr(0, lo) + s + e.text.substr(hi);
     e.nAnchor = e.nCaret = lo + s.size();
+    e.nWantX = -1;
+    e.bAtEnd = false;
     e.bModified = true;
     if (bNotify)
     {
-        NotifyParent(h, EN_UPDATE);
-        Changed(h, e);
-        NotifyParent(h, EN_CHANGE);
+        if (!NotifyChange(h, e))
+            return true;
         if (bTruncated)
             NotifyParent(h, EN_MAXTEXT);
     }
@@ -260,6 +317,8 @@ void MoveCaret(HWND h, cEdit& e, size_t to, bool bExtend)
     e.nCaret = to;
     if (!bExtend)
         e.nAnchor = to;
+    e.nWantX = -1;
+    e.bAtEnd = false;
     Changed(h, e);
 }
 
@@ -278,8 +337,25 @@ size_t CharAtX(HWND h, const cEdit& e, int x)
         best = i;
         if (i >= e.text.size())
             return i;
-        i = Next(e.text, i);
+        i = NextChar(e.text, i);
     }
+}
+
+void MoveToPoint(HWND h, cEdit& e, int x, int y, bool bExtend)
+{
+    if (!EditIsMulti(h))
+    {
+        MoveCaret(h, e, CharAtX(h, e, x), bExtend);
+        return;
+    }
+    bool bAtEnd = false;
+    const size_t at = MultiCharAt(h, e, x, y, &bAtEnd);
+    e.nCaret = at;
+    if (!bExtend)
+        e.nAnchor = at;
+    e.nWantX = -1;
+    e.bAtEnd = bAtEnd;
+    Changed(h, e);
 }
 
 void TypeChar(HWND h, cEdit& e, const std::string& ch)
@@ -318,6 +394,11 @@ void DeleteRange(HWND h, cEdit& e, size_t lo, size_t hi)
 
 void Paint(HWND h, cEdit& e, HDC hdc)
 {
+    if (EditIsMulti(h))
+    {
+        MultiPaint(h, e, hdc);
+        return;
+    }
     RECT rc;
     GetClientRect(h, &rc);
     const bool bEnabled = IsWindowEnabled(h) != FALSE;
@@ -362,15 +443,20 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         return DefWindowProcA(h, msg, wParam, lParam);
     const bool bShift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
     const bool bCtrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    LRESULT lineResult = 0;
+    if (e && MultiMessage(h, *e, msg, wParam, lParam, &lineResult))
+        return lineResult;
     switch (msg)
     {
         case WM_NCCREATE:
         {
             auto* state = new cEdit;
+            state->nLimit = kDefaultLimit;
             const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
             if (cs && cs->lpszName)
                 state->text = cs->lpszName;
-            if (cs && (cs->style & ES_PASSWORD))
+            // A multi-line edit shows its text whatever ES_PASSWORD says.
+            if (cs && (cs->style & ES_PASSWORD) && !(cs->style & ES_MULTILINE))
                 state->cPassword = '*';
             SetWindowLongPtrA(h, 0, reinterpret_cast<LONG_PTR>(state));
             break;
@@ -380,18 +466,33 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             delete e;
             break;
         case WM_GETDLGCODE:
-            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        {
+            LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+            if (!EditIsMulti(h))
+                return code;
+            // A multi-line edit takes every key of the dialog but Tab, Escape and, without
+            // ES_WANTRETURN, Enter, which then presses the default button (Ctrl+Enter still breaks
+            // the line).
+            code |= DLGC_WANTALLKEYS;
+            const auto* m = reinterpret_cast<const MSG*>(lParam);
+            if (m && m->message == WM_KEYDOWN &&
+                (m->wParam == VK_TAB || m->wParam == VK_ESCAPE ||
+                 (m->wParam == VK_RETURN && !(Style(h) & ES_WANTRETURN) && !bCtrl)))
+                code &= ~DLGC_WANTALLKEYS;
+            return code;
+        }
         case WM_SETTEXT:
         {
             DefWindowProcA(h, msg, wParam, lParam);
             e->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
             e->nAnchor = e->nCaret = 0;
             e->nScroll = 0;
+            e->nTopLine = 0;
+            e->nWantX = -1;
+            e->bAtEnd = false;
             e->bModified = false;
             e->bCanUndo = false;
-            NotifyParent(h, EN_UPDATE);
-            Changed(h, *e);
-            NotifyParent(h, EN_CHANGE);
+            NotifyChange(h, *e);
             return TRUE;
         }
         case WM_GETTEXT:
@@ -432,9 +533,11 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 e->nAnchor = e->nCaret; // -1: no selection, the caret stays
             else
             {
-                e->nAnchor = Snap(e->text, static_cast<size_t>(start));
-                e->nCaret = end < 0 ? e->text.size() : Snap(e->text, static_cast<size_t>(end));
+                e->nAnchor = Snap(h, e->text, static_cast<size_t>(start));
+                e->nCaret = end < 0 ? e->text.size() : Snap(h, e->text, static_cast<size_t>(end));
             }
+            e->nWantX = -1;
+            e->bAtEnd = false;
             Changed(h, *e);
             return 0;
         }
@@ -459,16 +562,10 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             return TRUE;
         }
         case EM_SETPASSWORDCHAR:
-            e->cPassword = static_cast<char>(wParam);
+            if (!EditIsMulti(h))
+                e->cPassword = static_cast<char>(wParam);
             Changed(h, *e);
             return 0;
-        case EM_GETLINECOUNT:
-            return 1;
-        case EM_LINELENGTH:
-            return static_cast<LRESULT>(e->text.size());
-        case EM_SCROLLCARET:
-            Changed(h, *e);
-            return TRUE;
         case EM_CANUNDO:
             return e->bCanUndo;
         case EM_EMPTYUNDOBUFFER:
@@ -482,12 +579,12 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             // Undo swaps the text with the saved one, so a second undo redoes.
             std::swap(e->text, e->undoText);
             std::swap(e->nCaret, e->nUndoCaret);
-            e->nCaret = Snap(e->text, e->nCaret);
+            e->nCaret = Snap(h, e->text, e->nCaret);
             e->nAnchor = e->nCaret;
+            e->nWantX = -1;
+            e->bAtEnd = false;
             e->bModified = true;
-            NotifyParent(h, EN_UPDATE);
-            Changed(h, *e);
-            NotifyParent(h, EN_CHANGE);
+            NotifyChange(h, *e);
             return TRUE;
         }
         case WM_COPY:
@@ -506,10 +603,11 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_PASTE:
             if (!ReadOnly(h))
             {
-                // One line: a pasted text ends at its first line break.
+                // A single-line edit takes the text up to its first line break.
                 std::string s = Clipboard();
-                const size_t eol = s.find_first_of("\r\n");
-                if (eol != std::string::npos)
+                if (EditIsMulti(h))
+                    s = WithCrLf(s);
+                else if (const size_t eol = s.find_first_of("\r\n"); eol != std::string::npos)
                     s.resize(eol);
                 ReplaceSel(h, *e, s, true, true);
             }
@@ -537,7 +635,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                     if (SelLow(*e) != SelHigh(*e))
                         DeleteRange(h, *e, SelLow(*e), SelHigh(*e));
                     else
-                        DeleteRange(h, *e, Prev(e->text, e->nCaret), e->nCaret);
+                        DeleteRange(h, *e, Prev(h, e->text, e->nCaret), e->nCaret);
                     return 0;
                 case 0x03: // Ctrl+C
                     CopySel(*e);
@@ -553,6 +651,15 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                     e->nCaret = e->text.size();
                     Changed(h, *e);
                     return 0;
+                case '\r': // Enter
+                case '\n': // Ctrl+Enter
+                    if (!EditIsMulti(h))
+                        return 0;
+                    if (ReadOnly(h))
+                        MessageBeep(0);
+                    else if (!ReplaceSel(h, *e, "\r\n", true, true))
+                        MessageBeep(0);
+                    return 0;
                 default:
                     break;
             }
@@ -562,16 +669,19 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         case WM_KEYDOWN:
+            if (EditIsMulti(h) && MultiKey(h, *e, wParam, bShift, bCtrl))
+                return 0;
             switch (wParam)
             {
                 case VK_LEFT:
                     MoveCaret(h, *e,
-                              !bShift && SelLow(*e) != SelHigh(*e) ? SelLow(*e) : Prev(e->text, e->nCaret),
+                              !bShift && SelLow(*e) != SelHigh(*e) ? SelLow(*e) : Prev(h, e->text, e->nCaret),
                               bShift);
                     return 0;
                 case VK_RIGHT:
                     MoveCaret(h, *e,
-                              !bShift && SelLow(*e) != SelHigh(*e) ? SelHigh(*e) : Next(e->text, e->nCaret),
+                              !bShift && SelLow(*e) != SelHigh(*e) ? SelHigh(*e)
+                                                                   : Next(h, e->text, e->nCaret),
                               bShift);
                     return 0;
                 case VK_HOME:
@@ -586,7 +696,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                     if (SelLow(*e) != SelHigh(*e))
                         DeleteRange(h, *e, SelLow(*e), SelHigh(*e));
                     else
-                        DeleteRange(h, *e, e->nCaret, Next(e->text, e->nCaret));
+                        DeleteRange(h, *e, e->nCaret, Next(h, e->text, e->nCaret));
                     return 0;
                 case VK_INSERT:
                     if (bShift)
@@ -601,15 +711,16 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_LBUTTONDOWN:
         {
             SetFocus(h);
-            const size_t at = CharAtX(h, *e, GET_X_LPARAM(lParam));
-            MoveCaret(h, *e, at, bShift);
+            if (!IsWindow(h) || CtlState<cEdit>(h) != e)
+                return 0;
+            MoveToPoint(h, *e, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), bShift);
             e->bDragging = true;
             SetCapture(h);
             return 0;
         }
         case WM_MOUSEMOVE:
             if (e->bDragging)
-                MoveCaret(h, *e, CharAtX(h, *e, GET_X_LPARAM(lParam)), true);
+                MoveToPoint(h, *e, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), true);
             return 0;
         case WM_LBUTTONUP:
             if (e->bDragging)
@@ -691,6 +802,16 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 } // namespace
+
+void EditChanged(HWND h, cEdit& e)
+{
+    Changed(h, e);
+}
+
+void EditMoveCaret(HWND h, cEdit& e, size_t to, bool bExtend)
+{
+    MoveCaret(h, e, to, bExtend);
+}
 
 void RegisterEditClass()
 {

@@ -121,11 +121,30 @@ POINT ClientOriginOnScreen(cWindow& wnd)
     return POINT{p.x + wnd.m_rcClient.left, p.y + wnd.m_rcClient.top};
 }
 
+RECT StoreRectInWindow(const cWindow& top)
+{
+    const LONG width = top.m_rcWindow.right - top.m_rcWindow.left;
+    const LONG height = top.m_rcWindow.bottom - top.m_rcWindow.top;
+    const RECT m = FrameMargins(top.m_dwStyle, top.m_dwExStyle, false, false);
+    RECT r{m.left, m.top, std::max(m.left, width - m.right), std::max(m.top, height - m.bottom)};
+    // A procedure's own WM_NCCALCSIZE may give the client area more than that.
+    const RECT& c = top.m_rcClient;
+    return RECT{std::min(r.left, c.left), std::min(r.top, c.top), std::max(r.right, c.right),
+                std::max(r.bottom, c.bottom)};
+}
+
+POINT StoreOriginOnScreen(cWindow& top)
+{
+    const POINT o = WindowOriginOnScreen(top);
+    const RECT r = StoreRectInWindow(top);
+    return POINT{o.x + r.left, o.y + r.top};
+}
+
 POINT ClientOriginInStore(cWindow& wnd)
 {
     cWindow* top = TopLevelOf(&wnd);
     POINT a = ClientOriginOnScreen(wnd);
-    POINT b = ClientOriginOnScreen(*top);
+    POINT b = StoreOriginOnScreen(*top);
     return POINT{a.x - b.x, a.y - b.y};
 }
 
@@ -134,7 +153,7 @@ bool VisibleInStore(cWindow& wnd, bool bWholeWindow, RECT* prcVisible)
     cWindow* top = TopLevelOf(&wnd);
     if (!top->m_pStore)
         return false;
-    POINT b = ClientOriginOnScreen(*top);
+    POINT b = StoreOriginOnScreen(*top);
     RECT vis{0, 0, top->m_pStore->m_nWidth, top->m_pStore->m_nHeight};
     for (cWindow* w = &wnd; w; w = w->m_hParent ? FindWnd(w->m_hParent) : nullptr)
     {
@@ -239,7 +258,8 @@ void RecalcClient(HWND hWnd)
     c.bottom = std::clamp(c.bottom, c.top, rcWindow.bottom);
     w->m_rcClient =
         RECT{c.left - rcWindow.left, c.top - rcWindow.top, c.right - rcWindow.left, c.bottom - rcWindow.top};
-    ResizeStore(*w, c.right - c.left, c.bottom - c.top);
+    const RECT store = StoreRectInWindow(*w);
+    ResizeStore(*w, store.right - store.left, store.bottom - store.top);
 }
 
 POINT ClientOriginRelative(HWND hWnd)

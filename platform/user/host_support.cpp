@@ -29,9 +29,11 @@ cTopWindowInfo GetTopWindowInfo(HWND hTop)
         info.bTopmost = (w->m_dwExStyle & WS_EX_TOPMOST) != 0;
         info.bResizable = (w->m_dwStyle & WS_THICKFRAME) != 0;
         info.bDecorated = (w->m_dwStyle & WS_CAPTION) == WS_CAPTION || (w->m_dwStyle & WS_THICKFRAME);
-        POINT o = ClientOriginOnScreen(*w);
-        info.rcClient = RECT{o.x, o.y, o.x + w->m_rcClient.right - w->m_rcClient.left,
-                             o.y + w->m_rcClient.bottom - w->m_rcClient.top};
+        // What the host shows: the window's store, the client area with the menu bar and the
+        // window's scroll bars when it has them.
+        POINT o = StoreOriginOnScreen(*w);
+        const RECT store = StoreRectInWindow(*w);
+        info.rcClient = RECT{o.x, o.y, o.x + store.right - store.left, o.y + store.bottom - store.top};
         info.hOwner = w->m_hOwner;
         text = w->m_Text;
     }

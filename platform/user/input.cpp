@@ -172,7 +172,14 @@ void ConvertMouse(const cRawInput& raw)
     if (GetCapture() != hTarget)
         SendInternal(hTarget, WM_SETCURSOR, reinterpret_cast<WPARAM>(hTarget), MAKELONG(nHit, uMouseMsg));
     if (nHit != HTCLIENT)
-        return; // frames and scroll bars of windows take no client messages
+    {
+        // Frames, scroll bars and menu bars get the non-client form: the hit code and the screen
+        // point (WM_MOUSEMOVE .. WM_MBUTTONDBLCLK map onto WM_NCMOUSEMOVE .. WM_NCMBUTTONDBLCLK).
+        if (nHit != HTNOWHERE && nHit != HTERROR)
+            EmitLocked(hTarget, uMouseMsg - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(nHit),
+                       MAKELONG(raw.m_pt.x, raw.m_pt.y), raw.m_pt);
+        return;
+    }
     POINT c = raw.m_pt;
     ScreenToClient(hTarget, &c);
     LPARAM lParam = MAKELONG(c.x, c.y);
@@ -283,15 +290,20 @@ void ConvertRaw(const cRawInput& raw)
             return;
         case cRawInput::kClientMoved:
         {
-            RECT rw;
-            RECT rc;
-            if (!GetWindowRect(raw.m_hTop, &rw) || !GetClientRect(raw.m_hTop, &rc))
-                return;
-            POINT o{0, 0};
-            ClientToScreen(raw.m_hTop, &o);
-            // Keep the frame around the new client area.
-            int left = o.x - rw.left, top = o.y - rw.top;
-            int right = rw.right - o.x - rc.right, bottom = rw.bottom - o.y - rc.bottom;
+            // The host moved what it shows (the window's store: the client area with its menu bar
+            // and scroll bars); keep the frame around it.
+            int left, top, right, bottom;
+            {
+                cWmGuard guard(WmLock());
+                cWindow* w = FindWnd(raw.m_hTop);
+                if (!w)
+                    return;
+                const RECT s = StoreRectInWindow(*w);
+                left = s.left;
+                top = s.top;
+                right = (w->m_rcWindow.right - w->m_rcWindow.left) - s.right;
+                bottom = (w->m_rcWindow.bottom - w->m_rcWindow.top) - s.bottom;
+            }
             SetWindowPos(raw.m_hTop, nullptr, raw.m_rc.left - left, raw.m_rc.top - top,
                          raw.m_rc.right - raw.m_rc.left + left + right,
                          raw.m_rc.bottom - raw.m_rc.top + top + bottom, SWP_NOZORDER | SWP_NOACTIVATE);

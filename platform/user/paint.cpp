@@ -225,7 +225,9 @@ void InvalidateLocked(cWindow& wnd, const RECT* prcClient, bool bErase, bool bFr
         wnd.m_bUpdate = true;
         wnd.m_bErase = wnd.m_bErase || bErase;
     }
-    if (bFrame && wnd.m_hParent)
+    // A child's frame is drawn into its parent's pixels; a top-level window's store holds its menu
+    // bar and scroll bars, which WM_NCPAINT draws too (the rest of its frame is the host's).
+    if (bFrame)
         wnd.m_bNcPaint = true;
     RECT area = prcClient ? *prcClient : client;
     for (HWND hc : wnd.m_Children)

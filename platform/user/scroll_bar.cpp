@@ -1,8 +1,10 @@
 // Scroll bars: the scroll bar control (SB_CTL) and the state of a window's own bars (SB_HORZ,
-// SB_VERT), with SetScrollInfo and friends. The control tells its parent what the user did with
+// SB_VERT), with SetScrollInfo and friends, and the drawing both kinds share (the window bars
+// themselves are nc_scroll.cpp's). The control tells its parent what the user did with
 // WM_HSCROLL / WM_VSCROLL; the parent moves the thumb with SetScrollInfo, as on Windows.
 #include "user/control_support.h"
 #include "user/dialog_draw.h"
+#include "user/scroll_bar.h"
 
 #include <algorithm>
 #include <map>
@@ -13,32 +15,14 @@ namespace plat
 namespace
 {
 
-struct cScrollState
-{
-    int nMin = 0;
-    int nMax = 0;
-    UINT nPage = 0;
-    int nPos = 0;
-    int nTrackPos = 0;
-};
-
 struct cScrollBar
 {
     cScrollState s;
-    enum ePart
-    {
-        kNone,
-        kArrowBack,
-        kArrowFwd,
-        kPageBack,
-        kPageFwd,
-        kThumb
-    } eTracking = kNone;
+    eScrollPart eTracking = eScrollPart::kNone;
     int nGrabOffset = 0; // where in the thumb the mouse took it
 };
 
-// The bars of windows with WS_HSCROLL / WS_VSCROLL; the window manager draws no bars in the frame,
-// so these only hold what the program sets and reads back.
+// The bars of windows with WS_HSCROLL / WS_VSCROLL, which nc_scroll.cpp draws and drives.
 struct cWindowBars
 {
     std::mutex lock;
@@ -98,31 +82,12 @@ bool IsVert(HWND h)
     return (GetWindowLongA(h, GWL_STYLE) & SBS_VERT) != 0;
 }
 
-// The geometry along the bar: arrow size, where the thumb starts and how long it is.
-struct cLayout
-{
-    int nLength = 0, nArrow = 0, nThumbAt = 0, nThumb = 0, nTrack = 0;
-};
-
-cLayout Layout(HWND h, const cScrollState& s)
+cScrollLayout Layout(HWND h, const cScrollState& s)
 {
     RECT rc;
     GetClientRect(h, &rc);
-    cLayout l;
     const bool bVert = IsVert(h);
-    l.nLength = bVert ? rc.bottom : rc.right;
-    const int thickness = bVert ? rc.right : rc.bottom;
-    l.nArrow = std::min(thickness, l.nLength / 2);
-    l.nTrack = std::max(0, l.nLength - 2 * l.nArrow);
-    const long long range = static_cast<long long>(s.nMax) - s.nMin + 1;
-    l.nThumb = s.nPage ? static_cast<int>(l.nTrack * static_cast<long long>(s.nPage) / range) : thickness;
-    l.nThumb = std::min(std::max(l.nThumb, 8), l.nTrack);
-    const long long span = range - std::max<long long>(s.nPage, 1);
-    l.nThumbAt =
-        l.nArrow +
-        (span > 0 ? static_cast<int>((l.nTrack - l.nThumb) * (static_cast<long long>(s.nPos) - s.nMin) / span)
-                  : 0);
-    return l;
+    return ScrollLayout(bVert ? rc.bottom : rc.right, bVert ? rc.right : rc.bottom, s);
 }
 
 void Notify(HWND h, int code, int pos)
@@ -166,22 +131,7 @@ void Paint(HWND h, cScrollBar& b, HDC hdc)
 {
     RECT rc;
     GetClientRect(h, &rc);
-    const bool bVert = IsVert(h);
-    const bool bEnabled = IsWindowEnabled(h) && b.s.nMax > b.s.nMin;
-    const cLayout l = Layout(h, b.s);
-    auto span = [&](int from, int to) {
-        return bVert ? RECT{0, from, rc.right, to} : RECT{from, 0, to, rc.bottom};
-    };
-    FillSysColor(hdc, span(l.nArrow, l.nLength - l.nArrow), COLOR_SCROLLBAR);
-    DrawArrow(hdc, span(0, l.nArrow), bVert ? 0 : 2, b.eTracking == cScrollBar::kArrowBack, bEnabled);
-    DrawArrow(hdc, span(l.nLength - l.nArrow, l.nLength), bVert ? 1 : 3, b.eTracking == cScrollBar::kArrowFwd,
-              bEnabled);
-    if (bEnabled && l.nTrack > 0)
-    {
-        RECT thumb = span(l.nThumbAt, l.nThumbAt + l.nThumb);
-        FillSysColor(hdc, thumb, COLOR_BTNFACE);
-        DrawEdge3d(hdc, thumb, false, true);
-    }
+    DrawScrollBar(hdc, rc, IsVert(h), b.s, b.eTracking, IsWindowEnabled(h) != FALSE);
 }
 
 LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -260,23 +210,28 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         {
             if (b->s.nMax <= b->s.nMin)
                 return 0;
-            const cLayout l = Layout(h, b->s);
+            const cScrollLayout l = Layout(h, b->s);
             const int at = IsVert(h) ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam);
-            int code;
-            if (at < l.nArrow)
-                b->eTracking = cScrollBar::kArrowBack, code = SB_LINEUP;
-            else if (at >= l.nLength - l.nArrow)
-                b->eTracking = cScrollBar::kArrowFwd, code = SB_LINEDOWN;
-            else if (at < l.nThumbAt)
-                b->eTracking = cScrollBar::kPageBack, code = SB_PAGEUP;
-            else if (at >= l.nThumbAt + l.nThumb)
-                b->eTracking = cScrollBar::kPageFwd, code = SB_PAGEDOWN;
-            else
+            b->eTracking = ScrollPartAt(l, at);
+            int code = -1;
+            switch (b->eTracking)
             {
-                b->eTracking = cScrollBar::kThumb;
-                b->nGrabOffset = at - l.nThumbAt;
-                b->s.nTrackPos = b->s.nPos;
-                code = -1;
+                case eScrollPart::kArrowBack:
+                    code = SB_LINEUP;
+                    break;
+                case eScrollPart::kArrowFwd:
+                    code = SB_LINEDOWN;
+                    break;
+                case eScrollPart::kPageBack:
+                    code = SB_PAGEUP;
+                    break;
+                case eScrollPart::kPageFwd:
+                    code = SB_PAGEDOWN;
+                    break;
+                default:
+                    b->nGrabOffset = at - l.nThumbAt;
+                    b->s.nTrackPos = b->s.nPos;
+                    break;
             }
             SetCapture(h);
             InvalidateRect(h, nullptr, FALSE);
@@ -285,29 +240,23 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         case WM_MOUSEMOVE:
-            if (b->eTracking == cScrollBar::kThumb)
+            if (b->eTracking == eScrollPart::kThumb)
             {
-                const cLayout l = Layout(h, b->s);
-                const int at =
-                    (IsVert(h) ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam)) - b->nGrabOffset - l.nArrow;
-                const long long span =
-                    static_cast<long long>(b->s.nMax) - b->s.nMin + 1 - std::max<long long>(b->s.nPage, 1);
-                const int room = l.nTrack - l.nThumb;
-                long long pos = b->s.nMin;
-                if (room > 0 && span > 0)
-                    pos += (std::clamp(at, 0, room) * span + room / 2) / room;
+                const cScrollLayout l = Layout(h, b->s);
+                const int pos = ScrollTrackPosAt(
+                    l, b->s, (IsVert(h) ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam)) - b->nGrabOffset);
                 if (pos != b->s.nTrackPos)
                 {
-                    b->s.nTrackPos = static_cast<int>(pos);
+                    b->s.nTrackPos = pos;
                     Notify(h, SB_THUMBTRACK, b->s.nTrackPos);
                 }
             }
             return 0;
         case WM_LBUTTONUP:
-            if (b->eTracking != cScrollBar::kNone)
+            if (b->eTracking != eScrollPart::kNone)
             {
-                const bool bThumb = b->eTracking == cScrollBar::kThumb;
-                b->eTracking = cScrollBar::kNone;
+                const bool bThumb = b->eTracking == eScrollPart::kThumb;
+                b->eTracking = eScrollPart::kNone;
                 ReleaseCapture();
                 InvalidateRect(h, nullptr, FALSE);
                 if (bThumb)
@@ -365,6 +314,103 @@ bool IsScrollBarControl(HWND h)
 
 } // namespace
 
+cScrollLayout ScrollLayout(int nLength, int nThickness, const cScrollState& s)
+{
+    cScrollLayout l;
+    l.nLength = nLength;
+    l.nArrow = std::min(nThickness, l.nLength / 2);
+    l.nTrack = std::max(0, l.nLength - 2 * l.nArrow);
+    const long long range = static_cast<long long>(s.nMax) - s.nMin + 1;
+    l.nThumb = s.nPage ? static_cast<int>(l.nTrack * static_cast<long long>(s.nPage) / range) : nThickness;
+    l.nThumb = std::min(std::max(l.nThumb, 8), l.nTrack);
+    const long long span = range - std::max<long long>(s.nPage, 1);
+    l.nThumbAt =
+        l.nArrow +
+        (span > 0 ? static_cast<int>((l.nTrack - l.nThumb) * (static_cast<long long>(s.nPos) - s.nMin) / span)
+                  : 0);
+    return l;
+}
+
+eScrollPart ScrollPartAt(const cScrollLayout& l, int nAt)
+{
+    if (nAt < l.nArrow)
+        return eScrollPart::kArrowBack;
+    if (nAt >= l.nLength - l.nArrow)
+        return eScrollPart::kArrowFwd;
+    if (nAt < l.nThumbAt)
+        return eScrollPart::kPageBack;
+    if (nAt >= l.nThumbAt + l.nThumb)
+        return eScrollPart::kPageFwd;
+    return eScrollPart::kThumb;
+}
+
+int ScrollTrackPosAt(const cScrollLayout& l, const cScrollState& s, int nThumbStart)
+{
+    const int at = nThumbStart - l.nArrow;
+    const long long span = static_cast<long long>(s.nMax) - s.nMin + 1 - std::max<long long>(s.nPage, 1);
+    const int room = l.nTrack - l.nThumb;
+    long long pos = s.nMin;
+    if (room > 0 && span > 0)
+        pos += (std::clamp(at, 0, room) * span + room / 2) / room;
+    return static_cast<int>(pos);
+}
+
+bool ScrollRangeUsable(const cScrollState& s)
+{
+    return s.nMax > s.nMin && static_cast<long long>(s.nPage) < static_cast<long long>(s.nMax) - s.nMin + 1;
+}
+
+void DrawScrollBar(HDC hdc, const RECT& rc, bool bVert, const cScrollState& s, eScrollPart pressed,
+                   bool bEnabled)
+{
+    bEnabled = bEnabled && s.nMax > s.nMin;
+    const cScrollLayout l = ScrollLayout(bVert ? rc.bottom - rc.top : rc.right - rc.left,
+                                         bVert ? rc.right - rc.left : rc.bottom - rc.top, s);
+    auto span = [&](int from, int to)
+    {
+        return bVert ? RECT{rc.left, rc.top + from, rc.right, rc.top + to}
+                     : RECT{rc.left + from, rc.top, rc.left + to, rc.bottom};
+    };
+    FillSysColor(hdc, span(l.nArrow, l.nLength - l.nArrow), COLOR_SCROLLBAR);
+    DrawArrow(hdc, span(0, l.nArrow), bVert ? 0 : 2, pressed == eScrollPart::kArrowBack, bEnabled);
+    DrawArrow(hdc, span(l.nLength - l.nArrow, l.nLength), bVert ? 1 : 3, pressed == eScrollPart::kArrowFwd,
+              bEnabled);
+    if (bEnabled && l.nTrack > 0)
+    {
+        RECT thumb = span(l.nThumbAt, l.nThumbAt + l.nThumb);
+        FillSysColor(hdc, thumb, COLOR_BTNFACE);
+        DrawEdge3d(hdc, thumb, false, true);
+    }
+}
+
+bool GetWindowBarState(HWND hWnd, int nBar, cScrollState* pState)
+{
+    cWindowBars& t = WindowBars();
+    std::lock_guard<std::mutex> guard(t.lock);
+    auto it = t.bars.find({hWnd, nBar});
+    if (it == t.bars.end())
+        return false;
+    *pState = it->second;
+    return true;
+}
+
+void SetWindowBarTrackPos(HWND hWnd, int nBar, int nTrackPos)
+{
+    cWindowBars& t = WindowBars();
+    std::lock_guard<std::mutex> guard(t.lock);
+    auto it = t.bars.find({hWnd, nBar});
+    if (it != t.bars.end())
+        it->second.nTrackPos = nTrackPos;
+}
+
+void ForgetWindowBars(HWND hWnd)
+{
+    cWindowBars& t = WindowBars();
+    std::lock_guard<std::mutex> guard(t.lock);
+    t.bars.erase({hWnd, SB_HORZ});
+    t.bars.erase({hWnd, SB_VERT});
+}
+
 void RegisterScrollBarClass()
 {
     WNDCLASSEXA wc{};
@@ -389,9 +435,22 @@ int SetScrollInfo(HWND hWnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw)
                                               : 0;
     if (nBar != SB_HORZ && nBar != SB_VERT)
         return 0;
-    plat::cWindowBars& t = plat::WindowBars();
-    std::lock_guard<std::mutex> guard(t.lock);
-    return plat::Apply(t.bars[{hWnd, nBar}], *lpsi);
+    int pos;
+    bool bChanged;
+    {
+        plat::cWindowBars& t = plat::WindowBars();
+        std::lock_guard<std::mutex> guard(t.lock);
+        auto it = t.bars.find({hWnd, nBar});
+        bChanged = it == t.bars.end();
+        plat::cScrollState& st = bChanged ? t.bars[{hWnd, nBar}] : it->second;
+        const plat::cScrollState before = st;
+        pos = plat::Apply(st, *lpsi);
+        bChanged = bChanged || before.nMin != st.nMin || before.nMax != st.nMax || before.nPage != st.nPage ||
+                   before.nPos != st.nPos;
+    }
+    if (redraw && bChanged)
+        plat::DrawWindowScrollBars(hWnd);
+    return pos;
 }
 
 BOOL GetScrollInfo(HWND hWnd, int nBar, LPSCROLLINFO lpsi)

@@ -1,6 +1,7 @@
 // Windows: the table, creation and destruction, parents and owners, window longs, properties, text.
 #include "host/host.h"
 #include "kernel/thread.h"
+#include "user/menu_internal.h"
 #include "user/remote_window.h"
 #include "user/window_class.h"
 #include "user/window_manager.h"
@@ -255,6 +256,9 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
         FillDefaultMinMax(hWnd, mmi);
         CallProc(hWnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
     }
+    // A top-level window's hMenu is its menu bar, there before the client area is first computed.
+    if (!bChild && hMenu)
+        AttachWindowMenu(hWnd, hMenu);
     if (!CallProc(hWnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)))
     {
         DestroyWindow(hWnd);
@@ -341,6 +345,7 @@ BOOL DestroyWindow(HWND hWnd)
     for (auto it = tree.rbegin(); it != tree.rend(); ++it)
     {
         CallProc(*it, WM_NCDESTROY, 0, 0);
+        ForgetWindowMenu(*it);
         std::shared_ptr<cWindow> keep; // destroyed after the lock is released
         HDC hOwnDC = nullptr;
         {

@@ -227,6 +227,11 @@ POINT WindowOriginOnScreen(cWindow& wnd);
 // Where the client area lies in its top-level window's store, and the part of that the window may
 // draw on (clipped by every ancestor's client area); false when nothing of it can be drawn.
 POINT ClientOriginInStore(cWindow& wnd);
+// What a top-level window's store holds, relative to the window's top-left corner: the window less
+// the frame the host draws (caption and borders), so the menu bar and the window's own scroll bars
+// are drawn into the store beside the client area; it is what the host shows.
+RECT StoreRectInWindow(const cWindow& top);
+POINT StoreOriginOnScreen(cWindow& top);
 bool VisibleInStore(cWindow& wnd, bool bWholeWindow, RECT* prcVisible);
 // The window and all its ancestors have WS_VISIBLE and none switched redrawing off.
 bool IsShownLocked(cWindow& wnd);

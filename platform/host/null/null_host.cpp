@@ -94,6 +94,15 @@ void PlatformTest_Activate(HWND hTop)
     plat::InputActivated(hTop);
 }
 
+void PlatformTest_DropFiles(HWND hWnd, const char* const* paths, int count, POINT pt)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.emplace_back(paths[i]);
+    ClientToScreen(hWnd, &pt);
+    plat::InputDropFiles(pt, names);
+}
+
 COLORREF PlatformTest_GetPixel(HWND hWnd, int x, int y)
 {
     HWND hTop = GetAncestor(hWnd, GA_ROOT);
@@ -102,7 +111,9 @@ COLORREF PlatformTest_GetPixel(HWND hWnd, int x, int y)
     if (!hTop || !GetClientRect(hWnd, &rc) || x < 0 || y < 0 || x >= rc.right || y >= rc.bottom)
         return CLR_INVALID;
     ClientToScreen(hWnd, &a);
-    ClientToScreen(hTop, &b);
+    // The store's origin: what the host shows of the top-level window.
+    const plat::cTopWindowInfo info = plat::GetTopWindowInfo(hTop);
+    b = POINT{info.rcClient.left, info.rcClient.top};
     std::vector<DWORD> pixels;
     LONG w = 0, h = 0;
     if (!plat::CopyWindowPixels(hTop, pixels, &w, &h, false))

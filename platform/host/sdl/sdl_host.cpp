@@ -2,6 +2,7 @@
 // into the window manager's input. SDL's video runs on the thread that started it, so every SDL call
 // happens in Pump on that thread; other threads only leave work for it.
 #include "host/host.h"
+#include "host/sdl/sdl_present.h"
 #include "gdi/gdi_surface.h"
 #include "kernel/cp932.h"
 #include "kernel/thread.h"
@@ -170,7 +171,7 @@ public:
     }
     void PixelsChanged(HWND hTop, const RECT& rc) override
     {
-        (void)rc;
+        m_Present.Frames().Painted(hTop, rc);
         std::lock_guard<std::mutex> guard(m_Lock);
         m_Dirty.insert(hTop);
     }
@@ -204,6 +205,8 @@ public:
         PollSdlJoysticks();
         Present();
     }
+
+    cSdlPresent& PresentTarget() { return m_Present; }
 
 private:
     HWND WindowOf(Uint32 id)
@@ -293,6 +296,7 @@ private:
         cShown& s = m_Shown[h];
         if (!info.bExists)
         {
+            m_Present.Forget(h);
             if (s.pWindow)
                 SDL_DestroyWindow(s.pWindow);
             m_Shown.erase(h);
@@ -313,7 +317,7 @@ private:
         const cTopWindowInfo& old = s.info;
         if (info.utf8Title != old.utf8Title)
             SDL_SetWindowTitle(s.pWindow, info.utf8Title.c_str());
-        if (!info.bMinimized && !info.bMaximized)
+        if (!info.bMinimized && !info.bMaximized && !m_Present.ShownFullScreen(h))
         {
             if (info.rcClient.left != old.rcClient.left || info.rcClient.top != old.rcClient.top)
                 SDL_SetWindowPosition(s.pWindow, info.rcClient.left, info.rcClient.top);
@@ -321,8 +325,9 @@ private:
                 SDL_SetWindowSize(s.pWindow, w, ht);
         }
         SDL_SetWindowResizable(s.pWindow, info.bResizable ? SDL_TRUE : SDL_FALSE);
-        SDL_SetWindowBordered(s.pWindow, info.bDecorated ? SDL_TRUE : SDL_FALSE);
-        SDL_SetWindowAlwaysOnTop(s.pWindow, info.bTopmost ? SDL_TRUE : SDL_FALSE);
+        if (!m_Present.ShownFullScreen(h))
+            SDL_SetWindowBordered(s.pWindow, info.bDecorated ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowAlwaysOnTop(s.pWindow, info.bTopmost && !m_Present.Frames().Dialogs(h) ? SDL_TRUE : SDL_FALSE);
         if (info.hOwner != old.hOwner && info.hOwner && m_Shown.count(info.hOwner) &&
             m_Shown[info.hOwner].pWindow)
             SDL_SetWindowModalFor(s.pWindow, m_Shown[info.hOwner].pWindow);
@@ -339,8 +344,18 @@ private:
         if (info.bVisible && GetForegroundWindow() == h)
             SDL_RaiseWindow(s.pWindow);
         s.info = info;
+        if (m_Present.Follow(h, s.pWindow, info))
+            RaiseOthers(h);
         std::lock_guard<std::mutex> guard(m_Lock);
         m_Dirty.insert(h);
+    }
+
+    // A full-screen window lets the program's other windows show over it.
+    void RaiseOthers(HWND hFull)
+    {
+        for (auto& [h, s] : m_Shown)
+            if (h != hFull && s.pWindow && s.info.bVisible)
+                SDL_RaiseWindow(s.pWindow);
     }
 
     POINT ToScreen(Uint32 windowId, int x, int y)
@@ -349,13 +364,32 @@ private:
         if (!h)
             return POINT{x, y};
         const cTopWindowInfo& i = m_Shown[h].info;
+        m_Present.MapPoint(h, m_Shown[h].pWindow, x, y);
         return POINT{i.rcClient.left + x, i.rcClient.top + y};
+    }
+
+    // The files of one drop become one WM_DROPFILES, at the pointer when it lies over the window
+    // the files were dropped on (SDL gives no drop point), else at the window's client centre.
+    void DeliverDrop(Uint32 windowId)
+    {
+        std::vector<std::string> files;
+        files.swap(m_DropFiles);
+        HWND h = WindowOf(windowId);
+        if (!h || files.empty())
+            return;
+        const RECT& rc = m_Shown[h].info.rcClient;
+        int x = 0, y = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        POINT pt{x, y};
+        if (x < rc.left || y < rc.top || x >= rc.right || y >= rc.bottom)
+            pt = POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+        InputDropFiles(pt, files);
     }
 
     void Events()
     {
         SDL_Event e;
-        bool bLost = false, bGained = false;
+        bool bLost = false, bGained = false, bBack = false;
         while (SDL_PollEvent(&e))
         {
             switch (e.type)
@@ -415,6 +449,23 @@ private:
                     InputComposition(Utf8ToCp932(text), static_cast<int>(Utf8ToCp932(before).size()));
                     break;
                 }
+                case SDL_DROPBEGIN:
+                    m_DropFiles.clear();
+                    break;
+                case SDL_DROPFILE:
+                    if (e.drop.file)
+                    {
+                        m_DropFiles.push_back(e.drop.file);
+                        SDL_free(e.drop.file);
+                    }
+                    m_DropWindow = e.drop.windowID;
+                    break;
+                case SDL_DROPTEXT:
+                    SDL_free(e.drop.file);
+                    break;
+                case SDL_DROPCOMPLETE:
+                    DeliverDrop(e.drop.windowID ? e.drop.windowID : m_DropWindow);
+                    break;
                 case SDL_WINDOWEVENT:
                 {
                     HWND h = WindowOf(e.window.windowID);
@@ -427,6 +478,7 @@ private:
                             break;
                         case SDL_WINDOWEVENT_FOCUS_GAINED:
                             bGained = true;
+                            bBack = true;
                             InputActivated(h);
                             break;
                         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -436,7 +488,7 @@ private:
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
                         {
                             cShown& s = m_Shown[h];
-                            if (s.info.bMinimized || s.info.bMaximized)
+                            if (s.info.bMinimized || s.info.bMaximized || m_Present.ShownFullScreen(h))
                                 break;
                             int x, y, w, ht;
                             SDL_GetWindowPosition(s.pWindow, &x, &y);
@@ -452,6 +504,7 @@ private:
                             break;
                         }
                         case SDL_WINDOWEVENT_MINIMIZED:
+                            m_Present.Minimized(h);
                             if (!m_Shown[h].info.bMinimized)
                                 InputSysCommand(h, SC_MINIMIZE);
                             break;
@@ -460,6 +513,7 @@ private:
                                 InputSysCommand(h, SC_MAXIMIZE);
                             break;
                         case SDL_WINDOWEVENT_RESTORED:
+                            bBack = true;
                             if (m_Shown[h].info.bMinimized || m_Shown[h].info.bMaximized)
                                 InputSysCommand(h, SC_RESTORE);
                             break;
@@ -475,7 +529,12 @@ private:
             }
         }
         if (bLost && !bGained)
+        {
             InputDeactivated();
+            m_Present.Deactivated();
+        }
+        if (bBack)
+            m_Present.Reactivated();
     }
 
     void Present()
@@ -484,6 +543,16 @@ private:
         {
             std::lock_guard<std::mutex> guard(m_Lock);
             dirty.swap(m_Dirty);
+        }
+        // Windows with new frames, or whose full screen lets dialogs over it now.
+        for (HWND h : m_Present.Frames().TakeChanged())
+        {
+            auto it = m_Shown.find(h);
+            if (it == m_Shown.end() || !it->second.pWindow)
+                continue;
+            dirty.insert(h);
+            if (m_Present.Follow(h, it->second.pWindow, it->second.info))
+                RaiseOthers(h);
         }
         // The caret blinks: the window holding it is shown again now and then.
         DWORD dwNow = GetTickCount();
@@ -501,10 +570,14 @@ private:
                 continue;
             std::vector<DWORD> pixels;
             LONG w = 0, ht = 0;
-            if (!CopyWindowPixels(h, pixels, &w, &ht, true) || w <= 0 || ht <= 0)
-                continue;
+            // A full-screen window shows its frame only; another shows its GDI pixels with its
+            // frame over them.
+            bool bGdi = !m_Present.Frames().FullScreen(h) && CopyWindowPixels(h, pixels, &w, &ht, true) &&
+                        w > 0 && ht > 0;
             SDL_Surface* surface = SDL_GetWindowSurface(it->second.pWindow);
             if (!surface)
+                continue;
+            if (!m_Present.Frames().Compose(h, pixels, w, ht, surface->w, surface->h) && !bGdi)
                 continue;
             int cw = std::min<int>(w, surface->w), ch = std::min<int>(ht, surface->h);
             SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_RGB888, pixels.data(), w * 4, surface->format->format,
@@ -522,9 +595,12 @@ private:
     bool m_bTextRect = false;
     RECT m_rcText{0, 0, 0, 0};
     std::atomic<bool> m_bCursorChanged{true};
+    cSdlPresent m_Present;
     std::map<HWND, cShown> m_Shown;
     std::map<int, SDL_Cursor*> m_Cursors;
     DWORD m_dwLastBlink = 0;
+    std::vector<std::string> m_DropFiles; // UTF-8 names of the drop under way
+    Uint32 m_DropWindow = 0;
 };
 
 } // namespace
@@ -553,6 +629,8 @@ cHost* StartSdlHost()
     // Sound plays on the host's audio device from now on; without one the mix keeps real time.
     StartSdlAudio();
     host = new cSdlHost(CurrentThreadId()); // lives for the run: threads may still pump at exit
+    // The drawing interfaces' frames go to the host's windows as long as the host runs.
+    SetPresentTarget(&host->PresentTarget());
     return host;
 }
 

@@ -82,7 +82,7 @@ TEST(Resources, FindResourceByNumberAndByHashName)
     SetLastError(0);
     EXPECT_EQ(FindResourceA(Self(), MAKEINTRESOURCEA(999), RT_BITMAP), nullptr);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_RESOURCE_NAME_NOT_FOUND));
-    EXPECT_EQ(FindResourceA(Self(), MAKEINTRESOURCEA(1), RT_MENU), nullptr);
+    EXPECT_EQ(FindResourceA(Self(), MAKEINTRESOURCEA(1), RT_VERSION), nullptr);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_RESOURCE_TYPE_NOT_FOUND));
     EXPECT_EQ(FindResourceA(Self(), "#", RT_BITMAP), nullptr);
     // A resource handle from elsewhere is refused rather than read.

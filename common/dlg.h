@@ -1,0 +1,112 @@
+// The dialog base of nearly every editor window: a window made from a dialog template, modal or
+// modeless (or a page of a property sheet), subclassed, with the view picture control and the two
+// view scroll bars laid out, the keyboard hook armed, and the control notifications dispatched to
+// the list of bound controls.
+//
+// A concrete dialog class has one static dialog procedure and one static instance pointer (the
+// window base's routing rule); its constructor stores the procedure in m_pfnClassProc, its DlgProc
+// runs WndProc first, and its destructor calls DestroyIfOpen first.
+#pragma once
+
+#include "common/ctrl.h"
+#include "common/hook.h"
+#include "common/wnd_base.h"
+
+#include <commctrl.h>
+#include <windows.h>
+
+#include <vector>
+
+class cPropSheet;
+class cWindowList;
+
+// One tool bar button as the windows that own a tool bar list them: the button, then the text of
+// its tool tip.
+struct cToolButton
+{
+    TBBUTTON m_Button;
+    const char* m_pszToolTip;
+};
+
+class cDlg : public cWndBase
+{
+public:
+    // Show/disable flags of DoModal and CreateModeless.
+    static constexpr int kHideOthers = 2;
+    static constexpr int kDisableOthers = 4;
+
+    cDlg(int nTemplateId, cDlg* pParent, int nKind, cWindowList* pRegistry);
+    cDlg(int nTemplateId, cDlg* pParent, int nKind, cWindowList* pRegistry, cCtrl* pRelative, int bCentre);
+    cDlg(int nTemplateId, cDlg* pParent, int nKind, cWindowList* pRegistry, int x, int y);
+    cDlg(int nTemplateId, cDlg* pParent, int nKind, cWindowList* pRegistry, cWndBase* pRelative, int bCentre);
+    ~cDlg() override;
+
+    void OnCommand(WPARAM wParam, LPARAM lParam) override;
+    int WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void RestoreListSel() override;
+    virtual void OnInitDialog(WPARAM wParam, LPARAM lParam);
+
+    // Runs the dialog modally: its result, or 0 when the window exists already.
+    int DoModal(int nFlags);
+    // Creates the dialog modelessly and shows or hides it.
+    void CreateModeless(int nFlags, bool bShow);
+    // Ends a modal dialog or destroys a modeless one.
+    void Close(int nResult);
+    // Shows and enables the registered windows again, as the flags hid or disabled them.
+    void RestoreOthers();
+
+    void DataToCtrls();
+    // Skips every control with the id of pExcept.
+    void DataToCtrlsExcept(const cCtrl* pExcept);
+    void CtrlsToData();
+    void Refresh(WPARAM wParam);
+    void RefreshExcept(WPARAM wParam, const cCtrl* pExcept);
+    // The id of the bound control whose value this WM_COMMAND changes, else 0.
+    WORD ChangedCtrlId(WPARAM wParam) const;
+    // The command pre-check of the derived handlers: accepts every command.
+    int ReturnTrue(WPARAM wParam);
+    // Scrolls the view a step while the mouse is held outside it; pX / pY get the new position of
+    // the bar that moved.
+    void AutoScroll(int* pX, int* pY);
+
+    using cWndBase::AddAccelerator;
+    // Loads the accelerator table nTableId; it acts while hFocus has the focus (the window itself:
+    // whenever the window is in front).
+    void AddAccelerator(HWND hFocus, int nTableId);
+    // For a modeless dialog: destroys its window when open and takes it out of the registry.
+    void DestroyIfOpen();
+
+    // Tool bar buttons: standard images, images from a file of 16 x 15 images side by side, and a
+    // button's own tool tip (nIndex -1: the last button).
+    void AddToolbarButtons(const cToolButton* pButtons, int nCount);
+    void AddToolbarButtonsFromFile(const cToolButton* pButtons, int nCount, const char* lpPath);
+    void AddButtonToolTip(const cToolButton* pButton, int nIndex);
+
+    // The control ids of the two view scroll bars in every template (the editor: 1008, 1009).
+    static void SetScrollBarIds(int nHorzId, int nVertId);
+    // The procedure put on every dialog window; it only passes the messages on.
+    static LRESULT CALLBACK DlgSubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+
+    int m_bModeless = 0;
+    int m_nShowFlags = 0;
+    WNDPROC m_pfnSavedProc = nullptr;
+    int m_nResult = 0;
+    cHook m_Hook;
+    cDlg* m_pParentDlg = nullptr;
+    cPropSheet* m_pSheet = nullptr;
+    cCtrlBitmap m_CtrlPicture;
+    cCtrlScroll m_ScrollH;
+    cScrollBind m_ScrollBindH;
+    cCtrlScroll m_ScrollV;
+    cScrollBind m_ScrollBindV;
+    int m_bRefreshPending = 0;
+    std::vector<cCtrl*> m_vCtrls;
+
+protected:
+    void Init(int nTemplateId, cDlg* pParent, cWindowList* pRegistry);
+
+private:
+    void LayoutScrollBars();
+    void ScrollView(cCtrlScroll& bar, WPARAM wParam);
+    void ResourceFailure();
+};

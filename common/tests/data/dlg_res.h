@@ -1,0 +1,17 @@
+/* Ids of the dialog base's test resources. */
+#define IDD_DLG_VIEW 1100
+#define IDD_DLG_PLAIN 1101
+#define IDD_DLG_TEXT 1102
+#define IDR_DLG_ACCEL 1110
+
+#define IDC_DLG_HSCROLL 1008
+#define IDC_DLG_VSCROLL 1009
+#define IDC_DLG_PICTURE 1006
+#define IDC_DLG_EDIT 1020
+#define IDC_DLG_LABEL 1021
+#define IDC_DLG_SPARE_BAR 1022
+#define IDC_DLG_ITEM1 1023
+#define IDC_DLG_ITEM2 1024
+#define IDC_TEXT_EDIT 1030
+
+#define ID_DLG_ACCEL_CMD 40001

@@ -1,0 +1,507 @@
+// The tab control: tabs over a display area. The layout is worked out from the control's width and
+// font whenever it is needed, so a change of size, font or items shows at once. With TCS_MULTILINE
+// tabs that do not fit go on into further rows, each row stretched to the full width, and the row of
+// the selected tab is moved next to the display area; without it the row scrolls with two arrows.
+#include "user/control_support.h"
+#include "user/dialog_draw.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace plat
+{
+namespace
+{
+
+constexpr int kPadding = 6; // text to tab edge, each side
+constexpr int kMinTab = 24; // the narrowest tab
+constexpr int kEdge = 2;    // the selected tab stands out by this much
+constexpr int kInset = 4;   // from the control's edges to the display area
+constexpr int kArrowWidth = 16;
+
+struct cTab
+{
+    std::string strText;
+    LPARAM lParam = 0;
+};
+
+struct cTabCtrl
+{
+    std::vector<cTab> items;
+    int nCur = -1;
+    int nFirst = 0; // the first tab shown by a single row that scrolls
+    bool bFocus = false;
+    HFONT hFont = nullptr;
+};
+
+struct cLayout
+{
+    std::vector<RECT> rects; // each tab, not counting the selected tab's stand-out
+    int nRows = 1;
+    int nHeader = 0;      // from the top to the display frame
+    bool bArrows = false; // a single row that does not fit
+};
+
+bool Inside(const RECT& r, POINT pt)
+{
+    return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
+}
+
+DWORD Style(HWND h)
+{
+    return static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE));
+}
+
+// Text widths and the row height in the control's font.
+void Measure(HWND h, const cTabCtrl& t, std::vector<int>& widths, int& rowHeight)
+{
+    HDC hdc = GetDC(h);
+    HGDIOBJ old = SelectCtlFont(hdc, t.hFont);
+    SIZE sz{0, 0};
+    GetTextExtentPoint32A(hdc, "Ag", 2, &sz);
+    rowHeight = sz.cy + 2 * 3;
+    widths.clear();
+    for (const cTab& tab : t.items)
+    {
+        SIZE ext{0, 0};
+        GetTextExtentPoint32A(hdc, tab.strText.c_str(), static_cast<int>(tab.strText.size()), &ext);
+        widths.push_back(std::max(kMinTab, static_cast<int>(ext.cx) + 2 * kPadding));
+    }
+    SelectObject(hdc, old);
+    ReleaseDC(h, hdc);
+}
+
+cLayout Layout(HWND h, const cTabCtrl& t, int width)
+{
+    cLayout l;
+    std::vector<int> widths;
+    int rowHeight = 0;
+    Measure(h, t, widths, rowHeight);
+    const int n = static_cast<int>(widths.size());
+    l.rects.assign(static_cast<size_t>(n), RECT{0, 0, 0, 0});
+    const int room = std::max(1, width - 2 * kEdge);
+    if (Style(h) & TCS_MULTILINE)
+    {
+        // Rows in tab order, as many tabs in each as fit (at least one).
+        std::vector<std::pair<int, int>> rows; // first tab, count
+        int i = 0;
+        while (i < n)
+        {
+            int used = 0, count = 0;
+            while (i + count < n && (count == 0 || used + widths[size_t(i + count)] <= room))
+                used += widths[size_t(i + count++)];
+            rows.push_back({i, count});
+            i += count;
+        }
+        if (rows.empty())
+            rows.push_back({0, 0});
+        l.nRows = static_cast<int>(rows.size());
+        int selRow = 0;
+        for (int r = 0; r < l.nRows; ++r)
+            if (t.nCur >= rows[size_t(r)].first && t.nCur < rows[size_t(r)].first + rows[size_t(r)].second)
+                selRow = r;
+        for (int r = 0; r < l.nRows; ++r)
+        {
+            // The selected tab's row is at the bottom, the rows after it above it in turn.
+            const int fromBottom = (r - selRow + l.nRows) % l.nRows;
+            const int top = kEdge + (l.nRows - 1 - fromBottom) * rowHeight;
+            const auto [first, count] = rows[size_t(r)];
+            int used = 0;
+            for (int k = 0; k < count; ++k)
+                used += widths[size_t(first + k)];
+            const int extra = l.nRows > 1 ? std::max(0, room - used) : 0;
+            int x = kEdge;
+            for (int k = 0; k < count; ++k)
+            {
+                int w = widths[size_t(first + k)];
+                if (count)
+                    w += extra / count + (k == count - 1 ? extra % count : 0);
+                l.rects[size_t(first + k)] = RECT{x, top, x + w, top + rowHeight};
+                x += w;
+            }
+        }
+    }
+    else
+    {
+        int total = 0;
+        for (int w : widths)
+            total += w;
+        l.bArrows = total > room;
+        int x = kEdge;
+        for (int k = 0; k < std::min(t.nFirst, n); ++k)
+            x -= widths[size_t(k)];
+        for (int k = 0; k < n; ++k)
+        {
+            l.rects[size_t(k)] = RECT{x, kEdge, x + widths[size_t(k)], kEdge + rowHeight};
+            x += widths[size_t(k)];
+        }
+    }
+    l.nHeader = kEdge + l.nRows * rowHeight;
+    return l;
+}
+
+cLayout LayoutNow(HWND h, const cTabCtrl& t)
+{
+    RECT rc;
+    GetClientRect(h, &rc);
+    return Layout(h, t, rc.right);
+}
+
+RECT Standing(const RECT& r)
+{
+    return RECT{r.left - kEdge, r.top - kEdge, r.right + kEdge, r.bottom + 1};
+}
+
+RECT ArrowRect(HWND h, const cLayout& l, int which) // 0 back, 1 forward
+{
+    RECT rc;
+    GetClientRect(h, &rc);
+    const int right = rc.right - (which ? 0 : kArrowWidth);
+    return RECT{right - kArrowWidth, kEdge, right, l.nHeader - 1};
+}
+
+int HitTest(HWND h, const cTabCtrl& t, POINT pt)
+{
+    const cLayout l = LayoutNow(h, t);
+    if (l.bArrows)
+    {
+        const RECT back = ArrowRect(h, l, 0);
+        if (pt.x >= back.left && pt.y < l.nHeader)
+            return -1;
+    }
+    if (t.nCur >= 0 && t.nCur < static_cast<int>(l.rects.size()))
+    {
+        const RECT r = Standing(l.rects[size_t(t.nCur)]);
+        if (Inside(r, pt))
+            return t.nCur;
+    }
+    for (size_t i = 0; i < l.rects.size(); ++i)
+        if (Inside(l.rects[i], pt))
+            return static_cast<int>(i);
+    return -1;
+}
+
+LRESULT NotifyCode(HWND h, UINT code)
+{
+    NMHDR nm{h, static_cast<UINT_PTR>(GetDlgCtrlID(h)), code};
+    HWND parent = GetParent(h);
+    return parent ? SendMessageA(parent, WM_NOTIFY, nm.idFrom, reinterpret_cast<LPARAM>(&nm)) : 0;
+}
+
+// Scrolls a single row so that the selected tab is in view.
+void Reveal(HWND h, cTabCtrl& t)
+{
+    if ((Style(h) & TCS_MULTILINE) || t.nCur < 0)
+        return;
+    if (t.nCur < t.nFirst)
+        t.nFirst = t.nCur;
+    RECT rc;
+    GetClientRect(h, &rc);
+    for (;;)
+    {
+        const cLayout l = Layout(h, t, rc.right);
+        const int limit = l.bArrows ? rc.right - 2 * kArrowWidth : rc.right;
+        if (t.nFirst >= t.nCur || l.rects[size_t(t.nCur)].right <= limit)
+            break;
+        ++t.nFirst;
+    }
+}
+
+// The user's change of tab: the parent may refuse it.
+void UserSelect(HWND h, cTabCtrl& t, int index)
+{
+    if (index < 0 || index >= static_cast<int>(t.items.size()) || index == t.nCur)
+        return;
+    if (NotifyCode(h, TCN_SELCHANGING) || !IsWindow(h))
+        return;
+    t.nCur = index;
+    Reveal(h, t);
+    InvalidateRect(h, nullptr, FALSE);
+    NotifyCode(h, TCN_SELCHANGE);
+}
+
+void DrawTab(HDC hdc, const RECT& r, const std::string& text, bool bEnabled)
+{
+    FillSysColor(hdc, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom}, COLOR_BTNFACE);
+    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW),
+                   dark = GetSysColor(COLOR_3DDKSHADOW);
+    DrawLine(hdc, r.left, r.bottom - 1, r.left, r.top + 1, light);
+    DrawLine(hdc, r.left + 1, r.top, r.right - 2, r.top, light);
+    DrawLine(hdc, r.right - 2, r.top + 1, r.right - 2, r.bottom, shadow);
+    DrawLine(hdc, r.right - 1, r.top + 2, r.right - 1, r.bottom, dark);
+    DrawCtlText(hdc, text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, bEnabled);
+}
+
+void Paint(HWND h, const cTabCtrl& t, HDC hdc)
+{
+    RECT rc;
+    GetClientRect(h, &rc);
+    const cLayout l = Layout(h, t, rc.right);
+    FillSysColor(hdc, rc, COLOR_BTNFACE);
+    const RECT frame{0, l.nHeader, rc.right, rc.bottom};
+    DrawEdge3d(hdc, frame, false, true);
+    HGDIOBJ oldFont = SelectCtlFont(hdc, t.hFont);
+    SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
+    const bool bEnabled = IsWindowEnabled(h) != FALSE;
+    const int limit = l.bArrows ? rc.right - 2 * kArrowWidth : rc.right;
+    for (size_t i = 0; i < l.rects.size(); ++i)
+        if (static_cast<int>(i) != t.nCur && l.rects[i].right > 0 && l.rects[i].left < limit)
+            DrawTab(hdc, l.rects[i], t.items[i].strText, bEnabled);
+    if (t.nCur >= 0 && t.nCur < static_cast<int>(l.rects.size()))
+    {
+        const RECT r = Standing(l.rects[size_t(t.nCur)]);
+        if (r.right > 0 && r.left < limit)
+        {
+            DrawTab(hdc, r, t.items[size_t(t.nCur)].strText, bEnabled);
+            // The selected tab opens into the display area.
+            FillSysColor(hdc, RECT{r.left + 1, l.nHeader, r.right - 2, l.nHeader + 2}, COLOR_BTNFACE);
+            if (t.bFocus)
+                DrawFocusFrame(hdc, RECT{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3});
+        }
+    }
+    if (l.bArrows)
+        for (int which = 0; which < 2; ++which)
+        {
+            const RECT a = ArrowRect(h, l, which);
+            FillSysColor(hdc, a, COLOR_BTNFACE);
+            DrawEdge3d(hdc, a, false, true);
+            const int cx = (a.left + a.right) / 2, cy = (a.top + a.bottom) / 2;
+            const COLORREF c = GetSysColor(COLOR_BTNTEXT);
+            for (int i = 0; i < 4; ++i)
+                if (which == 0)
+                    DrawLine(hdc, cx - 2 + i, cy - i, cx - 2 + i, cy + i + 1, c);
+                else
+                    DrawLine(hdc, cx + 1 - i, cy - i, cx + 1 - i, cy + i + 1, c);
+        }
+    SelectObject(hdc, oldFont);
+}
+
+void ReadItem(const TCITEMA& in, cTab& tab)
+{
+    if ((in.mask & TCIF_TEXT) && in.pszText)
+        tab.strText = in.pszText;
+    if (in.mask & TCIF_PARAM)
+        tab.lParam = in.lParam;
+}
+
+LRESULT CALLBACK TabCtrlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    cTabCtrl* t = CtlState<cTabCtrl>(h);
+    if (!t && msg != WM_NCCREATE)
+        return DefWindowProcA(h, msg, wParam, lParam);
+    const int count = t ? static_cast<int>(t->items.size()) : 0;
+    switch (msg)
+    {
+        case WM_NCCREATE:
+            SetWindowLongPtrA(h, 0, reinterpret_cast<LONG_PTR>(new cTabCtrl));
+            break;
+        case WM_NCDESTROY:
+            SetWindowLongPtrA(h, 0, 0);
+            delete t;
+            break;
+        case TCM_GETITEMCOUNT:
+            return count;
+        case TCM_INSERTITEMA:
+        {
+            const auto* item = reinterpret_cast<const TCITEMA*>(lParam);
+            if (!item || static_cast<int>(wParam) < 0)
+                return -1;
+            const int at = std::min(static_cast<int>(wParam), count);
+            cTab tab;
+            ReadItem(*item, tab);
+            t->items.insert(t->items.begin() + at, tab);
+            if (t->nCur < 0)
+                t->nCur = 0;
+            else if (at <= t->nCur)
+                ++t->nCur;
+            InvalidateRect(h, nullptr, FALSE);
+            return at;
+        }
+        case TCM_SETITEMA:
+        case TCM_GETITEMA:
+        {
+            auto* item = reinterpret_cast<TCITEMA*>(lParam);
+            const int at = static_cast<int>(wParam);
+            if (!item || at < 0 || at >= count)
+                return FALSE;
+            cTab& tab = t->items[size_t(at)];
+            if (msg == TCM_SETITEMA)
+            {
+                ReadItem(*item, tab);
+                InvalidateRect(h, nullptr, FALSE);
+                return TRUE;
+            }
+            if ((item->mask & TCIF_TEXT) && item->pszText && item->cchTextMax > 0)
+            {
+                const size_t n = std::min(tab.strText.size(), static_cast<size_t>(item->cchTextMax - 1));
+                std::memcpy(item->pszText, tab.strText.data(), n);
+                item->pszText[n] = '\0';
+            }
+            if (item->mask & TCIF_PARAM)
+                item->lParam = tab.lParam;
+            return TRUE;
+        }
+        case TCM_DELETEITEM:
+        {
+            const int at = static_cast<int>(wParam);
+            if (at < 0 || at >= count)
+                return FALSE;
+            t->items.erase(t->items.begin() + at);
+            if (at == t->nCur)
+                t->nCur = -1;
+            else if (at < t->nCur)
+                --t->nCur;
+            t->nFirst = std::clamp(t->nFirst, 0, std::max(0, count - 2));
+            InvalidateRect(h, nullptr, FALSE);
+            return TRUE;
+        }
+        case TCM_DELETEALLITEMS:
+            t->items.clear();
+            t->nCur = -1;
+            t->nFirst = 0;
+            InvalidateRect(h, nullptr, FALSE);
+            return TRUE;
+        case TCM_GETITEMRECT:
+        {
+            const int at = static_cast<int>(wParam);
+            if (at < 0 || at >= count || !lParam)
+                return FALSE;
+            *reinterpret_cast<RECT*>(lParam) = LayoutNow(h, *t).rects[size_t(at)];
+            return TRUE;
+        }
+        case TCM_GETCURSEL:
+            return t->nCur;
+        case TCM_SETCURSEL:
+        {
+            const int at = static_cast<int>(wParam);
+            if (at < 0 || at >= count)
+                return -1;
+            const int old = t->nCur;
+            t->nCur = at;
+            Reveal(h, *t);
+            InvalidateRect(h, nullptr, FALSE);
+            return old;
+        }
+        case TCM_GETROWCOUNT:
+            return LayoutNow(h, *t).nRows;
+        case TCM_ADJUSTRECT:
+        {
+            auto* r = reinterpret_cast<RECT*>(lParam);
+            if (!r)
+                return 0;
+            if (wParam)
+            {
+                const int width = r->right - r->left + 2 * kInset;
+                const int header = Layout(h, *t, width).nHeader;
+                *r = RECT{r->left - kInset, r->top - kInset - header, r->right + kInset, r->bottom + kInset};
+            }
+            else
+            {
+                const int header = Layout(h, *t, r->right - r->left).nHeader;
+                *r = RECT{r->left + kInset, r->top + header + kInset, r->right - kInset, r->bottom - kInset};
+            }
+            return 0;
+        }
+        case WM_SETFONT:
+            t->hFont = reinterpret_cast<HFONT>(wParam);
+            if (lParam)
+                InvalidateRect(h, nullptr, FALSE);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(t->hFont);
+        case WM_GETDLGCODE:
+            // Ctrl+Tab turns the tabs rather than moving the focus.
+            return DLGC_WANTARROWS |
+                   ((wParam == VK_TAB && (GetKeyState(VK_CONTROL) & 0x8000)) ? DLGC_WANTTAB : 0);
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            t->bFocus = msg == WM_SETFOCUS;
+            InvalidateRect(h, nullptr, FALSE);
+            return 0;
+        case WM_SIZE:
+        case WM_ENABLE:
+            InvalidateRect(h, nullptr, FALSE);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+        {
+            PAINTSTRUCT ps;
+            HDC hdc = BeginPaint(h, &ps);
+            if (hdc)
+                Paint(h, *t, hdc);
+            EndPaint(h, &ps);
+            return 0;
+        }
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        {
+            const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            const cLayout l = LayoutNow(h, *t);
+            if (l.bArrows && pt.y < l.nHeader && pt.x >= ArrowRect(h, l, 0).left)
+            {
+                // The arrows scroll the row; the selection stays.
+                const int step = pt.x >= ArrowRect(h, l, 1).left ? 1 : -1;
+                t->nFirst = std::clamp(t->nFirst + step, 0, std::max(0, count - 1));
+                InvalidateRect(h, nullptr, FALSE);
+                return 0;
+            }
+            const int hit = HitTest(h, *t, pt);
+            if (hit < 0)
+                return 0;
+            if (!(Style(h) & TCS_FOCUSNEVER))
+                SetFocus(h);
+            UserSelect(h, *t, hit);
+            return 0;
+        }
+        case WM_KEYDOWN:
+        {
+            const bool bCtrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+            const bool bShift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+            if (count == 0)
+                break;
+            switch (wParam)
+            {
+                case VK_TAB:
+                    if (!bCtrl)
+                        break;
+                    UserSelect(h, *t, ((t->nCur < 0 ? 0 : t->nCur) + (bShift ? count - 1 : 1)) % count);
+                    return 0;
+                case VK_LEFT:
+                case VK_UP:
+                    UserSelect(h, *t, t->nCur - 1);
+                    return 0;
+                case VK_RIGHT:
+                case VK_DOWN:
+                    UserSelect(h, *t, t->nCur + 1);
+                    return 0;
+                default:
+                    break;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return DefWindowProcA(h, msg, wParam, lParam);
+}
+
+} // namespace
+
+void RegisterTabCtrlClass()
+{
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = &TabCtrlProc;
+    wc.cbWndExtra = sizeof(void*);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = WC_TABCONTROLA;
+    RegisterSystemClass(wc);
+}
+
+} // namespace plat

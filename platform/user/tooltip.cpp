@@ -1,0 +1,540 @@
+// The tool tip control: a small popup with a tool's text that appears when the mouse has rested over
+// the tool's rectangle for the initial delay, and hides when the mouse leaves it, on a click, on a
+// key and after the automatic pop-down delay. Tools with TTF_SUBCLASS are watched through their
+// window's own messages; other tools through TTM_RELAYEVENT.
+#include "user/control_support.h"
+#include "user/dialog_draw.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace plat
+{
+namespace
+{
+
+constexpr UINT_PTR kShowTimer = 1;
+constexpr UINT_PTR kLeaveTimer = 2; // checks that the mouse is still over the tool
+constexpr UINT_PTR kPopTimer = 3;
+constexpr UINT kLeaveCheckMs = 100;
+constexpr int kPadX = 4, kPadY = 2;
+constexpr const char* kWatchProp = "MgToolTipWatch";
+
+struct cTool
+{
+    UINT uFlags = 0;
+    HWND hwnd = nullptr;
+    UINT_PTR uId = 0;
+    RECT rect{};
+    HINSTANCE hinst = nullptr;
+    std::string text;
+    LPARAM lParam = 0;
+};
+
+struct cTip
+{
+    std::vector<cTool> tools;
+    bool bActive = true;
+    int nCurrent = -1; // the tool under the mouse
+    bool bShown = false;
+    bool bSuppressed =
+        false; // hidden by a click, a key or the pop-down: stays so until the mouse leaves the tool
+    bool bReshow = false; // the tip was up a moment ago: the next one comes sooner
+    HWND hLastWindow = nullptr;
+    POINT ptLast{-1, -1};
+    HFONT hFont = nullptr;
+};
+
+// The tool windows that tips watch: one subclass a window, whatever the number of tips on it.
+struct cWatch
+{
+    WNDPROC pfnPrev = nullptr;
+    std::vector<HWND> tips;
+};
+
+void Relay(HWND hTip, cTip& t, const MSG& m);
+void ForgetWindow(HWND hTip, cTip& t, HWND hTool);
+
+bool IsRelayed(UINT msg)
+{
+    switch (msg)
+    {
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+        case WM_MBUTTONDBLCLK:
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            return true;
+        default:
+            return false;
+    }
+}
+
+LRESULT CALLBACK WatchProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    auto* w = reinterpret_cast<cWatch*>(GetPropA(h, kWatchProp));
+    if (!w)
+        return DefWindowProcA(h, msg, wParam, lParam);
+    const WNDPROC prev = w->pfnPrev;
+    if (msg == WM_NCDESTROY)
+    {
+        RemovePropA(h, kWatchProp);
+        const std::vector<HWND> tips = w->tips;
+        delete w;
+        for (HWND tip : tips)
+            if (cTip* t = CtlState<cTip>(tip))
+                ForgetWindow(tip, *t, h);
+        return CallWindowProcA(prev, h, msg, wParam, lParam);
+    }
+    if (IsRelayed(msg))
+    {
+        MSG m{};
+        m.hwnd = h;
+        m.message = msg;
+        m.wParam = wParam;
+        m.lParam = lParam;
+        const std::vector<HWND> tips = w->tips; // a tip may go away while it handles the message
+        for (HWND tip : tips)
+            if (IsWindow(tip))
+                if (cTip* t = CtlState<cTip>(tip))
+                    Relay(tip, *t, m);
+    }
+    return CallWindowProcA(prev, h, msg, wParam, lParam);
+}
+
+bool Watch(HWND hTool, HWND hTip)
+{
+    auto* w = reinterpret_cast<cWatch*>(GetPropA(hTool, kWatchProp));
+    if (!w)
+    {
+        w = new cWatch;
+        if (!SetPropA(hTool, kWatchProp, w))
+        {
+            delete w;
+            return false;
+        }
+        w->pfnPrev = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(hTool, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchProc)));
+        if (!w->pfnPrev)
+        {
+            RemovePropA(hTool, kWatchProp);
+            delete w;
+            return false;
+        }
+    }
+    if (std::find(w->tips.begin(), w->tips.end(), hTip) == w->tips.end())
+        w->tips.push_back(hTip);
+    return true;
+}
+
+// The tip no longer watches the window; the subclass goes when no tip needs it and nobody has
+// subclassed the window after it.
+void Unwatch(HWND hTool, HWND hTip)
+{
+    auto* w = reinterpret_cast<cWatch*>(GetPropA(hTool, kWatchProp));
+    if (!w)
+        return;
+    w->tips.erase(std::remove(w->tips.begin(), w->tips.end(), hTip), w->tips.end());
+    if (w->tips.empty() && reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hTool, GWLP_WNDPROC)) == &WatchProc)
+    {
+        SetWindowLongPtrA(hTool, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(w->pfnPrev));
+        RemovePropA(hTool, kWatchProp);
+        delete w;
+    }
+}
+
+bool StillWatched(const cTip& t, HWND hTool)
+{
+    return std::any_of(t.tools.begin(), t.tools.end(),
+                       [&](const cTool& tool) { return tool.hwnd == hTool && (tool.uFlags & TTF_SUBCLASS); });
+}
+
+UINT InitialDelay()
+{
+    return GetDoubleClickTime();
+}
+
+void Hide(HWND h, cTip& t)
+{
+    KillTimer(h, kPopTimer);
+    if (!t.bShown)
+        return;
+    t.bShown = false;
+    SetWindowPos(h, nullptr, 0, 0, 0, 0,
+                 SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The mouse left the tool (or the tool went away).
+void LeaveTool(HWND h, cTip& t)
+{
+    t.bReshow = t.bShown;
+    Hide(h, t);
+    KillTimer(h, kShowTimer);
+    KillTimer(h, kLeaveTimer);
+    t.nCurrent = -1;
+    t.bSuppressed = false;
+}
+
+int ToolAt(const cTip& t, HWND hWnd, POINT c)
+{
+    for (size_t i = 0; i < t.tools.size(); ++i)
+    {
+        const cTool& tool = t.tools[i];
+        if (tool.hwnd == hWnd && c.x >= tool.rect.left && c.x < tool.rect.right && c.y >= tool.rect.top &&
+            c.y < tool.rect.bottom)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Whether the cursor is over the current tool now.
+bool CursorOverCurrent(const cTip& t)
+{
+    if (t.nCurrent < 0)
+        return false;
+    const cTool& tool = t.tools[static_cast<size_t>(t.nCurrent)];
+    POINT pt;
+    if (!IsWindow(tool.hwnd) || !GetCursorPos(&pt) || WindowFromPoint(pt) != tool.hwnd)
+        return false;
+    ScreenToClient(tool.hwnd, &pt);
+    return ToolAt(t, tool.hwnd, pt) == t.nCurrent;
+}
+
+SIZE TextSize(HWND h, const cTip& t, const std::string& text)
+{
+    SIZE ext{0, 0};
+    HDC hdc = GetDC(h);
+    HGDIOBJ old = SelectCtlFont(hdc, t.hFont);
+    GetTextExtentPoint32A(hdc, text.c_str(), static_cast<int>(text.size()), &ext);
+    SelectObject(hdc, old);
+    ReleaseDC(h, hdc);
+    return ext;
+}
+
+// The tip below the cursor, kept on the screen; its border comes from WS_BORDER.
+void Show(HWND h, cTip& t)
+{
+    const cTool& tool = t.tools[static_cast<size_t>(t.nCurrent)];
+    if (tool.text.empty())
+        return;
+    if (!(GetWindowLongA(h, GWL_STYLE) & TTS_ALWAYSTIP) &&
+        GetActiveWindow() != GetAncestor(tool.hwnd, GA_ROOT))
+        return;
+    const SIZE ext = TextSize(h, t, tool.text);
+    const int w = ext.cx + 2 * kPadX + 2, hgt = ext.cy + 2 * kPadY + 2;
+    POINT pt;
+    GetCursorPos(&pt);
+    int x = pt.x, y = pt.y + GetSystemMetrics(SM_CYCURSOR) * 2 / 3;
+    x = std::max(0, std::min(x, GetSystemMetrics(SM_CXSCREEN) - w));
+    if (y + hgt > GetSystemMetrics(SM_CYSCREEN))
+        y = pt.y - hgt - 2;
+    t.bShown = true;
+    SetWindowPos(h, HWND_TOPMOST, x, y, w, hgt, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    InvalidateRect(h, nullptr, TRUE);
+    SetTimer(h, kPopTimer, InitialDelay() * 10, nullptr);
+}
+
+void Relay(HWND hTip, cTip& t, const MSG& m)
+{
+    if (!t.bActive)
+        return;
+    if (m.message != WM_MOUSEMOVE)
+    {
+        // A click or a key puts the tip away until the mouse leaves the tool.
+        Hide(hTip, t);
+        KillTimer(hTip, kShowTimer);
+        if (t.nCurrent >= 0)
+            t.bSuppressed = true;
+        return;
+    }
+    const POINT c{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
+    const int i = ToolAt(t, m.hwnd, c);
+    const bool bMoved = m.hwnd != t.hLastWindow || c.x != t.ptLast.x || c.y != t.ptLast.y;
+    t.hLastWindow = m.hwnd;
+    t.ptLast = c;
+    if (i != t.nCurrent)
+    {
+        const bool bReshow = t.bShown || t.bReshow;
+        LeaveTool(hTip, t);
+        if (i < 0)
+            return;
+        t.nCurrent = i;
+        SetTimer(hTip, kShowTimer, bReshow ? std::max<UINT>(InitialDelay() / 5, 10) : InitialDelay(),
+                 nullptr);
+        SetTimer(hTip, kLeaveTimer, kLeaveCheckMs, nullptr);
+    }
+    else if (i >= 0 && !t.bShown && !t.bSuppressed && bMoved)
+    {
+        // The tip waits for the mouse to rest.
+        SetTimer(hTip, kShowTimer, InitialDelay(), nullptr);
+    }
+}
+
+void ForgetWindow(HWND hTip, cTip& t, HWND hTool)
+{
+    if (t.nCurrent >= 0 && t.tools[static_cast<size_t>(t.nCurrent)].hwnd == hTool)
+        LeaveTool(hTip, t);
+    const int current = t.nCurrent;
+    const cTool* keep = current >= 0 ? &t.tools[static_cast<size_t>(current)] : nullptr;
+    const UINT_PTR keepId = keep ? keep->uId : 0;
+    const HWND keepWnd = keep ? keep->hwnd : nullptr;
+    t.tools.erase(
+        std::remove_if(t.tools.begin(), t.tools.end(), [&](const cTool& x) { return x.hwnd == hTool; }),
+        t.tools.end());
+    if (current >= 0)
+        for (size_t k = 0; k < t.tools.size(); ++k)
+            if (t.tools[k].hwnd == keepWnd && t.tools[k].uId == keepId)
+                t.nCurrent = static_cast<int>(k);
+    if (t.hLastWindow == hTool)
+        t.hLastWindow = nullptr;
+}
+
+bool SizeAccepted(const TOOLINFOA* p)
+{
+    return p && (p->cbSize == TTTOOLINFOA_SIZE32 || p->cbSize == sizeof(TOOLINFOA));
+}
+
+int FindTool(const cTip& t, const TOOLINFOA* p)
+{
+    for (size_t i = 0; i < t.tools.size(); ++i)
+        if (t.tools[i].hwnd == p->hwnd && t.tools[i].uId == p->uId)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// The text a TOOLINFOA names: a string, a string resource number of hinst, or none. (LPSTR) -1 asks
+// the owner for the text on Windows; that request is not made here, and the tool has no text.
+std::string TextOf(const TOOLINFOA* p)
+{
+    if (!p->lpszText || p->lpszText == reinterpret_cast<LPSTR>(static_cast<INT_PTR>(-1)))
+        return {};
+    if (IS_INTRESOURCE(p->lpszText))
+    {
+        char buf[1024];
+        const int n = LoadStringA(p->hinst, static_cast<UINT>(reinterpret_cast<UINT_PTR>(p->lpszText)), buf,
+                                  sizeof buf);
+        return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+    }
+    return p->lpszText;
+}
+
+void Paint(HWND h, cTip& t, HDC hdc)
+{
+    RECT rc;
+    GetClientRect(h, &rc);
+    FillSysColor(hdc, rc, COLOR_INFOBK);
+    if (t.nCurrent < 0)
+        return;
+    HGDIOBJ old = SelectCtlFont(hdc, t.hFont);
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, GetSysColor(COLOR_INFOTEXT));
+    const std::string& text = t.tools[static_cast<size_t>(t.nCurrent)].text;
+    RECT tr{rc.left + kPadX, rc.top + kPadY, rc.right, rc.bottom};
+    DrawTextA(hdc, text.c_str(), static_cast<int>(text.size()), &tr,
+              DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(hdc, old);
+}
+
+LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    cTip* t = CtlState<cTip>(h);
+    if (!t && msg != WM_NCCREATE)
+        return DefWindowProcA(h, msg, wParam, lParam);
+    switch (msg)
+    {
+        case WM_NCCREATE:
+        {
+            // Always a bordered popup over other windows, whatever style it was created with.
+            const LONG style = GetWindowLongA(h, GWL_STYLE);
+            SetWindowLongA(h, GWL_STYLE,
+                           static_cast<LONG>((style & ~(WS_CAPTION | WS_THICKFRAME | WS_SYSMENU)) | WS_POPUP |
+                                             WS_BORDER));
+            SetWindowLongA(h, GWL_EXSTYLE, GetWindowLongA(h, GWL_EXSTYLE) | WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
+            SetWindowLongPtrA(h, 0, reinterpret_cast<LONG_PTR>(new cTip));
+            break;
+        }
+        case WM_DESTROY:
+        {
+            KillTimer(h, kShowTimer);
+            KillTimer(h, kLeaveTimer);
+            KillTimer(h, kPopTimer);
+            std::vector<HWND> watched;
+            for (const cTool& tool : t->tools)
+                if ((tool.uFlags & TTF_SUBCLASS) &&
+                    std::find(watched.begin(), watched.end(), tool.hwnd) == watched.end())
+                    watched.push_back(tool.hwnd);
+            t->tools.clear();
+            t->nCurrent = -1;
+            for (HWND w : watched)
+                if (IsWindow(w))
+                    Unwatch(w, h);
+            break;
+        }
+        case WM_NCDESTROY:
+            SetWindowLongPtrA(h, 0, 0);
+            delete t;
+            break;
+        case TTM_ADDTOOLA:
+        {
+            const auto* p = reinterpret_cast<const TOOLINFOA*>(lParam);
+            if (!SizeAccepted(p) || !IsWindow(p->hwnd))
+                return FALSE;
+            if ((p->uFlags & TTF_SUBCLASS) && !Watch(p->hwnd, h))
+                return FALSE;
+            cTool tool;
+            tool.uFlags = p->uFlags;
+            tool.hwnd = p->hwnd;
+            tool.uId = p->uId;
+            tool.rect = p->rect;
+            tool.hinst = p->hinst;
+            tool.text = TextOf(p);
+            if (p->cbSize == sizeof(TOOLINFOA))
+                tool.lParam = p->lParam;
+            t->tools.push_back(std::move(tool));
+            return TRUE;
+        }
+        case TTM_DELTOOLA:
+        {
+            const auto* p = reinterpret_cast<const TOOLINFOA*>(lParam);
+            const int i = SizeAccepted(p) ? FindTool(*t, p) : -1;
+            if (i < 0)
+                return 0;
+            if (i == t->nCurrent)
+                LeaveTool(h, *t);
+            else if (t->nCurrent > i)
+                --t->nCurrent;
+            const HWND hTool = t->tools[static_cast<size_t>(i)].hwnd;
+            t->tools.erase(t->tools.begin() + i);
+            if (!StillWatched(*t, hTool))
+                Unwatch(hTool, h);
+            return 0;
+        }
+        case TTM_UPDATETIPTEXTA:
+        {
+            const auto* p = reinterpret_cast<const TOOLINFOA*>(lParam);
+            const int i = SizeAccepted(p) ? FindTool(*t, p) : -1;
+            if (i < 0)
+                return 0;
+            t->tools[static_cast<size_t>(i)].text = TextOf(p);
+            if (i == t->nCurrent && t->bShown)
+            {
+                if (t->tools[static_cast<size_t>(i)].text.empty())
+                {
+                    Hide(h, *t);
+                    return 0;
+                }
+                const SIZE ext = TextSize(h, *t, t->tools[static_cast<size_t>(i)].text);
+                SetWindowPos(h, nullptr, 0, 0, ext.cx + 2 * kPadX + 2, ext.cy + 2 * kPadY + 2,
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                InvalidateRect(h, nullptr, TRUE);
+            }
+            return 0;
+        }
+        case TTM_GETTEXTA:
+        {
+            auto* p = reinterpret_cast<TOOLINFOA*>(lParam);
+            const int i = SizeAccepted(p) ? FindTool(*t, p) : -1;
+            if (!p || !p->lpszText)
+                return 0;
+            const size_t cap = wParam ? wParam : 80;
+            const std::string text = i >= 0 ? t->tools[static_cast<size_t>(i)].text : std::string();
+            const size_t n = std::min(text.size(), cap - 1);
+            std::memcpy(p->lpszText, text.data(), n);
+            p->lpszText[n] = '\0';
+            return static_cast<LRESULT>(n);
+        }
+        case TTM_GETTOOLCOUNT:
+            return static_cast<LRESULT>(t->tools.size());
+        case TTM_ACTIVATE:
+            t->bActive = wParam != 0;
+            if (!t->bActive)
+            {
+                LeaveTool(h, *t);
+                t->bReshow = false;
+            }
+            return 0;
+        case TTM_RELAYEVENT:
+            if (const auto* m = reinterpret_cast<const MSG*>(lParam); m && IsRelayed(m->message))
+                Relay(h, *t, *m);
+            return 0;
+        case WM_TIMER:
+            if (wParam == kShowTimer)
+            {
+                KillTimer(h, kShowTimer);
+                if (!t->bActive || t->bSuppressed || t->bShown)
+                    return 0;
+                if (CursorOverCurrent(*t))
+                    Show(h, *t);
+                else
+                    LeaveTool(h, *t);
+                return 0;
+            }
+            if (wParam == kLeaveTimer)
+            {
+                if (!CursorOverCurrent(*t))
+                {
+                    LeaveTool(h, *t);
+                    // Some time away from every tool, and the next tip waits the whole delay again.
+                    t->bReshow = false;
+                }
+                return 0;
+            }
+            if (wParam == kPopTimer)
+            {
+                Hide(h, *t);
+                t->bSuppressed = true;
+                return 0;
+            }
+            break;
+        case WM_SETFONT:
+            t->hFont = reinterpret_cast<HFONT>(wParam);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(t->hFont);
+        case WM_NCHITTEST:
+            return HTTRANSPARENT;
+        case WM_MOUSEACTIVATE:
+            return MA_NOACTIVATE;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+        {
+            PAINTSTRUCT ps;
+            HDC hdc = BeginPaint(h, &ps);
+            if (hdc)
+                Paint(h, *t, hdc);
+            EndPaint(h, &ps);
+            return 0;
+        }
+        default:
+            break;
+    }
+    return DefWindowProcA(h, msg, wParam, lParam);
+}
+
+} // namespace
+
+void RegisterToolTipClass()
+{
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = &ToolTipProc;
+    wc.cbWndExtra = sizeof(void*);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = TOOLTIPS_CLASS;
+    RegisterSystemClass(wc);
+}
+
+} // namespace plat

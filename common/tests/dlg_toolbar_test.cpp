@@ -167,7 +167,7 @@ TEST_F(DlgToolbar, ABitmapFileThatCannotBeLoadedAddsNoButtonsAndNoTips)
     std::filesystem::create_directories("e_bmp");
     std::ofstream("e_bmp/Damaged.bmp", std::ios::binary) << "BM not a picture";
     const cToolButton buttons[] = {Tb(0, 40044, TBSTYLE_CHECKGROUP, "普通"),
-                                Tb(1, 40045, TBSTYLE_CHECKGROUP, "直線")};
+                                   Tb(1, 40045, TBSTYLE_CHECKGROUP, "直線")};
     for (const char* path : {"e_bmp\\ToolBar_Missing.bmp", "e_bmp\\Damaged.bmp"})
     {
         m_pDlg->AddToolbarButtonsFromFile(buttons, 2, path);
@@ -184,8 +184,8 @@ TEST_F(DlgToolbar, ABitmapFileThatCannotBeLoadedAddsNoButtonsAndNoTips)
 TEST_F(DlgToolbar, ImagesFromAFileAreNumberedFromTheIndexTheBarReturns)
 {
     const cToolButton standard[] = {Tb(STD_FILESAVE, 40015, TBSTYLE_BUTTON, "上書き保存"),
-                                 Tb(0, 0, TBSTYLE_SEP, nullptr),
-                                 Tb(STD_DELETE, 40043, TBSTYLE_BUTTON, "削除")};
+                                    Tb(0, 0, TBSTYLE_SEP, nullptr),
+                                    Tb(STD_DELETE, 40043, TBSTYLE_BUTTON, "削除")};
     m_pDlg->AddToolbarButtons(standard, 3);
     const std::vector<COLORREF> colours{RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0),
                                         RGB(255, 0, 255)};
@@ -216,8 +216,8 @@ TEST_F(DlgToolbar, ASeparatorKeepsItsWidthWhileButtonsMoveToTheStandardImages)
     DeleteObject(hbm);
 
     const cToolButton buttons[] = {Tb(STD_DELETE, 40043, TBSTYLE_BUTTON, "削除"),
-                                Tb(12, 0, TBSTYLE_SEP, nullptr),
-                                Tb(STD_DELETE, 40032, TBSTYLE_BUTTON, "削除")};
+                                   Tb(12, 0, TBSTYLE_SEP, nullptr),
+                                   Tb(STD_DELETE, 40032, TBSTYLE_BUTTON, "削除")};
     m_pDlg->AddToolbarButtons(buttons, 3);
     Pump();
     const RECT sep = ItemRect(1);
@@ -233,8 +233,8 @@ TEST_F(DlgToolbar, EachButtonHasItsOwnTipOverItsRectangleAndTipsGoWithTheWindow)
     static const char kUndo[] = "元に戻す";
     static const char kRedo[] = "やり直し";
     const cToolButton buttons[] = {Tb(STD_FILESAVE, 40015, TBSTYLE_BUTTON, kSave),
-                                Tb(0, 0, TBSTYLE_SEP, nullptr), Tb(STD_UNDO, 40052, TBSTYLE_BUTTON, kUndo),
-                                Tb(STD_REDOW, 40053, TBSTYLE_BUTTON, kRedo)};
+                                   Tb(0, 0, TBSTYLE_SEP, nullptr), Tb(STD_UNDO, 40052, TBSTYLE_BUTTON, kUndo),
+                                   Tb(STD_REDOW, 40053, TBSTYLE_BUTTON, kRedo)};
     m_pDlg->AddToolbarButtons(buttons, 4);
     const std::vector<HWND> tips = Tips();
     ASSERT_EQ(tips.size(), 4u);

@@ -4,7 +4,8 @@
 // Classes. Each control's file defines a registration function that fills a WNDCLASSEXA (class
 // name such as "BUTTON", its window procedure, CS_DBLCLKS / CS_PARENTDC as the control needs, the
 // extra bytes it keeps, hCursor from LoadCursorA (null, IDC_ARROW or IDC_IBEAM), hbrBackground
-// null or a COLOR_ index + 1) and calls RegisterSystemClass. builtin_classes.cpp lists those
+// null or a COLOR_ index + 1) and calls RegisterSystemClass (RegisterControlClass of window_class.h
+// does the usual case in one call). builtin_classes.cpp lists those
 // functions: add one line there per control. The list runs once, before the first class lookup of
 // CreateWindowExA, GetClassInfoA or RegisterClass(Ex)A, so a program never sees a class missing.
 // Built-in classes are seen by every instance and cannot be unregistered; a program may register its

@@ -283,4 +283,28 @@ RECT DlgUnitsToPixels(SIZE base, int x, int y, int cx, int cy)
     return r;
 }
 
+void SetSystemDialogFont(cDlgTemplate& t)
+{
+    t.dwStyle |= DS_SETFONT;
+    t.bHasFont = true;
+    t.nPointSize = 9;
+    t.strFace = "ＭＳ Ｐゴシック";
+    t.nCharSet = SHIFTJIS_CHARSET;
+}
+
+void AddTemplateItem(cDlgTemplate& t, const char* lpClass, const char* lpText, int nId, DWORD dwStyle,
+                     short x, short y, short cx, short cy)
+{
+    cDlgItemTemplate it;
+    it.strClass = lpClass;
+    it.strText = lpText;
+    it.dwId = static_cast<DWORD>(nId);
+    it.dwStyle = WS_CHILD | WS_VISIBLE | dwStyle;
+    it.x = x;
+    it.y = y;
+    it.cx = cx;
+    it.cy = cy;
+    t.items.push_back(it);
+}
+
 } // namespace plat

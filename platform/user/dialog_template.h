@@ -42,6 +42,14 @@ struct cDlgTemplate
     std::vector<cDlgItemTemplate> items;
 };
 
+// Dialogs the layer builds in code (message boxes, the file and folder dialogs) use the system's
+// dialog font: 9 points of the Japanese UI face.
+void SetSystemDialogFont(cDlgTemplate& t);
+// Appends a child control: WS_CHILD | WS_VISIBLE | dwStyle at (x, y) with size (cx, cy) in dialog
+// units.
+void AddTemplateItem(cDlgTemplate& t, const char* lpClass, const char* lpText, int nId, DWORD dwStyle,
+                     short x, short y, short cx, short cy);
+
 // Reads a template of cbData bytes. False for anything damaged: a count of items, a string or the
 // creation data running past the end, an extended template of another version.
 bool ParseDlgTemplate(const void* pData, size_t cbData, cDlgTemplate& out);

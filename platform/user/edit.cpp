@@ -815,14 +815,7 @@ void EditMoveCaret(HWND h, cEdit& e, size_t to, bool bExtend)
 
 void RegisterEditClass()
 {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = &EditProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
-    wc.lpszClassName = "Edit";
-    RegisterSystemClass(wc);
+    RegisterControlClass("Edit", &EditProc, CS_DBLCLKS | CS_PARENTDC, IDC_IBEAM);
 }
 
 } // namespace plat

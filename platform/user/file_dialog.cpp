@@ -309,26 +309,11 @@ cDlgTemplate MakeTemplate(const cFileDialog& d)
     t.strCaption = d.ofn.lpstrTitle && *d.ofn.lpstrTitle ? d.ofn.lpstrTitle
                    : d.bSave                             ? "名前を付けて保存"
                                                          : "ファイルを開く";
-    t.bHasFont = true;
-    t.nPointSize = 9;
-    t.strFace = "ＭＳ Ｐゴシック";
-    t.nCharSet = SHIFTJIS_CHARSET;
+    SetSystemDialogFont(t);
     t.cx = 280;
     t.cy = 172;
-    auto add =
-        [&](const char* cls, const char* text, int id, DWORD style, short x, short y, short cx, short cy)
-    {
-        cDlgItemTemplate it;
-        it.strClass = cls;
-        it.strText = text;
-        it.dwId = static_cast<DWORD>(id);
-        it.dwStyle = WS_CHILD | WS_VISIBLE | style;
-        it.x = x;
-        it.y = y;
-        it.cx = cx;
-        it.cy = cy;
-        t.items.push_back(it);
-    };
+    auto add = [&](const char* cls, const char* text, int id, DWORD style, short x, short y, short cx,
+                   short cy) { AddTemplateItem(t, cls, text, id, style, x, y, cx, cy); };
     add("Static", "ファイルの場所(&I):", stc4, SS_LEFT, 7, 9, 60, 8);
     add("ComboBox", "", cmb2, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 70, 7, 203, 120);
     add("ListBox", "", lst1,

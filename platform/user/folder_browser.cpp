@@ -261,26 +261,11 @@ cDlgTemplate MakeTemplate(const BROWSEINFOA& bi)
     cDlgTemplate t;
     t.dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
     t.strCaption = "フォルダの参照";
-    t.bHasFont = true;
-    t.nPointSize = 9;
-    t.strFace = "ＭＳ Ｐゴシック";
-    t.nCharSet = SHIFTJIS_CHARSET;
+    SetSystemDialogFont(t);
     t.cx = 214;
     t.cy = 176;
-    auto add =
-        [&](const char* cls, const char* text, int id, DWORD style, short x, short y, short cx, short cy)
-    {
-        cDlgItemTemplate it;
-        it.strClass = cls;
-        it.strText = text;
-        it.dwId = static_cast<DWORD>(id);
-        it.dwStyle = WS_CHILD | WS_VISIBLE | style;
-        it.x = x;
-        it.y = y;
-        it.cx = cx;
-        it.cy = cy;
-        t.items.push_back(it);
-    };
+    auto add = [&](const char* cls, const char* text, int id, DWORD style, short x, short y, short cx,
+                   short cy) { AddTemplateItem(t, cls, text, id, style, x, y, cx, cy); };
     add("Static", bi.lpszTitle ? bi.lpszTitle : "", kTitleId, SS_LEFT | SS_NOPREFIX, 7, 7, 200, 16);
     add("Static", "", kStatusId, SS_LEFTNOWORDWRAP | SS_NOPREFIX, 7, 25, 200, 8);
     add("ListBox", "", kTreeId, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7,

@@ -728,14 +728,7 @@ LRESULT CALLBACK ComboLBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void Register(const char* name, WNDPROC proc)
 {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = proc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = name;
-    RegisterSystemClass(wc);
+    RegisterControlClass(name, proc, CS_DBLCLKS | CS_PARENTDC);
 }
 
 } // namespace

@@ -184,10 +184,7 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
     if (uType & (MB_TOPMOST | MB_SYSTEMMODAL))
         t.dwExStyle |= WS_EX_TOPMOST;
     t.strCaption = lpCaption ? lpCaption : "エラー";
-    t.bHasFont = true;
-    t.nPointSize = 9;
-    t.strFace = "ＭＳ Ｐゴシック";
-    t.nCharSet = SHIFTJIS_CHARSET;
+    plat::SetSystemDialogFont(t);
 
     // The text's size in pixels with the box's font, wrapped to two thirds of the screen.
     HFONT font = plat::CreateDlgFont(t);

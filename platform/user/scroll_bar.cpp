@@ -413,14 +413,7 @@ void ForgetWindowBars(HWND hWnd)
 
 void RegisterScrollBarClass()
 {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = &ScrollBarProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "ScrollBar";
-    RegisterSystemClass(wc);
+    RegisterControlClass("ScrollBar", &ScrollBarProc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW);
 }
 
 } // namespace plat

@@ -238,14 +238,7 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void RegisterStaticClass()
 {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = &StaticProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "Static";
-    RegisterSystemClass(wc);
+    RegisterControlClass("Static", &StaticProc, CS_DBLCLKS | CS_PARENTDC);
 }
 
 } // namespace plat

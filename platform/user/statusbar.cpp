@@ -275,14 +275,7 @@ LRESULT CALLBACK StatusProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void RegisterStatusBarClass()
 {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = &StatusProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = STATUSCLASSNAME;
-    RegisterSystemClass(wc);
+    RegisterControlClass(STATUSCLASSNAME, &StatusProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 }
 
 } // namespace plat

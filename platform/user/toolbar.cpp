@@ -572,14 +572,7 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void RegisterToolbarClass()
 {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = &ToolbarProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = TOOLBARCLASSNAME;
-    RegisterSystemClass(wc);
+    RegisterControlClass(TOOLBARCLASSNAME, &ToolbarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 }
 
 } // namespace plat

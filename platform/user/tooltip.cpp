@@ -527,14 +527,7 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void RegisterToolTipClass()
 {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = &ToolTipProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = TOOLTIPS_CLASS;
-    RegisterSystemClass(wc);
+    RegisterControlClass(TOOLTIPS_CLASS, &ToolTipProc, CS_DBLCLKS);
 }
 
 } // namespace plat

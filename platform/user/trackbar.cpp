@@ -432,14 +432,7 @@ LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void RegisterTrackBarClass()
 {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = &TrackBarProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = TRACKBAR_CLASSA;
-    RegisterSystemClass(wc);
+    RegisterControlClass(TRACKBAR_CLASSA, &TrackBarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 }
 
 } // namespace plat

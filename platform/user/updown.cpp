@@ -486,14 +486,7 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void RegisterUpDownClass()
 {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = &UpDownProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = UPDOWN_CLASSA;
-    RegisterSystemClass(wc);
+    RegisterControlClass(UPDOWN_CLASSA, &UpDownProc, CS_HREDRAW | CS_VREDRAW);
 }
 
 } // namespace plat

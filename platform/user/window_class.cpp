@@ -95,6 +95,18 @@ std::shared_ptr<cWindowClass> FindClassLocked(LPCSTR lpClassName, HINSTANCE hIns
     return system;
 }
 
+ATOM RegisterControlClass(LPCSTR lpName, WNDPROC pfnProc, UINT uStyle, LPCSTR lpCursor)
+{
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = uStyle;
+    wc.lpfnWndProc = pfnProc;
+    wc.cbWndExtra = sizeof(void*);
+    wc.hCursor = LoadCursorA(nullptr, lpCursor);
+    wc.lpszClassName = lpName;
+    return RegisterSystemClass(wc);
+}
+
 ATOM RegisterSystemClass(const WNDCLASSEXA& info)
 {
     EnsureWindowManager();

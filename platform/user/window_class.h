@@ -15,6 +15,10 @@ std::shared_ptr<cWindowClass> FindClassLocked(LPCSTR lpClassName, HINSTANCE hIns
 // for a second one of the name.
 ATOM RegisterSystemClass(const WNDCLASSEXA& info);
 
+// The usual built-in control class: its procedure, class styles, one pointer of extra bytes for its
+// state, the given cursor and no background brush.
+ATOM RegisterControlClass(LPCSTR lpName, WNDPROC pfnProc, UINT uStyle, LPCSTR lpCursor = IDC_ARROW);
+
 // Registers the built-in classes once. Call it before taking WmLock, ahead of a class lookup.
 void EnsureBuiltinClasses();
 // The list of built-in classes (builtin_classes.cpp).

@@ -7,6 +7,8 @@
 #include <testhost_window.h>
 #include <windows.h>
 
+#include "support/window_fixture.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,44 +20,6 @@ HINSTANCE Self()
 {
     return GetModuleHandleA(nullptr);
 }
-
-// Steps run one per timer tick inside whatever modal loop is running; a script that has not ended
-// its dialog after its steps ends it with -2, so a fault fails the test instead of hanging it.
-class cScript
-{
-public:
-    explicit cScript(std::vector<std::function<void()>> steps) : m_Steps(std::move(steps))
-    {
-        s_pCurrent = this;
-        m_Timer = SetTimer(nullptr, 0, 10, &cScript::Tick);
-    }
-    ~cScript()
-    {
-        KillTimer(nullptr, m_Timer);
-        s_pCurrent = nullptr;
-    }
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        cScript* s = s_pCurrent;
-        if (!s)
-            return;
-        if (s->m_nNext < s->m_Steps.size())
-            s->m_Steps[s->m_nNext++]();
-        else if (++s->m_nIdle > 200)
-        {
-            HWND active = GetActiveWindow();
-            if (active)
-                EndDialog(active, -2);
-        }
-    }
-    static inline cScript* s_pCurrent = nullptr;
-    std::vector<std::function<void()>> m_Steps;
-    size_t m_nNext = 0;
-    int m_nIdle = 0;
-    UINT_PTR m_Timer = 0;
-};
 
 void Type(const char* ascii)
 {

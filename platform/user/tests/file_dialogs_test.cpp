@@ -8,6 +8,8 @@
 #include <testhost_window.h>
 #include <windows.h>
 
+#include "support/window_fixture.h"
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -27,44 +29,6 @@ std::string U8(const char8_t* text)
 {
     return reinterpret_cast<const char*>(text);
 }
-
-// Steps run one per timer tick inside whatever modal loop is running; a script that has not ended
-// its dialog after its steps ends it with -2, so a fault fails the test instead of hanging it.
-class cScript
-{
-public:
-    explicit cScript(std::vector<std::function<void()>> steps) : m_Steps(std::move(steps))
-    {
-        s_pCurrent = this;
-        m_Timer = SetTimer(nullptr, 0, 10, &cScript::Tick);
-    }
-    ~cScript()
-    {
-        KillTimer(nullptr, m_Timer);
-        s_pCurrent = nullptr;
-    }
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        cScript* s = s_pCurrent;
-        if (!s)
-            return;
-        if (s->m_nNext < s->m_Steps.size())
-            s->m_Steps[s->m_nNext++]();
-        else if (++s->m_nIdle > 100)
-        {
-            HWND active = GetActiveWindow();
-            if (active)
-                EndDialog(active, -2);
-        }
-    }
-    static inline cScript* s_pCurrent = nullptr;
-    std::vector<std::function<void()>> m_Steps;
-    size_t m_nNext = 0;
-    int m_nIdle = 0;
-    UINT_PTR m_Timer = 0;
-};
 
 using cSteps = std::vector<std::function<void()>>;
 
@@ -236,12 +200,12 @@ protected:
     }
     BOOL Open(cSteps steps)
     {
-        cScript script(std::move(steps));
+        cScript script(std::move(steps), 100);
         return GetOpenFileNameA(&m_Ofn);
     }
     BOOL Save(cSteps steps)
     {
-        cScript script(std::move(steps));
+        cScript script(std::move(steps), 100);
         return GetSaveFileNameA(&m_Ofn);
     }
     std::vector<std::string> Listed() { return ListTexts(Item(lst1)); }
@@ -667,7 +631,7 @@ protected:
     // The chosen path, or "null" when the browser gave nothing.
     std::string Browse(cSteps steps)
     {
-        cScript script(std::move(steps));
+        cScript script(std::move(steps), 100);
         PIDLIST_ABSOLUTE pidl = SHBrowseForFolderA(&m_Bi);
         if (!pidl)
             return "null";

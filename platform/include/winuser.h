@@ -294,6 +294,9 @@ int GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount);
 #define WS_EX_ACCEPTFILES 0x00000010L
 #define WS_EX_TRANSPARENT 0x00000020L
 #define WS_EX_TOOLWINDOW 0x00000080L
+// Showing the window or clicking it does not activate it (menus, drop-down lists, tool tips); the
+// host shows it without giving it the keyboard.
+#define WS_EX_NOACTIVATE 0x08000000L
 #define WS_EX_WINDOWEDGE 0x00000100L
 #define WS_EX_CLIENTEDGE 0x00000200L
 #define WS_EX_CONTEXTHELP 0x00000400L

@@ -402,7 +402,7 @@ bool Create(HWND h, cCombo& c, const CREATESTRUCTA& cs)
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), inst, h);
     else
         c.hList =
-            CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "ComboLBox", "",
+            CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "ComboLBox", "",
                             WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | sort, 0, 0, cs.cx,
                             std::max(c.nFieldHeight, cs.cy - c.nFieldHeight), h, nullptr, inst, h);
     if (!c.hList)

@@ -266,11 +266,20 @@ HWND CreateDialogFromTemplate(HINSTANCE hInst, const cDlgTemplate& t, HWND hPare
     for (const cDlgItemTemplate& it : t.items)
     {
         RECT r = DlgUnitsToPixels(st->base, it.x, it.y, it.cx, it.cy);
-        HWND hCtl = CreateWindowExA(
-            it.dwExStyle | WS_EX_NOPARENTNOTIFY, it.strClass.c_str(), it.bTextIsId ? "" : it.strText.c_str(),
-            it.dwStyle | WS_CHILD, r.left, r.top, r.right - r.left, r.bottom - r.top, hDlg,
-            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(it.dwId & 0xFFFF)), hInst,
-            it.creationData.empty() ? nullptr : const_cast<BYTE*>(it.creationData.data()));
+        // Dialogs have the three-dimensional look: a control's plain border becomes the sunken
+        // two-pixel client edge.
+        DWORD itemStyle = it.dwStyle | WS_CHILD;
+        DWORD itemExStyle = it.dwExStyle | WS_EX_NOPARENTNOTIFY;
+        if (itemStyle & WS_BORDER)
+        {
+            itemStyle &= ~WS_BORDER;
+            itemExStyle |= WS_EX_CLIENTEDGE;
+        }
+        HWND hCtl =
+            CreateWindowExA(itemExStyle, it.strClass.c_str(), it.bTextIsId ? "" : it.strText.c_str(),
+                            itemStyle, r.left, r.top, r.right - r.left, r.bottom - r.top, hDlg,
+                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(it.dwId & 0xFFFF)), hInst,
+                            it.creationData.empty() ? nullptr : const_cast<BYTE*>(it.creationData.data()));
         if (!hCtl)
         {
             if (style & DS_NOFAILCREATE)

@@ -422,6 +422,7 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
         if (bHidden)
             ActivateNextAfter(hWnd);
         else if (!(uFlags & SWP_NOACTIVATE) && bShown &&
+                 !(GetWindowLongA(hWnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE) &&
                  GetWindowThreadProcessId(hWnd, nullptr) == CurrentThreadId())
             ActivateWindow(hWnd, false);
         NotifyHostChanged(hWnd);

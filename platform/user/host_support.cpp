@@ -27,6 +27,7 @@ cTopWindowInfo GetTopWindowInfo(HWND hTop)
         info.bMaximized = (w->m_dwStyle & WS_MAXIMIZE) != 0;
         info.bEnabled = !(w->m_dwStyle & WS_DISABLED);
         info.bTopmost = (w->m_dwExStyle & WS_EX_TOPMOST) != 0;
+        info.bNoActivate = (w->m_dwExStyle & WS_EX_NOACTIVATE) != 0;
         info.bResizable = (w->m_dwStyle & WS_THICKFRAME) != 0;
         info.bDecorated = (w->m_dwStyle & WS_CAPTION) == WS_CAPTION || (w->m_dwStyle & WS_THICKFRAME);
         // What the host shows: the window's store, the client area with the menu bar and the

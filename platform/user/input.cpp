@@ -161,7 +161,8 @@ void ConvertMouse(const cRawInput& raw)
         {
             LRESULT r = SendInternal(hTarget, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(hTop),
                                      MAKELONG(nHit, uMouseMsg));
-            if (r != MA_NOACTIVATE && r != MA_NOACTIVATEANDEAT)
+            if (r != MA_NOACTIVATE && r != MA_NOACTIVATEANDEAT &&
+                !(GetWindowLongA(hTop, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
                 ActivateWindow(hTop, true);
             if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT)
                 return;
@@ -211,10 +212,10 @@ void ConvertKey(const cRawInput& raw)
     HWND hTarget = t.m_hFocus ? t.m_hFocus : t.m_hActive;
     if (!hTarget || !FindWnd(hTarget))
         return;
-    bool bAlt = Wm().m_KeyDown[VK_MENU] != 0;
+    bool bAlt = raw.m_bAlt;
     bool bSys = bAlt || raw.m_uVk == VK_F10 || !t.m_hFocus;
     // Alt with Ctrl is AltGr: ordinary keys.
-    if (bAlt && Wm().m_KeyDown[VK_CONTROL])
+    if (bAlt && raw.m_bCtrl)
         bSys = !t.m_hFocus;
     UINT uMsg = raw.m_bDown ? (bSys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (bSys ? WM_SYSKEYUP : WM_KEYUP);
     bool bWasDown = raw.m_bDown ? raw.m_bWasDown : true;
@@ -282,7 +283,8 @@ void ConvertRaw(const cRawInput& raw)
             ConvertComposition(raw);
             return;
         case cRawInput::kActivate:
-            if (IsWindow(raw.m_hTop) && IsWindowEnabled(raw.m_hTop))
+            if (IsWindow(raw.m_hTop) && IsWindowEnabled(raw.m_hTop) &&
+                !(GetWindowLongA(raw.m_hTop, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
                 ActivateWindow(raw.m_hTop, false);
             return;
         case cRawInput::kDeactivate:
@@ -536,6 +538,8 @@ void InputKey(UINT uVk, UINT uScan, bool bExtended, bool bDown, const std::strin
     raw.m_bExtended = bExtended;
     raw.m_bDown = bDown;
     raw.m_Char = cp932Char;
+    raw.m_bAlt = Wm().m_KeyDown[VK_MENU] != 0;
+    raw.m_bCtrl = Wm().m_KeyDown[VK_CONTROL] != 0;
     if (Wm().m_hForeground)
         Deliver(Wm().m_hForeground, raw);
 }

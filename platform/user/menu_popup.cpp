@@ -338,8 +338,9 @@ bool OpenSubmenu(cTracker& tr, size_t nLevel, int nItem, bool bSelectFirst)
     }
     POINT at = PlacePopup(pt, sz, 0, &from);
     HWND hOwnerTop = GetAncestor(tr.hOwner, GA_ROOT);
-    lv.hWnd = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kPopupClass, "", WS_POPUP | WS_CLIPSIBLINGS,
-                              at.x, at.y, sz.cx, sz.cy, hOwnerTop, nullptr, nullptr, nullptr);
+    lv.hWnd = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kPopupClass, "",
+                              WS_POPUP | WS_CLIPSIBLINGS, at.x, at.y, sz.cx, sz.cy, hOwnerTop, nullptr,
+                              nullptr, nullptr);
     if (!lv.hWnd)
         return false;
     if (bSelectFirst)
@@ -741,7 +742,7 @@ UINT_PTR RunPopupMenu(HMENU hMenu, UINT uFlags, POINT pt, HWND hOwner)
     {
         SIZE sz = LayOut(lv);
         POINT at = PlacePopup(pt, sz, uFlags, nullptr);
-        lv.hWnd = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kPopupClass, "",
+        lv.hWnd = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kPopupClass, "",
                                   WS_POPUP | WS_CLIPSIBLINGS, at.x, at.y, sz.cx, sz.cy,
                                   GetAncestor(hOwner, GA_ROOT), nullptr, nullptr, nullptr);
     }

@@ -280,6 +280,29 @@ void Paint(HWND h, const cTabCtrl& t, HDC hdc)
     SelectObject(hdc, oldFont);
 }
 
+// WS_CLIPSIBLINGS: the sheet's pages lie over the display area. The DC does not leave out the
+// siblings above the control, so those the paint reached are painted again over it.
+void RepaintSiblingsAbove(HWND h, const RECT& rcPaint)
+{
+    if (!(GetWindowLongA(h, GWL_STYLE) & WS_CLIPSIBLINGS) || rcPaint.right <= rcPaint.left ||
+        rcPaint.bottom <= rcPaint.top)
+        return;
+    RECT painted = rcPaint;
+    MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&painted), 2);
+    for (HWND s = GetWindow(h, GW_HWNDPREV); s; s = GetWindow(s, GW_HWNDPREV))
+    {
+        RECT r;
+        if (!IsWindowVisible(s) || !GetWindowRect(s, &r))
+            continue;
+        RECT both{std::max(r.left, painted.left), std::max(r.top, painted.top), std::min(r.right, painted.right),
+                  std::min(r.bottom, painted.bottom)};
+        if (both.right <= both.left || both.bottom <= both.top)
+            continue;
+        MapWindowPoints(nullptr, s, reinterpret_cast<POINT*>(&both), 2);
+        RedrawWindow(s, &both, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+}
+
 void ReadItem(const TCITEMA& in, cTab& tab)
 {
     if ((in.mask & TCIF_TEXT) && in.pszText)
@@ -435,6 +458,7 @@ LRESULT CALLBACK TabCtrlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             if (hdc)
                 Paint(h, *t, hdc);
             EndPaint(h, &ps);
+            RepaintSiblingsAbove(h, ps.rcPaint);
             return 0;
         }
         case WM_LBUTTONDOWN:
@@ -494,14 +518,7 @@ LRESULT CALLBACK TabCtrlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void RegisterTabCtrlClass()
 {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = &TabCtrlProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = WC_TABCONTROLA;
-    RegisterSystemClass(wc);
+    RegisterControlClass(WC_TABCONTROLA, &TabCtrlProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 }
 
 } // namespace plat

@@ -360,7 +360,9 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             SetWindowLongA(h, GWL_STYLE,
                            static_cast<LONG>((style & ~(WS_CAPTION | WS_THICKFRAME | WS_SYSMENU)) | WS_POPUP |
                                              WS_BORDER));
-            SetWindowLongA(h, GWL_EXSTYLE, GetWindowLongA(h, GWL_EXSTYLE) | WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
+            SetWindowLongA(h, GWL_EXSTYLE,
+                           GetWindowLongA(h, GWL_EXSTYLE) | WS_EX_TOOLWINDOW | WS_EX_TOPMOST |
+                               WS_EX_NOACTIVATE);
             SetWindowLongPtrA(h, 0, reinterpret_cast<LONG_PTR>(new cTip));
             break;
         }

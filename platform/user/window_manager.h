@@ -135,6 +135,8 @@ struct cRawInput
     UINT m_uVk = 0;        // key, or VK_LBUTTON / VK_RBUTTON / VK_MBUTTON
     bool m_bDown = false;
     bool m_bWasDown = false; // keys: already down before (auto-repeat)
+    bool m_bAlt = false;     // keys: Alt and Ctrl as they were when the key came, not when it is read
+    bool m_bCtrl = false;
     int m_nWheel = 0;
     UINT m_uScan = 0;
     bool m_bExtended = false;

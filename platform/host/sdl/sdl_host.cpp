@@ -306,8 +306,10 @@ private:
         int ht = std::max<LONG>(1, info.rcClient.bottom - info.rcClient.top);
         if (!s.pWindow)
         {
+            // Menus, drop-down lists and tool tips are popups the desktop gives no focus.
             Uint32 flags = SDL_WINDOW_HIDDEN | (info.bDecorated ? 0 : SDL_WINDOW_BORDERLESS) |
-                           (info.bResizable ? SDL_WINDOW_RESIZABLE : 0);
+                           (info.bResizable ? SDL_WINDOW_RESIZABLE : 0) |
+                           (info.bNoActivate ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR : 0);
             s.pWindow =
                 SDL_CreateWindow(info.utf8Title.c_str(), info.rcClient.left, info.rcClient.top, w, ht, flags);
             if (!s.pWindow)
@@ -327,7 +329,8 @@ private:
         SDL_SetWindowResizable(s.pWindow, info.bResizable ? SDL_TRUE : SDL_FALSE);
         if (!m_Present.ShownFullScreen(h))
             SDL_SetWindowBordered(s.pWindow, info.bDecorated ? SDL_TRUE : SDL_FALSE);
-        SDL_SetWindowAlwaysOnTop(s.pWindow, info.bTopmost && !m_Present.Frames().Dialogs(h) ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowAlwaysOnTop(s.pWindow,
+                                 info.bTopmost && !m_Present.Frames().Dialogs(h) ? SDL_TRUE : SDL_FALSE);
         if (info.hOwner != old.hOwner && info.hOwner && m_Shown.count(info.hOwner) &&
             m_Shown[info.hOwner].pWindow)
             SDL_SetWindowModalFor(s.pWindow, m_Shown[info.hOwner].pWindow);
@@ -341,7 +344,7 @@ private:
             SDL_MaximizeWindow(s.pWindow);
         else if (!info.bMinimized && !info.bMaximized && (old.bMinimized || old.bMaximized))
             SDL_RestoreWindow(s.pWindow);
-        if (info.bVisible && GetForegroundWindow() == h)
+        if (info.bVisible && GetForegroundWindow() == h && !info.bNoActivate)
             SDL_RaiseWindow(s.pWindow);
         s.info = info;
         if (m_Present.Follow(h, s.pWindow, info))
@@ -477,7 +480,11 @@ private:
                             InputCloseRequest(h);
                             break;
                         case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            // A popup that got the desktop's focus anyway keeps the program active and
+                            // leaves the keyboard where it was.
                             bGained = true;
+                            if (m_Shown[h].info.bNoActivate)
+                                break;
                             bBack = true;
                             InputActivated(h);
                             break;

@@ -132,6 +132,22 @@ TEST_F(Input, ActivationAndFocusSendTheirMessagesAndKeysGoToTheFocus)
         }
     }
 
+    // Alt pressed and released before the program reads the keys still makes Alt+F a system key,
+    // and a key after the release is an ordinary one.
+    Recorder().m_Messages.clear();
+    PlatformTest_Key(VK_MENU, TRUE, "");
+    PlatformTest_Key('F', TRUE, nullptr);
+    PlatformTest_Key('F', FALSE, nullptr);
+    PlatformTest_Key(VK_MENU, FALSE, "");
+    PlatformTest_TypeKey('G');
+    PumpMessages();
+    std::vector<std::pair<UINT, WPARAM>> keys;
+    for (const cRecorded& r : Recorder().m_Messages)
+        if (r.hWnd == edit && (r.uMsg == WM_KEYDOWN || r.uMsg == WM_SYSKEYDOWN))
+            keys.emplace_back(r.uMsg, r.wParam);
+    EXPECT_EQ(keys, (std::vector<std::pair<UINT, WPARAM>>{
+                        {WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 'F'}, {WM_KEYDOWN, 'G'}}));
+
     Recorder().m_Messages.clear();
     PlatformTest_Deactivate();
     PumpMessages();

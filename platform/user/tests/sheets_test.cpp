@@ -282,6 +282,23 @@ TEST_F(SheetTest, SheetFitsTheLargestPage)
     EXPECT_LE(br.y, sheet.bottom);
 }
 
+TEST_F(SheetTest, PageStaysInFrontWhenTheTabControlRepaints)
+{
+    HWND hSheet = Modeless();
+    HWND hEdit = GetDlgItem(g_Log.windows[0], IDC_PAGE_EDIT);
+    ASSERT_TRUE(hEdit);
+    const COLORREF white = GetSysColor(COLOR_WINDOW);
+    ASSERT_EQ(PlatformTest_GetPixel(hEdit, 3, 3), white);
+    // A repaint of the tab control alone (its focus frame, a hover) leaves the page on top of it.
+    HWND hTab = PropSheet_GetTabControl(hSheet);
+    SetFocus(hTab);
+    InvalidateRect(hTab, nullptr, TRUE);
+    UpdateWindow(hTab);
+    PumpSheet(hSheet);
+    EXPECT_EQ(PlatformTest_GetPixel(hEdit, 3, 3), white);
+    EXPECT_EQ(PlatformTest_GetPixel(g_Log.windows[0], 1, 1), GetSysColor(COLOR_BTNFACE));
+}
+
 TEST_F(SheetTest, KillActiveAnswerKeepsThePage)
 {
     HWND hSheet = Modeless();

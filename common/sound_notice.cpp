@@ -1,8 +1,9 @@
-// Box texts of the sound and music code, written to the report file until boxes can be shown.
+// Box texts of the sound and music code: the library's boxes, with the text also kept in the report
+// file (a box is gone once answered; the report tells afterwards what went wrong with the sound).
 #include "common/sound_notice.h"
 
 #include "common/logs.h"
-#include "common/main_window.h"
+#include "common/message_box.h"
 
 #include <cstdarg>
 
@@ -14,12 +15,13 @@ int SoundErrorBox(const char* pszFormat, ...)
     FormatStringV(strText, pszFormat, args);
     va_end(args);
     WriteReportAndLog("%s", strText.c_str());
+    ErrorBox("%s", strText.c_str());
     return 1;
 }
 
 int SoundOutOfMemory()
 {
     WriteReportAndLog("%s", "メモリが不足しています！");
-    RequestMainWindowClose();
+    OutOfMemory();
     return 1;
 }

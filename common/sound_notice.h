@@ -1,5 +1,5 @@
-// The message boxes of the sound and music code. Until the library's message boxes exist, their texts
-// go to the report file (and the error log), one line each, through these two calls only.
+// The message boxes of the sound and music code: the library's boxes, whose texts also go to the
+// report file (and the error log), one line each.
 #pragma once
 
 #include "common/strings.h"

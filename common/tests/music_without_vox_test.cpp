@@ -1,5 +1,6 @@
 // cMusic in a program with no Ogg player module beside it: a module of that name in the current
 // folder is not taken, the box text and the log line say so, and the music stays silent.
+#include "support/dlg_support.h"
 #include "support/log_capture.h"
 #include "support/scratch_folder.h"
 
@@ -22,7 +23,12 @@ TEST_F(MusicWithoutVoxTest, OnlyTheModuleBesideTheProgramIsLoaded)
     cMusic::tOggPath ogg[1] = {};
     cMusic::tMidiPath midi[1] = {};
     cMusic music;
-    EXPECT_FALSE(music.Init(1, ogg, midi, 1));
+    {
+        dlgtest::cErrorBoxAnswer answer;
+        EXPECT_FALSE(music.Init(1, ogg, midi, 1));
+        ASSERT_EQ(answer.m_vTexts.size(), 1u) << "the user is told in a box";
+        EXPECT_NE(answer.m_vTexts[0].find("oggの初期化に失敗！"), std::string::npos);
+    }
     EXPECT_FALSE(music.IsReady());
     EXPECT_TRUE(music.SetSong(0, "a.ogg")); // not ready: nothing, and true
     EXPECT_TRUE(music.Play(0, 0, 1, 0, 1));

@@ -372,11 +372,33 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
         cTextLine stripped = StripPrefix(p, !(format & DT_NOPREFIX));
         if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE))
         {
-            // Prefixes are honoured on unbroken lines only; a wrapped paragraph loses its underline.
+            // The wrapped lines are pieces of the paragraph in order (spaces at the breaks left out):
+            // the underlined character goes with the piece that holds its bytes.
+            const std::vector<cChar> all =
+                SplitChars(stripped.text.data(), static_cast<int>(stripped.text.size()));
+            const int underlineByte =
+                stripped.underline >= 0 && static_cast<size_t>(stripped.underline) < all.size()
+                    ? all[static_cast<size_t>(stripped.underline)].offset
+                    : -1;
+            size_t searchFrom = 0;
             for (std::string& l : WrapParagraph(stripped.text, *font, boxWidth))
-                lines.push_back(cTextLine{std::move(l), -1});
-            if (lines.size() >= 1 && stripped.underline >= 0 && lines.back().text == stripped.text)
-                lines.back().underline = stripped.underline;
+            {
+                size_t at = stripped.text.find(l, searchFrom);
+                if (at == std::string::npos)
+                    at = searchFrom;
+                cTextLine line{std::move(l), -1};
+                if (underlineByte >= static_cast<int>(at) &&
+                    underlineByte < static_cast<int>(at + line.text.size()))
+                {
+                    const std::vector<cChar> in =
+                        SplitChars(line.text.data(), static_cast<int>(line.text.size()));
+                    for (size_t k = 0; k < in.size(); ++k)
+                        if (static_cast<int>(at) + in[k].offset == underlineByte)
+                            line.underline = static_cast<int>(k);
+                }
+                searchFrom = at + line.text.size();
+                lines.push_back(std::move(line));
+            }
         }
         else
             lines.push_back(std::move(stripped));

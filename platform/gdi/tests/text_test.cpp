@@ -275,6 +275,25 @@ TEST_F(DrawTextLayout, AnAmpersandUnderlinesTheNextCharacterUnlessNoPrefix)
                   (x >= 8 && x < 16) || m_Reference.m_Dib.Value(x, underline) == 0)
             << x;
 
+    // In a wrapped paragraph the underline goes with its character, on whichever line it lands:
+    // "ab c&d" in a box two characters wide wraps to "ab" / "cd"; against the same text without the
+    // prefix, only the pixels under the "d" of the second line differ.
+    PatBlt(m_Text.dc(), 0, 0, 80, 40, WHITENESS);
+    PatBlt(m_Reference.dc(), 0, 0, 80, 40, WHITENESS);
+    RECT w{0, 0, 20, 40};
+    DrawTextA(m_Text.dc(), "ab c&d", -1, &w, DT_WORDBREAK);
+    RECT w2{0, 0, 20, 40};
+    DrawTextA(m_Reference.dc(), "ab cd", -1, &w2, DT_WORDBREAK);
+    int nDiffer = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 80; ++x)
+            if (m_Text.m_Dib.Value(x, y) != m_Reference.m_Dib.Value(x, y))
+            {
+                ++nDiffer;
+                EXPECT_TRUE(x >= 8 && x < 16 && y == underline + tm.tmHeight) << x << "," << y;
+            }
+    EXPECT_GT(nDiffer, 0) << "the d of the second line is underlined";
+
     RECT m{0, 0, 0, 0};
     DrawTextA(m_Text.dc(), "&&", -1, &m, DT_CALCRECT | DT_SINGLELINE);
     EXPECT_EQ(m.right, 8) << "&& is one ampersand";

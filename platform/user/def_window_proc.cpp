@@ -73,7 +73,8 @@ void NcPaint(HWND hWnd)
     {
         cWmGuard guard(WmLock());
         cWindow* w = FindWnd(hWnd);
-        if (!w || !w->m_hParent)
+        // The host draws the frames of top-level windows with a caption or a sizing frame.
+        if (!w || (!w->m_hParent && HostDrawsFrame(w->m_dwStyle)))
             return;
         dwStyle = w->m_dwStyle;
         dwExStyle = w->m_dwExStyle;

@@ -121,11 +121,17 @@ POINT ClientOriginOnScreen(cWindow& wnd)
     return POINT{p.x + wnd.m_rcClient.left, p.y + wnd.m_rcClient.top};
 }
 
+bool HostDrawsFrame(DWORD dwStyle)
+{
+    return (dwStyle & WS_CAPTION) == WS_CAPTION || (dwStyle & WS_THICKFRAME);
+}
+
 RECT StoreRectInWindow(const cWindow& top)
 {
     const LONG width = top.m_rcWindow.right - top.m_rcWindow.left;
     const LONG height = top.m_rcWindow.bottom - top.m_rcWindow.top;
-    const RECT m = FrameMargins(top.m_dwStyle, top.m_dwExStyle, false, false);
+    const RECT m = HostDrawsFrame(top.m_dwStyle) ? FrameMargins(top.m_dwStyle, top.m_dwExStyle, false, false)
+                                                 : RECT{0, 0, 0, 0};
     RECT r{m.left, m.top, std::max(m.left, width - m.right), std::max(m.top, height - m.bottom)};
     // A procedure's own WM_NCCALCSIZE may give the client area more than that.
     const RECT& c = top.m_rcClient;

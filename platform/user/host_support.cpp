@@ -29,7 +29,7 @@ cTopWindowInfo GetTopWindowInfo(HWND hTop)
         info.bTopmost = (w->m_dwExStyle & WS_EX_TOPMOST) != 0;
         info.bNoActivate = (w->m_dwExStyle & WS_EX_NOACTIVATE) != 0;
         info.bResizable = (w->m_dwStyle & WS_THICKFRAME) != 0;
-        info.bDecorated = (w->m_dwStyle & WS_CAPTION) == WS_CAPTION || (w->m_dwStyle & WS_THICKFRAME);
+        info.bDecorated = HostDrawsFrame(w->m_dwStyle);
         // What the host shows: the window's store, the client area with the menu bar and the
         // window's scroll bars when it has them.
         POINT o = StoreOriginOnScreen(*w);

@@ -240,6 +240,9 @@ bool IsShownLocked(cWindow& wnd);
 bool IsEnabledLocked(cWindow& wnd);
 // Non-client sizes of a style (the frame AdjustWindowRectEx adds).
 RECT FrameMargins(DWORD dwStyle, DWORD dwExStyle, bool bChild, bool bMenu);
+// A top-level window whose frame the host draws (a caption or a sizing frame); the host shows any
+// other top-level window whole, its borders drawn by the layer.
+bool HostDrawsFrame(DWORD dwStyle);
 
 // Painting, under WmLock.
 void InvalidateLocked(cWindow& wnd, const RECT* prcClient, bool bErase, bool bFrame);

@@ -57,6 +57,22 @@ TEST_F(Painting, ParentsPaintBeforeChildrenAndAChildDrawsOnlyInsideItself)
     EXPECT_EQ(order, (std::vector<HWND>{top, child})) << "and inside the whole";
 }
 
+// A top-level window without a caption or sizing frame is shown whole: the host draws no frame for
+// it, so its own border (a drop-down list's, a tool tip's, a captionless dialog's) is drawn into its
+// pixels by the layer.
+TEST_F(Painting, AFramelessPopupDrawsItsOwnBorder)
+{
+    HWND popup = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_DLGFRAME | WS_VISIBLE, 30, 40, 60, 50,
+                                 nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(popup, nullptr);
+    PumpMessages();
+    HDC dc = GetWindowDC(popup);
+    EXPECT_EQ(GetPixel(dc, 0, 0), GetSysColor(COLOR_3DLIGHT)) << "the frame's light outer edge";
+    EXPECT_EQ(GetPixel(dc, 59, 49), GetSysColor(COLOR_3DDKSHADOW)) << "and its dark one";
+    ReleaseDC(popup, dc);
+    DestroyWindow(popup);
+}
+
 TEST_F(Painting, RedrawSwitchedOffStopsPaintingAndGetDcDrawsAtOnce)
 {
     HWND top = MakeTopWindow(0, 0, 40, 40);

@@ -303,14 +303,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
-        {
-            PAINTSTRUCT ps;
-            HDC hdc = BeginPaint(h, &ps);
-            if (hdc)
-                Paint(h, *b, hdc);
-            EndPaint(h, &ps);
-            return 0;
-        }
+            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT&) { Paint(h, *b, hdc); });
         case WM_SETFOCUS:
             b->bFocus = true;
             Redraw(h);

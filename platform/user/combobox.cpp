@@ -539,14 +539,7 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
-        {
-            PAINTSTRUCT ps;
-            HDC hdc = BeginPaint(h, &ps);
-            if (hdc)
-                Paint(h, *c, hdc);
-            EndPaint(h, &ps);
-            return 0;
-        }
+            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT&) { Paint(h, *c, hdc); });
 
         // ---- Items
         case CB_ADDSTRING:

@@ -28,6 +28,18 @@ void NotifyParent(HWND hCtl, WORD nCode);
 // The brush the parent gives for the control (WM_CTLCOLOR*); text colours are set on hdc.
 HBRUSH CtlColorBrush(HWND hCtl, HDC hdc, UINT uCtlColorMsg);
 
+// WM_PAINT of a control that draws its own client area: paint (hdc, paint structure) runs between
+// BeginPaint and EndPaint when there is something to draw; the answer is 0.
+template <class F> LRESULT PaintControl(HWND h, F paint)
+{
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(h, &ps);
+    if (hdc)
+        paint(hdc, ps);
+    EndPaint(h, &ps);
+    return 0;
+}
+
 // A control's state object, kept in its first extra bytes.
 template <typename T> T* CtlState(HWND h)
 {

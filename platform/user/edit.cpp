@@ -787,14 +787,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
-        {
-            PAINTSTRUCT ps;
-            HDC hdc = BeginPaint(h, &ps);
-            if (hdc)
-                Paint(h, *e, hdc);
-            EndPaint(h, &ps);
-            return 0;
-        }
+            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT&) { Paint(h, *e, hdc); });
         default:
             break;
     }

@@ -498,14 +498,7 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
-        {
-            PAINTSTRUCT ps;
-            HDC hdc = BeginPaint(h, &ps);
-            if (hdc)
-                Paint(h, *t, hdc, ps.rcPaint);
-            EndPaint(h, &ps);
-            return 0;
-        }
+            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT& ps) { Paint(h, *t, hdc, ps.rcPaint); });
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
         {

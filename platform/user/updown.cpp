@@ -406,14 +406,7 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
-        {
-            PAINTSTRUCT ps;
-            HDC hdc = BeginPaint(h, &ps);
-            if (hdc)
-                Paint(h, *u, hdc);
-            EndPaint(h, &ps);
-            return 0;
-        }
+            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT&) { Paint(h, *u, hdc); });
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
         {

@@ -10,10 +10,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <stdio.h>
-#include <stdlib.h>
-#include <unistd.h>
-
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -77,9 +74,9 @@ TEST(MessageBoxes, ErrorBoxesAreCaptionedAndFormatted)
 
 TEST(MessageBoxes, TheDebugBoxShowsOnlyWhileTheErrorLogIsOn)
 {
-    char szDir[] = "/tmp/mg_msgbox_XXXXXX";
-    ASSERT_NE(mkdtemp(szDir), nullptr);
-    const std::string log = std::string(szDir) + "/EC_Test.txt";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "mg_message_box_test";
+    std::filesystem::create_directories(dir);
+    const std::string log = (dir / "EC_Test.txt").string();
 
     SetErrorLog(false, log.c_str());
     cSeen seen;
@@ -97,8 +94,8 @@ TEST(MessageBoxes, TheDebugBoxShowsOnlyWhileTheErrorLogIsOn)
     SetErrorLog(false, log.c_str());
     EXPECT_EQ(seen.caption, "エラー");
     EXPECT_EQ(seen.text, "値 7");
-    remove(log.c_str());
-    rmdir(szDir);
+    std::error_code error;
+    std::filesystem::remove_all(dir, error);
 }
 
 TEST(MessageBoxes, QuitQuestionAnswersYesOrNo)

@@ -300,9 +300,9 @@ HRESULT cD3DDevice::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND
     if (m_eState != eState::Ok)
         return D3DERR_DEVICELOST;
     const cPixels& px = m_pBack->Pixels();
-    ToFrame(px, RECT{0, 0, px.nWidth, px.nHeight}, nullptr, m_Frame);
-    PresentToHost(m_pp.hDeviceWindow ? m_pp.hDeviceWindow : m_hFocus, m_Frame.data(), px.nWidth, px.nHeight,
-                  !m_pp.Windowed);
+    ToFrame(px, RECT{0, 0, px.m_nWidth, px.m_nHeight}, nullptr, m_Frame);
+    PresentToHost(m_pp.hDeviceWindow ? m_pp.hDeviceWindow : m_hFocus, m_Frame.data(), px.m_nWidth,
+                  px.m_nHeight, !m_pp.Windowed);
     return D3D_OK;
 }
 
@@ -427,11 +427,11 @@ HRESULT cD3DDevice::UpdateSurface(IDirect3DSurface9* pSrc, const RECT* pSrcRect,
         return D3DERR_INVALIDCALL;
     cPixels& sp = s->Pixels();
     cPixels& dp = d->Pixels();
-    RECT rc = pSrcRect ? *pSrcRect : RECT{0, 0, sp.nWidth, sp.nHeight};
+    RECT rc = pSrcRect ? *pSrcRect : RECT{0, 0, sp.m_nWidth, sp.m_nHeight};
     POINT pt = pDestPoint ? *pDestPoint : POINT{0, 0};
-    if (rc.left < 0 || rc.top < 0 || rc.left >= rc.right || rc.top >= rc.bottom || rc.right > sp.nWidth ||
-        rc.bottom > sp.nHeight || pt.x < 0 || pt.y < 0 || pt.x + (rc.right - rc.left) > dp.nWidth ||
-        pt.y + (rc.bottom - rc.top) > dp.nHeight)
+    if (rc.left < 0 || rc.top < 0 || rc.left >= rc.right || rc.top >= rc.bottom || rc.right > sp.m_nWidth ||
+        rc.bottom > sp.m_nHeight || pt.x < 0 || pt.y < 0 || pt.x + (rc.right - rc.left) > dp.m_nWidth ||
+        pt.y + (rc.bottom - rc.top) > dp.m_nHeight)
         return D3DERR_INVALIDCALL;
     CopyRect(dp, pt.x, pt.y, sp, rc);
     return D3D_OK;
@@ -443,13 +443,13 @@ HRESULT cD3DDevice::GetRenderTargetData(IDirect3DSurface9* pRT, IDirect3DSurface
     cD3DSurface* s = AsSurface(pRT);
     cD3DSurface* d = AsSurface(pDst);
     if (!s || !d || !s->IsRenderTarget() || d->Pool() != D3DPOOL_SYSTEMMEM || s->Format() != d->Format() ||
-        s->Pixels().nWidth != d->Pixels().nWidth || s->Pixels().nHeight != d->Pixels().nHeight ||
+        s->Pixels().m_nWidth != d->Pixels().m_nWidth || s->Pixels().m_nHeight != d->Pixels().m_nHeight ||
         d->IsLocked())
         return D3DERR_INVALIDCALL;
     if (m_eState != eState::Ok)
         return D3DERR_DEVICELOST;
     const cPixels& sp = s->Pixels();
-    CopyRect(d->Pixels(), 0, 0, sp, RECT{0, 0, sp.nWidth, sp.nHeight});
+    CopyRect(d->Pixels(), 0, 0, sp, RECT{0, 0, sp.m_nWidth, sp.m_nHeight});
     return D3D_OK;
 }
 
@@ -504,12 +504,13 @@ HRESULT cD3DDevice::Clear(DWORD count, const D3DRECT* pRects, DWORD flags, D3DCO
     cPixels& t = m_pTarget->Pixels();
     auto clearOne = [&](LONG l, LONG tp, LONG r, LONG b)
     {
-        RECT rc{std::max<LONG>(l, 0), std::max<LONG>(tp, 0), std::min(r, t.nWidth), std::min(b, t.nHeight)};
+        RECT rc{std::max<LONG>(l, 0), std::max<LONG>(tp, 0), std::min(r, t.m_nWidth),
+                std::min(b, t.m_nHeight)};
         if (rc.left < rc.right && rc.top < rc.bottom)
             RasterClear(t, rc, color);
     };
     if (!pRects)
-        clearOne(0, 0, t.nWidth, t.nHeight);
+        clearOne(0, 0, t.m_nWidth, t.m_nHeight);
     for (DWORD i = 0; pRects && i < count; ++i)
         clearOne(pRects[i].x1, pRects[i].y1, pRects[i].x2, pRects[i].y2);
     return D3D_OK;
@@ -607,25 +608,26 @@ HRESULT cD3DDevice::Draw(D3DPRIMITIVETYPE type, UINT count, const BYTE* vb, size
                          const BYTE* ib, UINT nIndexSize, UINT startIndex, size_t nIndices, INT base)
 {
     cRasterSetup s;
-    s.pTarget = &m_pTarget->Pixels();
+    s.m_pTarget = &m_pTarget->Pixels();
     cD3DTexture* tex = m_pTextures[0];
-    s.pTexture = tex && m_dwFVF == kFvfTextured ? &tex->Level(0)->Pixels() : nullptr;
-    s.addressU = m_Samp[0][D3DSAMP_ADDRESSU];
-    s.addressV = m_Samp[0][D3DSAMP_ADDRESSV];
-    s.colorOp = m_TSS[0][D3DTSS_COLOROP];
-    s.colorArg1 = m_TSS[0][D3DTSS_COLORARG1];
-    s.colorArg2 = m_TSS[0][D3DTSS_COLORARG2];
-    s.alphaOp = m_TSS[0][D3DTSS_ALPHAOP];
-    s.alphaArg1 = m_TSS[0][D3DTSS_ALPHAARG1];
-    s.alphaArg2 = m_TSS[0][D3DTSS_ALPHAARG2];
-    s.textureFactor = m_RS[D3DRS_TEXTUREFACTOR];
-    s.bBlend = m_RS[D3DRS_ALPHABLENDENABLE] != FALSE;
-    s.srcBlend = m_RS[D3DRS_SRCBLEND];
-    s.destBlend = m_RS[D3DRS_DESTBLEND];
-    s.cull = m_RS[D3DRS_CULLMODE];
+    s.m_pTexture = tex && m_dwFVF == kFvfTextured ? &tex->Level(0)->Pixels() : nullptr;
+    s.m_dwAddressU = m_Samp[0][D3DSAMP_ADDRESSU];
+    s.m_dwAddressV = m_Samp[0][D3DSAMP_ADDRESSV];
+    s.m_dwColorOp = m_TSS[0][D3DTSS_COLOROP];
+    s.m_dwColorArg1 = m_TSS[0][D3DTSS_COLORARG1];
+    s.m_dwColorArg2 = m_TSS[0][D3DTSS_COLORARG2];
+    s.m_dwAlphaOp = m_TSS[0][D3DTSS_ALPHAOP];
+    s.m_dwAlphaArg1 = m_TSS[0][D3DTSS_ALPHAARG1];
+    s.m_dwAlphaArg2 = m_TSS[0][D3DTSS_ALPHAARG2];
+    s.m_dwTextureFactor = m_RS[D3DRS_TEXTUREFACTOR];
+    s.m_bBlend = m_RS[D3DRS_ALPHABLENDENABLE] != FALSE;
+    s.m_dwSrcBlend = m_RS[D3DRS_SRCBLEND];
+    s.m_dwDestBlend = m_RS[D3DRS_DESTBLEND];
+    s.m_dwCull = m_RS[D3DRS_CULLMODE];
     // What the device cannot do fails as a state set that does not validate would.
-    if (!IsKnownTextureOp(s.colorOp) || (s.colorOp != D3DTOP_DISABLE && !IsKnownTextureOp(s.alphaOp)) ||
-        (s.bBlend && (!IsKnownBlend(s.srcBlend) || !IsKnownBlend(s.destBlend))))
+    if (!IsKnownTextureOp(s.m_dwColorOp) ||
+        (s.m_dwColorOp != D3DTOP_DISABLE && !IsKnownTextureOp(s.m_dwAlphaOp)) ||
+        (s.m_bBlend && (!IsKnownBlend(s.m_dwSrcBlend) || !IsKnownBlend(s.m_dwDestBlend))))
         return D3DERR_INVALIDCALL;
 
     UINT nVerts = type == D3DPT_TRIANGLELIST ? 3 * count : count + 2;
@@ -649,15 +651,15 @@ HRESULT cD3DDevice::Draw(D3DPRIMITIVETYPE type, UINT count, const BYTE* vb, size
         cRasterVertex& v = m_Verts[i];
         float xyzw[4];
         std::memcpy(xyzw, p, 16);
-        v.x = xyzw[0];
-        v.y = xyzw[1];
-        v.rhw = xyzw[3];
-        std::memcpy(&v.diffuse, p + 16, 4);
-        v.u = v.v = 0;
+        v.m_fX = xyzw[0];
+        v.m_fY = xyzw[1];
+        v.m_fRhw = xyzw[3];
+        std::memcpy(&v.m_dwDiffuse, p + 16, 4);
+        v.m_fU = v.m_fV = 0;
         if (m_dwFVF == kFvfTextured)
         {
-            std::memcpy(&v.u, p + 20, 4);
-            std::memcpy(&v.v, p + 24, 4);
+            std::memcpy(&v.m_fU, p + 20, 4);
+            std::memcpy(&v.m_fV, p + 24, 4);
         }
     }
     // The drawing layer's quads go through the rectangle path.

@@ -2,10 +2,12 @@
 // alpha operations, and the blend with the target. Each stage is a tight loop over a span of up to
 // kChunk pixels, chosen once per span by format and operation, so no pixel pays for a decision.
 #include "dx/d3d9_raster.h"
+#include "dx/d3d9_span.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace plat
 {
@@ -16,12 +18,6 @@ namespace
 constexpr int kChunk = 256;
 constexpr int kSubBits = 8;          // positions snapped to 1/256 pixel
 constexpr float kGuard = 2097152.0f; // 2^21: the guard band; triangles reaching beyond are skipped
-
-inline DWORD Mul8(DWORD a, DWORD b)
-{
-    DWORD t = a * b + 128;
-    return (t + (t >> 8)) >> 8;
-}
 
 inline int64_t FloorDiv(int64_t a, int64_t b) // b > 0
 {
@@ -35,20 +31,6 @@ inline int64_t CeilDiv(int64_t a, int64_t b)
 } // b > 0
 
 // ---- Texel fetch -------------------------------------------------------------------------------
-
-template <ePixFormat F> inline DWORD Texel(const BYTE* row, LONG x)
-{
-    if constexpr (F == ePixFormat::A8R8G8B8)
-        return reinterpret_cast<const DWORD*>(row)[x];
-    else if constexpr (F == ePixFormat::X8R8G8B8)
-        return reinterpret_cast<const DWORD*>(row)[x] | 0xFF000000u;
-    else if constexpr (F == ePixFormat::R5G6B5)
-        return ToArgb565(reinterpret_cast<const uint16_t*>(row)[x]);
-    else if constexpr (F == ePixFormat::X1R5G5B5)
-        return ToArgb1555(reinterpret_cast<const uint16_t*>(row)[x], false);
-    else
-        return ToArgb1555(reinterpret_cast<const uint16_t*>(row)[x], true);
-}
 
 inline LONG Address(int64_t t, LONG size, DWORD mode)
 {
@@ -72,23 +54,23 @@ void FetchT(const cPixels& t, int64_t U, int64_t dU, int64_t V, int64_t dV, int 
             DWORD* out)
 {
     int64_t U1 = U + dU * (n - 1), V1 = V + dV * (n - 1);
-    bool bInside = std::min(U, U1) >= 0 && (std::max(U, U1) >> 32) < t.nWidth && std::min(V, V1) >= 0 &&
-                   (std::max(V, V1) >> 32) < t.nHeight;
+    bool bInside = std::min(U, U1) >= 0 && (std::max(U, U1) >> 32) < t.m_nWidth && std::min(V, V1) >= 0 &&
+                   (std::max(V, V1) >> 32) < t.m_nHeight;
     if (bInside && dV == 0)
     {
         const BYTE* row = t.Row(static_cast<LONG>(V >> 32));
         for (int i = 0; i < n; ++i, U += dU)
-            out[i] = Texel<F>(row, static_cast<LONG>(U >> 32));
+            out[i] = LoadArgb<F>(row, static_cast<LONG>(U >> 32));
     }
     else if (bInside)
     {
         for (int i = 0; i < n; ++i, U += dU, V += dV)
-            out[i] = Texel<F>(t.Row(static_cast<LONG>(V >> 32)), static_cast<LONG>(U >> 32));
+            out[i] = LoadArgb<F>(t.Row(static_cast<LONG>(V >> 32)), static_cast<LONG>(U >> 32));
     }
     else
     {
         for (int i = 0; i < n; ++i, U += dU, V += dV)
-            out[i] = Texel<F>(t.Row(Address(V >> 32, t.nHeight, av)), Address(U >> 32, t.nWidth, au));
+            out[i] = LoadArgb<F>(t.Row(Address(V >> 32, t.m_nHeight, av)), Address(U >> 32, t.m_nWidth, au));
     }
 }
 
@@ -218,34 +200,6 @@ tOpLoop AlphaLoopFor(DWORD op)
 
 // ---- Blend with the target ---------------------------------------------------------------------
 
-template <ePixFormat F> inline DWORD LoadDst(const BYTE* row, LONG x)
-{
-    if constexpr (F == ePixFormat::A8R8G8B8)
-        return reinterpret_cast<const DWORD*>(row)[x];
-    else if constexpr (F == ePixFormat::X8R8G8B8)
-        return reinterpret_cast<const DWORD*>(row)[x] | 0xFF000000u;
-    else if constexpr (F == ePixFormat::R5G6B5)
-        return ToArgb565(reinterpret_cast<const uint16_t*>(row)[x]);
-    else if constexpr (F == ePixFormat::X1R5G5B5)
-        return ToArgb1555(reinterpret_cast<const uint16_t*>(row)[x], false);
-    else
-        return ToArgb1555(reinterpret_cast<const uint16_t*>(row)[x], true);
-}
-
-template <ePixFormat F> inline void StoreDst(BYTE* row, LONG x, DWORD c)
-{
-    if constexpr (F == ePixFormat::A8R8G8B8)
-        reinterpret_cast<DWORD*>(row)[x] = c;
-    else if constexpr (F == ePixFormat::X8R8G8B8)
-        reinterpret_cast<DWORD*>(row)[x] = c | 0xFF000000u;
-    else if constexpr (F == ePixFormat::R5G6B5)
-        reinterpret_cast<uint16_t*>(row)[x] = FromArgb565(c);
-    else if constexpr (F == ePixFormat::X1R5G5B5)
-        reinterpret_cast<uint16_t*>(row)[x] = FromArgb1555(c | 0xFF000000u);
-    else
-        reinterpret_cast<uint16_t*>(row)[x] = FromArgb1555(c);
-}
-
 // The factor of one channel (shift 0, 8, 16 or 24) for a blend setting.
 inline DWORD Factor(DWORD blend, DWORD s, DWORD d, int shift)
 {
@@ -282,7 +236,7 @@ void BlendT(BYTE* row, LONG x0, int n, const DWORD* src, bool bBlend, DWORD sb, 
     if (!bBlend || (sb == D3DBLEND_ONE && db == D3DBLEND_ZERO))
     {
         for (int i = 0; i < n; ++i)
-            StoreDst<F>(row, x0 + i, src[i]);
+            StoreArgb<F>(row, x0 + i, src[i]);
         return;
     }
     if (sb == D3DBLEND_SRCALPHA && db == D3DBLEND_INVSRCALPHA)
@@ -295,21 +249,21 @@ void BlendT(BYTE* row, LONG x0, int n, const DWORD* src, bool bBlend, DWORD sb, 
                 continue; // the target keeps its colour and its alpha
             if (a == 255)
             {
-                StoreDst<F>(row, x0 + i, s);
+                StoreArgb<F>(row, x0 + i, s);
                 continue;
             }
-            DWORD d = LoadDst<F>(row, x0 + i), ia = 255 - a;
+            DWORD d = LoadArgb<F>(row, x0 + i), ia = 255 - a;
             DWORD rb = (s & 0x00FF00FF) * a + (d & 0x00FF00FF) * ia + 0x00800080;
             DWORD ag = ((s >> 8) & 0x00FF00FF) * a + ((d >> 8) & 0x00FF00FF) * ia + 0x00800080;
             rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
             ag = (ag + ((ag >> 8) & 0x00FF00FF)) & 0xFF00FF00;
-            StoreDst<F>(row, x0 + i, ag | rb);
+            StoreArgb<F>(row, x0 + i, ag | rb);
         }
         return;
     }
     for (int i = 0; i < n; ++i)
     {
-        DWORD s = src[i], d = LoadDst<F>(row, x0 + i), out = 0;
+        DWORD s = src[i], d = LoadArgb<F>(row, x0 + i), out = 0;
         for (int shift = 0; shift < 32; shift += 8)
         {
             // One rounding of the whole sum, as the shortcut above rounds.
@@ -317,7 +271,7 @@ void BlendT(BYTE* row, LONG x0, int n, const DWORD* src, bool bBlend, DWORD sb, 
                       ((d >> shift) & 255) * Factor(db, s, d, shift);
             out |= std::min<DWORD>((x + 127) / 255, 255) << shift;
         }
-        StoreDst<F>(row, x0 + i, out);
+        StoreArgb<F>(row, x0 + i, out);
     }
 }
 
@@ -346,15 +300,18 @@ tBlend BlendFor(ePixFormat f)
 
 struct cPlane // f(x, y) = f0 + dx (x - x0) + dy (y - y0)
 {
-    double f0 = 0, dx = 0, dy = 0;
-    double At(double x, double y, double x0, double y0) const { return f0 + dx * (x - x0) + dy * (y - y0); }
+    double m_dF0 = 0, m_dDx = 0, m_dDy = 0;
+    double At(double x, double y, double x0, double y0) const
+    {
+        return m_dF0 + m_dDx * (x - x0) + m_dDy * (y - y0);
+    }
 };
 
 struct cEdge
 {
-    int64_t a; // step of E per pixel in x
-    int64_t b; // E's part per unit of snapped y
-    int64_t c;
+    int64_t m_nA; // step of E per pixel in x
+    int64_t m_nB; // E's part per unit of snapped y
+    int64_t m_nC;
 };
 
 class cTriangle
@@ -370,10 +327,16 @@ public:
 private:
     void Planes(const cRasterVertex* const v[3], const int64_t X[3], const int64_t Y[3]);
     void Span(LONG y, LONG x0, LONG x1);
+    // The texture stage over n pixels of texels and diffuse colours: its result, in out or in one
+    // of the inputs; t1 to t3 are work space.
+    const DWORD* Stage(int n, const DWORD* tex, const DWORD* dif, DWORD* out, DWORD* t1, DWORD* t2,
+                       DWORD* t3) const;
+    // The rectangle's pixels (inside the target) by the span path; false when it cannot draw them.
+    bool SpanRect(LONG x0, LONG x1, LONG y0, LONG y1) const;
     const DWORD* Arg(DWORD arg, bool bAlpha, const DWORD* tex, const DWORD* dif, int n, DWORD* tmp) const;
 
     const cRasterSetup& m_S;
-    double m_x0 = 0, m_y0 = 0;
+    double m_dX0 = 0, m_dY0 = 0;
     cPlane m_U, m_V, m_W, m_C[4]; // u and v in texels (times w when perspective), w, colours
     bool m_bPerspective = false;
     bool m_bFlatColor = true;
@@ -387,11 +350,11 @@ void cTriangle::Draw(const cRasterVertex* v[3])
     int64_t X[3], Y[3];
     for (int i = 0; i < 3; ++i)
     {
-        if (!std::isfinite(v[i]->x) || !std::isfinite(v[i]->y) || std::fabs(v[i]->x) > kGuard ||
-            std::fabs(v[i]->y) > kGuard)
+        if (!std::isfinite(v[i]->m_fX) || !std::isfinite(v[i]->m_fY) || std::fabs(v[i]->m_fX) > kGuard ||
+            std::fabs(v[i]->m_fY) > kGuard)
             return;
-        X[i] = std::llround(static_cast<double>(v[i]->x) * (1 << kSubBits));
-        Y[i] = std::llround(static_cast<double>(v[i]->y) * (1 << kSubBits));
+        X[i] = std::llround(static_cast<double>(v[i]->m_fX) * (1 << kSubBits));
+        Y[i] = std::llround(static_cast<double>(v[i]->m_fY) * (1 << kSubBits));
     }
     int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
     if (area == 0)
@@ -403,7 +366,7 @@ void cTriangle::Draw(const cRasterVertex* v[3])
         std::swap(v[1], v[2]);
         area = -area;
     }
-    const cPixels& t = *m_S.pTarget;
+    const cPixels& t = *m_S.m_pTarget;
     const int64_t one = 1 << kSubBits;
     cEdge e[3];
     for (int i = 0; i < 3; ++i)
@@ -411,16 +374,16 @@ void cTriangle::Draw(const cRasterVertex* v[3])
         int j = (i + 1) % 3;
         int64_t A = Y[i] - Y[j], B = X[j] - X[i];
         bool bTopLeft = A > 0 || (A == 0 && B > 0);
-        e[i].a = A * one;
-        e[i].b = B;
-        e[i].c = -(A * X[i] + B * Y[i]) + (bTopLeft ? 0 : -1);
+        e[i].m_nA = A * one;
+        e[i].m_nB = B;
+        e[i].m_nC = -(A * X[i] + B * Y[i]) + (bTopLeft ? 0 : -1);
     }
     int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
     int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
     LONG y0 = static_cast<LONG>(std::max<int64_t>(CeilDiv(minY, one), 0));
-    LONG y1 = static_cast<LONG>(std::min<int64_t>(FloorDiv(maxY, one), t.nHeight - 1));
+    LONG y1 = static_cast<LONG>(std::min<int64_t>(FloorDiv(maxY, one), t.m_nHeight - 1));
     LONG bx0 = static_cast<LONG>(std::max<int64_t>(CeilDiv(minX, one), 0));
-    LONG bx1 = static_cast<LONG>(std::min<int64_t>(FloorDiv(maxX, one), t.nWidth - 1));
+    LONG bx1 = static_cast<LONG>(std::min<int64_t>(FloorDiv(maxX, one), t.m_nWidth - 1));
     if (y0 > y1 || bx0 > bx1)
         return;
 
@@ -432,11 +395,11 @@ void cTriangle::Draw(const cRasterVertex* v[3])
         int64_t lo = bx0, hi = bx1;
         for (const cEdge& ed : e)
         {
-            int64_t s = ed.b * Ys + ed.c; // E(px) = a px + s >= 0
-            if (ed.a > 0)
-                lo = std::max(lo, CeilDiv(-s, ed.a));
-            else if (ed.a < 0)
-                hi = std::min(hi, FloorDiv(s, -ed.a));
+            int64_t s = ed.m_nB * Ys + ed.m_nC; // E(px) = a px + s >= 0
+            if (ed.m_nA > 0)
+                lo = std::max(lo, CeilDiv(-s, ed.m_nA));
+            else if (ed.m_nA < 0)
+                hi = std::min(hi, FloorDiv(s, -ed.m_nA));
             else if (s < 0)
                 hi = lo - 1;
         }
@@ -453,49 +416,50 @@ void cTriangle::Planes(const cRasterVertex* const v[3], const int64_t X[3], cons
     for (int i = 0; i < 3; ++i)
         x[i] = double(X[i]) / one, y[i] = double(Y[i]) / one;
     double D = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
-    m_x0 = x[0];
-    m_y0 = y[0];
+    m_dX0 = x[0];
+    m_dY0 = y[0];
     auto plane = [&](double f0, double f1, double f2)
     {
         cPlane p;
-        p.f0 = f0;
-        p.dx = ((f1 - f0) * (y[2] - y[0]) - (f2 - f0) * (y[1] - y[0])) / D;
-        p.dy = ((f2 - f0) * (x[1] - x[0]) - (f1 - f0) * (x[2] - x[0])) / D;
+        p.m_dF0 = f0;
+        p.m_dDx = ((f1 - f0) * (y[2] - y[0]) - (f2 - f0) * (y[1] - y[0])) / D;
+        p.m_dDy = ((f2 - f0) * (x[1] - x[0]) - (f1 - f0) * (x[2] - x[0])) / D;
         return p;
     };
-    m_bPerspective = !(v[0]->rhw == v[1]->rhw && v[1]->rhw == v[2]->rhw);
+    m_bPerspective = !(v[0]->m_fRhw == v[1]->m_fRhw && v[1]->m_fRhw == v[2]->m_fRhw);
     double w[3];
     for (int i = 0; i < 3; ++i)
-        w[i] = m_bPerspective ? static_cast<double>(v[i]->rhw) : 1.0;
-    double tw = m_S.pTexture ? m_S.pTexture->nWidth : 1, th = m_S.pTexture ? m_S.pTexture->nHeight : 1;
-    m_U = plane(v[0]->u * tw * w[0], v[1]->u * tw * w[1], v[2]->u * tw * w[2]);
-    m_V = plane(v[0]->v * th * w[0], v[1]->v * th * w[1], v[2]->v * th * w[2]);
+        w[i] = m_bPerspective ? static_cast<double>(v[i]->m_fRhw) : 1.0;
+    double tw = m_S.m_pTexture ? m_S.m_pTexture->m_nWidth : 1,
+           th = m_S.m_pTexture ? m_S.m_pTexture->m_nHeight : 1;
+    m_U = plane(v[0]->m_fU * tw * w[0], v[1]->m_fU * tw * w[1], v[2]->m_fU * tw * w[2]);
+    m_V = plane(v[0]->m_fV * th * w[0], v[1]->m_fV * th * w[1], v[2]->m_fV * th * w[2]);
     m_W = plane(w[0], w[1], w[2]);
-    m_bFlatColor = v[0]->diffuse == v[1]->diffuse && v[1]->diffuse == v[2]->diffuse;
-    m_dwFlat = v[0]->diffuse;
+    m_bFlatColor = v[0]->m_dwDiffuse == v[1]->m_dwDiffuse && v[1]->m_dwDiffuse == v[2]->m_dwDiffuse;
+    m_dwFlat = v[0]->m_dwDiffuse;
     if (!m_bFlatColor)
         for (int k = 0; k < 4; ++k)
         {
             int sh = 24 - 8 * k;
-            m_C[k] = plane(((v[0]->diffuse >> sh) & 255) * w[0], ((v[1]->diffuse >> sh) & 255) * w[1],
-                           ((v[2]->diffuse >> sh) & 255) * w[2]);
+            m_C[k] = plane(((v[0]->m_dwDiffuse >> sh) & 255) * w[0], ((v[1]->m_dwDiffuse >> sh) & 255) * w[1],
+                           ((v[2]->m_dwDiffuse >> sh) & 255) * w[2]);
         }
 
     // What the stage needs. MODULATE of the texture by opaque white diffuse is the texel itself.
     auto usesTex = [](DWORD a) { return (a & D3DTA_SELECTMASK) == D3DTA_TEXTURE; };
-    const bool bColorOn = m_S.colorOp != D3DTOP_DISABLE;
-    m_bNeedTex = m_S.pTexture && bColorOn &&
-                 (usesTex(m_S.colorArg1) || usesTex(m_S.colorArg2) || usesTex(m_S.alphaArg1) ||
-                  usesTex(m_S.alphaArg2) || m_S.colorOp == D3DTOP_BLENDTEXTUREALPHA ||
-                  m_S.alphaOp == D3DTOP_BLENDTEXTUREALPHA);
+    const bool bColorOn = m_S.m_dwColorOp != D3DTOP_DISABLE;
+    m_bNeedTex = m_S.m_pTexture && bColorOn &&
+                 (usesTex(m_S.m_dwColorArg1) || usesTex(m_S.m_dwColorArg2) || usesTex(m_S.m_dwAlphaArg1) ||
+                  usesTex(m_S.m_dwAlphaArg2) || m_S.m_dwColorOp == D3DTOP_BLENDTEXTUREALPHA ||
+                  m_S.m_dwAlphaOp == D3DTOP_BLENDTEXTUREALPHA);
     auto isWhiteDiffuse = [&](DWORD a)
     { return m_bFlatColor && m_dwFlat == 0xFFFFFFFF && (a == D3DTA_DIFFUSE || a == D3DTA_CURRENT); };
-    bool bColorIsTex =
-        (m_S.colorOp == D3DTOP_SELECTARG1 && m_S.colorArg1 == D3DTA_TEXTURE) ||
-        (m_S.colorOp == D3DTOP_MODULATE && m_S.colorArg1 == D3DTA_TEXTURE && isWhiteDiffuse(m_S.colorArg2));
-    bool bAlphaIsTex =
-        (m_S.alphaOp == D3DTOP_SELECTARG1 && m_S.alphaArg1 == D3DTA_TEXTURE) ||
-        (m_S.alphaOp == D3DTOP_MODULATE && m_S.alphaArg1 == D3DTA_TEXTURE && isWhiteDiffuse(m_S.alphaArg2));
+    bool bColorIsTex = (m_S.m_dwColorOp == D3DTOP_SELECTARG1 && m_S.m_dwColorArg1 == D3DTA_TEXTURE) ||
+                       (m_S.m_dwColorOp == D3DTOP_MODULATE && m_S.m_dwColorArg1 == D3DTA_TEXTURE &&
+                        isWhiteDiffuse(m_S.m_dwColorArg2));
+    bool bAlphaIsTex = (m_S.m_dwAlphaOp == D3DTOP_SELECTARG1 && m_S.m_dwAlphaArg1 == D3DTA_TEXTURE) ||
+                       (m_S.m_dwAlphaOp == D3DTOP_MODULATE && m_S.m_dwAlphaArg1 == D3DTA_TEXTURE &&
+                        isWhiteDiffuse(m_S.m_dwAlphaArg2));
     m_bTexIsResult = m_bNeedTex && bColorIsTex && bAlphaIsTex;
 }
 
@@ -505,21 +469,145 @@ void cTriangle::DrawRect(const cRasterVertex* v[3], int64_t X0, int64_t Y0, int6
     int64_t X[3], Y[3];
     for (int i = 0; i < 3; ++i)
     {
-        X[i] = std::llround(static_cast<double>(v[i]->x) * one);
-        Y[i] = std::llround(static_cast<double>(v[i]->y) * one);
+        X[i] = std::llround(static_cast<double>(v[i]->m_fX) * one);
+        Y[i] = std::llround(static_cast<double>(v[i]->m_fY) * one);
     }
     if ((X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]) == 0)
         return;
     Planes(v, X, Y);
-    const cPixels& t = *m_S.pTarget;
+    const cPixels& t = *m_S.m_pTarget;
     LONG x0 = static_cast<LONG>(std::max<int64_t>(CeilDiv(X0, one), 0));
-    LONG x1 = static_cast<LONG>(std::min<int64_t>(CeilDiv(X1, one), t.nWidth));
+    LONG x1 = static_cast<LONG>(std::min<int64_t>(CeilDiv(X1, one), t.m_nWidth));
     LONG y0 = static_cast<LONG>(std::max<int64_t>(CeilDiv(Y0, one), 0));
-    LONG y1 = static_cast<LONG>(std::min<int64_t>(CeilDiv(Y1, one), t.nHeight));
-    if (x0 >= x1)
+    LONG y1 = static_cast<LONG>(std::min<int64_t>(CeilDiv(Y1, one), t.m_nHeight));
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    if (g_bRasterSpans && SpanRect(x0, x1, y0, y1))
         return;
     for (LONG py = y0; py < y1; ++py)
         Span(py, x0, x1);
+}
+
+namespace
+{
+
+// One channel group (colour or alpha, at shift) of the stage as Mul8(texel, m) + c: false unless the
+// operation copies a texture channel, sets a constant, or multiplies the two, with arguments
+// without modifiers. Arguments other than the texture and the factor read the diffuse colour, as
+// the general path's do.
+bool ChannelForm(DWORD op, DWORD a1, DWORD a2, DWORD dif, DWORD tf, int shift, DWORD& m, DWORD& c)
+{
+    auto arg = [&](DWORD a, bool& bTex, DWORD& k)
+    {
+        bTex = a == D3DTA_TEXTURE;
+        k = ((a == D3DTA_TFACTOR ? tf : dif) >> shift) & 255;
+        return (a & ~D3DTA_SELECTMASK) == 0;
+    };
+    bool bTex1, bTex2;
+    DWORD k1, k2;
+    if (!arg(a1, bTex1, k1) || !arg(a2, bTex2, k2))
+        return false;
+    switch (op)
+    {
+        case D3DTOP_SELECTARG2:
+            bTex1 = bTex2, k1 = k2;
+            [[fallthrough]];
+        case D3DTOP_SELECTARG1:
+            m = bTex1 ? 255 : 0;
+            c = bTex1 ? 0 : k1;
+            return true;
+        case D3DTOP_MODULATE:
+            if (bTex1 && bTex2)
+                return false;
+            m = bTex1 ? k2 : bTex2 ? k1 : 0;
+            c = bTex1 || bTex2 ? 0 : Mul8(k1, k2);
+            return true;
+        default:
+            return false;
+    }
+}
+
+} // namespace
+
+bool cTriangle::SpanRect(LONG x0, LONG x1, LONG y0, LONG y1) const
+{
+    if (m_bPerspective || !m_bFlatColor)
+        return false;
+    cSpanQuad q;
+    q.m_pTarget = m_S.m_pTarget;
+    q.m_nX0 = x0, q.m_nX1 = x1, q.m_nY0 = y0, q.m_nY1 = y1;
+    const DWORD sb = m_S.m_dwSrcBlend, db = m_S.m_dwDestBlend;
+    if (!m_S.m_bBlend || (sb == D3DBLEND_ONE && db == D3DBLEND_ZERO))
+        q.m_eBlend = eSpanBlend::Copy;
+    else if (sb == D3DBLEND_SRCALPHA && db == D3DBLEND_INVSRCALPHA)
+        q.m_eBlend = eSpanBlend::Alpha;
+    else if (sb == D3DBLEND_ONE && db == D3DBLEND_ONE)
+        q.m_eBlend = eSpanBlend::Add;
+    else if (sb == D3DBLEND_SRCALPHA && db == D3DBLEND_ONE)
+        q.m_eBlend = eSpanBlend::AddAlpha;
+    else
+        return false;
+
+    if (!m_bNeedTex)
+    {
+        // The stage sees white texels (or none): its result is one colour, found by the general
+        // path's own stage.
+        DWORD tex = 0xFFFFFFFF, dif = m_dwFlat, out = 0, t1, t2, t3;
+        q.m_dwAdd = *Stage(1, &tex, &dif, &out, &t1, &t2, &t3);
+        q.m_dwMul = 0;
+        return DrawSpanQuad(q);
+    }
+    DWORD mc = 0, cc = 0, ma = 0, ca = 0;
+    if (!m_bTexIsResult)
+    {
+        if (!ChannelForm(m_S.m_dwColorOp, m_S.m_dwColorArg1, m_S.m_dwColorArg2, m_dwFlat,
+                         m_S.m_dwTextureFactor, 0, mc, cc))
+            return false;
+        for (int shift = 8; shift < 24; shift += 8)
+        {
+            DWORD m, c;
+            ChannelForm(m_S.m_dwColorOp, m_S.m_dwColorArg1, m_S.m_dwColorArg2, m_dwFlat,
+                        m_S.m_dwTextureFactor, shift, m, c);
+            mc |= m << shift, cc |= c << shift;
+        }
+        if (m_S.m_dwAlphaOp == D3DTOP_DISABLE)
+            ma = 0, ca = m_dwFlat >> 24;
+        else if (!ChannelForm(m_S.m_dwAlphaOp, m_S.m_dwAlphaArg1, m_S.m_dwAlphaArg2, m_dwFlat,
+                              m_S.m_dwTextureFactor, 24, ma, ca))
+            return false;
+        q.m_dwMul = mc | ma << 24;
+        q.m_dwAdd = cc | ca << 24;
+    }
+
+    // The texel of a pixel by the general path's expressions (see Span): u per span chunk from its
+    // first pixel, stepped in 32.32 fixed point, v likewise. When u does not change down the
+    // rectangle and v not along it (the planes of an axis-aligned quad whose texture follows its
+    // sides), every row reads the same texel columns and every pixel of a row the same texel row,
+    // so two tables hold them all.
+    if (m_U.m_dDy != 0 || m_V.m_dDx != 0)
+        return false;
+    const cPixels& tex = *m_S.m_pTexture;
+    const double k32 = 4294967296.0;
+    thread_local std::vector<LONG> cols, rows;
+    cols.resize(static_cast<size_t>(x1 - x0));
+    rows.resize(static_cast<size_t>(y1 - y0));
+    const int64_t dU = std::llround(std::clamp(m_U.m_dDx, -1e6, 1e6) * k32);
+    for (LONG xs = x0; xs < x1; xs += kChunk)
+    {
+        int n = static_cast<int>(std::min<LONG>(kChunk, x1 - xs));
+        int64_t U = std::llround(std::clamp(m_U.At(xs, y0, m_dX0, m_dY0), -1e9, 1e9) * k32);
+        for (int i = 0; i < n; ++i, U += dU)
+            cols[static_cast<size_t>(xs - x0 + i)] = Address(U >> 32, tex.m_nWidth, m_S.m_dwAddressU);
+    }
+    for (LONG py = y0; py < y1; ++py)
+    {
+        int64_t V = std::llround(std::clamp(m_V.At(x0, py, m_dX0, m_dY0), -1e9, 1e9) * k32);
+        rows[static_cast<size_t>(py - y0)] = Address(V >> 32, tex.m_nHeight, m_S.m_dwAddressV);
+    }
+    q.m_pTexture = &tex;
+    q.m_pnCols = cols.data();
+    q.m_pnRows = rows.data();
+    return DrawSpanQuad(q);
 }
 
 const DWORD* cTriangle::Arg(DWORD arg, bool bAlpha, const DWORD* tex, const DWORD* dif, int n,
@@ -532,7 +620,7 @@ const DWORD* cTriangle::Arg(DWORD arg, bool bAlpha, const DWORD* tex, const DWOR
             base = tex;
             break;
         case D3DTA_TFACTOR:
-            std::fill_n(tmp, n, m_S.textureFactor);
+            std::fill_n(tmp, n, m_S.m_dwTextureFactor);
             base = tmp;
             break;
         default: // diffuse, and current (the diffuse colour at the first stage)
@@ -554,13 +642,56 @@ const DWORD* cTriangle::Arg(DWORD arg, bool bAlpha, const DWORD* tex, const DWOR
     return tmp;
 }
 
+const DWORD* cTriangle::Stage(int n, const DWORD* tex, const DWORD* dif, DWORD* out, DWORD* t1, DWORD* t2,
+                              DWORD* t3) const
+{
+    const DWORD* result = out;
+    if (m_S.m_dwColorOp == D3DTOP_DISABLE)
+        result = dif;
+    else if (m_bTexIsResult)
+        result = tex;
+    else
+    {
+        auto blendAlpha = [&](DWORD op) -> const DWORD*
+        {
+            switch (op)
+            {
+                case D3DTOP_BLENDDIFFUSEALPHA:
+                    return dif;
+                case D3DTOP_BLENDTEXTUREALPHA:
+                    return tex;
+                case D3DTOP_BLENDFACTORALPHA:
+                    std::fill_n(t3, n, m_S.m_dwTextureFactor);
+                    return t3;
+                default:
+                    return nullptr;
+            }
+        };
+        const DWORD* a = Arg(m_S.m_dwColorArg1, false, tex, dif, n, t1);
+        const DWORD* b = Arg(m_S.m_dwColorArg2, false, tex, dif, n, t2);
+        ColorLoopFor(m_S.m_dwColorOp)(n, a, b, blendAlpha(m_S.m_dwColorOp), out);
+        if (m_S.m_dwAlphaOp == D3DTOP_DISABLE)
+        {
+            for (int i = 0; i < n; ++i)
+                out[i] |= dif[i] & 0xFF000000u;
+        }
+        else
+        {
+            a = Arg(m_S.m_dwAlphaArg1, true, tex, dif, n, t1);
+            b = Arg(m_S.m_dwAlphaArg2, true, tex, dif, n, t2);
+            AlphaLoopFor(m_S.m_dwAlphaOp)(n, a, b, blendAlpha(m_S.m_dwAlphaOp), out);
+        }
+    }
+    return result;
+}
+
 void cTriangle::Span(LONG py, LONG x0, LONG x1)
 {
     DWORD tex[kChunk], dif[kChunk], out[kChunk], t1[kChunk], t2[kChunk], t3[kChunk];
-    cPixels& target = *m_S.pTarget;
+    cPixels& target = *m_S.m_pTarget;
     BYTE* row = target.Row(py);
-    tBlend blend = BlendFor(target.format);
-    tFetch fetch = m_S.pTexture ? FetchFor(m_S.pTexture->format) : nullptr;
+    tBlend blend = BlendFor(target.m_eFormat);
+    tFetch fetch = m_S.m_pTexture ? FetchFor(m_S.m_pTexture->m_eFormat) : nullptr;
     for (LONG xs = x0; xs < x1; xs += kChunk)
     {
         int n = static_cast<int>(std::min<LONG>(kChunk, x1 - xs));
@@ -571,11 +702,11 @@ void cTriangle::Span(LONG py, LONG x0, LONG x1)
         else if (!m_bTexIsResult)
             for (int i = 0; i < n; ++i)
             {
-                double px = fx + i, w = m_bPerspective ? m_W.At(px, fy, m_x0, m_y0) : 1.0;
+                double px = fx + i, w = m_bPerspective ? m_W.At(px, fy, m_dX0, m_dY0) : 1.0;
                 DWORD c = 0;
                 for (int k = 0; k < 4; ++k)
                 {
-                    double val = m_C[k].At(px, fy, m_x0, m_y0) / w;
+                    double val = m_C[k].At(px, fy, m_dX0, m_dY0) / w;
                     c |= static_cast<DWORD>(std::clamp(std::lround(val), 0L, 255L)) << (24 - 8 * k);
                 }
                 dif[i] = c;
@@ -585,24 +716,24 @@ void cTriangle::Span(LONG py, LONG x0, LONG x1)
         {
             if (!m_bPerspective)
             {
-                double u = m_U.At(fx, fy, m_x0, m_y0), v = m_V.At(fx, fy, m_x0, m_y0);
+                double u = m_U.At(fx, fy, m_dX0, m_dY0), v = m_V.At(fx, fy, m_dX0, m_dY0);
                 const double k32 = 4294967296.0;
                 int64_t U = std::llround(std::clamp(u, -1e9, 1e9) * k32);
                 int64_t V = std::llround(std::clamp(v, -1e9, 1e9) * k32);
-                int64_t dU = std::llround(std::clamp(m_U.dx, -1e6, 1e6) * k32);
-                int64_t dV = std::llround(std::clamp(m_V.dx, -1e6, 1e6) * k32);
-                fetch(*m_S.pTexture, U, dU, V, dV, n, m_S.addressU, m_S.addressV, tex);
+                int64_t dU = std::llround(std::clamp(m_U.m_dDx, -1e6, 1e6) * k32);
+                int64_t dV = std::llround(std::clamp(m_V.m_dDx, -1e6, 1e6) * k32);
+                fetch(*m_S.m_pTexture, U, dU, V, dV, n, m_S.m_dwAddressU, m_S.m_dwAddressV, tex);
             }
             else
             {
                 for (int i = 0; i < n; ++i)
                 {
-                    double px = fx + i, w = m_W.At(px, fy, m_x0, m_y0);
-                    double u = std::clamp(m_U.At(px, fy, m_x0, m_y0) / w, -1e9, 1e9);
-                    double v = std::clamp(m_V.At(px, fy, m_x0, m_y0) / w, -1e9, 1e9);
-                    fetch(*m_S.pTexture, static_cast<int64_t>(std::floor(u)) * 4294967296LL, 0,
-                          static_cast<int64_t>(std::floor(v)) * 4294967296LL, 0, 1, m_S.addressU,
-                          m_S.addressV, tex + i);
+                    double px = fx + i, w = m_W.At(px, fy, m_dX0, m_dY0);
+                    double u = std::clamp(m_U.At(px, fy, m_dX0, m_dY0) / w, -1e9, 1e9);
+                    double v = std::clamp(m_V.At(px, fy, m_dX0, m_dY0) / w, -1e9, 1e9);
+                    fetch(*m_S.m_pTexture, static_cast<int64_t>(std::floor(u)) * 4294967296LL, 0,
+                          static_cast<int64_t>(std::floor(v)) * 4294967296LL, 0, 1, m_S.m_dwAddressU,
+                          m_S.m_dwAddressV, tex + i);
                 }
             }
         }
@@ -610,45 +741,8 @@ void cTriangle::Span(LONG py, LONG x0, LONG x1)
         {
             std::fill_n(tex, n, 0xFFFFFFFFu);
         }
-        // The texture stage.
-        const DWORD* result = out;
-        if (m_S.colorOp == D3DTOP_DISABLE)
-            result = dif;
-        else if (m_bTexIsResult)
-            result = tex;
-        else
-        {
-            auto blendAlpha = [&](DWORD op) -> const DWORD*
-            {
-                switch (op)
-                {
-                    case D3DTOP_BLENDDIFFUSEALPHA:
-                        return dif;
-                    case D3DTOP_BLENDTEXTUREALPHA:
-                        return tex;
-                    case D3DTOP_BLENDFACTORALPHA:
-                        std::fill_n(t3, n, m_S.textureFactor);
-                        return t3;
-                    default:
-                        return nullptr;
-                }
-            };
-            const DWORD* a = Arg(m_S.colorArg1, false, tex, dif, n, t1);
-            const DWORD* b = Arg(m_S.colorArg2, false, tex, dif, n, t2);
-            ColorLoopFor(m_S.colorOp)(n, a, b, blendAlpha(m_S.colorOp), out);
-            if (m_S.alphaOp == D3DTOP_DISABLE)
-            {
-                for (int i = 0; i < n; ++i)
-                    out[i] |= dif[i] & 0xFF000000u;
-            }
-            else
-            {
-                a = Arg(m_S.alphaArg1, true, tex, dif, n, t1);
-                b = Arg(m_S.alphaArg2, true, tex, dif, n, t2);
-                AlphaLoopFor(m_S.alphaOp)(n, a, b, blendAlpha(m_S.alphaOp), out);
-            }
-        }
-        blend(row, xs, n, result, m_S.bBlend, m_S.srcBlend, m_S.destBlend);
+        const DWORD* result = Stage(n, tex, dif, out, t1, t2, t3);
+        blend(row, xs, n, result, m_S.m_bBlend, m_S.m_dwSrcBlend, m_S.m_dwDestBlend);
     }
 }
 
@@ -683,17 +777,18 @@ bool IsKnownBlend(DWORD blend)
 void RasterTriangle(const cRasterSetup& s, const cRasterVertex& a, const cRasterVertex& b,
                     const cRasterVertex& c, bool bOddInStrip)
 {
-    if (!s.pTarget || !BlendFor(s.pTarget->format) || (s.pTexture && !FetchFor(s.pTexture->format)))
+    if (!s.m_pTarget || !BlendFor(s.m_pTarget->m_eFormat) ||
+        (s.m_pTexture && !FetchFor(s.m_pTexture->m_eFormat)))
         return;
     const cRasterVertex* v[3] = {&a, &b, &c};
     if (bOddInStrip)
         std::swap(v[0], v[1]);
-    if (s.cull != D3DCULL_NONE)
+    if (s.m_dwCull != D3DCULL_NONE)
     {
-        double area = (double(v[1]->x) - v[0]->x) * (double(v[2]->y) - v[0]->y) -
-                      (double(v[2]->x) - v[0]->x) * (double(v[1]->y) - v[0]->y);
+        double area = (double(v[1]->m_fX) - v[0]->m_fX) * (double(v[2]->m_fY) - v[0]->m_fY) -
+                      (double(v[2]->m_fX) - v[0]->m_fX) * (double(v[1]->m_fY) - v[0]->m_fY);
         // On a screen whose y grows downwards a positive area runs clockwise.
-        if ((s.cull == D3DCULL_CW && area > 0) || (s.cull == D3DCULL_CCW && area < 0))
+        if ((s.m_dwCull == D3DCULL_CW && area > 0) || (s.m_dwCull == D3DCULL_CCW && area < 0))
             return;
     }
     cTriangle t(s);
@@ -702,30 +797,35 @@ void RasterTriangle(const cRasterSetup& s, const cRasterVertex& a, const cRaster
 
 bool RasterQuad(const cRasterSetup& s, const cRasterVertex* q)
 {
-    if (!s.pTarget || !BlendFor(s.pTarget->format) || (s.pTexture && !FetchFor(s.pTexture->format)))
+    if (!s.m_pTarget || !BlendFor(s.m_pTarget->m_eFormat) ||
+        (s.m_pTexture && !FetchFor(s.m_pTexture->m_eFormat)))
         return true;
     for (int i = 0; i < 4; ++i)
-        if (!std::isfinite(q[i].x) || !std::isfinite(q[i].y) || std::fabs(q[i].x) > kGuard ||
-            std::fabs(q[i].y) > kGuard || q[i].rhw != q[0].rhw || q[i].diffuse != q[0].diffuse)
+        if (!std::isfinite(q[i].m_fX) || !std::isfinite(q[i].m_fY) || std::fabs(q[i].m_fX) > kGuard ||
+            std::fabs(q[i].m_fY) > kGuard || q[i].m_fRhw != q[0].m_fRhw ||
+            q[i].m_dwDiffuse != q[0].m_dwDiffuse)
             return false;
     // Strip order: q[1] and q[2] end the shared diagonal, so q[0] and q[3] are opposite corners;
     // the sides run either down-then-right or right-then-down.
     const cRasterVertex &a = q[0], &b = q[1], &c = q[2], &d = q[3];
-    bool bDownFirst = a.x == b.x && c.x == d.x && a.y == c.y && b.y == d.y && a.u == b.u && c.u == d.u &&
-                      a.v == c.v && b.v == d.v;
-    bool bRightFirst = a.x == c.x && b.x == d.x && a.y == b.y && c.y == d.y && a.u == c.u && b.u == d.u &&
-                       a.v == b.v && c.v == d.v;
+    bool bDownFirst = a.m_fX == b.m_fX && c.m_fX == d.m_fX && a.m_fY == c.m_fY && b.m_fY == d.m_fY &&
+                      a.m_fU == b.m_fU && c.m_fU == d.m_fU && a.m_fV == c.m_fV && b.m_fV == d.m_fV;
+    bool bRightFirst = a.m_fX == c.m_fX && b.m_fX == d.m_fX && a.m_fY == b.m_fY && c.m_fY == d.m_fY &&
+                       a.m_fU == c.m_fU && b.m_fU == d.m_fU && a.m_fV == b.m_fV && c.m_fV == d.m_fV;
     if (!bDownFirst && !bRightFirst)
         return false;
-    if (s.cull != D3DCULL_NONE)
+    if (s.m_dwCull != D3DCULL_NONE)
     {
-        double area = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y);
-        if ((s.cull == D3DCULL_CW && area > 0) || (s.cull == D3DCULL_CCW && area < 0))
+        double area = (double(b.m_fX) - a.m_fX) * (double(c.m_fY) - a.m_fY) -
+                      (double(c.m_fX) - a.m_fX) * (double(b.m_fY) - a.m_fY);
+        if ((s.m_dwCull == D3DCULL_CW && area > 0) || (s.m_dwCull == D3DCULL_CCW && area < 0))
             return true;
     }
     const double one = 1 << kSubBits;
-    int64_t X0 = std::llround(std::min(a.x, d.x) * one), X1 = std::llround(std::max(a.x, d.x) * one);
-    int64_t Y0 = std::llround(std::min(a.y, d.y) * one), Y1 = std::llround(std::max(a.y, d.y) * one);
+    int64_t X0 = std::llround(std::min(a.m_fX, d.m_fX) * one),
+            X1 = std::llround(std::max(a.m_fX, d.m_fX) * one);
+    int64_t Y0 = std::llround(std::min(a.m_fY, d.m_fY) * one),
+            Y1 = std::llround(std::max(a.m_fY, d.m_fY) * one);
     const cRasterVertex* v[3] = {&a, &b, &c};
     cTriangle t(s);
     t.DrawRect(v, X0, Y0, X1, Y1);
@@ -734,7 +834,7 @@ bool RasterQuad(const cRasterSetup& s, const cRasterVertex* q)
 
 void RasterClear(cPixels& target, const RECT& rc, DWORD argb)
 {
-    FillRect(target, rc, ArgbToPixel(target.format, argb, nullptr));
+    FillRect(target, rc, ArgbToPixel(target.m_eFormat, argb, nullptr));
 }
 
 } // namespace plat

@@ -6,7 +6,7 @@
 // share an edge never both draw a pixel of it. Positions are snapped to 1/256 pixel.
 #pragma once
 
-#include "dx/dx_pixels.h"
+#include "dx_pixels.h"
 
 #include <d3d9.h>
 
@@ -15,28 +15,28 @@ namespace plat
 
 struct cRasterVertex
 {
-    float x, y, rhw;
-    DWORD diffuse; // 0xAARRGGBB
-    float u, v;
+    float m_fX, m_fY, m_fRhw;
+    DWORD m_dwDiffuse; // 0xAARRGGBB
+    float m_fU, m_fV;
 };
 
 struct cRasterSetup
 {
-    cPixels* pTarget = nullptr;
-    const cPixels* pTexture = nullptr; // null: texture arguments read opaque white
-    DWORD addressU = D3DTADDRESS_WRAP;
-    DWORD addressV = D3DTADDRESS_WRAP;
-    DWORD colorOp = D3DTOP_MODULATE;
-    DWORD colorArg1 = D3DTA_TEXTURE;
-    DWORD colorArg2 = D3DTA_CURRENT;
-    DWORD alphaOp = D3DTOP_SELECTARG1;
-    DWORD alphaArg1 = D3DTA_TEXTURE;
-    DWORD alphaArg2 = D3DTA_CURRENT;
-    DWORD textureFactor = 0xFFFFFFFF;
-    bool bBlend = false;
-    DWORD srcBlend = D3DBLEND_ONE;
-    DWORD destBlend = D3DBLEND_ZERO;
-    DWORD cull = D3DCULL_CCW;
+    cPixels* m_pTarget = nullptr;
+    const cPixels* m_pTexture = nullptr; // null: texture arguments read opaque white
+    DWORD m_dwAddressU = D3DTADDRESS_WRAP;
+    DWORD m_dwAddressV = D3DTADDRESS_WRAP;
+    DWORD m_dwColorOp = D3DTOP_MODULATE;
+    DWORD m_dwColorArg1 = D3DTA_TEXTURE;
+    DWORD m_dwColorArg2 = D3DTA_CURRENT;
+    DWORD m_dwAlphaOp = D3DTOP_SELECTARG1;
+    DWORD m_dwAlphaArg1 = D3DTA_TEXTURE;
+    DWORD m_dwAlphaArg2 = D3DTA_CURRENT;
+    DWORD m_dwTextureFactor = 0xFFFFFFFF;
+    bool m_bBlend = false;
+    DWORD m_dwSrcBlend = D3DBLEND_ONE;
+    DWORD m_dwDestBlend = D3DBLEND_ZERO;
+    DWORD m_dwCull = D3DCULL_CCW;
 };
 
 // True for the texture operations and blend factors the rasteriser carries out.

@@ -177,8 +177,8 @@ HRESULT cD3DSurface::GetDesc(D3DSURFACE_DESC* d)
     d->Pool = m_Pool;
     d->MultiSampleType = D3DMULTISAMPLE_NONE;
     d->MultiSampleQuality = 0;
-    d->Width = static_cast<UINT>(m_Pixels.nWidth);
-    d->Height = static_cast<UINT>(m_Pixels.nHeight);
+    d->Width = static_cast<UINT>(m_Pixels.m_nWidth);
+    d->Height = static_cast<UINT>(m_Pixels.m_nHeight);
     return D3D_OK;
 }
 
@@ -187,12 +187,12 @@ HRESULT cD3DSurface::LockRect(D3DLOCKED_RECT* pLocked, const RECT* pRect, DWORD)
     cDxCall call;
     if (!pLocked || m_bLocked || !m_bLockable)
         return D3DERR_INVALIDCALL;
-    RECT rc = pRect ? *pRect : RECT{0, 0, m_Pixels.nWidth, m_Pixels.nHeight};
+    RECT rc = pRect ? *pRect : RECT{0, 0, m_Pixels.m_nWidth, m_Pixels.m_nHeight};
     if (rc.left < 0 || rc.top < 0 || rc.left >= rc.right || rc.top >= rc.bottom ||
-        rc.right > m_Pixels.nWidth || rc.bottom > m_Pixels.nHeight)
+        rc.right > m_Pixels.m_nWidth || rc.bottom > m_Pixels.m_nHeight)
         return D3DERR_INVALIDCALL;
-    pLocked->Pitch = m_Pixels.nPitch;
-    pLocked->pBits = m_Pixels.Row(rc.top) + static_cast<size_t>(rc.left) * PixBytes(m_Pixels.format);
+    pLocked->Pitch = m_Pixels.m_nPitch;
+    pLocked->pBits = m_Pixels.Row(rc.top) + static_cast<size_t>(rc.left) * PixBytes(m_Pixels.m_eFormat);
     m_bLocked = true;
     return D3D_OK;
 }

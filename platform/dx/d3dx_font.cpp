@@ -40,26 +40,26 @@ void DrawPiece(cPixels& t, const cTextPiece& p, bool bBlend)
 {
     const LONG w = p.rc.right - p.rc.left;
     const DWORD ca = p.color >> 24, rgb = p.color & 0xFFFFFF;
-    for (LONG y = std::max<LONG>(p.rc.top, 0); y < std::min(p.rc.bottom, t.nHeight); ++y)
-        for (LONG x = std::max<LONG>(p.rc.left, 0); x < std::min(p.rc.right, t.nWidth); ++x)
+    for (LONG y = std::max<LONG>(p.rc.top, 0); y < std::min(p.rc.bottom, t.m_nHeight); ++y)
+        for (LONG x = std::max<LONG>(p.rc.left, 0); x < std::min(p.rc.right, t.m_nWidth); ++x)
         {
             DWORD cov = p.coverage[static_cast<size_t>(y - p.rc.top) * w + (x - p.rc.left)];
             if (cov == 0)
                 continue;
             DWORD a = Mul8(ca, cov);
             BYTE* row = t.Row(y);
-            int bpp = PixBytes(t.format);
+            int bpp = PixBytes(t.m_eFormat);
             DWORD old = bpp == 4 ? reinterpret_cast<DWORD*>(row)[x] : reinterpret_cast<uint16_t*>(row)[x];
             DWORD out = a << 24 | rgb;
             if (bBlend)
             {
-                DWORD d = PixelToArgb(t.format, old, nullptr), ia = 255 - a;
+                DWORD d = PixelToArgb(t.m_eFormat, old, nullptr), ia = 255 - a;
                 out = 0;
                 for (int sh = 0; sh < 24; sh += 8)
                     out |= std::min<DWORD>(Mul8((rgb >> sh) & 255, a) + Mul8((d >> sh) & 255, ia), 255) << sh;
                 out |= std::min<DWORD>(Mul8(a, a) + Mul8(d >> 24, ia), 255) << 24;
             }
-            DWORD v = ArgbToPixel(t.format, out, nullptr);
+            DWORD v = ArgbToPixel(t.m_eFormat, out, nullptr);
             if (bpp == 4)
                 reinterpret_cast<DWORD*>(row)[x] = v;
             else
@@ -228,8 +228,8 @@ public:
                        std::max(pRect->bottom, pRect->top) + 2 * th};
         box.left = std::max<LONG>(box.left, 0);
         box.top = std::max<LONG>(box.top, 0);
-        box.right = std::min(box.right, tp.nWidth);
-        box.bottom = std::min(box.bottom, tp.nHeight);
+        box.right = std::min(box.right, tp.m_nWidth);
+        box.bottom = std::min(box.bottom, tp.m_nHeight);
         if (box.right <= box.left || box.bottom <= box.top)
             return height;
         if (!PrepareScratch(box.right - box.left, box.bottom - box.top))

@@ -165,11 +165,11 @@ HRESULT TextureFromImage(IDirect3DDevice9* pDevice, const cImage& img, UINT w, U
     for (UINT level = 0; level < tex->GetLevelCount(); ++level)
     {
         cPixels& px = tex->Level(level)->Pixels();
-        const int bpp = PixBytes(px.format);
-        for (LONG y = 0; y < px.nHeight; ++y)
+        const int bpp = PixBytes(px.m_eFormat);
+        for (LONG y = 0; y < px.m_nHeight; ++y)
         {
             BYTE* row = px.Row(y);
-            for (LONG x = 0; x < px.nWidth; ++x)
+            for (LONG x = 0; x < px.m_nWidth; ++x)
             {
                 // Texel (x, y) of this level as a texel of level 0, then as a picture pixel.
                 int64_t x0 = int64_t(x) << level, y0 = int64_t(y) << level;
@@ -186,7 +186,7 @@ HRESULT TextureFromImage(IDirect3DDevice9* pDevice, const cImage& img, UINT w, U
                     if (key && c == key)
                         c = 0;
                 }
-                DWORD v = ArgbToPixel(px.format, c, nullptr);
+                DWORD v = ArgbToPixel(px.m_eFormat, c, nullptr);
                 if (bpp == 4)
                     reinterpret_cast<DWORD*>(row)[x] = v;
                 else

@@ -475,8 +475,8 @@ void cDirectDraw::PresentPrimary(const cDDSurface* pPrimary, const cDDClipper* p
     {
         if (!m_hWnd)
             return;
-        ToFrame(px, RECT{0, 0, px.nWidth, px.nHeight}, colors, m_Frame);
-        PresentToHost(m_hWnd, m_Frame.data(), px.nWidth, px.nHeight, true);
+        ToFrame(px, RECT{0, 0, px.m_nWidth, px.m_nHeight}, colors, m_Frame);
+        PresentToHost(m_hWnd, m_Frame.data(), px.m_nWidth, px.m_nHeight, true);
         return;
     }
     HWND hWnd = pClipper && pClipper->Window() ? pClipper->Window() : m_hWnd;

@@ -22,17 +22,17 @@ public:
     bool Describe(cPixelSurface& out) override
     {
         cPixels& p = m_Core->pixels;
-        if (m_Core->bLost || p.bytes.empty())
+        if (m_Core->bLost || p.m_Bytes.empty())
             return false;
-        out.pTop = p.bytes.data();
-        out.nPitch = p.nPitch;
-        out.nWidth = p.nWidth;
-        out.nHeight = p.nHeight;
-        out.nBitCount = PixBytes(p.format) * 8;
+        out.pTop = p.m_Bytes.data();
+        out.nPitch = p.m_nPitch;
+        out.nWidth = p.m_nWidth;
+        out.nHeight = p.m_nHeight;
+        out.nBitCount = PixBytes(p.m_eFormat) * 8;
         DWORD a;
-        PixMasks(p.format, out.dwRedMask, out.dwGreenMask, out.dwBlueMask, a);
-        out.pColors = p.format == ePixFormat::P8 ? m_Core->colors : nullptr;
-        out.nColors = p.format == ePixFormat::P8 ? 256 : 0;
+        PixMasks(p.m_eFormat, out.dwRedMask, out.dwGreenMask, out.dwBlueMask, a);
+        out.pColors = p.m_eFormat == ePixFormat::P8 ? m_Core->colors : nullptr;
+        out.nColors = p.m_eFormat == ePixFormat::P8 ? 256 : 0;
         return true;
     }
 
@@ -47,7 +47,7 @@ bool ValidRect(const RECT& rc)
 
 bool Inside(const RECT& rc, const cPixels& p)
 {
-    return rc.left >= 0 && rc.top >= 0 && rc.right <= p.nWidth && rc.bottom <= p.nHeight;
+    return rc.left >= 0 && rc.top >= 0 && rc.right <= p.m_nWidth && rc.bottom <= p.m_nHeight;
 }
 
 DWORD KeyMask(ePixFormat f)
@@ -160,8 +160,8 @@ HRESULT cDDSurface::ClipDest(const RECT& rc, RECT& out) const
             win = RECT{0, 0, 0, 0};
         out.left = std::max<LONG>({rc.left, win.left, 0});
         out.top = std::max<LONG>({rc.top, win.top, 0});
-        out.right = std::min({rc.right, win.right, p.nWidth});
-        out.bottom = std::min({rc.bottom, win.bottom, p.nHeight});
+        out.right = std::min({rc.right, win.right, p.m_nWidth});
+        out.bottom = std::min({rc.bottom, win.bottom, p.m_nHeight});
         if (out.right < out.left)
             out.right = out.left;
         if (out.bottom < out.top)
@@ -186,7 +186,7 @@ HRESULT cDDSurface::Blt(LPRECT lpDest, LPDIRECTDRAWSURFACE7 lpSrc, LPRECT lpSrcR
     if (IsBusy())
         return DDERR_SURFACEBUSY;
     cPixels& dst = m_Core->pixels;
-    RECT rcDest = lpDest ? *lpDest : RECT{0, 0, dst.nWidth, dst.nHeight};
+    RECT rcDest = lpDest ? *lpDest : RECT{0, 0, dst.m_nWidth, dst.m_nHeight};
 
     if (dwFlags & DDBLT_COLORFILL)
     {
@@ -197,7 +197,7 @@ HRESULT cDDSurface::Blt(LPRECT lpDest, LPDIRECTDRAWSURFACE7 lpSrc, LPRECT lpSrcR
         HRESULT hr = ClipDest(rcDest, rc);
         if (FAILED(hr))
             return hr;
-        DWORD bits = static_cast<DWORD>(PixBytes(dst.format) * 8);
+        DWORD bits = static_cast<DWORD>(PixBytes(dst.m_eFormat) * 8);
         DWORD v = bits >= 32 ? fx->dwFillColor : fx->dwFillColor & ((1u << bits) - 1);
         FillRect(dst, rc, v);
         Changed();
@@ -212,9 +212,9 @@ HRESULT cDDSurface::Blt(LPRECT lpDest, LPDIRECTDRAWSURFACE7 lpSrc, LPRECT lpSrcR
     if (src != this && src->IsBusy())
         return DDERR_SURFACEBUSY;
     cPixels& sp = src->m_Core->pixels;
-    if (sp.format != dst.format)
+    if (sp.m_eFormat != dst.m_eFormat)
         return DDERR_INVALIDPIXELFORMAT;
-    RECT rcSrc = lpSrcRect ? *lpSrcRect : RECT{0, 0, sp.nWidth, sp.nHeight};
+    RECT rcSrc = lpSrcRect ? *lpSrcRect : RECT{0, 0, sp.m_nWidth, sp.m_nHeight};
     if (!ValidRect(rcSrc) || !Inside(rcSrc, sp))
         return DDERR_INVALIDRECT;
     bool bKeyed = (dwFlags & DDBLT_KEYSRC) != 0;
@@ -228,7 +228,7 @@ HRESULT cDDSurface::Blt(LPRECT lpDest, LPDIRECTDRAWSURFACE7 lpSrc, LPRECT lpSrcR
     LONG sw = rcSrc.right - rcSrc.left, sh = rcSrc.bottom - rcSrc.top;
     if (dw == 0 || dh == 0 || sw == 0 || sh == 0 || clip.right <= clip.left || clip.bottom <= clip.top)
         return DD_OK;
-    DWORD mask = KeyMask(sp.format);
+    DWORD mask = KeyMask(sp.m_eFormat);
     DWORD lo = src->m_Key.dwColorSpaceLowValue & mask, hi = src->m_Key.dwColorSpaceHighValue & mask;
     if (dw == sw && dh == sh)
     {
@@ -263,21 +263,21 @@ HRESULT cDDSurface::BltFast(DWORD dwX, DWORD dwY, LPDIRECTDRAWSURFACE7 lpSrc, LP
         return DDERR_SURFACEBUSY;
     cPixels& dst = m_Core->pixels;
     cPixels& sp = src->m_Core->pixels;
-    if (sp.format != dst.format)
+    if (sp.m_eFormat != dst.m_eFormat)
         return DDERR_INVALIDPIXELFORMAT;
-    RECT rc = lpSrcRect ? *lpSrcRect : RECT{0, 0, sp.nWidth, sp.nHeight};
-    if (!ValidRect(rc) || !Inside(rc, sp) || dwX > static_cast<DWORD>(dst.nWidth) ||
-        dwY > static_cast<DWORD>(dst.nHeight))
+    RECT rc = lpSrcRect ? *lpSrcRect : RECT{0, 0, sp.m_nWidth, sp.m_nHeight};
+    if (!ValidRect(rc) || !Inside(rc, sp) || dwX > static_cast<DWORD>(dst.m_nWidth) ||
+        dwY > static_cast<DWORD>(dst.m_nHeight))
         return DDERR_INVALIDRECT;
     LONG x = static_cast<LONG>(dwX), y = static_cast<LONG>(dwY);
-    if (x + (rc.right - rc.left) > dst.nWidth || y + (rc.bottom - rc.top) > dst.nHeight)
+    if (x + (rc.right - rc.left) > dst.m_nWidth || y + (rc.bottom - rc.top) > dst.m_nHeight)
         return DDERR_INVALIDRECT;
     bool bKeyed = (dwTrans & DDBLTFAST_SRCCOLORKEY) != 0;
     if (bKeyed && !src->m_bSrcKey)
         return DDERR_NOCOLORKEY;
     if (bKeyed)
     {
-        DWORD mask = KeyMask(sp.format);
+        DWORD mask = KeyMask(sp.m_eFormat);
         CopyRectKeyed(dst, x, y, sp, rc, src->m_Key.dwColorSpaceLowValue & mask,
                       src->m_Key.dwColorSpaceHighValue & mask, mask);
     }
@@ -371,7 +371,7 @@ HRESULT cDDSurface::GetDC(HDC* lphDC)
         return DDERR_DCALREADYCREATED;
     if (m_bLocked)
         return DDERR_SURFACEBUSY;
-    if (m_Core->pixels.format == ePixFormat::P8 && m_pDD)
+    if (m_Core->pixels.m_eFormat == ePixFormat::P8 && m_pDD)
         m_pDD->ColorsFor(this, m_Core->colors);
     m_hDC = CreateTargetDC(std::make_shared<cSurfaceDcTarget>(m_Core));
     if (!m_hDC)
@@ -410,7 +410,7 @@ HRESULT cDDSurface::GetPixelFormat(LPDDPIXELFORMAT pf)
     cDxCall call;
     if (!pf || pf->dwSize != sizeof(DDPIXELFORMAT))
         return DDERR_INVALIDPARAMS;
-    PixelFormatFromFormat(m_Core->pixels.format, *pf);
+    PixelFormatFromFormat(m_Core->pixels.m_eFormat, *pf);
     return DD_OK;
 }
 
@@ -418,10 +418,10 @@ void cDDSurface::FillDesc(DDSURFACEDESC2& d) const
 {
     const cPixels& p = m_Core->pixels;
     d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT;
-    d.dwWidth = static_cast<DWORD>(p.nWidth);
-    d.dwHeight = static_cast<DWORD>(p.nHeight);
-    d.lPitch = p.nPitch;
-    PixelFormatFromFormat(p.format, d.ddpfPixelFormat);
+    d.dwWidth = static_cast<DWORD>(p.m_nWidth);
+    d.dwHeight = static_cast<DWORD>(p.m_nHeight);
+    d.lPitch = p.m_nPitch;
+    PixelFormatFromFormat(p.m_eFormat, d.ddpfPixelFormat);
     d.ddsCaps.dwCaps = m_dwCaps;
     if (!m_Backs.empty())
     {
@@ -477,12 +477,12 @@ HRESULT cDDSurface::Lock(LPRECT lpRect, LPDDSURFACEDESC2 d, DWORD dwFlags, HANDL
     if (IsBusy())
         return DDERR_SURFACEBUSY;
     cPixels& p = m_Core->pixels;
-    RECT rc = lpRect ? *lpRect : RECT{0, 0, p.nWidth, p.nHeight};
+    RECT rc = lpRect ? *lpRect : RECT{0, 0, p.m_nWidth, p.m_nHeight};
     if (!ValidRect(rc) || !Inside(rc, p))
         return DDERR_INVALIDRECT;
     FillDesc(*d);
     d->dwFlags |= DDSD_LPSURFACE;
-    d->lpSurface = p.Row(rc.top) + static_cast<size_t>(rc.left) * static_cast<size_t>(PixBytes(p.format));
+    d->lpSurface = p.Row(rc.top) + static_cast<size_t>(rc.left) * static_cast<size_t>(PixBytes(p.m_eFormat));
     m_bLocked = true;
     return DD_OK;
 }
@@ -512,7 +512,7 @@ HRESULT cDDSurface::Restore()
             return;
         s->m_Core->bLost = false;
         if (!s->m_bSystem)
-            std::fill(s->m_Core->pixels.bytes.begin(), s->m_Core->pixels.bytes.end(), BYTE(0));
+            std::fill(s->m_Core->pixels.m_Bytes.begin(), s->m_Core->pixels.m_Bytes.end(), BYTE(0));
     };
     restoreOne(this);
     for (cDDSurface* b : m_Backs)
@@ -553,7 +553,7 @@ HRESULT cDDSurface::SetColorKey(DWORD dwFlags, LPDDCOLORKEY lpKey)
 HRESULT cDDSurface::SetPalette(LPDIRECTDRAWPALETTE lpPalette)
 {
     cDxCall call;
-    if (m_Core->pixels.format != ePixFormat::P8)
+    if (m_Core->pixels.m_eFormat != ePixFormat::P8)
         return DDERR_NOTPALETTIZED;
     auto* p = static_cast<cDDPalette*>(lpPalette);
     if (p)

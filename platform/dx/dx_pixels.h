@@ -31,19 +31,19 @@ constexpr LONG kMaxSurfaceSide = 16384;
 
 struct cPixels
 {
-    ePixFormat format = ePixFormat::None;
-    LONG nWidth = 0;
-    LONG nHeight = 0;
-    LONG nPitch = 0; // bytes, rows padded to 4 bytes
-    std::vector<BYTE> bytes;
+    ePixFormat m_eFormat = ePixFormat::None;
+    LONG m_nWidth = 0;
+    LONG m_nHeight = 0;
+    LONG m_nPitch = 0; // bytes, rows padded to 4 bytes
+    std::vector<BYTE> m_Bytes;
 
     // False when the size is absurd or the memory cannot be had. The pixels start at zero.
     bool Allocate(ePixFormat f, LONG w, LONG h);
-    size_t Size() const { return bytes.size(); }
-    BYTE* Row(LONG y) { return bytes.data() + static_cast<size_t>(y) * static_cast<size_t>(nPitch); }
+    size_t Size() const { return m_Bytes.size(); }
+    BYTE* Row(LONG y) { return m_Bytes.data() + static_cast<size_t>(y) * static_cast<size_t>(m_nPitch); }
     const BYTE* Row(LONG y) const
     {
-        return bytes.data() + static_cast<size_t>(y) * static_cast<size_t>(nPitch);
+        return m_Bytes.data() + static_cast<size_t>(y) * static_cast<size_t>(m_nPitch);
     }
 };
 

@@ -66,17 +66,17 @@ bool cPixels::Allocate(ePixFormat f, LONG w, LONG h)
     LONG pitch = (w * bpp + 3) & ~3;
     try
     {
-        bytes.assign(static_cast<size_t>(pitch) * static_cast<size_t>(h), 0);
+        m_Bytes.assign(static_cast<size_t>(pitch) * static_cast<size_t>(h), 0);
     }
     catch (const std::bad_alloc&)
     {
-        bytes.clear();
+        m_Bytes.clear();
         return false;
     }
-    format = f;
-    nWidth = w;
-    nHeight = h;
-    nPitch = pitch;
+    m_eFormat = f;
+    m_nWidth = w;
+    m_nHeight = h;
+    m_nPitch = pitch;
     return true;
 }
 
@@ -149,22 +149,22 @@ void ToFrame(const cPixels& src, const RECT& rc, const RGBQUAD* pColors, std::ve
     LONG w = rc.right - rc.left, h = rc.bottom - rc.top;
     out.assign(static_cast<size_t>(std::max<LONG>(w, 0)) * static_cast<size_t>(std::max<LONG>(h, 0)), 0);
     DWORD table[256];
-    if (src.format == ePixFormat::P8)
+    if (src.m_eFormat == ePixFormat::P8)
         for (int i = 0; i < 256; ++i)
             table[i] = PixelToArgb(ePixFormat::P8, static_cast<DWORD>(i), pColors) & 0xFFFFFF;
     for (LONG y = 0; y < h; ++y)
     {
         LONG sy = rc.top + y;
         DWORD* d = out.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
-        if (sy < 0 || sy >= src.nHeight)
+        if (sy < 0 || sy >= src.m_nHeight)
             continue;
         const BYTE* row = src.Row(sy);
         for (LONG x = 0; x < w; ++x)
         {
             LONG sx = rc.left + x;
-            if (sx < 0 || sx >= src.nWidth)
+            if (sx < 0 || sx >= src.m_nWidth)
                 continue;
-            switch (src.format)
+            switch (src.m_eFormat)
             {
                 case ePixFormat::P8:
                     d[x] = table[row[sx]];
@@ -295,7 +295,7 @@ void StretchT(cPixels& dst, const RECT& rd, const RECT& clip, const cPixels& src
 
 void FillRect(cPixels& dst, const RECT& rc, DWORD value)
 {
-    switch (PixBytes(dst.format))
+    switch (PixBytes(dst.m_eFormat))
     {
         case 1:
             FillT<uint8_t>(dst, rc, static_cast<uint8_t>(value));
@@ -311,10 +311,10 @@ void FillRect(cPixels& dst, const RECT& rc, DWORD value)
 
 void CopyRect(cPixels& dst, LONG x, LONG y, const cPixels& src, const RECT& rc)
 {
-    const size_t cb = static_cast<size_t>(rc.right - rc.left) * static_cast<size_t>(PixBytes(src.format));
+    const size_t cb = static_cast<size_t>(rc.right - rc.left) * static_cast<size_t>(PixBytes(src.m_eFormat));
     const LONG h = rc.bottom - rc.top;
-    const size_t sx = static_cast<size_t>(rc.left) * static_cast<size_t>(PixBytes(src.format));
-    const size_t dx = static_cast<size_t>(x) * static_cast<size_t>(PixBytes(dst.format));
+    const size_t sx = static_cast<size_t>(rc.left) * static_cast<size_t>(PixBytes(src.m_eFormat));
+    const size_t dx = static_cast<size_t>(x) * static_cast<size_t>(PixBytes(dst.m_eFormat));
     // Upwards when the copy moves down within one surface, so no row is read after it was written.
     bool bUp = &dst == &src && y > rc.top;
     for (LONG k = 0; k < h; ++k)
@@ -334,7 +334,7 @@ void CopyRectKeyed(cPixels& dst, LONG x, LONG y, const cPixels& src, const RECT&
         CopyRectKeyed(dst, x, y, copy, rc, lo, hi, mask);
         return;
     }
-    switch (PixBytes(dst.format))
+    switch (PixBytes(dst.m_eFormat))
     {
         case 1:
             KeyedT<uint8_t>(dst, x, y, src, rc, lo, hi, mask);
@@ -357,7 +357,7 @@ void StretchRect(cPixels& dst, const RECT& rd, const RECT& clip, const cPixels& 
         StretchRect(dst, rd, clip, copy, rs, bKeyed, lo, hi, mask);
         return;
     }
-    switch (PixBytes(dst.format))
+    switch (PixBytes(dst.m_eFormat))
     {
         case 1:
             StretchT<uint8_t>(dst, rd, clip, src, rs, bKeyed, lo, hi, mask);

@@ -1,6 +1,9 @@
 // The software Direct3D 9 device: creation as a device without hardware vertex processing, the
 // fill rule, the texture stage's operations and the blend modes (against a per-channel oracle in
-// floating point), sampling, render targets and their read-back, presentation, loss and reset.
+// floating point), sampling, render targets and their read-back, presentation, loss and reset; the
+// rasteriser's span path against its general path.
+#include "../d3d9_raster.h"
+#include "../d3d9_span.h"
 #include "../dx_present.h"
 
 #include <d3d9.h>
@@ -8,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -548,6 +552,221 @@ TEST(Direct3DMemory, DefaultPoolTexturesRunOutOfVideoMemory)
               d.dev->CreateTexture(100000, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t, nullptr));
     IDirect3DVertexBuffer9* vb = nullptr;
     EXPECT_NE(D3D_OK, d.dev->CreateVertexBuffer(0xFFFFFFF0u, 0, 0, D3DPOOL_MANAGED, &vb, nullptr));
+}
+
+// ---- The span path against the general path -------------------------------------------------------
+
+// Every pixel the span path draws must be the general path's, byte for byte: the same texel at every
+// pixel, the same rounding, the same fill rule and clipping, and stored bits the blend leaves alone
+// left as they were. Each case draws the same quad on two copies of a target, once with the span
+// path and once with it switched off, over every target and texture format.
+struct cSpanGeometry
+{
+    const char* name;
+    float x, y, w, h; // the quad's corners are (x, y) and (x + w, y + h)
+    float u0, v0, u1, v1;
+    bool bRightFirst; // strip order top-left, top-right, bottom-left, bottom-right
+    DWORD address;
+};
+
+const cSpanGeometry kSpanGeometries[] = {
+    {"sprite 1:1", 9.5f, 4.5f, 32, 32, 0, 0, 1, 1, false, D3DTADDRESS_WRAP},
+    {"clipped left and top", -12.5f, -7.5f, 32, 32, 0, 0, 1, 1, false, D3DTADDRESS_WRAP},
+    {"clipped right and bottom", 50.5f, 30.5f, 32, 32, 0, 0, 1, 1, true, D3DTADDRESS_WRAP},
+    {"mirrored in u", 3.5f, 2.5f, 32, 20, 1, 0, 0, 1, false, D3DTADDRESS_WRAP},
+    {"mirrored in v", 3.5f, 2.5f, 20, 32, 0, 1, 1, 0, true, D3DTADDRESS_WRAP},
+    {"mirrored both, clipped", -5.5f, 40.5f, 27, 13, 1, 1, 0, 0, false, D3DTADDRESS_CLAMP},
+    {"odd, stretched", 7.5f, 9.5f, 13, 7, 0, 0, 1, 1, false, D3DTADDRESS_WRAP},
+    {"odd, shrunk", 1.5f, 1.5f, 11, 9, 0.1f, 0.2f, 0.9f, 0.7f, true, D3DTADDRESS_WRAP},
+    {"fractional corners", 10.3f, 7.71f, 13.37f, 21.06f, 0.013f, 0.27f, 0.77f, 0.91f, false,
+     D3DTADDRESS_WRAP},
+    {"fractional, mirrored", 0.9f, 3.2f, 40.45f, 9.9f, 0.83f, 0.61f, 0.07f, 0.04f, true, D3DTADDRESS_MIRROR},
+    {"repeated, wrap", 2.5f, 2.5f, 45, 30, -1.25f, 0.5f, 2.75f, 3.5f, false, D3DTADDRESS_WRAP},
+    {"repeated, clamp", 2.5f, 2.5f, 45, 30, -1.25f, 0.5f, 2.75f, 3.5f, true, D3DTADDRESS_CLAMP},
+    {"repeated, mirror", 2.5f, 2.5f, 45, 30, -1.25f, 0.5f, 2.75f, 3.5f, false, D3DTADDRESS_MIRROR},
+    {"one pixel", 20.5f, 20.5f, 1, 1, 0.5f, 0.5f, 0.5f, 0.5f, false, D3DTADDRESS_WRAP},
+    {"no pixel centre", 20.1f, 20.1f, 0.8f, 0.8f, 0, 0, 1, 1, false, D3DTADDRESS_WRAP},
+    {"wider than a span chunk", -30.5f, 10.5f, 600, 5, 0, 0, 3.3f, 1, false, D3DTADDRESS_WRAP},
+    {"off the target", 70.5f, 5.5f, 10, 10, 0, 0, 1, 1, false, D3DTADDRESS_WRAP},
+};
+
+struct cSpanStage
+{
+    const char* name;
+    DWORD colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
+    DWORD diffuse;
+    bool bTexture;
+    bool bSpan; // the span path draws it
+};
+
+const cSpanStage kSpanStages[] = {
+    {"texture by white", D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE,
+     D3DTA_DIFFUSE, 0xFFFFFFFF, true, true},
+    {"texture by a half-translucent tint", D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE,
+     D3DTA_TEXTURE, D3DTA_DIFFUSE, 0x80C04020, true, true},
+    {"texture colour, diffuse alpha", D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG2,
+     D3DTA_TEXTURE, D3DTA_DIFFUSE, 0x6A102030, true, true},
+    {"diffuse times factor, texture alpha", D3DTOP_MODULATE, D3DTA_TFACTOR, D3DTA_DIFFUSE, D3DTOP_SELECTARG1,
+     D3DTA_TEXTURE, D3DTA_DIFFUSE, 0xFF90A0B0, true, true},
+    {"diffuse, alpha disabled", D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE,
+     D3DTA_TEXTURE, D3DTA_DIFFUSE, 0x9955AA33, true, true},
+    {"factor", D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_TFACTOR, D3DTOP_SELECTARG2, D3DTA_TEXTURE,
+     D3DTA_TFACTOR, 0xFFFFFFFF, true, true},
+    {"stage disabled, no texture", D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE,
+     D3DTA_TEXTURE, D3DTA_DIFFUSE, 0x7F8040C0, false, true},
+    {"tint added (general path)", D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTA_TEXTURE,
+     D3DTA_DIFFUSE, 0xFF303030, true, false},
+};
+
+struct cSpanBlend
+{
+    const char* name;
+    bool bBlend;
+    DWORD src, dst;
+};
+
+const cSpanBlend kSpanBlends[] = {
+    {"opaque", false, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+    {"one zero", true, D3DBLEND_ONE, D3DBLEND_ZERO},
+    {"alpha", true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+    {"additive", true, D3DBLEND_ONE, D3DBLEND_ONE},
+    {"additive by alpha", true, D3DBLEND_SRCALPHA, D3DBLEND_ONE},
+};
+
+const plat::ePixFormat kSpanFormats[] = {plat::ePixFormat::A8R8G8B8, plat::ePixFormat::X8R8G8B8,
+                                         plat::ePixFormat::R5G6B5, plat::ePixFormat::X1R5G5B5,
+                                         plat::ePixFormat::A1R5G5B5};
+
+// Pixels with every kind of alpha (none, full, between) and the unused bits of the X formats set at
+// random, so that a blend that rewrites a pixel it should leave shows.
+void FillPattern(plat::cPixels& p, unsigned seed)
+{
+    for (BYTE& b : p.m_Bytes)
+    {
+        seed = seed * 1103515245u + 12345u;
+        b = static_cast<BYTE>(seed >> 16);
+    }
+    if (plat::PixBytes(p.m_eFormat) != 4)
+        return;
+    for (LONG y = 0; y < p.m_nHeight; ++y)
+        for (LONG x = 0; x < p.m_nWidth; ++x)
+        {
+            BYTE& a = p.Row(y)[4 * x + 3];
+            a = (x + y) % 5 == 0 ? 0 : (x + y) % 5 == 1 ? 255 : a;
+        }
+}
+
+// The scoped switch between the two paths.
+class cGeneralPath
+{
+public:
+    cGeneralPath() { plat::g_bRasterSpans = false; }
+    ~cGeneralPath() { plat::g_bRasterSpans = true; }
+};
+
+TEST(Direct3DSpans, TheSpanPathDrawsTheGeneralPathsPixels)
+{
+    plat::cPixels tex[5];
+    for (int i = 0; i < 5; ++i)
+    {
+        ASSERT_TRUE(tex[i].Allocate(kSpanFormats[i], 13, 10)); // sizes no power of two
+        FillPattern(tex[i], 77 + i);
+    }
+    int nCases = 0;
+    for (plat::ePixFormat tf : kSpanFormats)
+    {
+        plat::cPixels base;
+        ASSERT_TRUE(base.Allocate(tf, 64, 48));
+        FillPattern(base, 5);
+        for (const plat::cPixels& t : tex)
+            for (const cSpanStage& st : kSpanStages)
+                for (const cSpanBlend& bl : kSpanBlends)
+                    for (const cSpanGeometry& g : kSpanGeometries)
+                    {
+                        plat::cPixels span = base, general = base;
+                        plat::cRasterSetup s;
+                        s.m_pTexture = st.bTexture ? &t : nullptr;
+                        s.m_dwAddressU = s.m_dwAddressV = g.address;
+                        s.m_dwColorOp = st.colorOp;
+                        s.m_dwColorArg1 = st.colorArg1;
+                        s.m_dwColorArg2 = st.colorArg2;
+                        s.m_dwAlphaOp = st.alphaOp;
+                        s.m_dwAlphaArg1 = st.alphaArg1;
+                        s.m_dwAlphaArg2 = st.alphaArg2;
+                        s.m_dwTextureFactor = 0xC0608040;
+                        s.m_bBlend = bl.bBlend;
+                        s.m_dwSrcBlend = bl.src;
+                        s.m_dwDestBlend = bl.dst;
+                        s.m_dwCull = D3DCULL_NONE;
+                        const float x1 = g.x + g.w, y1 = g.y + g.h;
+                        plat::cRasterVertex tl{g.x, g.y, 1, st.diffuse, g.u0, g.v0},
+                            tr{x1, g.y, 1, st.diffuse, g.u1, g.v0}, bl2{g.x, y1, 1, st.diffuse, g.u0, g.v1},
+                            br{x1, y1, 1, st.diffuse, g.u1, g.v1};
+                        plat::cRasterVertex q[4] = {tl, bl2, tr, br};
+                        if (g.bRightFirst)
+                            q[1] = tr, q[2] = bl2;
+
+                        s.m_pTarget = &span;
+                        unsigned long before = plat::g_nRasterSpanQuads;
+                        ASSERT_TRUE(plat::RasterQuad(s, q));
+                        // Pixel centres from ceil(x) up to ceil(x1) - 1 lie inside.
+                        auto covers = [](float a, float b, float size)
+                        { return std::max(std::ceil(a), 0.0f) < std::min(std::ceil(b), size); };
+                        bool bCovers = covers(g.x, x1, 64) && covers(g.y, y1, 48);
+                        EXPECT_EQ(st.bSpan && bCovers, plat::g_nRasterSpanQuads != before)
+                            << st.name << ", " << g.name << ": the span path drew it";
+                        {
+                            cGeneralPath off;
+                            s.m_pTarget = &general;
+                            ASSERT_TRUE(plat::RasterQuad(s, q));
+                        }
+                        ASSERT_EQ(general.m_Bytes, span.m_Bytes)
+                            << "target " << static_cast<int>(tf) << ", texture "
+                            << static_cast<int>(t.m_eFormat) << ", " << st.name << ", " << bl.name << ", "
+                            << g.name;
+                        ++nCases;
+                    }
+    }
+    EXPECT_EQ(5 * 5 * 8 * 5 * 17, nCases);
+}
+
+// The rectangle path gives the pixels of the two triangles it stands for, so that a quad looks the
+// same whichever way it is drawn.
+TEST(Direct3DSpans, RectanglesDrawTheirTwoTrianglesPixels)
+{
+    plat::cPixels tex;
+    ASSERT_TRUE(tex.Allocate(plat::ePixFormat::A8R8G8B8, 13, 10));
+    FillPattern(tex, 3);
+    for (const cSpanGeometry& g : kSpanGeometries)
+        for (const cSpanBlend& bl : kSpanBlends)
+        {
+            plat::cPixels base;
+            ASSERT_TRUE(base.Allocate(plat::ePixFormat::A8R8G8B8, 64, 48));
+            FillPattern(base, 9);
+            plat::cPixels quad = base, tris = base;
+            plat::cRasterSetup s;
+            s.m_pTexture = &tex;
+            s.m_dwAddressU = s.m_dwAddressV = g.address;
+            s.m_dwAlphaOp = D3DTOP_MODULATE;
+            s.m_dwAlphaArg2 = D3DTA_DIFFUSE;
+            s.m_dwColorArg2 = D3DTA_DIFFUSE;
+            s.m_bBlend = bl.bBlend;
+            s.m_dwSrcBlend = bl.src;
+            s.m_dwDestBlend = bl.dst;
+            s.m_dwCull = D3DCULL_NONE;
+            const float x1 = g.x + g.w, y1 = g.y + g.h;
+            const DWORD c = 0xC0FFFFFF;
+            plat::cRasterVertex q[4] = {{g.x, g.y, 1, c, g.u0, g.v0},
+                                        {g.x, y1, 1, c, g.u0, g.v1},
+                                        {x1, g.y, 1, c, g.u1, g.v0},
+                                        {x1, y1, 1, c, g.u1, g.v1}};
+            s.m_pTarget = &quad;
+            ASSERT_TRUE(plat::RasterQuad(s, q));
+            s.m_pTarget = &tris;
+            plat::RasterTriangle(s, q[0], q[1], q[2], false);
+            plat::RasterTriangle(s, q[1], q[2], q[3], true);
+            EXPECT_EQ(tris.m_Bytes, quad.m_Bytes) << g.name << ", " << bl.name;
+        }
 }
 
 } // namespace

@@ -1,0 +1,278 @@
+// The span path's rows: texels by the column table (or straight from the texture row when the table
+// runs one texel a pixel), the texture stage as a multiply and add per channel, and the blend with the
+// target. The inner loops run over blocks of eight pixels without branches, so that g++ vectorises
+// them at -O2; each per-pixel formula is the general path's, reordered only where the two are equal
+// for every input (the checks below prove those at compile time).
+#include "dx/d3d9_span.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace plat
+{
+
+bool g_bRasterSpans = true;
+unsigned long g_nRasterSpanQuads = 0;
+
+namespace
+{
+
+constexpr int kChunk = 256;
+constexpr int kBlock = 8;
+
+// The general path's rounding of a channel sum, x in 0..2 * 255 * 255.
+constexpr DWORD RoundDiv255(DWORD x)
+{
+    return (x + 127) / 255;
+}
+
+constexpr bool Mul8Agrees()
+{
+    for (DWORD a = 0; a < 256; ++a)
+    {
+        // Mul8 by 255 and by 0 are the channel itself and zero, so a channel the stage copies and
+        // one it sets to a constant are both a multiply and an add.
+        if (Mul8(a, 255) != a || Mul8(a, 0) != 0)
+            return false;
+        for (DWORD b = 0; b < 256; ++b)
+        {
+            // SRCALPHA / ONE: the general path rounds s a + 255 d once; d is whole, so that is
+            // d + round(s a / 255).
+            if (RoundDiv255(a * b) != Mul8(a, b) || RoundDiv255(a * b + 255 * 7) != 7 + Mul8(a, b))
+                return false;
+            // ONE / ONE: round((s + d) 255 / 255) is s + d.
+            if (RoundDiv255(255 * a + 255 * b) != a + b)
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(Mul8Agrees(), "the span path's channel arithmetic is the general path's");
+
+// Two channels a multiply (blue with red, green with alpha), as the general path's SRCALPHA /
+// INVSRCALPHA blend computes them. For a = 255 it gives s itself: each lane is x 255 + 128, which
+// rounds back to x.
+inline DWORD AlphaMix(DWORD s, DWORD d, DWORD a)
+{
+    DWORD ia = 255 - a;
+    DWORD rb = (s & 0x00FF00FF) * a + (d & 0x00FF00FF) * ia + 0x00800080;
+    DWORD ag = ((s >> 8) & 0x00FF00FF) * a + ((d >> 8) & 0x00FF00FF) * ia + 0x00800080;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+    ag = (ag + ((ag >> 8) & 0x00FF00FF)) & 0xFF00FF00;
+    return ag | rb;
+}
+
+constexpr bool AlphaMixOfOpaqueIsTheSource()
+{
+    for (DWORD x = 0; x < 256; ++x)
+    {
+        DWORD t = x * 255 + 128;
+        if (((t + (t >> 8)) >> 8) != x)
+            return false;
+    }
+    return true;
+}
+static_assert(AlphaMixOfOpaqueIsTheSource(), "the blend of an opaque source stores the source");
+
+inline DWORD SatAdd(DWORD s, DWORD d, int shift)
+{
+    return std::min<DWORD>(((s >> shift) & 255) + ((d >> shift) & 255), 255) << shift;
+}
+
+inline DWORD SatAddMul(DWORD s, DWORD d, DWORD a, int shift)
+{
+    return std::min<DWORD>(((d >> shift) & 255) + Mul8((s >> shift) & 255, a), 255) << shift;
+}
+
+// One pixel of the blend: raw is the target's stored value, s the stage's result.
+template <ePixFormat DF, eSpanBlend B, class tRaw> inline tRaw BlendPixel(tRaw raw, DWORD s)
+{
+    if constexpr (B == eSpanBlend::Copy)
+        return PackArgb<DF>(s);
+    else
+    {
+        DWORD d = LoadArgb<DF>(reinterpret_cast<const BYTE*>(&raw), 0);
+        if constexpr (B == eSpanBlend::Alpha)
+        {
+            // Alpha 0 leaves the stored value as it is, unused bits included.
+            DWORD a = s >> 24;
+            tRaw mixed = PackArgb<DF>(AlphaMix(s, d, a));
+            return a == 0 ? raw : mixed;
+        }
+        else if constexpr (B == eSpanBlend::Add)
+            return PackArgb<DF>(SatAdd(s, d, 0) | SatAdd(s, d, 8) | SatAdd(s, d, 16) | SatAdd(s, d, 24));
+        else
+        {
+            DWORD a = s >> 24;
+            return PackArgb<DF>(SatAddMul(s, d, a, 0) | SatAddMul(s, d, a, 8) | SatAddMul(s, d, a, 16) |
+                                SatAddMul(s, d, a, 24));
+        }
+    }
+}
+
+template <ePixFormat DF, eSpanBlend B> void BlendRow(BYTE* row, LONG x0, int n, const DWORD* __restrict src)
+{
+    using tRaw = decltype(PackArgb<DF>(0));
+    tRaw* __restrict dst = reinterpret_cast<tRaw*>(row) + x0;
+    int i = 0;
+    for (; i + kBlock <= n; i += kBlock)
+        for (int k = 0; k < kBlock; ++k)
+            dst[i + k] = BlendPixel<DF, B>(dst[i + k], src[i + k]);
+    for (; i < n; ++i)
+        dst[i] = BlendPixel<DF, B>(dst[i], src[i]);
+}
+
+// The stage as Mul8 of each channel by m, plus c.
+void MulAdd(int n, const DWORD* __restrict src, DWORD m, DWORD c, DWORD* __restrict out)
+{
+    const DWORD m0 = m & 255, m1 = (m >> 8) & 255, m2 = (m >> 16) & 255, m3 = m >> 24;
+    auto px = [&](DWORD t)
+    {
+        return (Mul8(t & 255, m0) | Mul8((t >> 8) & 255, m1) << 8 | Mul8((t >> 16) & 255, m2) << 16 |
+                Mul8(t >> 24, m3) << 24) +
+               c;
+    };
+    int i = 0;
+    for (; i + kBlock <= n; i += kBlock)
+        for (int k = 0; k < kBlock; ++k)
+            out[i + k] = px(src[i + k]);
+    for (; i < n; ++i)
+        out[i] = px(src[i]);
+}
+
+template <ePixFormat TF> void FetchByTable(const BYTE* row, const LONG* cols, int n, DWORD* __restrict out)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = LoadArgb<TF>(row, cols[i]);
+}
+
+template <ePixFormat TF> void FetchRun(const BYTE* row, LONG c0, int n, DWORD* __restrict out)
+{
+    int i = 0;
+    for (; i + kBlock <= n; i += kBlock)
+        for (int k = 0; k < kBlock; ++k)
+            out[i + k] = LoadArgb<TF>(row, c0 + i + k);
+    for (; i < n; ++i)
+        out[i] = LoadArgb<TF>(row, c0 + i);
+}
+
+template <ePixFormat DF, eSpanBlend B, ePixFormat TF> void DrawT(const cSpanQuad& q)
+{
+    DWORD buf[kChunk], staged[kChunk];
+    const bool bIdentity = q.m_dwMul == 0xFFFFFFFF && q.m_dwAdd == 0;
+    for (LONG xs = q.m_nX0; xs < q.m_nX1; xs += kChunk)
+    {
+        const int n = static_cast<int>(std::min<LONG>(kChunk, q.m_nX1 - xs));
+        const LONG* cols = q.m_pnCols + (xs - q.m_nX0);
+        // A run of consecutive texels is read without the table.
+        bool bRun = true;
+        for (int i = 1; i < n; ++i)
+            bRun &= cols[i] == cols[0] + i;
+        for (LONG py = q.m_nY0; py < q.m_nY1; ++py)
+        {
+            const BYTE* texRow = q.m_pTexture->Row(q.m_pnRows[py - q.m_nY0]);
+            const DWORD* src;
+            if (TF == ePixFormat::A8R8G8B8 && bRun)
+                src = reinterpret_cast<const DWORD*>(texRow) + cols[0];
+            else if (bRun)
+                FetchRun<TF>(texRow, cols[0], n, buf), src = buf;
+            else
+                FetchByTable<TF>(texRow, cols, n, buf), src = buf;
+            if (!bIdentity)
+            {
+                MulAdd(n, src, q.m_dwMul, q.m_dwAdd, staged);
+                src = staged;
+            }
+            BlendRow<DF, B>(q.m_pTarget->Row(py), xs, n, src);
+        }
+    }
+}
+
+template <ePixFormat DF, eSpanBlend B> void DrawConstantT(const cSpanQuad& q)
+{
+    DWORD src[kChunk];
+    std::fill_n(src, kChunk, q.m_dwAdd);
+    for (LONG py = q.m_nY0; py < q.m_nY1; ++py)
+        for (LONG xs = q.m_nX0; xs < q.m_nX1; xs += kChunk)
+            BlendRow<DF, B>(q.m_pTarget->Row(py), xs, static_cast<int>(std::min<LONG>(kChunk, q.m_nX1 - xs)),
+                            src);
+}
+
+template <ePixFormat DF, eSpanBlend B> bool DrawB(const cSpanQuad& q)
+{
+    if (!q.m_pTexture)
+    {
+        DrawConstantT<DF, B>(q);
+        return true;
+    }
+    switch (q.m_pTexture->m_eFormat)
+    {
+        case ePixFormat::A8R8G8B8:
+            DrawT<DF, B, ePixFormat::A8R8G8B8>(q);
+            return true;
+        case ePixFormat::X8R8G8B8:
+            DrawT<DF, B, ePixFormat::X8R8G8B8>(q);
+            return true;
+        case ePixFormat::R5G6B5:
+            DrawT<DF, B, ePixFormat::R5G6B5>(q);
+            return true;
+        case ePixFormat::X1R5G5B5:
+            DrawT<DF, B, ePixFormat::X1R5G5B5>(q);
+            return true;
+        case ePixFormat::A1R5G5B5:
+            DrawT<DF, B, ePixFormat::A1R5G5B5>(q);
+            return true;
+        default:
+            return false;
+    }
+}
+
+template <ePixFormat DF> bool DrawF(const cSpanQuad& q)
+{
+    switch (q.m_eBlend)
+    {
+        case eSpanBlend::Copy:
+            return DrawB<DF, eSpanBlend::Copy>(q);
+        case eSpanBlend::Alpha:
+            return DrawB<DF, eSpanBlend::Alpha>(q);
+        case eSpanBlend::Add:
+            return DrawB<DF, eSpanBlend::Add>(q);
+        default:
+            return DrawB<DF, eSpanBlend::AddAlpha>(q);
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+bool DrawQuad(const cSpanQuad& q)
+{
+    switch (q.m_pTarget->m_eFormat)
+    {
+        case ePixFormat::A8R8G8B8:
+            return DrawF<ePixFormat::A8R8G8B8>(q);
+        case ePixFormat::X8R8G8B8:
+            return DrawF<ePixFormat::X8R8G8B8>(q);
+        case ePixFormat::R5G6B5:
+            return DrawF<ePixFormat::R5G6B5>(q);
+        case ePixFormat::X1R5G5B5:
+            return DrawF<ePixFormat::X1R5G5B5>(q);
+        case ePixFormat::A1R5G5B5:
+            return DrawF<ePixFormat::A1R5G5B5>(q);
+        default:
+            return false;
+    }
+}
+
+} // namespace
+
+bool DrawSpanQuad(const cSpanQuad& q)
+{
+    bool bDrawn = DrawQuad(q);
+    g_nRasterSpanQuads += bDrawn;
+    return bDrawn;
+}
+
+} // namespace plat

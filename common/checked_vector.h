@@ -56,6 +56,16 @@ public:
 
     int Count() const { return static_cast<int>(this->size()); }
 
+    // Becomes a copy of src: resized to its count, then its elements copied in order.
+    void Assign(const cVector& src)
+    {
+        if (this == &src)
+            return;
+        this->resize(src.size());
+        for (std::size_t i = 0; i < src.size(); ++i)
+            (*this)[i] = src[i];
+    }
+
 private:
     bool IsValid(int nIndex) const { return nIndex >= 0 && static_cast<std::size_t>(nIndex) < this->size(); }
 

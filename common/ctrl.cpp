@@ -2,6 +2,10 @@
 
 #include "common/dlg.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cassert>
 #include <cstdarg>
 #include <cstdio>
 
@@ -23,6 +27,34 @@ HWND WindowOfCtrl(const cCtrl* pCtrl)
 cCtrl::cCtrl() = default;
 
 cCtrl::~cCtrl() = default;
+
+cCtrl::cCtrl(const cCtrl& src)
+{
+    *this = src;
+}
+
+cCtrl& cCtrl::operator=(const cCtrl& src)
+{
+    // An entry vector that grows while its dialog's window exists leaves the control list and the
+    // window's subclass pointing at freed entries.
+    assert(!src.m_hWnd || !IsWindow(src.m_hWnd));
+    if (this == &src)
+        return *this;
+    m_hWnd = src.m_hWnd;
+    m_pfnSavedProc = src.m_pfnSavedProc;
+    m_pOwner = src.m_pOwner;
+    m_hOwner = src.m_hOwner;
+    m_nType = src.m_nType;
+    m_wId = src.m_wId;
+    m_hPopupMenu = src.m_hPopupMenu;
+    m_nScreenX = src.m_nScreenX;
+    m_nScreenY = src.m_nScreenY;
+    m_nRelX = src.m_nRelX;
+    m_nRelY = src.m_nRelY;
+    m_bBusy = src.m_bBusy;
+    m_strText = src.m_strText;
+    return *this;
+}
 
 void cCtrl::Enable(bool bEnable)
 {
@@ -142,9 +174,114 @@ void cCtrl::AppendTextF(const char* lpFormat, ...)
     AppendText(buf);
 }
 
+cCtrlStatic::cCtrlStatic()
+{
+    m_nType = kTypeStatic;
+}
+
+void cCtrlStatic::Attach(cDlg* pOwner, const cButtonBind& bind)
+{
+    cCtrl::Attach(pOwner, bind.m_wId);
+}
+
+cCtrlButton::cCtrlButton()
+{
+    m_nType = kTypeButton;
+}
+
+void cCtrlButton::Attach(cDlg* pOwner, const cButtonBind& bind)
+{
+    cCtrl::Attach(pOwner, bind.m_wId);
+}
+
+template class cCtrlCheck<int>;
+template class cCtrlCheck<signed char>;
+
 cCtrlBitmap::cCtrlBitmap()
 {
     m_nType = kTypePicture;
+}
+
+cCtrlBitmap::~cCtrlBitmap()
+{
+    ReleaseWindowDc();
+}
+
+cCtrlBitmap::cCtrlBitmap(const cCtrlBitmap& src) : cCtrl(src) {}
+
+cCtrlBitmap& cCtrlBitmap::operator=(const cCtrlBitmap& src)
+{
+    if (this != &src)
+    {
+        cCtrl::operator=(src);
+        ReleaseWindowDc();
+        m_Surface.Release();
+    }
+    return *this;
+}
+
+void cCtrlBitmap::ReleaseWindowDc()
+{
+    // The DC came from GetDC: it goes back to its window, it is not deleted.
+    if (m_WindowDc.m_hDC)
+        ReleaseDC(m_hDcWindow, m_WindowDc.m_hDC);
+    m_WindowDc.m_hDC = nullptr;
+    m_WindowDc.Release();
+    m_hDcWindow = nullptr;
+}
+
+void cCtrlBitmap::Attach(cDlg* pOwner, const cBitmapBind& bind)
+{
+    cCtrl::Attach(pOwner, bind.m_wId);
+    ReleaseWindowDc();
+    if (m_hWnd)
+    {
+        m_WindowDc.m_hDC = GetDC(m_hWnd);
+        m_hDcWindow = m_hWnd;
+    }
+    RECT rc{0, 0, 0, 0};
+    if (bind.m_nWidth && bind.m_nHeight)
+    {
+        Resize(bind.m_nWidth, bind.m_nHeight);
+        rc.right = bind.m_nWidth;
+        rc.bottom = bind.m_nHeight;
+    }
+    else if (m_hWnd)
+        GetClientRect(m_hWnd, &rc);
+    m_Surface.Release();
+    if (rc.right > 0 && rc.bottom > 0)
+        m_Surface.Create(rc.right, rc.bottom, 32, false);
+}
+
+cCtrlSpin::cCtrlSpin()
+{
+    m_nType = kTypeSpin;
+}
+
+void cCtrlSpin::Attach(cDlg* pOwner, const cSpinBind& bind)
+{
+    cCtrl::Attach(pOwner, bind.m_wId);
+    m_pValue = bind.m_pValue;
+    m_hBuddy = bind.m_hBuddy;
+    m_dStep = bind.m_dStep;
+    m_dMin = bind.m_dMin;
+    m_dMax = bind.m_dMax;
+    m_bNegative = bind.m_bNegative;
+    SetRange(m_dMin, m_dMax);
+}
+
+void cCtrlSpin::SetRange(double dMin, double dMax)
+{
+    m_dMin = dMin;
+    m_dMax = dMax;
+    m_bNegative = dMin < 0 ? 1 : 0;
+    // Limits beyond 32 bits (an unsigned 32-bit member) stop at the ends of the control's range.
+    auto toInt = [](double d)
+    {
+        const double dLow = -2147483648.0, dHigh = 2147483647.0;
+        return static_cast<int>(std::clamp(d, dLow, dHigh));
+    };
+    SendMessageA(m_hWnd, UDM_SETRANGE32, static_cast<WPARAM>(toInt(dMin)), static_cast<LPARAM>(toInt(dMax)));
 }
 
 cCtrlScroll::cCtrlScroll()
@@ -234,6 +371,28 @@ int cCtrlScroll::SetPos(int nPos, BOOL bRedraw)
 int cCtrlScroll::ScrollBy(int nDelta)
 {
     return SetPos(GetPos() + nDelta, TRUE);
+}
+
+void cCtrlScroll::SetRange(int nMin, int nMax)
+{
+    m_nMin = nMin;
+    m_nMax = nMax;
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_RANGE;
+    si.nMin = nMin;
+    si.nMax = nMax;
+    SetScrollInfo(BarWindow(), BarKind(), &si, TRUE);
+}
+
+void cCtrlScroll::SetPage(int nPage)
+{
+    m_nPage = nPage;
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_PAGE;
+    si.nPage = static_cast<UINT>(nPage);
+    SetScrollInfo(BarWindow(), BarKind(), &si, TRUE);
 }
 
 LRESULT CALLBACK cCtrlScroll::ScrollSubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)

@@ -86,6 +86,17 @@ int CountChars(const char* lpText)
     return n;
 }
 
+void cTextBind::Set(int nId, std::string* pString, int nMax, int bDbcs)
+{
+    wId = static_cast<WORD>(nId);
+    pStr = pString;
+    nReadLimit = nMax + 1;
+    nLineLength = bDbcs ? nMax : 0;
+    nLineCount = 1;
+    bCharMode = bDbcs;
+    std::fill(std::begin(nReserved), std::end(nReserved), 0);
+}
+
 cCtrlText::cCtrlText()
 {
     m_nType = kTypeTextEdit;
@@ -112,6 +123,16 @@ void cCtrlText::Attach(cDlg* pOwner, const cTextBind& bind)
 void cCtrlText::DataToCtrl()
 {
     SetDlgItemString(m_hOwner, m_wId, m_pStr ? *m_pStr : std::string());
+}
+
+void cCtrlText::SetText(const char* lpText)
+{
+    const std::string strText = lpText ? lpText : "";
+    SetWindowTextA(m_hWnd, strText.c_str());
+    m_strLast = strText;
+    m_bProgrammatic = 1;
+    OnChange();
+    m_bProgrammatic = 0;
 }
 
 void cCtrlText::CtrlToData()

@@ -24,11 +24,18 @@ struct cTextBind
     int nLineCount = 0;  // 32
     int bCharMode = 0;
     int nReserved[4] = {0, 0, 0, 0};
+
+    // A one-line box of at most nMax bytes, or with bDbcs of at most nMax characters (a double-byte
+    // character counting one).
+    void Set(int nId, std::string* pString, int nMax, int bDbcs);
 };
 
 class cCtrlText : public cCtrlEdit
 {
 public:
+    using cBind = cTextBind;
+    using cCtrl::Attach;
+
     static constexpr int kDefaultReadLimit = 4096;
     static constexpr int kDefaultLineLength = 1024;
     static constexpr int kDefaultLineCount = 32;
@@ -43,6 +50,9 @@ public:
     void CtrlToData() override;
     // The filter.
     void OnChange() override;
+    // The text into the box as the last accepted one, filtered without moving the caret. The bound
+    // string is left alone: the box's EN_UPDATE reaches the owner, whose apply stores it.
+    void SetText(const char* lpText);
 
     std::string* m_pStr = nullptr;
     int m_nReadLimit = kDefaultReadLimit;

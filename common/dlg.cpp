@@ -519,3 +519,9 @@ void cDlg::AutoScroll(int* pX, int* pY)
     if (y >= nHeight)
         step(g_nAutoScrollDown, y - nHeight, m_ScrollV, 1, pY);
 }
+
+void ReportMissingCtrlId(WORD wId)
+{
+    DebugBox("コントロールID 【%u】 が見つかりません！", static_cast<unsigned>(wId));
+    RequestMainWindowClose();
+}

@@ -76,6 +76,22 @@ public:
     // For a modeless dialog: destroys its window when open and takes it out of the registry.
     void DestroyIfOpen();
 
+    // Registration, from the concrete dialog's OnInitDialog after the base's: attaches each entry's
+    // control with its binding, in index order, and appends it to the control list. The list points
+    // into the vector, which must not grow while the window exists.
+    template <class E> void AddCtrls(std::vector<E>& entries)
+    {
+        for (E& entry : entries)
+            AddCtrl(entry);
+    }
+    template <class E> void AddCtrl(E& entry) { AddCtrl(entry.m_Ctrl, entry.m_Bind); }
+    // A control and its binding kept apart, as the dialog's own picture and scroll bars are.
+    template <class C, class B> void AddCtrl(C& ctrl, const B& bind)
+    {
+        ctrl.Attach(this, bind);
+        m_vCtrls.push_back(&ctrl);
+    }
+
     // Tool bar buttons: standard images, images from a file of 16 x 15 images side by side, and a
     // button's own tool tip (nIndex -1: the last button).
     void AddToolbarButtons(const cToolButton* pButtons, int nCount);
@@ -94,7 +110,10 @@ public:
     cHook m_Hook;
     cDlg* m_pParentDlg = nullptr;
     cPropSheet* m_pSheet = nullptr;
+    // The dialog's own picture entry, for the windows that draw a picture of their own
+    // (AddCtrl (m_CtrlPicture, m_PictureBind)); the others leave it unattached.
     cCtrlBitmap m_CtrlPicture;
+    cBitmapBind m_PictureBind;
     cCtrlScroll m_ScrollH;
     cScrollBind m_ScrollBindH;
     cCtrlScroll m_ScrollV;
@@ -110,3 +129,36 @@ private:
     void ScrollView(cCtrlScroll& bar, WPARAM wParam);
     void ResourceFailure();
 };
+
+// The debug box "コントロールID 【id】 が見つかりません！", then the main window goes, which ends the
+// program: a missing id is a fault of the dialog's own tables.
+void ReportMissingCtrlId(WORD wId);
+
+// The first entry of the vector whose control has the id (16 bits compared); none, after the report,
+// when no entry has it.
+template <class E> E* FindCtrlById(std::vector<E>& entries, int nId)
+{
+    const WORD wId = static_cast<WORD>(nId);
+    for (E& entry : entries)
+        if (entry.m_Ctrl.m_wId == wId)
+            return &entry;
+    ReportMissingCtrlId(wId);
+    return nullptr;
+}
+
+// Enable (a value edit's buddy with it) or Show the control with the id; none when no entry has it.
+template <class E> E* EnableCtrlById(std::vector<E>& entries, int nId, bool bEnable)
+{
+    E* pEntry = FindCtrlById(entries, nId);
+    if (pEntry)
+        pEntry->m_Ctrl.Enable(bEnable);
+    return pEntry;
+}
+
+template <class E> E* ShowCtrlById(std::vector<E>& entries, int nId, bool bShow)
+{
+    E* pEntry = FindCtrlById(entries, nId);
+    if (pEntry)
+        pEntry->m_Ctrl.Show(bShow);
+    return pEntry;
+}

@@ -227,8 +227,11 @@ bool DDCopyBitmap(DDSURFACEDATA* lpSD, const char* lpFileName, int nBpp, int bPa
     }
     lpSD->m_nMirrorWidth = nMirrorWidth;
     lpSD->m_nMirrorHeight = nMirrorHeight;
-    std::strncpy(lpSD->m_szFileName, lpFileName, 259);
-    lpSD->m_szFileName[259] = 0;
+    if (lpFileName != lpSD->m_szFileName) // a reload passes the record's own name
+    {
+        std::strncpy(lpSD->m_szFileName, lpFileName, 259);
+        lpSD->m_szFileName[259] = 0;
+    }
     if (nBpp != 8 && bPalIndex)
         return DDBuildPalIndex(0, lpSD) != 0;
     delete[] lpSD->m_lpDD->m_lpPalIndex;

@@ -18,6 +18,8 @@ namespace
 
 void CopyName(char* lpDst, const char* lpSrc)
 {
+    if (lpDst == lpSrc) // a restore passes the record's own name
+        return;
     std::strncpy(lpDst, lpSrc ? lpSrc : "", 259);
     lpDst[259] = 0;
 }

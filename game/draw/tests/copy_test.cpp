@@ -250,6 +250,37 @@ TEST_F(cQuadTest, TheFillBatchBlendsByEachEntrysAlpha)
     EXPECT_EQ(PixelAt(&m_Dst, 6, 1) & 0xFFFFFF, 0u);
 }
 
+TEST_F(cQuadTest, TheVirtualBackBufferTakesTheScreenUntilItIsSwitchedOff)
+{
+    DDFillRectColor(&g_BackBufferSD, 0, 0, 8, 8, 0xFF000010u);
+    DDSetVirtualBack(1);
+    EXPECT_EQ(lpDTCon->m_lpRestTarget, &g_BackBufferSD);
+    DDFillRectColor(&g_BackBufferSD, 0, 0, 8, 8, 0xFF000020u);
+    EXPECT_EQ(PixelAt(&g_VirBackBufferSD, 1, 1), 0xFF000020u) << "drawn into the virtual back buffer";
+    lpDTCon->m_bVirtualBack = 0; // look at the real back buffer without the copy
+    EXPECT_EQ(PixelAt(&g_BackBufferSD, 1, 1) & 0xFFFFFF, 0x10u);
+    lpDTCon->m_bVirtualBack = 1;
+    DDSetVirtualBack(0);
+    EXPECT_EQ(PixelAt(&g_BackBufferSD, 1, 1) & 0xFFFFFF, 0x20u) << "copied once on switching off";
+    EXPECT_EQ(lpDTCon->m_lpRestTarget, &g_VirBackBufferSD);
+}
+
+TEST_F(cQuadTest, AMirroredRecordDrawsItsMirrorsCellFromTheFarEdge)
+{
+    ASSERT_TRUE(DDCreateSurface(&m_Src, 16, 1, 0, 0));
+    for (int x = 0; x < 16; ++x)
+        SetPixelAt(&m_Src, x, 0, 0xFF000000u | static_cast<DWORD>(x));
+    DDSURFACEDATA mirrored{};
+    ASSERT_TRUE(DDCreateSurface(&mirrored, 16, 1, 0, 0, 0, &m_Src));
+    mirrored.m_lpMirrorSD = &m_Src;
+    mirrored.m_nMirrorWidth = 8;
+    ASSERT_TRUE(DDCreateSurface(&m_Dst, 8, 1, 0, 0));
+    DDBlt(&m_Dst, 0, 0, 8, 1, &mirrored, 8, 0, 0); // the second cell
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(PixelAt(&m_Dst, x, 0), 0xFF000000u | static_cast<DWORD>(15 - x)) << x;
+    DDReleaseSurface(&mirrored);
+}
+
 DDDRAWENTRY Entry(int nKey, DDSURFACEDATA* lpSrc, int x)
 {
     return DDDRAWENTRY{nKey, &g_BackBufferSD, lpSrc, x, 0, 8, 8, 0, 0, 8, 8, 1, 0xFFFFFFFF, 4, 2, 0};

@@ -209,7 +209,7 @@ struct cCodeName
 
 TEST(DrawStart, StartAndCreationErrorsAreNamed)
 {
-    cLogCapture logs;
+    cDrawEnvironment env; // the logs in a scratch folder
     const cCodeName starts[] = {{0, nullptr},
                                 {1, "CREATEEX_ERR"},
                                 {2, "SETCOOPLEVEL_ERR"},

@@ -1,6 +1,7 @@
 // The Direct3D 9 device: presentation parameters, states, resources, scenes, clears, primitives,
 // presents, device loss and reset.
 #include "dx/d3d9_internal.h"
+#include "dx/dx_test_controls.h"
 
 #include "kernel/thread_state.h"
 
@@ -360,6 +361,8 @@ HRESULT cD3DDevice::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DP
     if (!pp)
         return D3DERR_INVALIDCALL;
     *pp = nullptr;
+    if (TestCallFails(PLATFORMTEST_D3D_CREATEVERTEXBUFFER))
+        return D3DERR_INVALIDCALL;
     if (pShared || pool == D3DPOOL_SCRATCH || (fvf != 0 && length < FvfSize(fvf)))
         return D3DERR_INVALIDCALL;
     auto* b = new cD3DVertexBuffer(this, length, usage, fvf, pool);
@@ -457,7 +460,7 @@ HRESULT cD3DDevice::SetRenderTarget(DWORD index, IDirect3DSurface9* pRT)
 {
     cDxCall call;
     cD3DSurface* s = AsSurface(pRT);
-    if (index != 0 || !s || !s->IsRenderTarget())
+    if (index != 0 || !s || !s->IsRenderTarget() || TestCallFails(PLATFORMTEST_D3D_SETRENDERTARGET))
         return D3DERR_INVALIDCALL;
     SetTarget(s);
     return D3D_OK;
@@ -479,7 +482,7 @@ HRESULT cD3DDevice::GetRenderTarget(DWORD index, IDirect3DSurface9** pp)
 HRESULT cD3DDevice::BeginScene()
 {
     cDxCall call;
-    if (m_bInScene)
+    if (m_bInScene || TestCallFails(PLATFORMTEST_D3D_BEGINSCENE))
         return D3DERR_INVALIDCALL;
     m_bInScene = true;
     return D3D_OK;

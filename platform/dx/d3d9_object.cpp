@@ -1,6 +1,7 @@
 // The Direct3D 9 object: one adapter (the software device standing for the HAL), its capabilities,
 // modes and formats, and device creation.
 #include "dx/d3d9_internal.h"
+#include "dx/dx_test_controls.h"
 
 #include "gdi/gdi_surface.h"
 
@@ -62,6 +63,7 @@ void FillCaps(D3DCAPS9& c)
     c.AdapterOrdinalInGroup = 0;
     c.NumberOfAdaptersInGroup = 1;
     c.NumSimultaneousRTs = 1;
+    ApplyTestCaps(c);
 }
 
 HRESULT cD3D9::QueryInterface(REFIID riid, void** ppv)
@@ -110,7 +112,7 @@ HRESULT cD3D9::GetAdapterDisplayMode(UINT Adapter, D3DDISPLAYMODE* pMode)
     cDisplayFormat d = GetDisplayFormat();
     pMode->Width = static_cast<UINT>(d.nWidth);
     pMode->Height = static_cast<UINT>(d.nHeight);
-    pMode->RefreshRate = 0; // the desktop's rate is not known here
+    pMode->RefreshRate = DesktopRefreshRate(); // 0: not known
     pMode->Format = DesktopFormat();
     return D3D_OK;
 }
@@ -186,7 +188,7 @@ HRESULT cD3D9::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWind
 IDirect3D9* WINAPI Direct3DCreate9(UINT SDKVersion)
 {
     plat::cDxCall call;
-    if (SDKVersion != D3D_SDK_VERSION)
+    if (SDKVersion != D3D_SDK_VERSION || plat::TestDirect3DCreate9Fails())
         return nullptr;
     return new plat::cD3D9();
 }

@@ -1,6 +1,7 @@
 // Direct3D 9 resources: surfaces, textures, vertex and index buffers, their references, their
 // locks and their place in "video" memory.
 #include "dx/d3d9_internal.h"
+#include "dx/dx_test_controls.h"
 
 #include <algorithm>
 #include <cstring>
@@ -185,7 +186,7 @@ HRESULT cD3DSurface::GetDesc(D3DSURFACE_DESC* d)
 HRESULT cD3DSurface::LockRect(D3DLOCKED_RECT* pLocked, const RECT* pRect, DWORD)
 {
     cDxCall call;
-    if (!pLocked || m_bLocked || !m_bLockable)
+    if (!pLocked || m_bLocked || !m_bLockable || TestCallFails(PLATFORMTEST_D3D_LOCKRECT))
         return D3DERR_INVALIDCALL;
     RECT rc = pRect ? *pRect : RECT{0, 0, m_Pixels.m_nWidth, m_Pixels.m_nHeight};
     if (rc.left < 0 || rc.top < 0 || rc.left >= rc.right || rc.top >= rc.bottom ||
@@ -403,6 +404,8 @@ HRESULT cD3DVertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* d)
 HRESULT cD3DVertexBuffer::Lock(UINT offset, UINT size, void** pp, DWORD)
 {
     cDxCall call;
+    if (TestCallFails(PLATFORMTEST_D3D_BUFFER_LOCK))
+        return D3DERR_INVALIDCALL;
     return LockBuffer(m_Data, offset, size, pp, m_nLocks);
 }
 
@@ -447,6 +450,8 @@ ULONG cD3DIndexBuffer::Release()
 HRESULT cD3DIndexBuffer::Lock(UINT offset, UINT size, void** pp, DWORD)
 {
     cDxCall call;
+    if (TestCallFails(PLATFORMTEST_D3D_BUFFER_LOCK))
+        return D3DERR_INVALIDCALL;
     return LockBuffer(m_Data, offset, size, pp, m_nLocks);
 }
 

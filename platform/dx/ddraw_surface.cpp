@@ -1,6 +1,7 @@
 // DirectDraw surfaces: blits, flips, locks, GDI device contexts, colour keys, palettes, clippers
 // and loss.
 #include "dx/ddraw_internal.h"
+#include "dx/dx_test_controls.h"
 
 #include "gdi/gdi_surface.h"
 #include "kernel/thread_state.h"
@@ -472,7 +473,7 @@ HRESULT cDDSurface::Lock(LPRECT lpRect, LPDDSURFACEDESC2 d, DWORD dwFlags, HANDL
     cDxCall call;
     if (!ResetDesc(d) || hEvent || (dwFlags & ~(DDLOCK_WAIT | DDLOCK_READONLY | DDLOCK_WRITEONLY)))
         return DDERR_INVALIDPARAMS;
-    if (m_Core->bLost)
+    if (m_Core->bLost || TestCallFails(PLATFORMTEST_DD_LOCK))
         return DDERR_SURFACELOST;
     if (IsBusy())
         return DDERR_SURFACEBUSY;

@@ -233,7 +233,7 @@ int GetDeviceCaps(HDC hdc, int index)
         return 0;
     cDisplayFormat display = GetDisplayFormat();
     int bits = display.nBitCount;
-    if (dc->m_pTarget)
+    if (dc->m_pTarget && !dc->m_pTarget->ShowsDisplay())
     {
         cPixelSurface s;
         if (dc->m_pTarget->Describe(s))

@@ -25,6 +25,9 @@ public:
     // After a drawing call: the part of the surface it may have changed (surface coordinates), so a
     // window can present it.
     virtual void Touched(const RECT& rcSurface) { (void)rcSurface; }
+    // A window's pixels stand for the display: GetDeviceCaps answers with the display's depth, not
+    // the store's.
+    virtual bool ShowsDisplay() const { return false; }
 };
 
 // A DC drawing into the target. It starts with the same objects and state as a memory DC; no bitmap

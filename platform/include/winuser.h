@@ -875,6 +875,7 @@ HWND FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName);
 // Starting and ending other programs, which Windows keeps beside the window calls.
 #include "shellapi.h"
 #include "winprocess.h"
+#include "winuser_display.h"
 #include "winuser_dlg.h"
 #include "winuser_lists.h"
 #include "winuser_menu.h"

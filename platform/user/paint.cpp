@@ -61,6 +61,7 @@ public:
     }
 
     void Touched(const RECT& rc) override { Host().PixelsChanged(m_hTop, rc); }
+    bool ShowsDisplay() const override { return true; }
 
 private:
     HWND m_hTop;

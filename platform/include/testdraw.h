@@ -1,0 +1,55 @@
+// Controls that tests use to drive the drawing interfaces (DirectDraw, Direct3D 9, D3DX) and the
+// display they draw on. Not for the programs.
+#pragma once
+
+#include "d3d9.h"
+
+#include <vector>
+
+// The desktop: its colour depth (8, 16, 24 or 32; what GetDeviceCaps(BITSPIXEL) of screen and
+// window DCs, DirectDraw on the desktop and Direct3D's adapter mode report) and its refresh rate
+// (0, the default: not known; GetAdapterDisplayMode reports it, ChangeDisplaySettingsA accepts only
+// it).
+void PlatformTest_SetDesktopDepth(int nBits);
+void PlatformTest_SetDesktopRefreshRate(DWORD dwHz);
+
+// The capabilities the Direct3D device reports (D3DCAPS9 of the adapter and of its devices) in
+// place of the software device's own: TextureCaps (D3DPTEXTURECAPS_POW2, _SQUAREONLY...),
+// MaxTextureWidth and MaxTextureHeight, Caps2 and Caps3. Textures are still made at any size.
+// PlatformTest_ResetD3DCaps returns to the device's own.
+void PlatformTest_SetD3DCaps(DWORD dwTextureCaps, DWORD dwMaxTextureWidth, DWORD dwMaxTextureHeight,
+                             DWORD dwCaps2, DWORD dwCaps3);
+void PlatformTest_ResetD3DCaps();
+
+// While set, Direct3DCreate9 gives null, as on a machine without Direct3D 9.
+void PlatformTest_FailDirect3DCreate9(BOOL bFail);
+
+// Calls that fail on demand. After nSkip more calls of the kind succeed, the next nCount fail
+// (D3DERR_INVALIDCALL; DDERR_SURFACELOST for DirectDraw locks) without doing anything; nCount 0 ends
+// the failures of that kind.
+enum ePlatformTestCall
+{
+    PLATFORMTEST_D3D_LOCKRECT,           // IDirect3DSurface9 and IDirect3DTexture9 LockRect
+    PLATFORMTEST_D3D_BUFFER_LOCK,        // vertex and index buffer Lock
+    PLATFORMTEST_D3D_BEGINSCENE,         // IDirect3DDevice9::BeginScene
+    PLATFORMTEST_D3D_SETRENDERTARGET,    // IDirect3DDevice9::SetRenderTarget
+    PLATFORMTEST_D3D_CREATEVERTEXBUFFER, // IDirect3DDevice9::CreateVertexBuffer
+    PLATFORMTEST_DD_LOCK,                // IDirectDrawSurface7::Lock
+    PLATFORMTEST_CALL_KINDS
+};
+void PlatformTest_FailCalls(ePlatformTestCall eCall, UINT nSkip, UINT nCount);
+// How many calls of the kind were made since the last PlatformTest_ResetDrawControls.
+UINT PlatformTest_CallCount(ePlatformTestCall eCall);
+// Every control of this header back to its default (failures off, counts 0, own caps, rate 0); the
+// desktop depth back to 32 bits.
+void PlatformTest_ResetDrawControls();
+
+// The host's notices that a full-screen window lost the display and has it again (surfaces are lost
+// and devices report the loss in between).
+void PlatformTest_DisplayLost(HWND hWnd);
+void PlatformTest_DisplayRegained(HWND hWnd);
+// "Video" memory for surfaces and default-pool resources: 0 (the default) has no limit.
+void PlatformTest_SetVideoMemoryBudget(ULONGLONG cbBudget);
+// The last frame presented to the window: pixels 0x00RRGGBB top-down; false when none was.
+BOOL PlatformTest_GetPresentedFrame(HWND hWnd, std::vector<DWORD>& pixels, LONG& nWidth, LONG& nHeight,
+                                    unsigned& nCount);

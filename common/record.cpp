@@ -27,15 +27,41 @@ namespace
 // can allocate is small, and a short read stops the reader anyway.
 constexpr long kUncheckedBytes = 4096;
 
+// A record file belongs to the one thread that reads or writes it, so the stream's lock is not taken
+// for each of the many small pieces a record is made of.
 bool ReadExact(FILE* fp, void* p, size_t nBytes)
 {
-    return nBytes == 0 || std::fread(p, 1, nBytes, fp) == nBytes;
+    return nBytes == 0 || _fread_nolock(p, 1, nBytes, fp) == nBytes;
 }
 
 bool WriteExact(FILE* fp, const void* p, size_t nBytes)
 {
-    return nBytes == 0 || std::fwrite(p, 1, nBytes, fp) == nBytes;
+    return nBytes == 0 || _fwrite_nolock(p, 1, nBytes, fp) == nBytes;
 }
+
+// Room on the stack for the bytes of a record's members (and, when writing, its strings): one read
+// or write for the common record instead of one per member. Larger records take the heap.
+constexpr size_t kStackRecordBytes = 2048;
+
+class cRecordBuffer
+{
+public:
+    explicit cRecordBuffer(size_t nBytes)
+    {
+        if (nBytes > sizeof m_aStack)
+            m_vHeap.resize(nBytes);
+        m_pData = nBytes > sizeof m_aStack ? m_vHeap.data() : m_aStack;
+    }
+    cRecordBuffer(const cRecordBuffer&) = delete;
+    cRecordBuffer& operator=(const cRecordBuffer&) = delete;
+
+    unsigned char* Data() { return m_pData; }
+
+private:
+    unsigned char m_aStack[kStackRecordBytes];
+    std::vector<unsigned char> m_vHeap;
+    unsigned char* m_pData;
+};
 
 bool ReadInt32(FILE* fp, int& nValue)
 {
@@ -119,6 +145,13 @@ void SetRecordVersion(int nVersion, bool bStripCR)
 
 // ---- cRecord ----
 
+cRecord::cRecord(const cRecord& src)
+{
+    // Empty, as the copy's own registration fills them; sized once for it.
+    m_vMembers.reserve(src.m_vMembers.size());
+    m_vStrings.reserve(src.m_vStrings.size());
+}
+
 cRecord::~cRecord() = default;
 
 void cRecord::OnVersion(int) {}
@@ -132,6 +165,19 @@ void cRecord::ClearMembers()
 {
     m_vMembers.clear();
     m_vStrings.clear();
+    m_pListClass = nullptr;
+}
+
+void cRecord::Register(int nVersion) const
+{
+    // The class matters as well as the version: a base class's constructor registers the base's
+    // members, and the derived class's registration must not be taken for done.
+    const std::type_info& cls = typeid(*this);
+    if (m_pListClass != nullptr && m_nListVersion == nVersion && *m_pListClass == cls)
+        return;
+    const_cast<cRecord*>(this)->RegisterMembers(nVersion);
+    m_nListVersion = nVersion;
+    m_pListClass = &cls;
 }
 
 void cRecord::AddMember(void* p, int nCount, int nSize)
@@ -166,7 +212,7 @@ void cRecord::AddString(std::string* p)
 
 void cRecord::Read(FILE* fp)
 {
-    RegisterMembers(g_nReadVersion);
+    Register(g_nReadVersion);
     if (fp && !IsRecordFileDamaged(fp))
     {
         ReadMembers(fp);
@@ -176,7 +222,7 @@ void cRecord::Read(FILE* fp)
     if (g_bStripCR)
         StripRegisteredStrings();
     if (g_nCurrentVersion != g_nReadVersion)
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
 }
 
 void cRecord::ReadMembers(FILE* fp)
@@ -190,23 +236,34 @@ void cRecord::ReadMembers(FILE* fp)
     const int nRegistered = m_vMembers.Count();
     const int nKnown = nStored < nRegistered ? nStored : nRegistered;
 
-    // Read aside first, so that a member cut off by the end of the file keeps its value.
-    std::vector<unsigned char> buffer;
+    // Read aside first, in one piece, so that a member cut off by the end of the file keeps its value
+    // while those before it take theirs.
+    size_t nKnownBytes = 0;
     for (int i = 0; i < nKnown; ++i)
+        nKnownBytes += MemberBytes(m_vMembers[static_cast<size_t>(i)]);
     {
-        const cRecordMember& member = m_vMembers[static_cast<size_t>(i)];
-        const size_t nBytes = MemberBytes(member);
-        buffer.resize(nBytes);
-        if (!ReadExact(fp, buffer.data(), nBytes))
+        cRecordBuffer buffer(nKnownBytes);
+        const size_t nRead = nKnownBytes == 0 ? 0 : _fread_nolock(buffer.Data(), 1, nKnownBytes, fp);
+        size_t nPos = 0;
+        for (int i = 0; i < nKnown; ++i)
+        {
+            const cRecordMember& member = m_vMembers[static_cast<size_t>(i)];
+            const size_t nBytes = MemberBytes(member);
+            if (nRead - nPos < nBytes)
+                break;
+            if (nBytes)
+                std::memcpy(member.m_lpAddress, buffer.Data() + nPos, nBytes);
+            nPos += nBytes;
+        }
+        if (nRead != nKnownBytes)
         {
             MarkRecordFileDamaged(fp);
             return;
         }
-        if (nBytes)
-            std::memcpy(member.m_lpAddress, buffer.data(), nBytes);
     }
     if (nStored <= nRegistered)
         return;
+    std::vector<unsigned char> buffer;
 
     // More members stored than this version registers: reported as the bad index it is; the extra
     // bytes are consumed in the size of the first member and thrown away, never read over it.
@@ -272,22 +329,43 @@ void cRecord::ReadStrings(FILE* fp)
 
 void cRecord::Write(FILE* fp)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     if (!fp)
         return;
-    WriteInt32(fp, m_vMembers.Count());
+    // The whole record is put together first and written in one piece.
+    size_t nBytes = 8;
     for (const cRecordMember& member : m_vMembers)
-        WriteExact(fp, member.m_lpAddress, MemberBytes(member));
-    WriteInt32(fp, m_vStrings.Count());
+        nBytes += MemberBytes(member);
+    for (const cRecordString& entry : m_vStrings)
+    {
+        const size_t nText = std::strlen(entry.m_lpString->c_str());
+        nBytes += 4 + (nText > 0 ? nText + 1 : 0);
+    }
+    cRecordBuffer buffer(nBytes);
+    unsigned char* p = buffer.Data();
+    auto put = [&p](const void* pSource, size_t n)
+    {
+        if (n)
+            std::memcpy(p, pSource, n);
+        p += n;
+    };
+    const int32_t nMembers = m_vMembers.Count();
+    put(&nMembers, 4);
+    for (const cRecordMember& member : m_vMembers)
+        put(member.m_lpAddress, MemberBytes(member));
+    const int32_t nStrings = m_vStrings.Count();
+    put(&nStrings, 4);
     for (const cRecordString& entry : m_vStrings)
     {
         // Up to the first zero byte, as the reader will see it; written whole whatever its length.
         const std::string& str = *entry.m_lpString;
         const size_t nText = std::strlen(str.c_str());
-        WriteInt32(fp, static_cast<int>(nText + 1));
+        const int32_t nLength = static_cast<int32_t>(nText + 1);
+        put(&nLength, 4);
         if (nText > 0)
-            WriteExact(fp, str.c_str(), nText + 1);
+            put(str.c_str(), nText + 1);
     }
+    WriteExact(fp, buffer.Data(), nBytes);
 }
 
 int cRecord::Load(const char* pszPath)
@@ -319,7 +397,7 @@ int cRecord::LoadLatest(const char* pszPath, const char* pszExtension)
 
 void cRecord::Clear()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     for (const cRecordMember& member : m_vMembers)
         std::memset(member.m_lpAddress, 0, MemberBytes(member));
     for (const cRecordString& entry : m_vStrings)
@@ -330,8 +408,8 @@ void cRecord::Copy(const cRecord& src)
 {
     if (&src == this)
         return;
-    RegisterMembers(g_nCurrentVersion);
-    const_cast<cRecord&>(src).RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
+    src.Register(g_nCurrentVersion);
     const size_t nMembers = std::min(m_vMembers.size(), src.m_vMembers.size());
     for (size_t i = 0; i < nMembers; ++i)
     {
@@ -346,8 +424,8 @@ void cRecord::Copy(const cRecord& src)
 
 int cRecord::Compare(cRecord& a, cRecord& b)
 {
-    a.RegisterMembers(g_nCurrentVersion);
-    b.RegisterMembers(g_nCurrentVersion);
+    a.Register(g_nCurrentVersion);
+    b.Register(g_nCurrentVersion);
     a.OnVersion(g_nCurrentVersion);
     b.OnVersion(g_nCurrentVersion);
     if (a.m_vMembers.size() != b.m_vMembers.size() || a.m_vStrings.size() != b.m_vStrings.size())
@@ -408,7 +486,7 @@ int cRecord::Compare(cRecord& a, cRecord& b)
 
 void cRecord::StripCR()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     StripRegisteredStrings();
 }
 

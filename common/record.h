@@ -38,11 +38,17 @@
 //     };
 //
 // The lists hold addresses of the record's own members, so they must never be copied from another
-// object: cRecord's copy constructor leaves them empty and its assignment leaves the target's lists
-// as they are. Every operation that walks the lists (Read, Write, Load, Save, Clear, Copy, Compare,
-// StripCR) registers first, so a defaulted copy constructor or assignment in a derived class cannot
-// leave an address that points into the source; registering in the copy constructor (as above)
-// keeps the lists filled for code that inspects them.
+// object: cRecord's copy constructor leaves them empty (with room for the source's counts, so that
+// registering the copy allocates once) and its assignment leaves the target's lists as they are.
+// Every operation that walks the lists (Read, Write, Load, Save, Clear, Copy, Compare, StripCR)
+// registers first, so a defaulted copy constructor or assignment in a derived class cannot leave an
+// address that points into the source; registering in the copy constructor (as above) keeps the
+// lists filled for code that inspects them.
+//
+// What a class registers depends on the file version alone, and its members are the object's own
+// (or the discards below). So an operation registers only when the lists were not built by this
+// object's class for that version: the registration is kept across reads, writes, comparisons and
+// clears, and a direct call of RegisterMembers always rebuilds.
 //
 // Damaged files: the reader never writes outside the registered members, never allocates more than
 // the rest of the file could hold, and always returns. On damage (a count or a length cut off by the
@@ -59,6 +65,7 @@
 
 #include <cstdio>
 #include <string>
+#include <typeinfo>
 
 // The version word of the record file opened for reading last; every Read tests it.
 extern int g_nReadVersion;
@@ -97,7 +104,7 @@ class cRecord
 {
 public:
     cRecord() = default;
-    cRecord(const cRecord&) {}
+    cRecord(const cRecord& src);
     cRecord& operator=(const cRecord&) { return *this; }
     virtual ~cRecord();
 
@@ -138,6 +145,8 @@ protected:
     void AddString(std::string* p);
 
 private:
+    // RegisterMembers (nVersion) unless the lists are already this class's for that version.
+    void Register(int nVersion) const;
     void AddMember(void* p, int nCount, int nSize);
     void ReadMembers(FILE* fp);
     void ReadStrings(FILE* fp);
@@ -147,6 +156,9 @@ private:
     // list being written) changes nothing but these lists.
     mutable cVector<cRecordMember> m_vMembers;
     mutable cVector<cRecordString> m_vStrings;
+    // What the lists were registered for by Register; a null class means they must be rebuilt.
+    mutable int m_nListVersion = 0;
+    mutable const std::type_info* m_pListClass = nullptr;
 };
 
 // Opens a record file for reading and reads its version word into g_nReadVersion. A null or empty
@@ -188,7 +200,8 @@ template <class T> void ReadRecordVector(cVector<T>& v, FILE* fp)
     if (!ReadRecordCount(fp, nCount, kMinRecordBytes))
         return;
     const T prototype;
-    v.reserve(static_cast<size_t>(nCount < 1024 ? nCount : 1024));
+    // The count is at most what the rest of the file can hold, so reserving it whole is safe.
+    v.reserve(static_cast<size_t>(nCount));
     for (int i = 0; i < nCount; ++i)
     {
         v.push_back(prototype);

@@ -510,12 +510,13 @@ TEST_F(RecordFiles, CopiesAddressTheirOwnMembers)
     cExample copied;
     copied.Copy(source);
 
-    // A class that leaves copying to the compiler: the base copy brings no lists along, and every
-    // operation registers before it walks them.
+    // A class that leaves copying to the compiler: the base copy brings no registration along, and
+    // every operation (asking for the counts too) registers the copy for itself before it walks the
+    // members.
     cCompareTarget compareSource;
     compareSource.m_anValues[0] = 70;
     cCompareTarget defaulted(compareSource);
-    EXPECT_EQ(defaulted.GetMemberCount(), 0);
+    EXPECT_EQ(defaulted.GetMemberCount(), compareSource.GetMemberCount());
 
     source.m_sValue = 1;
     source.m_strText = "changed";

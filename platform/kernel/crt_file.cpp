@@ -225,92 +225,6 @@ FILE* OpenTextStream(int fd, const char* mode)
     return f;
 }
 
-// Binary mode: the file's bytes as they are, through a stream buffer of 64 KB (the C library would
-// take the file system's 4 KB block), so that the many small reads and writes of the record files
-// reach the kernel in large pieces. The C library keeps the buffer's meaning (seeks, ftell, switching
-// between reading and writing, the flush on close, error reporting); this cookie only owns the
-// buffer and moves bytes to and from the descriptor.
-class cBinaryStream
-{
-public:
-    static constexpr size_t kBufferBytes = 65536;
-
-    explicit cBinaryStream(int fd) : m_fd(fd) {}
-
-    ssize_t Read(char* out, size_t size)
-    {
-        for (;;)
-        {
-            const ssize_t n = read(m_fd, out, size);
-            if (n < 0 && errno == EINTR)
-                continue;
-            return n;
-        }
-    }
-
-    ssize_t Write(const char* in, size_t size)
-    {
-        size_t done = 0;
-        while (done < size)
-        {
-            const ssize_t n = write(m_fd, in + done, size - done);
-            if (n < 0)
-            {
-                if (errno == EINTR)
-                    continue;
-                break;
-            }
-            done += static_cast<size_t>(n);
-        }
-        // Part of the bytes written is reported as such; none written is the error.
-        return done == 0 && size > 0 ? -1 : static_cast<ssize_t>(done);
-    }
-
-    int Seek(off64_t* pos, int whence)
-    {
-        const off_t target = lseek(m_fd, *pos, whence);
-        if (target < 0)
-            return -1;
-        *pos = target;
-        return 0;
-    }
-
-    int Close() { return close(m_fd); }
-
-    char* Buffer() { return m_Buf; }
-
-private:
-    int m_fd;
-    char m_Buf[kBufferBytes];
-};
-
-FILE* OpenBinaryStream(int fd, const char* mode)
-{
-    cookie_io_functions_t io;
-    io.read = [](void* c, char* buf, size_t size) { return static_cast<cBinaryStream*>(c)->Read(buf, size); };
-    io.write = [](void* c, const char* buf, size_t size)
-    { return static_cast<cBinaryStream*>(c)->Write(buf, size); };
-    io.seek = [](void* c, off64_t* pos, int whence)
-    { return static_cast<cBinaryStream*>(c)->Seek(pos, whence); };
-    // The C library flushes before it calls this and touches the buffer no more afterwards.
-    io.close = [](void* c)
-    {
-        cBinaryStream* stream = static_cast<cBinaryStream*>(c);
-        const int result = stream->Close();
-        delete stream;
-        return result;
-    };
-    cBinaryStream* stream = new cBinaryStream(fd);
-    FILE* f = fopencookie(stream, mode, io);
-    if (!f)
-    {
-        delete stream;
-        return nullptr;
-    }
-    setvbuf(f, stream->Buffer(), _IOFBF, cBinaryStream::kBufferBytes);
-    return f;
-}
-
 } // namespace
 } // namespace plat
 
@@ -389,7 +303,7 @@ FILE* win_fopen(const char* path, const char* mode)
                             : mode[0] == 'w' ? (bPlus ? "w+" : "w")
                                              : (bPlus ? "a+" : "a");
     // Without "b" or "t" the Windows C runtime opens in text mode (its default _fmode).
-    FILE* f = bBinary ? plat::OpenBinaryStream(fd, cleanMode) : plat::OpenTextStream(fd, cleanMode);
+    FILE* f = bBinary ? fdopen(fd, cleanMode) : plat::OpenTextStream(fd, cleanMode);
     if (!f)
     {
         const int err = errno;

@@ -42,7 +42,9 @@
 // the first time an object of the class is registered for it, and kept as the members' places in the
 // object; every object of the class then shares it. Register (nVersion) gives the object that
 // shared registration (or keeps it, when it has it already), without building any list of its own.
-// Constructors register this way (as above), so an object costs no allocation for its lists.
+// Constructors register this way (as above), so an object costs no allocation for its lists. A
+// class that registered anything else would keep lists of its own in every object, as a direct
+// call does.
 //
 // A direct call of RegisterMembers builds the object's own lists, for code that inspects the
 // registration of one version (GetMemberCount); the next operation that walks the members registers

@@ -475,8 +475,10 @@ TEST_F(StageFileTest, EveryLayerAndBothHeldItemOrdersRoundTrip)
             EXPECT_EQ(read.m_vItem[nCell].m_sGraphic, stage.m_vItem[nCell].m_sGraphic);
             EXPECT_EQ(read.m_vChara[nCell], stage.m_vChara[nCell]);
             if (!read.m_vChara[nCell].IsEmpty())
+            {
                 EXPECT_EQ(read.m_vChara[nCell].m_nHeldItem, stage.m_vChara[nCell].m_nHeldItem)
                     << x << "," << y;
+            }
         }
     ASSERT_EQ(read.Save("again.vexa_779"), 1);
     EXPECT_EQ(ReadBytes("again.vexa_779"), ReadBytes("all.vexa_779"));

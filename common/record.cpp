@@ -8,7 +8,11 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <typeindex>
 #include <vector>
 
 static_assert(std::endian::native == std::endian::little, "record files are little-endian, written raw");
@@ -27,15 +31,41 @@ namespace
 // can allocate is small, and a short read stops the reader anyway.
 constexpr long kUncheckedBytes = 4096;
 
+// A record file belongs to the one thread that reads or writes it, so the stream's lock is not taken
+// for each of the many small pieces a record is made of.
 bool ReadExact(FILE* fp, void* p, size_t nBytes)
 {
-    return nBytes == 0 || std::fread(p, 1, nBytes, fp) == nBytes;
+    return nBytes == 0 || _fread_nolock(p, 1, nBytes, fp) == nBytes;
 }
 
 bool WriteExact(FILE* fp, const void* p, size_t nBytes)
 {
-    return nBytes == 0 || std::fwrite(p, 1, nBytes, fp) == nBytes;
+    return nBytes == 0 || _fwrite_nolock(p, 1, nBytes, fp) == nBytes;
 }
+
+// Room on the stack for the bytes of a record's members (and, when writing, its strings): one read
+// or write for the common record instead of one per member. Larger records take the heap.
+constexpr size_t kStackRecordBytes = 2048;
+
+class cRecordBuffer
+{
+public:
+    explicit cRecordBuffer(size_t nBytes)
+    {
+        if (nBytes > sizeof m_aStack)
+            m_vHeap.resize(nBytes);
+        m_pData = nBytes > sizeof m_aStack ? m_vHeap.data() : m_aStack;
+    }
+    cRecordBuffer(const cRecordBuffer&) = delete;
+    cRecordBuffer& operator=(const cRecordBuffer&) = delete;
+
+    unsigned char* Data() { return m_pData; }
+
+private:
+    unsigned char m_aStack[kStackRecordBytes];
+    std::vector<unsigned char> m_vHeap;
+    unsigned char* m_pData;
+};
 
 bool ReadInt32(FILE* fp, int& nValue)
 {
@@ -61,11 +91,6 @@ long long RemainingBytes(FILE* fp)
     const long nEnd = std::ftell(fp);
     std::fseek(fp, nPos, SEEK_SET);
     return nEnd < nPos ? 0 : static_cast<long long>(nEnd - nPos);
-}
-
-size_t MemberBytes(const cRecordMember& member)
-{
-    return member.m_nCount > 0 ? static_cast<size_t>(member.m_nCount) * member.m_cSize : 0;
 }
 
 // Reads one stored string into the target (null: read and thrown away). False on damage.
@@ -119,6 +144,69 @@ void SetRecordVersion(int nVersion, bool bStripCR)
 
 // ---- cRecord ----
 
+namespace
+{
+// A member further than this from the record part of its object is no member of the object.
+constexpr std::ptrdiff_t kMaxRecordPlace = 1 << 16;
+
+bool IsDiscard(const void* p)
+{
+    return p == &g_nDiscard || p == &g_shDiscard || p == &g_strDiscard;
+}
+
+// The shared registrations, made once per class and version and kept for the program's life. Each
+// thread keeps the ones it used last in front of the locked table.
+struct cLayoutKey
+{
+    std::type_index m_Class;
+    int m_nVersion;
+    bool operator<(const cLayoutKey& other) const
+    {
+        return m_Class != other.m_Class ? m_Class < other.m_Class : m_nVersion < other.m_nVersion;
+    }
+};
+
+std::mutex g_LayoutLock;
+std::map<cLayoutKey, std::unique_ptr<cRecordLayout>>& Layouts()
+{
+    static std::map<cLayoutKey, std::unique_ptr<cRecordLayout>> s_Layouts;
+    return s_Layouts;
+}
+
+struct cRecentLayout
+{
+    const std::type_info* m_pClass = nullptr;
+    int m_nVersion = 0;
+    const cRecordLayout* m_pLayout = nullptr;
+};
+constexpr size_t kRecentLayouts = 64;
+thread_local cRecentLayout t_aRecent[kRecentLayouts];
+
+cRecentLayout& RecentSlot(const std::type_info& cls, int nVersion)
+{
+    const size_t nHash =
+        std::hash<const void*>()(&cls) ^ static_cast<size_t>(nVersion) * 0x9e3779b97f4a7c15ULL;
+    return t_aRecent[(nHash >> 4) % kRecentLayouts];
+}
+
+const cRecordLayout* FindLayout(const std::type_info& cls, int nVersion)
+{
+    cRecentLayout& recent = RecentSlot(cls, nVersion);
+    if (recent.m_pClass == &cls && recent.m_nVersion == nVersion)
+        return recent.m_pLayout;
+    const cRecordLayout* pLayout = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_LayoutLock);
+        const auto it = Layouts().find(cLayoutKey{std::type_index(cls), nVersion});
+        if (it != Layouts().end())
+            pLayout = it->second.get();
+    }
+    if (pLayout)
+        recent = cRecentLayout{&cls, nVersion, pLayout};
+    return pLayout;
+}
+} // namespace
+
 cRecord::~cRecord() = default;
 
 void cRecord::OnVersion(int) {}
@@ -132,6 +220,97 @@ void cRecord::ClearMembers()
 {
     m_vMembers.clear();
     m_vStrings.clear();
+    m_pLayout = nullptr;
+    m_pListClass = nullptr;
+}
+
+void cRecord::Register(int nVersion) const
+{
+    // The class matters as well as the version: a base class's constructor registers the base's
+    // members, and the derived class's registration must not be taken for done.
+    const std::type_info& cls = typeid(*this);
+    if (m_pLayout)
+    {
+        if (m_pLayout->m_nVersion == nVersion && (m_pLayout->m_pClass == &cls || *m_pLayout->m_pClass == cls))
+            return;
+    }
+    else if (m_pListClass && m_nListVersion == nVersion && *m_pListClass == cls)
+        return;
+
+    if (const cRecordLayout* pLayout = FindLayout(cls, nVersion))
+    {
+        m_pLayout = pLayout;
+        cVector<cRecordMember>().swap(m_vMembers);
+        cVector<cRecordString>().swap(m_vStrings);
+        m_pListClass = nullptr;
+        return;
+    }
+    // The first object of the class for this version: its own registration, kept for all of them.
+    const_cast<cRecord*>(this)->RegisterMembers(nVersion);
+    m_nListVersion = nVersion;
+    m_pListClass = &cls;
+    if (const cRecordLayout* pLayout = ShareLayout(cls, nVersion))
+    {
+        m_pLayout = pLayout;
+        cVector<cRecordMember>().swap(m_vMembers);
+        cVector<cRecordString>().swap(m_vStrings);
+        m_pListClass = nullptr;
+    }
+}
+
+const cRecordLayout* cRecord::ShareLayout(const std::type_info& cls, int nVersion) const
+{
+    auto place = [this](const void* p, std::ptrdiff_t& nPlace, bool& bFixed)
+    {
+        if (IsDiscard(p))
+        {
+            nPlace = reinterpret_cast<std::ptrdiff_t>(p);
+            bFixed = true;
+            return true;
+        }
+        nPlace = static_cast<const char*>(p) - Base();
+        bFixed = false;
+        return nPlace >= 0 && nPlace < kMaxRecordPlace;
+    };
+    auto spLayout = std::make_unique<cRecordLayout>();
+    spLayout->m_pClass = &cls;
+    spLayout->m_nVersion = nVersion;
+    spLayout->m_vMembers.reserve(m_vMembers.size());
+    for (const cRecordMember& member : m_vMembers)
+    {
+        cRecordLayout::cMember shared{0, member.m_nCount, member.m_cSize, false};
+        if (!place(member.m_lpAddress, shared.m_nPlace, shared.m_bFixed))
+            return nullptr;
+        spLayout->m_vMembers.push_back(shared);
+    }
+    spLayout->m_vStrings.reserve(m_vStrings.size());
+    for (const cRecordString& entry : m_vStrings)
+    {
+        cRecordLayout::cString shared{0, false};
+        if (!place(entry.m_lpString, shared.m_nPlace, shared.m_bFixed))
+            return nullptr;
+        spLayout->m_vStrings.push_back(shared);
+    }
+    std::lock_guard<std::mutex> lock(g_LayoutLock);
+    // Another thread may have made the same one meanwhile; the first stays.
+    auto& pStored = Layouts()[cLayoutKey{std::type_index(cls), nVersion}];
+    if (!pStored)
+        pStored = std::move(spLayout);
+    return pStored.get();
+}
+
+int cRecord::GetMemberCount() const
+{
+    if (!m_pLayout && m_vMembers.empty() && m_vStrings.empty())
+        Register(g_nCurrentVersion);
+    return static_cast<int>(MemberTotal());
+}
+
+int cRecord::GetStringCount() const
+{
+    if (!m_pLayout && m_vMembers.empty() && m_vStrings.empty())
+        Register(g_nCurrentVersion);
+    return static_cast<int>(StringTotal());
 }
 
 void cRecord::AddMember(void* p, int nCount, int nSize)
@@ -166,7 +345,7 @@ void cRecord::AddString(std::string* p)
 
 void cRecord::Read(FILE* fp)
 {
-    RegisterMembers(g_nReadVersion);
+    Register(g_nReadVersion);
     if (fp && !IsRecordFileDamaged(fp))
     {
         ReadMembers(fp);
@@ -176,7 +355,7 @@ void cRecord::Read(FILE* fp)
     if (g_bStripCR)
         StripRegisteredStrings();
     if (g_nCurrentVersion != g_nReadVersion)
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
 }
 
 void cRecord::ReadMembers(FILE* fp)
@@ -187,47 +366,63 @@ void cRecord::ReadMembers(FILE* fp)
         MarkRecordFileDamaged(fp);
         return;
     }
-    const int nRegistered = m_vMembers.Count();
+    const int nRegistered = static_cast<int>(MemberTotal());
     const int nKnown = nStored < nRegistered ? nStored : nRegistered;
 
-    // Read aside first, so that a member cut off by the end of the file keeps its value.
-    std::vector<unsigned char> buffer;
+    // Read aside first, in one piece, so that a member cut off by the end of the file keeps its value
+    // while those before it take theirs.
+    size_t nKnownBytes = 0;
     for (int i = 0; i < nKnown; ++i)
     {
-        const cRecordMember& member = m_vMembers[static_cast<size_t>(i)];
-        const size_t nBytes = MemberBytes(member);
-        buffer.resize(nBytes);
-        if (!ReadExact(fp, buffer.data(), nBytes))
+        const cMemberView member = MemberAt(static_cast<size_t>(i));
+        nKnownBytes += member.m_nCount > 0 ? static_cast<size_t>(member.m_nCount) * member.m_cSize : 0;
+    }
+    {
+        cRecordBuffer buffer(nKnownBytes);
+        const size_t nRead = nKnownBytes == 0 ? 0 : _fread_nolock(buffer.Data(), 1, nKnownBytes, fp);
+        size_t nPos = 0;
+        for (int i = 0; i < nKnown; ++i)
+        {
+            const cMemberView member = MemberAt(static_cast<size_t>(i));
+            const size_t nBytes =
+                member.m_nCount > 0 ? static_cast<size_t>(member.m_nCount) * member.m_cSize : 0;
+            if (nRead - nPos < nBytes)
+                break;
+            if (nBytes)
+                std::memcpy(member.m_lpAddress, buffer.Data() + nPos, nBytes);
+            nPos += nBytes;
+        }
+        if (nRead != nKnownBytes)
         {
             MarkRecordFileDamaged(fp);
             return;
         }
-        if (nBytes)
-            std::memcpy(member.m_lpAddress, buffer.data(), nBytes);
     }
     if (nStored <= nRegistered)
         return;
 
     // More members stored than this version registers: reported as the bad index it is; the extra
     // bytes are consumed in the size of the first member and thrown away, never read over it.
+    const int nEntrySize = static_cast<int>(sizeof(cRecordMember));
     if (nRegistered == 0)
     {
-        ReportBadIndex('V', 0, 0, static_cast<int>(sizeof(cRecordMember)));
+        ReportBadIndex('V', 0, 0, nEntrySize);
         MarkRecordFileDamaged(fp);
         return;
     }
-    const size_t nExtraBytes = MemberBytes(m_vMembers[0]);
+    const cMemberView first = MemberAt(0);
+    const size_t nExtraBytes = first.m_nCount > 0 ? static_cast<size_t>(first.m_nCount) * first.m_cSize : 0;
     const long long nExtra = static_cast<long long>(nStored) - nRegistered;
     if (nExtraBytes == 0 || nExtra * static_cast<long long>(nExtraBytes) > RemainingBytes(fp))
     {
-        m_vMembers.At(nRegistered);
+        ReportBadIndex('V', nRegistered, nRegistered, nEntrySize);
         MarkRecordFileDamaged(fp);
         return;
     }
-    buffer.resize(nExtraBytes);
+    std::vector<unsigned char> buffer(nExtraBytes);
     for (int i = nRegistered; i < nStored; ++i)
     {
-        m_vMembers.At(i);
+        ReportBadIndex('V', i, nRegistered, nEntrySize);
         if (!ReadExact(fp, buffer.data(), nExtraBytes))
         {
             MarkRecordFileDamaged(fp);
@@ -244,12 +439,12 @@ void cRecord::ReadStrings(FILE* fp)
         MarkRecordFileDamaged(fp);
         return;
     }
-    const int nRegistered = m_vStrings.Count();
+    const int nRegistered = static_cast<int>(StringTotal());
     for (int i = 0; i < nStored; ++i)
     {
         std::string* pTarget = nullptr;
         if (i < nRegistered)
-            pTarget = m_vStrings[static_cast<size_t>(i)].m_lpString;
+            pTarget = StringAt(static_cast<size_t>(i));
         else
         {
             // More strings stored than registered: reported like the checked access, then read and
@@ -272,22 +467,51 @@ void cRecord::ReadStrings(FILE* fp)
 
 void cRecord::Write(FILE* fp)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     if (!fp)
         return;
-    WriteInt32(fp, m_vMembers.Count());
-    for (const cRecordMember& member : m_vMembers)
-        WriteExact(fp, member.m_lpAddress, MemberBytes(member));
-    WriteInt32(fp, m_vStrings.Count());
-    for (const cRecordString& entry : m_vStrings)
+    const size_t nMembers = MemberTotal(), nStrings = StringTotal();
+    // The whole record is put together first and written in one piece.
+    size_t nBytes = 8;
+    for (size_t i = 0; i < nMembers; ++i)
+    {
+        const cMemberView member = MemberAt(i);
+        nBytes += member.m_nCount > 0 ? static_cast<size_t>(member.m_nCount) * member.m_cSize : 0;
+    }
+    for (size_t i = 0; i < nStrings; ++i)
+    {
+        const size_t nText = std::strlen(StringAt(i)->c_str());
+        nBytes += 4 + (nText > 0 ? nText + 1 : 0);
+    }
+    cRecordBuffer buffer(nBytes);
+    unsigned char* p = buffer.Data();
+    auto put = [&p](const void* pSource, size_t n)
+    {
+        if (n)
+            std::memcpy(p, pSource, n);
+        p += n;
+    };
+    const int32_t nMemberCount = static_cast<int32_t>(nMembers);
+    put(&nMemberCount, 4);
+    for (size_t i = 0; i < nMembers; ++i)
+    {
+        const cMemberView member = MemberAt(i);
+        put(member.m_lpAddress,
+            member.m_nCount > 0 ? static_cast<size_t>(member.m_nCount) * member.m_cSize : 0);
+    }
+    const int32_t nStringCount = static_cast<int32_t>(nStrings);
+    put(&nStringCount, 4);
+    for (size_t i = 0; i < nStrings; ++i)
     {
         // Up to the first zero byte, as the reader will see it; written whole whatever its length.
-        const std::string& str = *entry.m_lpString;
+        const std::string& str = *StringAt(i);
         const size_t nText = std::strlen(str.c_str());
-        WriteInt32(fp, static_cast<int>(nText + 1));
+        const int32_t nLength = static_cast<int32_t>(nText + 1);
+        put(&nLength, 4);
         if (nText > 0)
-            WriteExact(fp, str.c_str(), nText + 1);
+            put(str.c_str(), nText + 1);
     }
+    WriteExact(fp, buffer.Data(), nBytes);
 }
 
 int cRecord::Load(const char* pszPath)
@@ -319,44 +543,53 @@ int cRecord::LoadLatest(const char* pszPath, const char* pszExtension)
 
 void cRecord::Clear()
 {
-    RegisterMembers(g_nCurrentVersion);
-    for (const cRecordMember& member : m_vMembers)
-        std::memset(member.m_lpAddress, 0, MemberBytes(member));
-    for (const cRecordString& entry : m_vStrings)
-        entry.m_lpString->clear();
+    Register(g_nCurrentVersion);
+    for (size_t i = 0; i < MemberTotal(); ++i)
+    {
+        const cMemberView member = MemberAt(i);
+        if (member.m_nCount > 0)
+            std::memset(member.m_lpAddress, 0, static_cast<size_t>(member.m_nCount) * member.m_cSize);
+    }
+    for (size_t i = 0; i < StringTotal(); ++i)
+        StringAt(i)->clear();
 }
 
 void cRecord::Copy(const cRecord& src)
 {
     if (&src == this)
         return;
-    RegisterMembers(g_nCurrentVersion);
-    const_cast<cRecord&>(src).RegisterMembers(g_nCurrentVersion);
-    const size_t nMembers = std::min(m_vMembers.size(), src.m_vMembers.size());
+    Register(g_nCurrentVersion);
+    src.Register(g_nCurrentVersion);
+    const size_t nMembers = std::min(MemberTotal(), src.MemberTotal());
     for (size_t i = 0; i < nMembers; ++i)
     {
-        const size_t nBytes = std::min(MemberBytes(m_vMembers[i]), MemberBytes(src.m_vMembers[i]));
+        const cMemberView target = MemberAt(i), source = src.MemberAt(i);
+        const size_t nTarget =
+            target.m_nCount > 0 ? static_cast<size_t>(target.m_nCount) * target.m_cSize : 0;
+        const size_t nSource =
+            source.m_nCount > 0 ? static_cast<size_t>(source.m_nCount) * source.m_cSize : 0;
+        const size_t nBytes = std::min(nTarget, nSource);
         if (nBytes)
-            std::memmove(m_vMembers[i].m_lpAddress, src.m_vMembers[i].m_lpAddress, nBytes);
+            std::memmove(target.m_lpAddress, source.m_lpAddress, nBytes);
     }
-    const size_t nStrings = std::min(m_vStrings.size(), src.m_vStrings.size());
+    const size_t nStrings = std::min(StringTotal(), src.StringTotal());
     for (size_t i = 0; i < nStrings; ++i)
-        *m_vStrings[i].m_lpString = *src.m_vStrings[i].m_lpString;
+        *StringAt(i) = *src.StringAt(i);
 }
 
 int cRecord::Compare(cRecord& a, cRecord& b)
 {
-    a.RegisterMembers(g_nCurrentVersion);
-    b.RegisterMembers(g_nCurrentVersion);
+    a.Register(g_nCurrentVersion);
+    b.Register(g_nCurrentVersion);
     a.OnVersion(g_nCurrentVersion);
     b.OnVersion(g_nCurrentVersion);
-    if (a.m_vMembers.size() != b.m_vMembers.size() || a.m_vStrings.size() != b.m_vStrings.size())
+    if (a.MemberTotal() != b.MemberTotal() || a.StringTotal() != b.StringTotal())
         return 0;
 
-    for (size_t i = 0; i < a.m_vMembers.size(); ++i)
+    for (size_t i = 0; i < a.MemberTotal(); ++i)
     {
-        const cRecordMember& ma = a.m_vMembers[i];
-        const cRecordMember& mb = b.m_vMembers[i];
+        const cMemberView ma = a.MemberAt(i);
+        const cMemberView mb = b.MemberAt(i);
         // Only the first element counts: that is how every record class of the system compares.
         if (ma.m_cSize != mb.m_cSize || ma.m_nCount < 1 || mb.m_nCount < 1)
             continue;
@@ -398,9 +631,9 @@ int cRecord::Compare(cRecord& a, cRecord& b)
             return 0;
     }
 
-    for (size_t i = 0; i < a.m_vStrings.size(); ++i)
+    for (size_t i = 0; i < a.StringTotal(); ++i)
     {
-        if (lstrcmpA(a.m_vStrings[i].m_lpString->c_str(), b.m_vStrings[i].m_lpString->c_str()) != 0)
+        if (lstrcmpA(a.StringAt(i)->c_str(), b.StringAt(i)->c_str()) != 0)
             return 0;
     }
     return 1;
@@ -408,14 +641,14 @@ int cRecord::Compare(cRecord& a, cRecord& b)
 
 void cRecord::StripCR()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     StripRegisteredStrings();
 }
 
 void cRecord::StripRegisteredStrings()
 {
-    for (const cRecordString& entry : m_vStrings)
-        std::erase(*entry.m_lpString, '\r');
+    for (size_t i = 0; i < StringTotal(); ++i)
+        std::erase(*StringAt(i), '\r');
 }
 
 // ---- record files ----

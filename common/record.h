@@ -16,10 +16,10 @@
 //     class cEdThing : public cRecord
 //     {
 //     public:
-//         cEdThing() { RegisterMembers(g_nCurrentVersion); SetDefault(); }
+//         cEdThing() { Register(g_nCurrentVersion); SetDefault(); }
 //         cEdThing(const cEdThing& src) : cRecord(src), m_nValue(src.m_nValue), m_strName(src.m_strName)
 //         {
-//             RegisterMembers(g_nCurrentVersion);
+//             Register(g_nCurrentVersion);
 //         }
 //         cEdThing& operator=(const cEdThing& src) = default;   // member-wise, see below
 //
@@ -37,12 +37,23 @@
 //         std::string m_strName;
 //     };
 //
-// The lists hold addresses of the record's own members, so they must never be copied from another
-// object: cRecord's copy constructor leaves them empty and its assignment leaves the target's lists
-// as they are. Every operation that walks the lists (Read, Write, Load, Save, Clear, Copy, Compare,
-// StripCR) registers first, so a defaulted copy constructor or assignment in a derived class cannot
-// leave an address that points into the source; registering in the copy constructor (as above)
-// keeps the lists filled for code that inspects them.
+// What a class registers depends on the file version alone, and every member it registers is the
+// object's own (or one of the discards below). So a class's registration for a version is made once,
+// the first time an object of the class is registered for it, and kept as the members' places in the
+// object; every object of the class then shares it. Register (nVersion) gives the object that
+// shared registration (or keeps it, when it has it already), without building any list of its own.
+// Constructors register this way (as above), so an object costs no allocation for its lists. A
+// class that registered anything else would keep lists of its own in every object, as a direct
+// call does.
+//
+// A direct call of RegisterMembers builds the object's own lists, for code that inspects the
+// registration of one version (GetMemberCount); the next operation that walks the members registers
+// again for the version it needs. The own lists hold addresses of the record's own members, so they
+// are never copied from another object: cRecord's copy constructor leaves the copy unregistered and
+// its assignment leaves the target's registration as it is. Every operation that walks the members
+// (Read, Write, Load, Save, Clear, Copy, Compare, StripCR) registers first, so a defaulted copy
+// constructor or assignment in a derived class cannot leave an address that points into the
+// source.
 //
 // Damaged files: the reader never writes outside the registered members, never allocates more than
 // the rest of the file could hold, and always returns. On damage (a count or a length cut off by the
@@ -58,7 +69,10 @@
 #include "common/checked_vector.h"
 
 #include <cstdio>
+#include <cstddef>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 // The version word of the record file opened for reading last; every Read tests it.
 extern int g_nReadVersion;
@@ -91,6 +105,28 @@ struct cRecordString
 {
     cRecord* m_lpOwner;
     std::string* m_lpString;
+};
+
+// A class's registration for one version, shared by its objects: each member's place as an offset
+// from the object's record part, or a fixed address (the discards).
+struct cRecordLayout
+{
+    struct cMember
+    {
+        std::ptrdiff_t m_nPlace;
+        int m_nCount;
+        unsigned char m_cSize;
+        bool m_bFixed;
+    };
+    struct cString
+    {
+        std::ptrdiff_t m_nPlace;
+        bool m_bFixed;
+    };
+    const std::type_info* m_pClass;
+    int m_nVersion;
+    std::vector<cMember> m_vMembers;
+    std::vector<cString> m_vStrings;
 };
 
 class cRecord
@@ -126,10 +162,14 @@ public:
     // Removes every carriage return from every registered string.
     void StripCR();
 
-    int GetMemberCount() const { return m_vMembers.Count(); }
-    int GetStringCount() const { return m_vStrings.Count(); }
+    // The registration in use: the object's own lists after a direct RegisterMembers, else the
+    // shared one of the current version.
+    int GetMemberCount() const;
+    int GetStringCount() const;
 
 protected:
+    // Gives the object its class's registration for the version, unless it has it already.
+    void Register(int nVersion) const;
     void ClearMembers();
     void AddByte(void* p, int nCount = 1);
     void AddShort(void* p, int nCount = 1);
@@ -138,6 +178,33 @@ protected:
     void AddString(std::string* p);
 
 private:
+    struct cMemberView
+    {
+        void* m_lpAddress;
+        int m_nCount;
+        unsigned char m_cSize;
+    };
+    size_t MemberTotal() const { return m_pLayout ? m_pLayout->m_vMembers.size() : m_vMembers.size(); }
+    size_t StringTotal() const { return m_pLayout ? m_pLayout->m_vStrings.size() : m_vStrings.size(); }
+    cMemberView MemberAt(size_t i) const
+    {
+        if (!m_pLayout)
+            return {m_vMembers[i].m_lpAddress, m_vMembers[i].m_nCount, m_vMembers[i].m_cSize};
+        const cRecordLayout::cMember& member = m_pLayout->m_vMembers[i];
+        return {member.m_bFixed ? reinterpret_cast<void*>(member.m_nPlace) : Base() + member.m_nPlace,
+                member.m_nCount, member.m_cSize};
+    }
+    std::string* StringAt(size_t i) const
+    {
+        if (!m_pLayout)
+            return m_vStrings[i].m_lpString;
+        const cRecordLayout::cString& str = m_pLayout->m_vStrings[i];
+        return str.m_bFixed ? reinterpret_cast<std::string*>(str.m_nPlace)
+                            : reinterpret_cast<std::string*>(Base() + str.m_nPlace);
+    }
+    char* Base() const { return reinterpret_cast<char*>(const_cast<cRecord*>(this)); }
+    // The own lists as a shared registration, when every member is the object's own or a discard.
+    const cRecordLayout* ShareLayout(const std::type_info& cls, int nVersion) const;
     void AddMember(void* p, int nCount, int nSize);
     void ReadMembers(FILE* fp);
     void ReadStrings(FILE* fp);
@@ -147,6 +214,12 @@ private:
     // list being written) changes nothing but these lists.
     mutable cVector<cRecordMember> m_vMembers;
     mutable cVector<cRecordString> m_vStrings;
+    // The shared registration in use; null while the own lists are.
+    mutable const cRecordLayout* m_pLayout = nullptr;
+    // What Register built the own lists for (a class whose members could not be shared); a null
+    // class when they came from a direct call.
+    mutable int m_nListVersion = 0;
+    mutable const std::type_info* m_pListClass = nullptr;
 };
 
 // Opens a record file for reading and reads its version word into g_nReadVersion. A null or empty
@@ -187,11 +260,11 @@ template <class T> void ReadRecordVector(cVector<T>& v, FILE* fp)
     int nCount = 0;
     if (!ReadRecordCount(fp, nCount, kMinRecordBytes))
         return;
-    const T prototype;
-    v.reserve(static_cast<size_t>(nCount < 1024 ? nCount : 1024));
+    // The count is at most what the rest of the file can hold, so reserving it whole is safe.
+    v.reserve(static_cast<size_t>(nCount));
     for (int i = 0; i < nCount; ++i)
     {
-        v.push_back(prototype);
+        v.emplace_back();
         v.back().Read(fp);
         if (IsRecordFileDamaged(fp))
         {

@@ -5,14 +5,14 @@
 
 cEdBlock::cEdBlock()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
 cEdBlock::cEdBlock(const cEdBlock& src) : cEdPaletteEntry(src)
 {
     CopyFrom(src);
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cEdBlock& cEdBlock::operator=(const cEdBlock& src)

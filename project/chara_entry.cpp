@@ -24,14 +24,14 @@ bool IsBlankFlow(const cEdFlow& flow)
 
 cEdChara::cEdChara()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
 cEdChara::cEdChara(const cEdChara& src) : cEdPaletteEntry(src)
 {
     CopyFrom(src);
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cEdChara& cEdChara::operator=(const cEdChara& src)

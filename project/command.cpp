@@ -104,14 +104,14 @@ void RepairSummonEntry(const cPaletteContext& palettes, int nCharaType, const cE
 
 cEdCmd::cEdCmd()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
 cEdCmd::cEdCmd(const cEdCmd& src) : cRecord(src)
 {
     CopyFrom(src);
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cEdCmd& cEdCmd::operator=(const cEdCmd& src)
@@ -119,7 +119,7 @@ cEdCmd& cEdCmd::operator=(const cEdCmd& src)
     if (this != &src)
     {
         CopyFrom(src);
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }

@@ -21,7 +21,7 @@ template <class T> void ClearInheritFlags(cVector<T>& list)
 
 cCommonPalette::cCommonPalette()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 

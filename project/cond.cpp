@@ -6,7 +6,7 @@
 
 cCond::cCond()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
@@ -18,7 +18,7 @@ cCond::cCond(const cCond& src)
       m_cRightVarKind(src.m_cRightVarKind), m_sRightVar(src.m_sRightVar), m_cCompare(src.m_cCompare),
       m_bPercent(src.m_bPercent), m_cDistType(src.m_cDistType)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cCond& cCond::operator=(const cCond& src)
@@ -42,7 +42,7 @@ cCond& cCond::operator=(const cCond& src)
         m_cCompare = src.m_cCompare;
         m_bPercent = src.m_bPercent;
         m_cDistType = src.m_cDistType;
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }
@@ -159,14 +159,14 @@ void cCond::MigrateOldVersion(int nVersion)
 
 cCondList::cCondList()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
 cCondList::cCondList(const cCondList& src)
     : cRecord(src), m_bEnabled(src.m_bEnabled), m_cJudge(src.m_cJudge), m_vCond(src.m_vCond)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cCondList& cCondList::operator=(const cCondList& src)
@@ -176,7 +176,7 @@ cCondList& cCondList::operator=(const cCondList& src)
         m_bEnabled = src.m_bEnabled;
         m_cJudge = src.m_cJudge;
         CopyRecordList(m_vCond, src.m_vCond);
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }

@@ -10,7 +10,7 @@ cDatabase g_Database;
 
 cDatabase::cDatabase()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 

@@ -6,14 +6,14 @@
 
 cEdAnimeFrame::cEdAnimeFrame()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
 cEdAnimeFrame::cEdAnimeFrame(const cEdAnimeFrame& src)
     : cRecord(src), m_nFrame(src.m_nFrame), m_nTime(src.m_nTime), m_nRunCmd(src.m_nRunCmd)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cEdAnimeFrame& cEdAnimeFrame::operator=(const cEdAnimeFrame& src)
@@ -23,7 +23,7 @@ cEdAnimeFrame& cEdAnimeFrame::operator=(const cEdAnimeFrame& src)
         m_nFrame = src.m_nFrame;
         m_nTime = src.m_nTime;
         m_nRunCmd = src.m_nRunCmd;
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }
@@ -51,7 +51,7 @@ void cEdAnimeFrame::SetDefault()
 
 cEdAnime::cEdAnime()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
@@ -59,7 +59,7 @@ cEdAnime::cEdAnime(const cEdAnime& src)
     : cRecord(src), m_sSampleNo(src.m_sSampleNo), m_cSampleKind(src.m_cSampleKind),
       m_sSampleStart(src.m_sSampleStart), m_strName(src.m_strName), m_vFrame(src.m_vFrame)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cEdAnime& cEdAnime::operator=(const cEdAnime& src)
@@ -71,7 +71,7 @@ cEdAnime& cEdAnime::operator=(const cEdAnime& src)
         m_sSampleStart = src.m_sSampleStart;
         m_strName = src.m_strName;
         CopyRecordList(m_vFrame, src.m_vFrame);
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }
@@ -123,7 +123,7 @@ const char* const g_lpszAnimeStateName[ANIMESET_STATES] = {"立ち", "立ち移�
 
 cEdAnimeSet::cEdAnimeSet()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
@@ -131,7 +131,7 @@ cEdAnimeSet::cEdAnimeSet(const cEdAnimeSet& src)
     : cRecord(src), m_nInvincibleOffset(src.m_nInvincibleOffset), m_nBlockOffset(src.m_nBlockOffset),
       m_nFlyOffset(src.m_nFlyOffset), m_strName(src.m_strName), m_vAnime(src.m_vAnime)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cEdAnimeSet& cEdAnimeSet::operator=(const cEdAnimeSet& src)
@@ -143,7 +143,7 @@ cEdAnimeSet& cEdAnimeSet::operator=(const cEdAnimeSet& src)
         m_nFlyOffset = src.m_nFlyOffset;
         m_strName = src.m_strName;
         CopyRecordList(m_vAnime, src.m_vAnime);
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }

@@ -7,14 +7,14 @@
 
 cEdEffectFrame::cEdEffectFrame()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
 cEdEffectFrame::cEdEffectFrame(const cEdEffectFrame& src)
     : cRecord(src), m_nFrame(src.m_nFrame), m_nTime(src.m_nTime)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cEdEffectFrame& cEdEffectFrame::operator=(const cEdEffectFrame& src)
@@ -23,7 +23,7 @@ cEdEffectFrame& cEdEffectFrame::operator=(const cEdEffectFrame& src)
     {
         m_nFrame = src.m_nFrame;
         m_nTime = src.m_nTime;
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }
@@ -50,7 +50,7 @@ void cEdEffectFrame::SetDefault()
 
 cEdEffect::cEdEffect()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
@@ -59,7 +59,7 @@ cEdEffect::cEdEffect(const cEdEffect& src)
       m_nAllowEnlarge(src.m_nAllowEnlarge), m_strName(src.m_strName), m_strPath(src.m_strPath),
       m_vFrame(src.m_vFrame)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cEdEffect& cEdEffect::operator=(const cEdEffect& src)
@@ -73,7 +73,7 @@ cEdEffect& cEdEffect::operator=(const cEdEffect& src)
         m_strName = src.m_strName;
         m_strPath = src.m_strPath;
         CopyRecordList(m_vFrame, src.m_vFrame);
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }
@@ -121,14 +121,14 @@ void cEdEffect::SetDefault()
 
 cEdParamEffect::cEdParamEffect()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
 cEdParamEffect::cEdParamEffect(const cEdParamEffect& src) : cRecord(src)
 {
     CopyData(src);
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cEdParamEffect& cEdParamEffect::operator=(const cEdParamEffect& src)
@@ -136,7 +136,7 @@ cEdParamEffect& cEdParamEffect::operator=(const cEdParamEffect& src)
     if (this != &src)
     {
         CopyData(src);
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }

@@ -4,14 +4,14 @@
 
 cEdMediaEntry::cEdMediaEntry()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
 cEdMediaEntry::cEdMediaEntry(const cEdMediaEntry& src)
     : cRecord(src), m_nNameFromFile(src.m_nNameFromFile), m_strName(src.m_strName), m_strPath(src.m_strPath)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cEdMediaEntry& cEdMediaEntry::operator=(const cEdMediaEntry& src)
@@ -21,7 +21,7 @@ cEdMediaEntry& cEdMediaEntry::operator=(const cEdMediaEntry& src)
         m_nNameFromFile = src.m_nNameFromFile;
         m_strName = src.m_strName;
         m_strPath = src.m_strPath;
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }

@@ -12,14 +12,14 @@ static const int NAME_FROM_FILE_TRUSTED = 153;
 
 cEdSwordPos::cEdSwordPos()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
 cEdSwordPos::cEdSwordPos(const cEdSwordPos& src) : cRecord(src)
 {
     CopyData(src);
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cEdSwordPos& cEdSwordPos::operator=(const cEdSwordPos& src)
@@ -27,7 +27,7 @@ cEdSwordPos& cEdSwordPos::operator=(const cEdSwordPos& src)
     if (this != &src)
     {
         CopyData(src);
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }
@@ -79,7 +79,7 @@ void cEdSwordPos::SetDefault()
 
 cEdSwordType::cEdSwordType()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
@@ -87,7 +87,7 @@ cEdSwordType::cEdSwordType(const cEdSwordType& src)
     : cRecord(src), m_nNameFromFile(src.m_nNameFromFile), m_strName(src.m_strName),
       m_strLeftBmp(src.m_strLeftBmp), m_strRightBmp(src.m_strRightBmp), m_vPos(src.m_vPos)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cEdSwordType& cEdSwordType::operator=(const cEdSwordType& src)
@@ -99,7 +99,7 @@ cEdSwordType& cEdSwordType::operator=(const cEdSwordType& src)
         m_strLeftBmp = src.m_strLeftBmp;
         m_strRightBmp = src.m_strRightBmp;
         CopyRecordList(m_vPos, src.m_vPos);
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }
@@ -145,7 +145,7 @@ void cEdSwordType::SetDefault()
 
 cEdBmpCharaExc::cEdBmpCharaExc()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
@@ -153,7 +153,7 @@ cEdBmpCharaExc::cEdBmpCharaExc(const cEdBmpCharaExc& src)
     : cRecord(src), m_nNameFromFile(src.m_nNameFromFile), m_nGiant(src.m_nGiant),
       m_nGiantSize(src.m_nGiantSize), m_strName(src.m_strName), m_strPath(src.m_strPath)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cEdBmpCharaExc& cEdBmpCharaExc::operator=(const cEdBmpCharaExc& src)
@@ -165,7 +165,7 @@ cEdBmpCharaExc& cEdBmpCharaExc::operator=(const cEdBmpCharaExc& src)
         m_nGiantSize = src.m_nGiantSize;
         m_strName = src.m_strName;
         m_strPath = src.m_strPath;
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }

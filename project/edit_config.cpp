@@ -7,13 +7,13 @@ EditConfig g_EditConfig;
 
 EditConfig::EditConfig()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
 EditConfig::EditConfig(const EditConfig& src) : cRecord(src)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     *this = src;
 }
 

@@ -6,14 +6,14 @@
 
 cEdFlow::cEdFlow()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
 cEdFlow::cEdFlow(const cEdFlow& src) : cRecord(src)
 {
     CopyFrom(src);
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cEdFlow& cEdFlow::operator=(const cEdFlow& src)
@@ -21,7 +21,7 @@ cEdFlow& cEdFlow::operator=(const cEdFlow& src)
     if (this != &src)
     {
         CopyFrom(src);
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }

@@ -6,14 +6,14 @@
 
 cEdItem::cEdItem()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
 cEdItem::cEdItem(const cEdItem& src) : cEdPaletteEntry(src)
 {
     CopyFrom(src);
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cEdItem& cEdItem::operator=(const cEdItem& src)

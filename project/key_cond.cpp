@@ -4,7 +4,7 @@
 
 cKeyCond::cKeyCond()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
@@ -12,7 +12,7 @@ cKeyCond::cKeyCond(const cKeyCond& src)
     : cRecord(src), m_vcKey(src.m_vcKey), m_bFrontBack(src.m_bFrontBack), m_sFrameMin(src.m_sFrameMin),
       m_sFrameMax(src.m_sFrameMax), m_bInfinite(src.m_bInfinite), m_cJudge(src.m_cJudge)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cKeyCond& cKeyCond::operator=(const cKeyCond& src)
@@ -25,7 +25,7 @@ cKeyCond& cKeyCond::operator=(const cKeyCond& src)
         m_sFrameMax = src.m_sFrameMax;
         m_bInfinite = src.m_bInfinite;
         m_cJudge = src.m_cJudge;
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }

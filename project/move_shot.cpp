@@ -10,14 +10,14 @@
 
 cEdMove::cEdMove()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
 cEdMove::cEdMove(const cEdMove& src) : cRecord(src)
 {
     CopyFrom(src);
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cEdMove& cEdMove::operator=(const cEdMove& src)
@@ -25,7 +25,7 @@ cEdMove& cEdMove::operator=(const cEdMove& src)
     if (this != &src)
     {
         CopyFrom(src);
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }
@@ -158,14 +158,14 @@ void cEdMove::SetDefault()
 
 cEdShot::cEdShot()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
 cEdShot::cEdShot(const cEdShot& src) : cRecord(src)
 {
     CopyFrom(src);
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cEdShot& cEdShot::operator=(const cEdShot& src)
@@ -173,7 +173,7 @@ cEdShot& cEdShot::operator=(const cEdShot& src)
     if (this != &src)
     {
         CopyFrom(src);
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }

@@ -60,13 +60,13 @@ void SetWndPosScreenLimits(int nWidth, int nHeight)
 
 cWndPos::cWndPos()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
 cWndPos::cWndPos(const cWndPos& src) : cRecord(src)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     *this = src;
 }
 
@@ -106,13 +106,13 @@ void cWndPos::SetDefault()
 
 cPrjOption::cPrjOption()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
 cPrjOption::cPrjOption(const cPrjOption& src) : cRecord(src)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     *this = src;
 }
 

@@ -31,7 +31,11 @@ template <class T> void CopyRecordList(cVector<T>& target, const cVector<T>& sou
 {
     if (&target == &source)
         return;
+    if (target.size() > source.size())
+        target.resize(source.size());
+    else if (target.size() < source.size())
     {
+        // The default element is made only when the list grows: most copied lists are empty.
         const T def;
         target.resize(source.size(), def);
     }

@@ -43,7 +43,7 @@ void DefaultStageInherit(const cEntryContext& context, int nKind, int& nSource,
 
 cStage::cStage() : m_nWheelDir(0), m_bLoadDone(0)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     Reset();
 }
 

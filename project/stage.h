@@ -177,7 +177,8 @@ private:
     void ResetHitBoxes();
     void FixOldVersion(int nVersion);
     void WriteCells(FILE* fp, const cEntryContext& context);
-    void ReadCells(FILE* fp);
+    // The cells as the file stored them, on the pitch it stored.
+    void ReadCells(FILE* fp, int nStoredPitch, int nStoredShift);
 };
 
 // The stage being edited.

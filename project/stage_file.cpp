@@ -56,8 +56,17 @@ void WriteLayer(cStage& stage, cVector<T>& cells, const std::vector<int>& vnCell
     }
 }
 
-template <class T> void ReadLayer(cVector<T>& cells, FILE* fp)
+// The layout the file's cells were written with; a cell index of the file is turned into the
+// stage's own through it.
+struct cStoredLayout
 {
+    int m_nPitch;
+    int m_nPitchShift;
+};
+
+template <class T> void ReadLayer(cStage& stage, cVector<T>& cells, const cStoredLayout& layout, FILE* fp)
+{
+    const bool bSameLayout = layout.m_nPitchShift == stage.m_nPitchShift;
     int nCount = 0;
     if (!ReadRecordCount(fp, nCount, kMinCellBytes))
         return;
@@ -67,9 +76,28 @@ template <class T> void ReadLayer(cVector<T>& cells, FILE* fp)
         ReadRawBytes(fp, &nCell, 4);
         if (IsRecordFileDamaged(fp))
             return;
+        if (!bSameLayout && nCell >= 0)
+        {
+            const int nX = nCell & (layout.m_nPitch - 1);
+            const int nY = nCell >> layout.m_nPitchShift;
+            // A column beyond the width is no cell of the stage: reported below like any other.
+            nCell = nX < stage.m_nWidth && nY < stage.m_nHeight ? stage.CellIndex(nX, nY) : -1;
+        }
         // A cell outside the layer is reported by the checked access and lands in cell 0.
         cells.At(nCell).Read(fp);
     }
+}
+
+// The stored size and layout make sense only together: a width and height the editor allows, a
+// pitch that is a power of two not below the width, and its shift. Anything else comes from a
+// damaged file, and no cell index may be computed from it.
+bool IsStoredLayoutSound(const cStage& stage)
+{
+    constexpr int kMaxSize = 512;
+    constexpr int kMaxShift = 16;
+    return stage.m_nWidth >= 1 && stage.m_nWidth <= kMaxSize && stage.m_nHeight >= 1 &&
+           stage.m_nHeight <= kMaxSize && stage.m_nPitchShift >= 0 && stage.m_nPitchShift <= kMaxShift &&
+           stage.m_nPitch == 1 << stage.m_nPitchShift && stage.m_nPitch >= stage.m_nWidth;
 }
 
 template <class T> void ResetFirstEntry(cVector<T>& list)
@@ -97,7 +125,8 @@ void cStage::WriteCells(FILE* fp, const cEntryContext& context)
     ApplyInheritToOccupied(*this, m_vItem, context);
     const std::vector<int> vnItem = OccupiedCells(*this, m_vItem);
     // The held item is the placed item's position among the written items, which the game hands to
-    // the character that stands on it.
+    // the character that stands on it. Both lists are in cell order, so one walk finds every one.
+    size_t nOrdinal = 0;
     for (int nCell : vnChara)
     {
         cEdChara& chara = m_vChara[static_cast<size_t>(nCell)];
@@ -105,14 +134,9 @@ void cStage::WriteCells(FILE* fp, const cEntryContext& context)
         if (chara.m_cControl != 1 || !chara.m_bHoldItem || !IsListIndex(nCell, m_vItem.size()) ||
             m_vItem[static_cast<size_t>(nCell)].IsEmpty())
             continue;
-        int nOrdinal = 0;
-        for (int nItemCell : vnItem)
-        {
-            if (nItemCell >= nCell)
-                break;
+        while (nOrdinal < vnItem.size() && vnItem[nOrdinal] < nCell)
             ++nOrdinal;
-        }
-        chara.m_nHeldItem = nOrdinal;
+        chara.m_nHeldItem = static_cast<int>(nOrdinal);
     }
     WriteLayer(*this, m_vChara, vnChara, fp);
     WriteLayer(*this, m_vItem, vnItem, fp);
@@ -142,11 +166,12 @@ void cStage::Write(FILE* fp)
     }
 }
 
-void cStage::ReadCells(FILE* fp)
+void cStage::ReadCells(FILE* fp, int nStoredPitch, int nStoredShift)
 {
-    ReadLayer(m_vBlock, fp);
-    ReadLayer(m_vChara, fp);
-    ReadLayer(m_vItem, fp);
+    const cStoredLayout layout{nStoredPitch, nStoredShift};
+    ReadLayer(*this, m_vBlock, layout, fp);
+    ReadLayer(*this, m_vChara, layout, fp);
+    ReadLayer(*this, m_vItem, layout, fp);
 }
 
 void cStage::Read(FILE* fp)
@@ -169,13 +194,26 @@ void cStage::Read(FILE* fp)
     m_vBlock.clear();
     m_vChara.clear();
     m_vItem.clear();
-    if (!SetSize(m_nWidth, m_nHeight, 0, 0))
+    // The stored pitch and shift are checked before anything indexes a cell with them; the stage
+    // then takes the layout of its width, and the cells are read through the stored one.
+    const bool bSound = IsStoredLayoutSound(*this);
+    const int nStoredPitch = m_nPitch, nStoredShift = m_nPitchShift;
+    if (bSound)
+        CalcPitch(m_nWidth, m_nPitch, m_nPitchShift);
+    else
+    {
+        m_nPitch = 1;
+        m_nPitchShift = 0;
+    }
+    if (!bSound || !SetSize(m_nWidth, m_nHeight, 0, 0))
     {
         // A size no editor wrote: the file is damaged and the rest of it means nothing.
         MarkRecordFileDamaged(fp);
         SetSize(20, 15, 0, 0);
+        ReadCells(fp, m_nPitch, m_nPitchShift);
     }
-    ReadCells(fp);
+    else
+        ReadCells(fp, nStoredPitch, nStoredShift);
     ReadRecordVector(m_vScrollLayer, fp);
     ReadRecordVector(m_vVarName, fp);
     if (nVersion >= 173)

@@ -6,14 +6,14 @@
 
 cStageSubRec::cStageSubRec()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetAll(0, 0);
 }
 
 cStageSubRec::cStageSubRec(const cStageSubRec& src) : cRecord(src)
 {
     *this = src;
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cStageSubRec& cStageSubRec::operator=(const cStageSubRec& src)
@@ -50,14 +50,14 @@ void cStageSubRec::SetAll(int nOn, int nMargin)
 
 cScrollLayer::cScrollLayer()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
 cScrollLayer::cScrollLayer(const cScrollLayer& src) : cRecord(src)
 {
     *this = src;
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cScrollLayer& cScrollLayer::operator=(const cScrollLayer& src)
@@ -120,12 +120,12 @@ void cScrollLayer::SetDefault()
 
 cVarName::cVarName()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cVarName::cVarName(const cVarName& src) : cRecord(src), m_strName(src.m_strName)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cVarName& cVarName::operator=(const cVarName& src)

@@ -108,13 +108,13 @@ void MoveList(cVector<std::string>& list, FILE* fp, bool bRead)
 
 cSystemData::cSystemData()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
 cSystemData::cSystemData(const cSystemData& src) : cRecord(src)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     CopyData(src);
 }
 

@@ -7,7 +7,7 @@
 
 cCmd::cCmd()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     Clear();
     m_nEnabled = 1;
 }
@@ -20,7 +20,7 @@ cCmd::cCmd(int nEnabled, const char* pszText) : cCmd()
 
 cCmd::cCmd(const cCmd& src) : cRecord(src), m_nEnabled(src.m_nEnabled), m_strText(src.m_strText)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cCmd& cCmd::operator=(const cCmd& src)
@@ -29,7 +29,7 @@ cCmd& cCmd::operator=(const cCmd& src)
     {
         m_nEnabled = src.m_nEnabled;
         m_strText = src.m_strText;
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }
@@ -50,14 +50,14 @@ void cCmd::RegisterMembers(int /*nVersion*/)
 
 cSysStatusItem::cSysStatusItem()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     Clear();
 }
 
 cSysStatusItem::cSysStatusItem(const cSysStatusItem& src) : cRecord(src)
 {
     CopyData(src);
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cSysStatusItem& cSysStatusItem::operator=(const cSysStatusItem& src)
@@ -65,7 +65,7 @@ cSysStatusItem& cSysStatusItem::operator=(const cSysStatusItem& src)
     if (this != &src)
     {
         CopyData(src);
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }
@@ -114,7 +114,7 @@ void cSysStatusItem::Read(FILE* fp)
 
 cSysFlagSet::cSysFlagSet()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     Clear();
     m_bbCriteria.assign(RANKCRIT_COUNT, 0);
 }
@@ -122,7 +122,7 @@ cSysFlagSet::cSysFlagSet()
 cSysFlagSet::cSysFlagSet(const cSysFlagSet& src)
     : cRecord(src), m_nRankingOn(src.m_nRankingOn), m_bbCriteria(src.m_bbCriteria)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cSysFlagSet& cSysFlagSet::operator=(const cSysFlagSet& src)
@@ -131,7 +131,7 @@ cSysFlagSet& cSysFlagSet::operator=(const cSysFlagSet& src)
     {
         m_nRankingOn = src.m_nRankingOn;
         m_bbCriteria = src.m_bbCriteria;
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }
@@ -163,7 +163,7 @@ void cSysFlagSet::Write(FILE* fp)
 
 cIniEntry::cIniEntry()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     Clear();
 }
 
@@ -171,7 +171,7 @@ cIniEntry::cIniEntry(const cIniEntry& src)
     : cRecord(src), m_nKind(src.m_nKind), m_nIntDefault(src.m_nIntDefault), m_strKey(src.m_strKey),
       m_strTextDefault(src.m_strTextDefault)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cIniEntry& cIniEntry::operator=(const cIniEntry& src)
@@ -182,7 +182,7 @@ cIniEntry& cIniEntry::operator=(const cIniEntry& src)
         m_nIntDefault = src.m_nIntDefault;
         m_strKey = src.m_strKey;
         m_strTextDefault = src.m_strTextDefault;
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }

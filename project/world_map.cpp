@@ -36,13 +36,13 @@ bool Outside(int x, int y, int nWidth, int nHeight)
 
 cWorldMap::cWorldMap()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
 cWorldMap::cWorldMap(const cWorldMap& src) : cRecord(src)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     *this = src;
 }
 

@@ -43,13 +43,13 @@ bool WorldMapCountsFit(FILE* fp, cRecord& record, const char* pszClass)
 
 cWorldMapChip::cWorldMapChip()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
 cWorldMapChip::cWorldMapChip(const cWorldMapChip& src) : cRecord(src)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     *this = src;
 }
 
@@ -83,13 +83,13 @@ void cWorldMapChip::SetDefault()
 
 cWorldMapEventData::cWorldMapEventData()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
 cWorldMapEventData::cWorldMapEventData(const cWorldMapEventData& src) : cRecord(src)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     *this = src;
 }
 
@@ -143,13 +143,13 @@ void cWorldMapEventData::SetDefault()
 
 cWorldMapEvent::cWorldMapEvent()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
 cWorldMapEvent::cWorldMapEvent(const cWorldMapEvent& src) : cRecord(src)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     *this = src;
 }
 

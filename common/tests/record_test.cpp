@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 
 namespace
 {
@@ -231,6 +232,69 @@ TEST_F(RecordFiles, OlderVersionIsReadWithDiscardsAndSavedInTheCurrentLayout)
     ASSERT_EQ(record.Save("new.dat"), 1);
     EXPECT_EQ(ReadBytes("new.dat"),
               cBytes().I32(779).I32(2).I16(7).I32(42).I32(2).Str("name").Str("note").Get());
+}
+
+// Registered by the base constructor and again by its own: the two classes' registrations never mix.
+class cVersionedMore : public cVersioned
+{
+public:
+    cVersionedMore() { Register(g_nCurrentVersion); }
+    void RegisterMembers(int nVersion) override
+    {
+        cVersioned::RegisterMembers(nVersion);
+        AddInt(&m_nMore);
+    }
+    int m_nMore = 5;
+};
+
+// In static storage like the discards, as close to them as a record can be.
+cVersioned g_StaticVersioned;
+
+TEST_F(RecordFiles, SharedRegistrationAddressesEveryObjectsOwnMembers)
+{
+    WriteBytes("old.dat", cBytes().I32(100).I32(2).I32(0x11223344).I16(7).I32(2).Str("dropped").Str("name"));
+    auto spHeap = std::make_unique<cVersioned>();
+    cVersioned local;
+    cVersioned* const apRecords[] = {&g_StaticVersioned, spHeap.get(), &local};
+    for (cVersioned* pRecord : apRecords)
+    {
+        g_nDiscard = 0;
+        pRecord->m_sValue = 0;
+        ASSERT_EQ(pRecord->Load("old.dat"), 1);
+        EXPECT_EQ(pRecord->m_sValue, 7);
+        EXPECT_EQ(pRecord->m_strName, "name");
+        EXPECT_EQ(g_nDiscard, 0x11223344);
+    }
+    for (int i = 0; i < 3; ++i)
+        apRecords[i]->m_sValue = static_cast<short>(10 + i);
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_EQ(apRecords[i]->Save("own.dat"), 1);
+        EXPECT_EQ(ReadBytes("own.dat"), cBytes()
+                                            .I32(779)
+                                            .I32(2)
+                                            .I16(static_cast<short>(10 + i))
+                                            .I32(42)
+                                            .I32(2)
+                                            .Str("name")
+                                            .Str("note")
+                                            .Get());
+    }
+
+    cVersionedMore more;
+    more.m_nMore = 9;
+    EXPECT_EQ(more.GetMemberCount(), 3);
+    EXPECT_EQ(cVersioned().GetMemberCount(), 2);
+    ASSERT_EQ(more.Save("more.dat"), 1);
+    EXPECT_EQ(ReadBytes("more.dat"),
+              cBytes().I32(779).I32(3).I16(1).I32(42).I32(9).I32(2).Str("default").Str("note").Get());
+    // A direct registration of one version is the object's own until the next operation.
+    more.RegisterMembers(160);
+    EXPECT_EQ(more.GetMemberCount(), 2);
+    EXPECT_EQ(more.GetStringCount(), 1);
+    ASSERT_EQ(more.Save("more.dat"), 1);
+    EXPECT_EQ(more.GetMemberCount(), 3);
+    EXPECT_EQ(ReadBytes("more.dat").size(), 4u + 4 + 2 + 4 + 4 + 4 + 4 + 8 + 4 + 5);
 }
 
 TEST_F(RecordFiles, ListElementsOfAnOlderFileKeepTheirConstructorDefaults)
@@ -510,12 +574,13 @@ TEST_F(RecordFiles, CopiesAddressTheirOwnMembers)
     cExample copied;
     copied.Copy(source);
 
-    // A class that leaves copying to the compiler: the base copy brings no lists along, and every
-    // operation registers before it walks them.
+    // A class that leaves copying to the compiler: the base copy brings no registration along, and
+    // every operation (asking for the counts too) registers the copy for itself before it walks the
+    // members.
     cCompareTarget compareSource;
     compareSource.m_anValues[0] = 70;
     cCompareTarget defaulted(compareSource);
-    EXPECT_EQ(defaulted.GetMemberCount(), 0);
+    EXPECT_EQ(defaulted.GetMemberCount(), compareSource.GetMemberCount());
 
     source.m_sValue = 1;
     source.m_strText = "changed";

@@ -2,7 +2,7 @@
 
 cOptionRecord::cOptionRecord()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     SetDefault();
 }
 
@@ -10,7 +10,7 @@ cOptionRecord::cOptionRecord(const cOptionRecord& src)
     : cRecord(src), m_nPalette(src.m_nPalette), m_nMusicOn(src.m_nMusicOn),
       m_nSoundVolume(src.m_nSoundVolume), m_nRankMode(src.m_nRankMode), m_strFixedName(src.m_strFixedName)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cOptionRecord& cOptionRecord::operator=(const cOptionRecord& src)
@@ -23,7 +23,7 @@ cOptionRecord& cOptionRecord::operator=(const cOptionRecord& src)
         m_nSoundVolume = src.m_nSoundVolume;
         m_nRankMode = src.m_nRankMode;
         m_strFixedName = src.m_strFixedName;
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }

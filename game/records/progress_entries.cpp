@@ -8,14 +8,14 @@ constexpr int kStageScoreNamedVersion = 759;
 
 cSaveChara::cSaveChara()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     Clear();
 }
 
 cSaveChara::cSaveChara(const cSaveChara& src) : cRecord(src), m_Chara(src.m_Chara)
 {
     CopyValues(src);
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cSaveChara& cSaveChara::operator=(const cSaveChara& src)
@@ -25,7 +25,7 @@ cSaveChara& cSaveChara::operator=(const cSaveChara& src)
         cRecord::operator=(src);
         m_Chara = src.m_Chara;
         CopyValues(src);
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }
@@ -65,14 +65,14 @@ void cSaveChara::Write(FILE* fp)
 
 cStageScore::cStageScore()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     Clear();
 }
 
 cStageScore::cStageScore(const cStageScore& src) : cRecord(src)
 {
     CopyFrom(src);
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cStageScore& cStageScore::operator=(const cStageScore& src)
@@ -81,7 +81,7 @@ cStageScore& cStageScore::operator=(const cStageScore& src)
     {
         cRecord::operator=(src);
         CopyFrom(src);
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }
@@ -130,14 +130,14 @@ void cStageScore::Read(FILE* fp)
 
 cStageResult::cStageResult()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     Clear();
 }
 
 cStageResult::cStageResult(const cStageResult& src)
     : cRecord(src), m_nCleared(src.m_nCleared), m_nBestScore(src.m_nBestScore)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cStageResult& cStageResult::operator=(const cStageResult& src)
@@ -147,7 +147,7 @@ cStageResult& cStageResult::operator=(const cStageResult& src)
         cRecord::operator=(src);
         m_nCleared = src.m_nCleared;
         m_nBestScore = src.m_nBestScore;
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }

@@ -13,14 +13,14 @@ constexpr int kDescendingOfKind[cRankTableList::kTableCount] = {1, 1, 0, 1, 1};
 
 cRankEntry::cRankEntry()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     Clear();
 }
 
 cRankEntry::cRankEntry(const cRankEntry& src)
     : cRecord(src), m_nUsed(src.m_nUsed), m_strName(src.m_strName), m_nValue(src.m_nValue)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cRankEntry& cRankEntry::operator=(const cRankEntry& src)
@@ -31,7 +31,7 @@ cRankEntry& cRankEntry::operator=(const cRankEntry& src)
         m_nUsed = src.m_nUsed;
         m_strName = src.m_strName;
         m_nValue = src.m_nValue;
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }
@@ -53,14 +53,14 @@ void cRankEntry::RegisterMembers(int)
 
 cRankTable::cRankTable()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     Reset();
 }
 
 cRankTable::cRankTable(const cRankTable& src) : cRecord(src), m_nDescending(src.m_nDescending)
 {
     CopyRecordList(m_vEntry, src.m_vEntry);
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cRankTable& cRankTable::operator=(const cRankTable& src)
@@ -70,7 +70,7 @@ cRankTable& cRankTable::operator=(const cRankTable& src)
         cRecord::operator=(src);
         m_nDescending = src.m_nDescending;
         CopyRecordList(m_vEntry, src.m_vEntry);
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }
@@ -132,14 +132,14 @@ void cRankTable::Insert(const char* pszName, int nValue)
 
 cRankTableList::cRankTableList()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     Reset();
 }
 
 cRankTableList::cRankTableList(const cRankTableList& src) : cRecord(src)
 {
     CopyRecordList(m_vTable, src.m_vTable);
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cRankTableList& cRankTableList::operator=(const cRankTableList& src)
@@ -148,7 +148,7 @@ cRankTableList& cRankTableList::operator=(const cRankTableList& src)
     {
         cRecord::operator=(src);
         CopyRecordList(m_vTable, src.m_vTable);
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }

@@ -53,7 +53,7 @@ void WriteWordList(const cVector<WORD>& vwWord, FILE* fp)
 
 cReplay::cReplay()
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     Reset();
 }
 
@@ -62,7 +62,7 @@ cReplay::cReplay(const cReplay& src)
       m_vnRun2(src.m_vnRun2), m_nSeed(src.m_nSeed), m_nPos1(src.m_nPos1), m_nPos2(src.m_nPos2),
       m_nCount1(src.m_nCount1), m_nCount2(src.m_nCount2)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cReplay& cReplay::operator=(const cReplay& src)
@@ -75,7 +75,7 @@ cReplay& cReplay::operator=(const cReplay& src)
         m_nPos2 = src.m_nPos2;
         m_nCount1 = src.m_nCount1;
         m_nCount2 = src.m_nCount2;
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }

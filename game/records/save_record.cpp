@@ -18,14 +18,14 @@ constexpr int kOldCommonVarCount = 1000;
 cSaveRecord::cSaveRecord()
 {
     std::memset(&m_stSaveTime, 0, sizeof(m_stSaveTime));
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     Reset();
 }
 
 cSaveRecord::cSaveRecord(const cSaveRecord& src) : cRecord(src)
 {
     CopyFrom(src);
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cSaveRecord& cSaveRecord::operator=(const cSaveRecord& src)
@@ -34,7 +34,7 @@ cSaveRecord& cSaveRecord::operator=(const cSaveRecord& src)
     {
         cRecord::operator=(src);
         CopyFrom(src);
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }

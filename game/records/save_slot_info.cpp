@@ -7,14 +7,14 @@
 cSaveSlotInfo::cSaveSlotInfo()
 {
     std::memset(&m_stSaveTime, 0, sizeof(m_stSaveTime));
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
     Clear();
 }
 
 cSaveSlotInfo::cSaveSlotInfo(const cSaveSlotInfo& src)
     : cRecord(src), m_nUsed(src.m_nUsed), m_stSaveTime(src.m_stSaveTime)
 {
-    RegisterMembers(g_nCurrentVersion);
+    Register(g_nCurrentVersion);
 }
 
 cSaveSlotInfo& cSaveSlotInfo::operator=(const cSaveSlotInfo& src)
@@ -24,7 +24,7 @@ cSaveSlotInfo& cSaveSlotInfo::operator=(const cSaveSlotInfo& src)
         cRecord::operator=(src);
         m_nUsed = src.m_nUsed;
         m_stSaveTime = src.m_stSaveTime;
-        RegisterMembers(g_nCurrentVersion);
+        Register(g_nCurrentVersion);
     }
     return *this;
 }

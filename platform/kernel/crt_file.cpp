@@ -1,5 +1,5 @@
 // The C runtime's path calls in their Windows form: fopen with the Windows modes (text mode
-// included), remove and rename, each through the layer's path mapping.
+// included), remove and rename, each through the layer's path mapping; and the unlocked stream calls.
 #include "kernel/path_map.h"
 #include "kernel/thread_state.h"
 
@@ -227,6 +227,16 @@ FILE* OpenTextStream(int fd, const char* mode)
 
 } // namespace
 } // namespace plat
+
+size_t _fread_nolock(void* buffer, size_t size, size_t count, FILE* stream)
+{
+    return fread_unlocked(buffer, size, count, stream);
+}
+
+size_t _fwrite_nolock(const void* buffer, size_t size, size_t count, FILE* stream)
+{
+    return fwrite_unlocked(buffer, size, count, stream);
+}
 
 FILE* win_fopen(const char* path, const char* mode)
 {

@@ -1,22 +1,37 @@
-// Writes and reads a 512 x 512 stage whose three layers are full, and compares the read with a plain
-// read of the same file's bytes: the ratio says how much the record framing costs over the disk.
+// Stage file timing: writes and reads stages whose three layers are full and compares each with a
+// raw write and read of the same file's bytes in 64 KB blocks.
+//
+// Every figure is taken in a process of its own (the program starts itself once per measurement),
+// so that no measurement runs on a heap or a page cache state another one left: the raw baseline
+// never sees memory the stage grew, and the stage never sees memory the baseline touched. Each
+// figure is the median of the repetitions. One line per figure:
+//
+//     stage 512x512 write: 1234.0 ms, raw 40.0 ms, ratio 30.8x, goal <=10x (3x)
+//
+// Usage: project_stage_bench [repetitions]   (5 by default; pin it to one core with taskset)
 #include "common/record.h"
 #include "project/stage_file.h"
 
 #include <windows.h>
 #include <wincrt.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace
 {
-double Seconds()
+constexpr size_t kBlockBytes = 65536;
+
+double Milliseconds()
 {
     LARGE_INTEGER count, frequency;
     QueryPerformanceCounter(&count);
     QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return 1000.0 * static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
 void FillLayers(cStage& stage)
@@ -32,46 +47,243 @@ void FillLayers(cStage& stage)
             stage.m_vItem[nCell].m_sGraphic = static_cast<short>(1 + y % 999);
         }
 }
-} // namespace
 
-int main()
+bool ReadWhole(const char* pszPath, std::vector<char>& bytes)
 {
-    const char* pszPath = "stage_bench.vexa_779";
-    cStage* pStage = new cStage;
-    pStage->SetSize(512, 512, 0, 0);
-    FillLayers(*pStage);
+    bytes.clear();
+    FILE* fp = win_fopen(pszPath, "rb");
+    if (fp == nullptr)
+        return false;
+    std::vector<char> block(kBlockBytes);
+    size_t n;
+    while ((n = std::fread(block.data(), 1, block.size(), fp)) > 0)
+        bytes.insert(bytes.end(), block.data(), block.data() + n);
+    const bool bOk = !std::ferror(fp);
+    std::fclose(fp);
+    return bOk;
+}
 
-    const double dWrite0 = Seconds();
-    if (!pStage->Save(pszPath))
+bool WriteResult(const char* pszResult, const std::string& strText)
+{
+    FILE* fp = win_fopen(pszResult, "wb");
+    if (fp == nullptr)
+        return false;
+    const bool bOk = std::fwrite(strText.data(), 1, strText.size(), fp) == strText.size();
+    return std::fclose(fp) == 0 && bOk;
+}
+
+// ---- the measurements, each run in a fresh process ----
+
+// Builds the stage and times its save.
+int MeasureWrite(int nWidth, int nHeight, const char* pszPath, const char* pszResult)
+{
+    cStage* pStage = new cStage;
+    if (!pStage->SetSize(nWidth, nHeight, 0, 0))
+        return 1;
+    FillLayers(*pStage);
+    const double dStart = Milliseconds();
+    const int bSaved = pStage->Save(pszPath);
+    const double dTime = Milliseconds() - dStart;
+    delete pStage;
+    if (!bSaved)
     {
         std::printf("cannot write %s\n", pszPath);
         return 1;
     }
-    const double dWrite = Seconds() - dWrite0;
+    char szText[64];
+    std::snprintf(szText, sizeof szText, "%.4f\n", dTime);
+    return WriteResult(pszResult, szText) ? 0 : 1;
+}
+
+// Times the load, then checks (untimed) that writing the loaded stage gives the same bytes.
+int MeasureRead(const char* pszPath, const char* pszResult)
+{
+    cStage* pStage = new cStage;
+    const double dStart = Milliseconds();
+    const int bLoaded = pStage->Load(pszPath);
+    const double dTime = Milliseconds() - dStart;
+    const std::string strAgain = std::string(pszPath) + ".again";
+    const int bSaved = bLoaded ? pStage->Save(strAgain.c_str()) : 0;
     delete pStage;
-
-    cStage* pRead = new cStage;
-    const double dRead0 = Seconds();
-    const int bLoaded = pRead->Load(pszPath);
-    const double dRead = Seconds() - dRead0;
-
-    const double dPlain0 = Seconds();
-    FILE* fp = win_fopen(pszPath, "rb");
-    std::vector<char> bytes;
-    if (fp != nullptr)
+    std::vector<char> original, again;
+    const bool bSame =
+        bSaved && ReadWhole(pszPath, original) && ReadWhole(strAgain.c_str(), again) && original == again;
+    win_remove(strAgain.c_str());
+    if (!bSame)
     {
-        char buffer[65536];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof(buffer), fp)) > 0)
-            bytes.insert(bytes.end(), buffer, buffer + n);
-        std::fclose(fp);
+        std::printf("%s did not read back to the same bytes\n", pszPath);
+        return 1;
     }
-    const double dPlain = Seconds() - dPlain0;
+    char szText[64];
+    std::snprintf(szText, sizeof szText, "%.4f\n", dTime);
+    return WriteResult(pszResult, szText) ? 0 : 1;
+}
 
-    std::printf("stage 512 x 512, full layers: %zu bytes, loaded %d\n", bytes.size(), bLoaded);
-    std::printf("write %.3f s, read %.3f s, plain read %.4f s\n", dWrite, dRead, dPlain);
-    std::printf("read / plain read ratio: %.1f\n", dPlain > 0 ? dRead / dPlain : 0.0);
-    delete pRead;
+// Times a raw read of the file into memory and a raw write of those bytes to another file, both in
+// 64 KB blocks through unbuffered streams (one system call a block), the write including its close.
+int MeasureRaw(const char* pszPath, const char* pszResult)
+{
+    FILE* fp = win_fopen(pszPath, "rb");
+    if (fp == nullptr || std::fseek(fp, 0, SEEK_END) != 0)
+        return 1;
+    const long nSize = std::ftell(fp);
+    std::fclose(fp);
+    if (nSize <= 0)
+        return 1;
+    std::vector<char> bytes(static_cast<size_t>(nSize));
+
+    const double dRead0 = Milliseconds();
+    fp = win_fopen(pszPath, "rb");
+    if (fp == nullptr)
+        return 1;
+    std::setvbuf(fp, nullptr, _IONBF, 0);
+    size_t nDone = 0;
+    while (nDone < bytes.size())
+    {
+        const size_t n = std::fread(bytes.data() + nDone, 1, std::min(kBlockBytes, bytes.size() - nDone), fp);
+        if (n == 0)
+            break;
+        nDone += n;
+    }
+    std::fclose(fp);
+    const double dRead = Milliseconds() - dRead0;
+    if (nDone != bytes.size())
+        return 1;
+
+    const std::string strCopy = std::string(pszPath) + ".raw";
+    const double dWrite0 = Milliseconds();
+    fp = win_fopen(strCopy.c_str(), "wb");
+    if (fp == nullptr)
+        return 1;
+    std::setvbuf(fp, nullptr, _IONBF, 0);
+    bool bOk = true;
+    for (size_t nPos = 0; nPos < bytes.size() && bOk; nPos += kBlockBytes)
+    {
+        const size_t n = std::min(kBlockBytes, bytes.size() - nPos);
+        bOk = std::fwrite(bytes.data() + nPos, 1, n, fp) == n;
+    }
+    bOk = std::fclose(fp) == 0 && bOk;
+    const double dWrite = Milliseconds() - dWrite0;
+    win_remove(strCopy.c_str());
+    if (!bOk)
+        return 1;
+
+    // The checksum lets two builds show that they wrote the same file.
+    unsigned long long nHash = 0xcbf29ce484222325ULL;
+    for (char c : bytes)
+        nHash = (nHash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    char szText[128];
+    std::snprintf(szText, sizeof szText, "%.4f %.4f %ld %016llx\n", dRead, dWrite, nSize, nHash);
+    return WriteResult(pszResult, szText) ? 0 : 1;
+}
+
+// ---- the driver ----
+
+struct cFigures
+{
+    std::vector<double> m_vdWrite, m_vdRead, m_vdRawRead, m_vdRawWrite;
+    long m_nBytes = 0;
+    unsigned long long m_nHash = 0;
+};
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+bool RunChild(const std::string& strSelf, const std::string& strArgs, const char* pszResult,
+              std::string& strOut)
+{
+    const std::string strCommand = "'" + strSelf + "' " + strArgs;
+    if (std::system(strCommand.c_str()) != 0)
+        return false;
+    std::vector<char> bytes;
+    if (!ReadWhole(pszResult, bytes))
+        return false;
+    strOut.assign(bytes.begin(), bytes.end());
+    win_remove(pszResult);
+    return true;
+}
+
+bool MeasureStage(const std::string& strSelf, int nWidth, int nHeight, int nRepetitions, cFigures& figures)
+{
+    const char* pszPath = "stage_bench.vexa_779";
+    const char* pszResult = "stage_bench.result";
+    char szSize[32];
+    std::snprintf(szSize, sizeof szSize, "%d %d", nWidth, nHeight);
+    for (int i = 0; i < nRepetitions; ++i)
+    {
+        std::string strOut;
+        if (!RunChild(strSelf, std::string("--write ") + szSize + " " + pszPath + " " + pszResult, pszResult,
+                      strOut))
+            return false;
+        figures.m_vdWrite.push_back(std::atof(strOut.c_str()));
+        if (!RunChild(strSelf, std::string("--raw ") + pszPath + " " + pszResult, pszResult, strOut))
+            return false;
+        double dRawRead = 0, dRawWrite = 0;
+        long nBytes = 0;
+        unsigned long long nHash = 0;
+        if (std::sscanf(strOut.c_str(), "%lf %lf %ld %llx", &dRawRead, &dRawWrite, &nBytes, &nHash) != 4)
+            return false;
+        figures.m_vdRawRead.push_back(dRawRead);
+        figures.m_vdRawWrite.push_back(dRawWrite);
+        figures.m_nBytes = nBytes;
+        figures.m_nHash = nHash;
+        if (!RunChild(strSelf, std::string("--read ") + pszPath + " " + pszResult, pszResult, strOut))
+            return false;
+        figures.m_vdRead.push_back(std::atof(strOut.c_str()));
+    }
     win_remove(pszPath);
+    return true;
+}
+
+void PrintFigure(const char* pszName, const std::vector<double>& vdStage, const std::vector<double>& vdRaw,
+                 const char* pszGoal)
+{
+    const double dStage = Median(vdStage);
+    const double dRaw = Median(vdRaw);
+    std::printf("%s: %.1f ms, raw %.1f ms, ratio %.1fx, goal %s\n", pszName, dStage, dRaw,
+                dRaw > 0 ? dStage / dRaw : 0.0, pszGoal);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 6 && std::strcmp(argv[1], "--write") == 0)
+        return MeasureWrite(std::atoi(argv[2]), std::atoi(argv[3]), argv[4], argv[5]);
+    if (argc == 4 && std::strcmp(argv[1], "--read") == 0)
+        return MeasureRead(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "--raw") == 0)
+        return MeasureRaw(argv[2], argv[3]);
+
+    const int nRepetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const std::string strSelf = argv[0];
+    struct cSize
+    {
+        int m_nWidth, m_nHeight;
+        const char* m_pszGoal;
+    };
+    const cSize aSizes[] = {{512, 512, "<=10x (3x)"}, {200, 30, "<20 ms"}};
+    for (const cSize& size : aSizes)
+    {
+        cFigures figures;
+        if (!MeasureStage(strSelf, size.m_nWidth, size.m_nHeight, nRepetitions, figures))
+        {
+            std::printf("stage %dx%d: measurement failed\n", size.m_nWidth, size.m_nHeight);
+            return 1;
+        }
+        char szName[64];
+        std::printf("stage %dx%d file: %ld bytes, fnv1a64 %016llx, median of %d\n", size.m_nWidth,
+                    size.m_nHeight, figures.m_nBytes, figures.m_nHash, nRepetitions);
+        std::snprintf(szName, sizeof szName, "stage %dx%d write", size.m_nWidth, size.m_nHeight);
+        PrintFigure(szName, figures.m_vdWrite, figures.m_vdRawWrite, size.m_pszGoal);
+        std::snprintf(szName, sizeof szName, "stage %dx%d read", size.m_nWidth, size.m_nHeight);
+        PrintFigure(szName, figures.m_vdRead, figures.m_vdRawRead, size.m_pszGoal);
+        std::fflush(stdout);
+    }
     return 0;
 }

@@ -336,3 +336,152 @@ TEST_F(StageFileTest, SavingKeepsTheBackupUntilTheNewFileIsWhole)
 }
 
 } // namespace
+
+namespace
+{
+
+// Reads the file into the stage through the record file calls, so the damage flag can be asked.
+bool ReadStageFile(cStage& stage, const char* pszPath)
+{
+    FILE* fp = OpenRecordFile(pszPath);
+    if (fp == nullptr)
+        return false;
+    stage.Read(fp);
+    const bool bDamaged = IsRecordFileDamaged(fp);
+    CloseRecordFile(fp);
+    return !bDamaged;
+}
+
+TEST_F(StageFileTest, StoredLayoutIsCheckedBeforeAnyCellIsComputed)
+{
+    // Version 100, four members: width 1, pitch 1, shift 32, height 1, and nothing more.
+    WriteBytes("shift32.vexa",
+               std::string("\x64\0\0\0\x04\0\0\0\x01\0\0\0\x01\0\0\0\x20\0\0\0\x01\0\0\0", 24));
+    {
+        cStage stage;
+        cEntryContextScope scope(m_Context.WithStage(&stage));
+        EXPECT_FALSE(ReadStageFile(stage, "shift32.vexa"));
+        EXPECT_EQ(stage.m_nWidth, 20);
+        EXPECT_EQ(stage.m_nPitchShift, 5);
+        EXPECT_EQ(stage.m_vChara.size(), 32u * 15u);
+    }
+
+    // A whole file whose stored width, pitch, shift or height cannot be: damaged, the stage the
+    // default size and nothing read into its cells.
+    Fill(Stage());
+    ASSERT_EQ(Stage().Save("good.vexa_779"), 1);
+    const std::string strGood = ReadBytes("good.vexa_779");
+    struct cLayout
+    {
+        int m_nWidth, m_nPitch, m_nShift, m_nHeight;
+    };
+    const cLayout aBad[] = {
+        {20, 32, 32, 15}, {20, 32, -1, 15}, {20, 32, 31, 15}, {20, 16, 4, 15},
+        {20, 33, 5, 15},  {20, 0, 5, 15},   {0, 32, 5, 15},   {513, 1024, 10, 15},
+        {20, 32, 5, 0},   {20, 32, 5, 513}, {-3, 32, 5, 15},  {20, 1 << 17, 17, 15},
+    };
+    for (const cLayout& layout : aBad)
+    {
+        SCOPED_TRACE(testing::Message() << layout.m_nWidth << " " << layout.m_nPitch << " " << layout.m_nShift
+                                        << " " << layout.m_nHeight);
+        std::string strBytes = strGood;
+        std::memcpy(&strBytes[8], &layout, sizeof layout);
+        WriteBytes("bad.vexa_779", strBytes);
+        cStage stage;
+        cEntryContextScope scope(m_Context.WithStage(&stage));
+        EXPECT_FALSE(ReadStageFile(stage, "bad.vexa_779"));
+        EXPECT_EQ(stage.m_nWidth, 20);
+        EXPECT_EQ(stage.m_nHeight, 15);
+        EXPECT_EQ(stage.m_nPitch, 32);
+        EXPECT_EQ(stage.m_nPitchShift, 5);
+        EXPECT_TRUE(stage.m_vBlock[stage.CellIndex(1, 2)].IsEmpty());
+    }
+}
+
+TEST_F(StageFileTest, CellsStoredWithAWiderPitchKeepTheirPlaces)
+{
+    // A 40-wide stage (pitch 64) whose stored width then says 20: the cells are on pitch 64.
+    cStage& stage = Stage();
+    ASSERT_EQ(stage.SetSize(40, 15, 0, 0), 1);
+    stage.m_vBlock[stage.CellIndex(3, 2)] = Occupied<cEdBlock>(3);
+    stage.m_vBlock[stage.CellIndex(19, 14)] = Occupied<cEdBlock>(4);
+    stage.m_vItem[stage.CellIndex(0, 7)] = Occupied<cEdItem>(6);
+    ASSERT_EQ(stage.Save("wide.vexa_779"), 1);
+    std::string strBytes = ReadBytes("wide.vexa_779");
+    ASSERT_EQ(IntAt(strBytes, 8), 40);
+    ASSERT_EQ(IntAt(strBytes, 12), 64);
+    const int nWidth = 20;
+    std::memcpy(&strBytes[8], &nWidth, 4);
+    WriteBytes("wide.vexa_779", strBytes);
+
+    cStage read;
+    cEntryContextScope scope(m_Context.WithStage(&read));
+    EXPECT_TRUE(ReadStageFile(read, "wide.vexa_779"));
+    EXPECT_EQ(read.m_nPitch, 32);
+    EXPECT_EQ(read.m_vBlock[read.CellIndex(3, 2)].m_sGraphic, 3);
+    EXPECT_EQ(read.m_vBlock[read.CellIndex(19, 14)].m_sGraphic, 4);
+    EXPECT_EQ(read.m_vItem[read.CellIndex(0, 7)].m_sGraphic, 6);
+    EXPECT_TRUE(read.m_vBlock[0].IsEmpty());
+}
+
+TEST_F(StageFileTest, EveryLayerAndBothHeldItemOrdersRoundTrip)
+{
+    cStage& stage = Stage();
+    ASSERT_EQ(stage.SetSize(37, 9, 0, 0), 1);
+    // Items everywhere in row 0 and on the diagonal; characters that hold their item stand after
+    // items nobody holds and before others, a hero and a non-holder stand on items too.
+    for (int x = 0; x < stage.m_nWidth; ++x)
+        stage.m_vBlock[stage.CellIndex(x, 8)] = Occupied<cEdBlock>(static_cast<short>(1 + x));
+    for (int x = 0; x < stage.m_nWidth; x += 3)
+        stage.m_vItem[stage.CellIndex(x, 0)] = Occupied<cEdItem>(static_cast<short>(1 + x));
+    for (int i = 1; i < 8; ++i)
+        stage.m_vItem[stage.CellIndex(i * 4, i)] = Occupied<cEdItem>(static_cast<short>(40 + i));
+    cEdChara holder = Occupied<cEdChara>(2, "持つ");
+    holder.m_bHoldItem = 1;
+    holder.m_vFlow.resize(1);
+    cEdChara keeper = holder;
+    keeper.m_bHoldItem = 0;
+    cEdChara hero = Occupied<cEdChara>(1, "主人公");
+    hero.m_cControl = 0;
+    const int anHolder[][2] = {{36, 0}, {3, 0}, {8, 2}, {28, 7}, {12, 3}};
+    for (const auto& xy : anHolder)
+        stage.m_vChara[stage.CellIndex(xy[0], xy[1])] = holder;
+    stage.m_vChara[stage.CellIndex(0, 0)] = hero;
+    stage.m_vChara[stage.CellIndex(4, 1)] = keeper;
+    stage.m_vChara[stage.CellIndex(5, 5)] = holder; // nothing under it
+    ASSERT_EQ(stage.Save("all.vexa_779"), 1);
+
+    // Items in cell order: row 0 has x = 0, 3, ..., 36 (ordinals 0 to 12), then (4,1) 13, (8,2) 14,
+    // (12,3) 15, (16,4) 16, (20,5) 17, (24,6) 18, (28,7) 19.
+    const struct
+    {
+        int m_nX, m_nY, m_nHeld;
+    } aExpected[] = {{36, 0, 12}, {3, 0, 1},  {8, 2, 14}, {28, 7, 19},
+                     {12, 3, 15}, {0, 0, -1}, {4, 1, -1}, {5, 5, -1}};
+    for (const auto& e : aExpected)
+        EXPECT_EQ(stage.m_vChara[stage.CellIndex(e.m_nX, e.m_nY)].m_nHeldItem, e.m_nHeld)
+            << e.m_nX << "," << e.m_nY;
+
+    cStage read;
+    cEntryContextScope scope(m_Context.WithStage(&read));
+    ASSERT_TRUE(ReadStageFile(read, "all.vexa_779"));
+    ASSERT_EQ(read.m_nWidth, 37);
+    ASSERT_EQ(read.m_nPitch, 64);
+    for (int y = 0; y < read.m_nHeight; ++y)
+        for (int x = 0; x < read.m_nWidth; ++x)
+        {
+            const int nCell = read.CellIndex(x, y);
+            EXPECT_EQ(read.m_vBlock[nCell].m_sGraphic, stage.m_vBlock[nCell].m_sGraphic);
+            EXPECT_EQ(read.m_vItem[nCell].m_sGraphic, stage.m_vItem[nCell].m_sGraphic);
+            EXPECT_EQ(read.m_vChara[nCell], stage.m_vChara[nCell]);
+            if (!read.m_vChara[nCell].IsEmpty())
+            {
+                EXPECT_EQ(read.m_vChara[nCell].m_nHeldItem, stage.m_vChara[nCell].m_nHeldItem)
+                    << x << "," << y;
+            }
+        }
+    ASSERT_EQ(read.Save("again.vexa_779"), 1);
+    EXPECT_EQ(ReadBytes("again.vexa_779"), ReadBytes("all.vexa_779"));
+}
+
+} // namespace

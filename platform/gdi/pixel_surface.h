@@ -69,4 +69,9 @@ private:
     std::vector<cEntry> m_Cache; // direct-colour sources into indexed targets
 };
 
+// Raster operations have loops of their own for the ones the system uses (copies, the mask pair,
+// exclusive or, pattern fills) and one general path for all 256. While this is set every operation
+// takes the general path, so that tests can compare the two byte for byte.
+void SetGeneralRasterOnly(bool bGeneral);
+
 } // namespace plat

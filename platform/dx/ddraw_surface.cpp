@@ -24,15 +24,15 @@ public:
         cPixels& p = m_Core->pixels;
         if (m_Core->bLost || p.bytes.empty())
             return false;
-        out.pTop = p.bytes.data();
-        out.nPitch = p.nPitch;
-        out.nWidth = p.nWidth;
-        out.nHeight = p.nHeight;
-        out.nBitCount = PixBytes(p.format) * 8;
+        out.m_pTop = p.bytes.data();
+        out.m_nPitch = p.nPitch;
+        out.m_nWidth = p.nWidth;
+        out.m_nHeight = p.nHeight;
+        out.m_nBitCount = PixBytes(p.format) * 8;
         DWORD a;
-        PixMasks(p.format, out.dwRedMask, out.dwGreenMask, out.dwBlueMask, a);
-        out.pColors = p.format == ePixFormat::P8 ? m_Core->colors : nullptr;
-        out.nColors = p.format == ePixFormat::P8 ? 256 : 0;
+        PixMasks(p.format, out.m_dwRedMask, out.m_dwGreenMask, out.m_dwBlueMask, a);
+        out.m_pColors = p.format == ePixFormat::P8 ? m_Core->colors : nullptr;
+        out.m_nColors = p.format == ePixFormat::P8 ? 256 : 0;
         return true;
     }
 

@@ -75,9 +75,9 @@ void MapAxis(cAxisMap& map, LONG d0, LONG dn, LONG clipLo, LONG clipHi, LONG s0,
 void SurfaceSpan(const cPixelSurface& s, const BYTE*& lo, const BYTE*& hi)
 {
     const BYTE* first = s.Row(0);
-    const BYTE* last = s.Row(s.nHeight - 1);
+    const BYTE* last = s.Row(s.m_nHeight - 1);
     lo = std::min(first, last);
-    hi = std::max(first, last) + (s.nPitch < 0 ? -s.nPitch : s.nPitch);
+    hi = std::max(first, last) + (s.m_nPitch < 0 ? -s.m_nPitch : s.m_nPitch);
 }
 
 bool SurfacesOverlap(const cPixelSurface& a, const cPixelSurface& b)
@@ -185,20 +185,20 @@ public:
         : m_From(from), m_To(to), m_Cols(cols), m_Convert(from, to)
     {
         LONG left = cols.DstLow();
-        m_Run = ByteRun(to.nBitCount, left, left + static_cast<LONG>(cols.Size()));
-        int perByte = to.nBitCount < 8 ? 8 / to.nBitCount : 1;
+        m_Run = ByteRun(to.m_nBitCount, left, left + static_cast<LONG>(cols.Size()));
+        int perByte = to.m_nBitCount < 8 ? 8 / to.m_nBitCount : 1;
         m_nPhase = left % perByte;
         m_nLeft = left;
-        m_bSameFormat = m_Convert.IsIdentity() && from.nBitCount == to.nBitCount;
+        m_bSameFormat = m_Convert.IsIdentity() && from.m_nBitCount == to.m_nBitCount;
         m_bStraight = cols.Straight();
         // Pixels that keep their place within a byte can be used as the bytes they are.
         m_bBytewise =
-            m_bSameFormat && m_bStraight && (to.nBitCount >= 8 || cols.m_Src.front() % perByte == m_nPhase);
+            m_bSameFormat && m_bStraight && (to.m_nBitCount >= 8 || cols.m_Src.front() % perByte == m_nPhase);
         m_bOverlap = SurfacesOverlap(from, to);
-        m_Line.nBitCount = to.nBitCount;
-        m_Line.nWidth = m_nPhase + static_cast<LONG>(cols.Size());
-        m_Line.nHeight = 1;
-        m_Line.nPitch = static_cast<LONG>(m_Run.m_nBytes);
+        m_Line.m_nBitCount = to.m_nBitCount;
+        m_Line.m_nWidth = m_nPhase + static_cast<LONG>(cols.Size());
+        m_Line.m_nHeight = 1;
+        m_Line.m_nPitch = static_cast<LONG>(m_Run.m_nBytes);
     }
 
     const cByteRun& Run() const { return m_Run; }
@@ -207,8 +207,8 @@ public:
     // between them: the rows can be taken as one.
     bool Contiguous(const cAxisMap& rows) const
     {
-        LONG pitch = m_To.nPitch < 0 ? -m_To.nPitch : m_To.nPitch;
-        return m_bBytewise && !m_bOverlap && rows.Straight() && m_From.nPitch == m_To.nPitch &&
+        LONG pitch = m_To.m_nPitch < 0 ? -m_To.m_nPitch : m_To.m_nPitch;
+        return m_bBytewise && !m_bOverlap && rows.Straight() && m_From.m_nPitch == m_To.m_nPitch &&
                m_Run.m_nBytes == static_cast<size_t>(pitch) && m_Run.m_bHead == 0xFF &&
                m_Run.m_bTail == 0xFF && m_Cols.m_Src.front() == 0;
     }
@@ -216,7 +216,7 @@ public:
     // The source row sy as destination bytes: in place, or in buffer (m_Run.m_nBytes long).
     const BYTE* Fetch(LONG sy, BYTE* buffer)
     {
-        size_t srcFirst = static_cast<size_t>(m_Cols.m_Src.front()) * m_From.nBitCount / 8;
+        size_t srcFirst = static_cast<size_t>(m_Cols.m_Src.front()) * m_From.m_nBitCount / 8;
         const BYTE* row = m_From.Row(sy);
         if (m_bBytewise)
         {
@@ -226,9 +226,9 @@ public:
             return buffer;
         }
         size_t n = m_Cols.Size();
-        if (m_bSameFormat && m_From.nBitCount >= 8)
+        if (m_bSameFormat && m_From.m_nBitCount >= 8)
         {
-            switch (m_From.nBitCount)
+            switch (m_From.m_nBitCount)
             {
                 case 8:
                     MovePixels<1>(buffer, row);
@@ -245,7 +245,7 @@ public:
             }
             return buffer;
         }
-        m_Line.pTop = buffer;
+        m_Line.m_pTop = buffer;
         for (size_t c = 0; c < n; ++c)
             WritePixel(m_Line, m_Cols.m_Dst[c] - m_nLeft + m_nPhase, 0,
                        m_Convert.Convert(ReadPixel(m_From, m_Cols.m_Src[c], sy)));
@@ -283,7 +283,7 @@ void SpecialisedRop(const cPixelSurface& ds, const cPixelSurface& ss, const cAxi
     size_t nRows = rows.Size();
     if (copy.Contiguous(rows))
     {
-        bool down = ds.nPitch > 0;
+        bool down = ds.m_nPitch > 0;
         cByteRun all{0, run.m_nBytes * nRows, 0xFF, 0xFF};
         CombineRow(code, ds.Row(down ? rows.m_Dst.front() : rows.m_Dst.back()),
                    ss.Row(down ? rows.m_Src.front() : rows.m_Src.back()), all);
@@ -323,7 +323,7 @@ void GeneralRop(const cPixelSurface& ds, const cPixelSurface& ss, const cAxisMap
                 BYTE code, DWORD pattern)
 {
     cPixelConverter convert(ss, ds);
-    DWORD mask = ValueMask(ds.nBitCount);
+    DWORD mask = ValueMask(ds.m_nBitCount);
     size_t n = cols.Size();
     // The whole source block is read before anything is written, so a copy onto its own surface
     // (an in-place mirror, an overlapping scroll) sees the pixels as they were.
@@ -346,10 +346,11 @@ void GeneralRop(const cPixelSurface& ds, const cPixelSurface& ss, const cAxisMap
 // others; 1- and 4-bit rows keep the neighbouring pixels that share the edge bytes.
 void FillPattern(const cPixelSurface& s, const RECT& c, DWORD value)
 {
-    cByteRun run = ByteRun(s.nBitCount, c.left, c.right);
-    if (s.nBitCount < 8)
+    cByteRun run = ByteRun(s.m_nBitCount, c.left, c.right);
+    if (s.m_nBitCount < 8)
     {
-        BYTE fill = static_cast<BYTE>(s.nBitCount == 1 ? ((value & 1) ? 0xFF : 0x00) : (value & 0x0F) * 0x11);
+        BYTE fill =
+            static_cast<BYTE>(s.m_nBitCount == 1 ? ((value & 1) ? 0xFF : 0x00) : (value & 0x0F) * 0x11);
         for (LONG y = c.top; y < c.bottom; ++y)
         {
             BYTE* row = s.Row(y) + run.m_nFirst;
@@ -372,7 +373,7 @@ void FillPattern(const cPixelSurface& s, const RECT& c, DWORD value)
         return;
     }
     BYTE* first = s.Row(c.top) + run.m_nFirst;
-    size_t bytes = static_cast<size_t>(s.nBitCount / 8);
+    size_t bytes = static_cast<size_t>(s.m_nBitCount / 8);
     if (bytes == 1)
         std::memset(first, static_cast<int>(value & 0xFF), run.m_nBytes);
     else
@@ -455,7 +456,7 @@ void FillRop(cDrawView& view, const RECT& rc, DWORD pattern, BYTE code)
         FillPattern(s, c, pattern);
     else
     {
-        DWORD mask = ValueMask(s.nBitCount);
+        DWORD mask = ValueMask(s.m_nBitCount);
         for (LONG y = c.top; y < c.bottom; ++y)
             for (LONG x = c.left; x < c.right; ++x)
                 WritePixel(s, x, y, ApplyRop(code, pattern, 0, ReadPixel(s, x, y)) & mask);
@@ -477,8 +478,8 @@ void StretchRop(cDrawView& dst, LONG x, LONG y, LONG dw, LONG dh, const cDrawVie
     const cPixelSurface& ds = dst.s;
     const cPixelSurface& ss = src->s;
     cAxisMap cols, rows;
-    MapAxis(cols, dst.X(x), dw, dst.clip.left, dst.clip.right, src->X(sx), sw, ss.nWidth);
-    MapAxis(rows, dst.Y(y), dh, dst.clip.top, dst.clip.bottom, src->Y(sy), sh, ss.nHeight);
+    MapAxis(cols, dst.X(x), dw, dst.clip.left, dst.clip.right, src->X(sx), sw, ss.m_nWidth);
+    MapAxis(rows, dst.Y(y), dh, dst.clip.top, dst.clip.bottom, src->Y(sy), sh, ss.m_nHeight);
     if (cols.Size() == 0 || rows.Size() == 0)
         return;
     if (code == 0x00 || code == 0xFF)
@@ -495,12 +496,12 @@ void StretchRop(cDrawView& dst, LONG x, LONG y, LONG dw, LONG dh, const cDrawVie
 
 void ScaleSurface(const cPixelSurface& from, const cPixelSurface& to)
 {
-    for (LONG y = 0; y < to.nHeight; ++y)
+    for (LONG y = 0; y < to.m_nHeight; ++y)
     {
-        LONG sy = static_cast<LONG>(static_cast<int64_t>(y) * from.nHeight / to.nHeight);
-        for (LONG x = 0; x < to.nWidth; ++x)
+        LONG sy = static_cast<LONG>(static_cast<int64_t>(y) * from.m_nHeight / to.m_nHeight);
+        for (LONG x = 0; x < to.m_nWidth; ++x)
         {
-            LONG sx = static_cast<LONG>(static_cast<int64_t>(x) * from.nWidth / to.nWidth);
+            LONG sx = static_cast<LONG>(static_cast<int64_t>(x) * from.m_nWidth / to.m_nWidth);
             WritePixel(to, x, y, ReadPixel(from, sx, sy));
         }
     }

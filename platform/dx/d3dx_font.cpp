@@ -77,16 +77,16 @@ public:
     {
         if (pixels.empty())
             return false;
-        out.pTop = reinterpret_cast<BYTE*>(pixels.data());
-        out.nPitch = nWidth * 4;
-        out.nWidth = nWidth;
-        out.nHeight = nHeight;
-        out.nBitCount = 32;
-        out.dwRedMask = 0xFF0000;
-        out.dwGreenMask = 0xFF00;
-        out.dwBlueMask = 0xFF;
-        out.pColors = nullptr;
-        out.nColors = 0;
+        out.m_pTop = reinterpret_cast<BYTE*>(pixels.data());
+        out.m_nPitch = nWidth * 4;
+        out.m_nWidth = nWidth;
+        out.m_nHeight = nHeight;
+        out.m_nBitCount = 32;
+        out.m_dwRedMask = 0xFF0000;
+        out.m_dwGreenMask = 0xFF00;
+        out.m_dwBlueMask = 0xFF;
+        out.m_pColors = nullptr;
+        out.m_nColors = 0;
         return true;
     }
 };

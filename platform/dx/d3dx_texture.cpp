@@ -97,27 +97,27 @@ bool DecodeBmp(const BYTE* p, size_t n, cImage& img)
     if (!hbm)
         return false;
     cPixelSurface s;
-    bool ok = GetBitmapSurface(hbm, s) && s.nWidth > 0 && s.nHeight > 0;
+    bool ok = GetBitmapSurface(hbm, s) && s.m_nWidth > 0 && s.m_nHeight > 0;
     if (ok)
     {
-        img.nWidth = s.nWidth;
-        img.nHeight = s.nHeight;
-        img.nBitCount = s.nBitCount;
-        if (s.pColors)
-            img.colors.assign(s.pColors, s.pColors + s.nColors);
+        img.nWidth = s.m_nWidth;
+        img.nHeight = s.m_nHeight;
+        img.nBitCount = s.m_nBitCount;
+        if (s.m_pColors)
+            img.colors.assign(s.m_pColors, s.m_pColors + s.m_nColors);
         try
         {
-            img.argb.resize(static_cast<size_t>(s.nWidth) * static_cast<size_t>(s.nHeight));
+            img.argb.resize(static_cast<size_t>(s.m_nWidth) * static_cast<size_t>(s.m_nHeight));
         }
         catch (const std::bad_alloc&)
         {
             ok = false;
         }
-        for (LONG y = 0; ok && y < s.nHeight; ++y)
-            for (LONG x = 0; x < s.nWidth; ++x)
+        for (LONG y = 0; ok && y < s.m_nHeight; ++y)
+            for (LONG x = 0; x < s.m_nWidth; ++x)
             {
                 COLORREF c = PixelToColor(s, ReadPixel(s, x, y));
-                img.argb[static_cast<size_t>(y) * s.nWidth + x] =
+                img.argb[static_cast<size_t>(y) * s.m_nWidth + x] =
                     0xFF000000u | DWORD(GetRValue(c)) << 16 | DWORD(GetGValue(c)) << 8 | GetBValue(c);
             }
     }

@@ -25,15 +25,15 @@ public:
         cPixels& p = m_Core->pixels;
         if (m_Core->bLost || p.m_Bytes.empty())
             return false;
-        out.pTop = p.m_Bytes.data();
-        out.nPitch = p.m_nPitch;
-        out.nWidth = p.m_nWidth;
-        out.nHeight = p.m_nHeight;
-        out.nBitCount = PixBytes(p.m_eFormat) * 8;
+        out.m_pTop = p.m_Bytes.data();
+        out.m_nPitch = p.m_nPitch;
+        out.m_nWidth = p.m_nWidth;
+        out.m_nHeight = p.m_nHeight;
+        out.m_nBitCount = PixBytes(p.m_eFormat) * 8;
         DWORD a;
-        PixMasks(p.m_eFormat, out.dwRedMask, out.dwGreenMask, out.dwBlueMask, a);
-        out.pColors = p.m_eFormat == ePixFormat::P8 ? m_Core->colors : nullptr;
-        out.nColors = p.m_eFormat == ePixFormat::P8 ? 256 : 0;
+        PixMasks(p.m_eFormat, out.m_dwRedMask, out.m_dwGreenMask, out.m_dwBlueMask, a);
+        out.m_pColors = p.m_eFormat == ePixFormat::P8 ? m_Core->colors : nullptr;
+        out.m_nColors = p.m_eFormat == ePixFormat::P8 ? 256 : 0;
         return true;
     }
 

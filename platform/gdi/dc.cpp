@@ -55,7 +55,7 @@ bool BeginDraw(cDcObject& dc, cDrawView& view)
     CheckSuspend();
     if (dc.m_pTarget)
     {
-        if (!dc.m_pTarget->Describe(view.s) || !view.s.pTop)
+        if (!dc.m_pTarget->Describe(view.s) || !view.s.m_pTop)
             return false;
         view.pTarget = dc.m_pTarget;
         view.origin = dc.m_ptOrigin;
@@ -65,7 +65,7 @@ bool BeginDraw(cDcObject& dc, cDrawView& view)
         view.s = dc.m_pBitmap->Surface();
         view.origin = POINT{0, 0};
     }
-    RECT bounds{0, 0, view.s.nWidth, view.s.nHeight};
+    RECT bounds{0, 0, view.s.m_nWidth, view.s.m_nHeight};
     if (dc.m_bVisible)
         IntersectRects(view.clip, bounds, dc.m_rcVisible);
     else
@@ -237,7 +237,7 @@ int GetDeviceCaps(HDC hdc, int index)
     {
         cPixelSurface s;
         if (dc->m_pTarget->Describe(s))
-            bits = s.nBitCount;
+            bits = s.m_nBitCount;
     }
     switch (index)
     {

@@ -29,14 +29,14 @@ uint16_t Read16(const BYTE* p)
 // The header of a packed DIB, from either header form.
 struct cDibLayout
 {
-    LONG nWidth = 0;
-    LONG nHeight = 0;
-    bool bTopDown = false;
-    int nBitCount = 0;
-    DWORD dwCompression = BI_RGB;
-    DWORD dwMasks[3] = {0, 0, 0};
-    std::vector<RGBQUAD> colors;
-    uint64_t nPixelStart = 0; // from the start of the header
+    LONG m_nWidth = 0;
+    LONG m_nHeight = 0;
+    bool m_bTopDown = false;
+    int m_nBitCount = 0;
+    DWORD m_dwCompression = BI_RGB;
+    DWORD m_dwMasks[3] = {0, 0, 0};
+    std::vector<RGBQUAD> m_Colors;
+    uint64_t m_nPixelStart = 0; // from the start of the header
 };
 
 // Reads the headers and colour table of a packed DIB. pixelOffset, when nonzero, is where the
@@ -54,29 +54,29 @@ bool ParseDib(const BYTE* p, uint64_t size, uint64_t pixelOffset, cDibLayout& ou
     {
         if (size < 12)
             return false;
-        out.nWidth = Read16(p + 4);
-        out.nHeight = Read16(p + 6);
+        out.m_nWidth = Read16(p + 4);
+        out.m_nHeight = Read16(p + 6);
         if (Read16(p + 8) != 1)
             return false;
-        out.nBitCount = Read16(p + 10);
+        out.m_nBitCount = Read16(p + 10);
         entrySize = 3;
     }
     else if (headerSize >= 40 && headerSize <= 124)
     {
         if (size < headerSize)
             return false;
-        out.nWidth = static_cast<LONG>(Read32(p + 4));
+        out.m_nWidth = static_cast<LONG>(Read32(p + 4));
         LONG height = static_cast<LONG>(Read32(p + 8));
         if (Read16(p + 12) != 1 || height == INT32_MIN)
             return false;
-        out.bTopDown = height < 0;
-        out.nHeight = height < 0 ? -height : height;
-        out.nBitCount = Read16(p + 14);
-        out.dwCompression = Read32(p + 16);
+        out.m_bTopDown = height < 0;
+        out.m_nHeight = height < 0 ? -height : height;
+        out.m_nBitCount = Read16(p + 14);
+        out.m_dwCompression = Read32(p + 16);
         clrUsed = Read32(p + 32);
-        if (out.dwCompression == BI_BITFIELDS)
+        if (out.m_dwCompression == BI_BITFIELDS)
         {
-            if (out.nBitCount != 16 && out.nBitCount != 32)
+            if (out.m_nBitCount != 16 && out.m_nBitCount != 32)
                 return false;
             const BYTE* masks = p + 40;
             if (headerSize == 40)
@@ -88,19 +88,19 @@ bool ParseDib(const BYTE* p, uint64_t size, uint64_t pixelOffset, cDibLayout& ou
             else if (headerSize < 52)
                 return false;
             for (int i = 0; i < 3; ++i)
-                out.dwMasks[i] = Read32(masks + 4 * i);
-            if ((out.dwMasks[0] | out.dwMasks[1] | out.dwMasks[2]) == 0)
+                out.m_dwMasks[i] = Read32(masks + 4 * i);
+            if ((out.m_dwMasks[0] | out.m_dwMasks[1] | out.m_dwMasks[2]) == 0)
                 return false;
         }
-        else if (out.dwCompression != BI_RGB)
+        else if (out.m_dwCompression != BI_RGB)
             return false; // run-length and embedded JPEG or PNG pictures are not read here
     }
     else
         return false;
 
-    if (out.nWidth <= 0 || out.nHeight <= 0)
+    if (out.m_nWidth <= 0 || out.m_nHeight <= 0)
         return false;
-    int bpp = out.nBitCount;
+    int bpp = out.m_nBitCount;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
         return false;
 
@@ -119,20 +119,20 @@ bool ParseDib(const BYTE* p, uint64_t size, uint64_t pixelOffset, cDibLayout& ou
         return false;
     if (bpp <= 8)
     {
-        out.colors.resize(entries);
+        out.m_Colors.resize(entries);
         for (uint64_t i = 0; i < entries; ++i)
         {
             const BYTE* e = p + tableStart + i * entrySize;
-            out.colors[i] = RGBQUAD{e[0], e[1], e[2], static_cast<BYTE>(entrySize == 4 ? e[3] : 0)};
+            out.m_Colors[i] = RGBQUAD{e[0], e[1], e[2], static_cast<BYTE>(entrySize == 4 ? e[3] : 0)};
         }
     }
     if (pixelOffset != 0 && pixelOffset < tableEnd)
         return false; // the rows would overlap the headers or the colour table
-    out.nPixelStart = pixelOffset ? pixelOffset : tableEnd;
-    uint64_t stride = DibStride(static_cast<uint64_t>(out.nWidth), bpp);
+    out.m_nPixelStart = pixelOffset ? pixelOffset : tableEnd;
+    uint64_t stride = DibStride(static_cast<uint64_t>(out.m_nWidth), bpp);
     if (stride == 0)
         return false;
-    uint64_t rowsEnd = out.nPixelStart + stride * static_cast<uint64_t>(out.nHeight);
+    uint64_t rowsEnd = out.m_nPixelStart + stride * static_cast<uint64_t>(out.m_nHeight);
     return rowsEnd <= size;
 }
 
@@ -141,13 +141,13 @@ std::shared_ptr<cBitmapObject> BitmapFromDib(const BYTE* p, uint64_t size, uint6
     cDibLayout layout;
     if (!ParseDib(p, size, pixelOffset, layout))
         return nullptr;
-    auto bitmap = MakeBitmap(layout.nWidth, layout.nHeight, layout.nBitCount, layout.bTopDown,
-                             layout.colors.data(), static_cast<int>(layout.colors.size()), layout.dwMasks[0],
-                             layout.dwMasks[1], layout.dwMasks[2]);
+    auto bitmap = MakeBitmap(layout.m_nWidth, layout.m_nHeight, layout.m_nBitCount, layout.m_bTopDown,
+                             layout.m_Colors.data(), static_cast<int>(layout.m_Colors.size()),
+                             layout.m_dwMasks[0], layout.m_dwMasks[1], layout.m_dwMasks[2]);
     if (!bitmap)
         return nullptr;
     // Memory rows are the file's rows, in the file's order.
-    std::memcpy(bitmap->m_pBits.get(), p + layout.nPixelStart,
+    std::memcpy(bitmap->m_pBits.get(), p + layout.m_nPixelStart,
                 static_cast<size_t>(bitmap->m_nStride) * bitmap->m_nHeight);
     return bitmap;
 }
@@ -161,8 +161,8 @@ std::shared_ptr<cBitmapObject> ToDeviceBitmap(const cBitmapObject& dib)
     ddb->m_bDib = false;
     cPixelSurface from = dib.Surface(), to = ddb->Surface();
     cPixelConverter convert(from, to);
-    for (LONG y = 0; y < to.nHeight; ++y)
-        for (LONG x = 0; x < to.nWidth; ++x)
+    for (LONG y = 0; y < to.m_nHeight; ++y)
+        for (LONG x = 0; x < to.m_nWidth; ++x)
             WritePixel(to, x, y, convert.Convert(ReadPixel(from, x, y)));
     return ddb;
 }

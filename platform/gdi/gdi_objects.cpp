@@ -18,24 +18,24 @@ uint64_t DibStride(uint64_t width, int bitCount)
 cPixelSurface cBitmapObject::Surface() const
 {
     cPixelSurface s;
-    s.nWidth = m_nWidth;
-    s.nHeight = m_nHeight;
-    s.nBitCount = m_nBitCount;
+    s.m_nWidth = m_nWidth;
+    s.m_nHeight = m_nHeight;
+    s.m_nBitCount = m_nBitCount;
     if (m_bTopDown)
     {
-        s.pTop = m_pBits.get();
-        s.nPitch = m_nStride;
+        s.m_pTop = m_pBits.get();
+        s.m_nPitch = m_nStride;
     }
     else
     {
-        s.pTop = m_pBits.get() + static_cast<size_t>(m_nHeight - 1) * m_nStride;
-        s.nPitch = -m_nStride;
+        s.m_pTop = m_pBits.get() + static_cast<size_t>(m_nHeight - 1) * m_nStride;
+        s.m_nPitch = -m_nStride;
     }
-    s.dwRedMask = m_dwRedMask;
-    s.dwGreenMask = m_dwGreenMask;
-    s.dwBlueMask = m_dwBlueMask;
-    s.pColors = m_Colors.data();
-    s.nColors = static_cast<int>(m_Colors.size());
+    s.m_dwRedMask = m_dwRedMask;
+    s.m_dwGreenMask = m_dwGreenMask;
+    s.m_dwBlueMask = m_dwBlueMask;
+    s.m_pColors = m_Colors.data();
+    s.m_nColors = static_cast<int>(m_Colors.size());
     return s;
 }
 
@@ -70,12 +70,12 @@ std::shared_ptr<cBitmapObject> MakeBitmap(LONG width, LONG height, int bitCount,
     else
     {
         cPixelSurface defaults;
-        defaults.nBitCount = bitCount;
+        defaults.m_nBitCount = bitCount;
         SetDefaultMasks(defaults);
         bool given = bitCount != 24 && (redMask | greenMask | blueMask) != 0;
-        bitmap->m_dwRedMask = given ? redMask : defaults.dwRedMask;
-        bitmap->m_dwGreenMask = given ? greenMask : defaults.dwGreenMask;
-        bitmap->m_dwBlueMask = given ? blueMask : defaults.dwBlueMask;
+        bitmap->m_dwRedMask = given ? redMask : defaults.m_dwRedMask;
+        bitmap->m_dwGreenMask = given ? greenMask : defaults.m_dwGreenMask;
+        bitmap->m_dwBlueMask = given ? blueMask : defaults.m_dwBlueMask;
     }
     return bitmap;
 }

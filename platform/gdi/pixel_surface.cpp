@@ -59,24 +59,24 @@ COLORREF TableColor(const RGBQUAD& q)
 
 void SetDefaultMasks(cPixelSurface& s)
 {
-    if (s.nBitCount == 16)
+    if (s.m_nBitCount == 16)
     {
-        s.dwRedMask = 0x7C00;
-        s.dwGreenMask = 0x03E0;
-        s.dwBlueMask = 0x001F;
+        s.m_dwRedMask = 0x7C00;
+        s.m_dwGreenMask = 0x03E0;
+        s.m_dwBlueMask = 0x001F;
     }
-    else if (s.nBitCount == 32 || s.nBitCount == 24)
+    else if (s.m_nBitCount == 32 || s.m_nBitCount == 24)
     {
-        s.dwRedMask = 0xFF0000;
-        s.dwGreenMask = 0x00FF00;
-        s.dwBlueMask = 0x0000FF;
+        s.m_dwRedMask = 0xFF0000;
+        s.m_dwGreenMask = 0x00FF00;
+        s.m_dwBlueMask = 0x0000FF;
     }
 }
 
 DWORD ReadPixel(const cPixelSurface& s, LONG x, LONG y)
 {
     const BYTE* row = s.Row(y);
-    switch (s.nBitCount)
+    switch (s.m_nBitCount)
     {
         case 1:
             return (row[x >> 3] >> (7 - (x & 7))) & 1;
@@ -108,7 +108,7 @@ DWORD ReadPixel(const cPixelSurface& s, LONG x, LONG y)
 void WritePixel(const cPixelSurface& s, LONG x, LONG y, DWORD value)
 {
     BYTE* row = s.Row(y);
-    switch (s.nBitCount)
+    switch (s.m_nBitCount)
     {
         case 1:
         {
@@ -148,10 +148,11 @@ void WritePixel(const cPixelSurface& s, LONG x, LONG y, DWORD value)
 COLORREF PixelToColor(const cPixelSurface& s, DWORD value)
 {
     if (s.IsIndexed())
-        return value < static_cast<DWORD>(s.nColors) ? TableColor(s.pColors[value]) : RGB(0, 0, 0);
-    if (s.nBitCount == 24)
+        return value < static_cast<DWORD>(s.m_nColors) ? TableColor(s.m_pColors[value]) : RGB(0, 0, 0);
+    if (s.m_nBitCount == 24)
         return RGB(value >> 16, value >> 8, value);
-    return RGB(Channel(value, s.dwRedMask), Channel(value, s.dwGreenMask), Channel(value, s.dwBlueMask));
+    return RGB(Channel(value, s.m_dwRedMask), Channel(value, s.m_dwGreenMask),
+               Channel(value, s.m_dwBlueMask));
 }
 
 int NearestColorIndex(const COLORREF* colors, int count, COLORREF color)
@@ -180,35 +181,35 @@ DWORD ColorToPixel(const cPixelSurface& s, COLORREF color)
     if (s.IsIndexed())
     {
         COLORREF table[256];
-        int n = s.nColors < 256 ? s.nColors : 256;
+        int n = s.m_nColors < 256 ? s.m_nColors : 256;
         for (int i = 0; i < n; ++i)
-            table[i] = TableColor(s.pColors[i]);
+            table[i] = TableColor(s.m_pColors[i]);
         return n ? static_cast<DWORD>(NearestColorIndex(table, n, color)) : 0;
     }
     BYTE r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
-    if (s.nBitCount == 24)
+    if (s.m_nBitCount == 24)
         return b | (g << 8) | (r << 16);
-    return Place(r, s.dwRedMask) | Place(g, s.dwGreenMask) | Place(b, s.dwBlueMask);
+    return Place(r, s.m_dwRedMask) | Place(g, s.m_dwGreenMask) | Place(b, s.m_dwBlueMask);
 }
 
 cPixelConverter::cPixelConverter(const cPixelSurface& from, const cPixelSurface& to) : m_From(from), m_To(to)
 {
     if (from.IsIndexed() && to.IsIndexed())
     {
-        bool same = from.nColors <= to.nColors;
-        for (int i = 0; same && i < from.nColors; ++i)
-            same = TableColor(from.pColors[i]) == TableColor(to.pColors[i]);
-        m_bIdentity = same && from.nBitCount <= to.nBitCount;
+        bool same = from.m_nColors <= to.m_nColors;
+        for (int i = 0; same && i < from.m_nColors; ++i)
+            same = TableColor(from.m_pColors[i]) == TableColor(to.m_pColors[i]);
+        m_bIdentity = same && from.m_nBitCount <= to.m_nBitCount;
     }
     else if (!from.IsIndexed() && !to.IsIndexed())
     {
-        m_bIdentity = from.nBitCount == to.nBitCount && from.dwRedMask == to.dwRedMask &&
-                      from.dwGreenMask == to.dwGreenMask && from.dwBlueMask == to.dwBlueMask;
+        m_bIdentity = from.m_nBitCount == to.m_nBitCount && from.m_dwRedMask == to.m_dwRedMask &&
+                      from.m_dwGreenMask == to.m_dwGreenMask && from.m_dwBlueMask == to.m_dwBlueMask;
     }
     if (m_bIdentity)
         return;
     if (from.IsIndexed())
-        m_Index.assign(static_cast<size_t>(1) << from.nBitCount, -1);
+        m_Index.assign(static_cast<size_t>(1) << from.m_nBitCount, -1);
     else if (to.IsIndexed())
         m_Cache.assign(4096, cEntry{0, 0, false});
 }
@@ -227,9 +228,9 @@ DWORD cPixelConverter::Convert(DWORD value)
     if (!m_Cache.empty())
     {
         cEntry& e = m_Cache[(value ^ (value >> 12) ^ (value >> 20)) & 4095];
-        if (!e.bUsed || e.dwKey != value)
+        if (!e.m_bUsed || e.m_dwKey != value)
             e = cEntry{value, ColorToPixel(m_To, PixelToColor(m_From, value)), true};
-        return e.dwValue;
+        return e.m_dwValue;
     }
     return ColorToPixel(m_To, PixelToColor(m_From, value));
 }

@@ -12,22 +12,22 @@ namespace plat
 
 struct cPixelSurface
 {
-    BYTE* pTop = nullptr; // first byte of the top row
-    LONG nPitch = 0;      // bytes from a row to the one below it; negative for bottom-up storage
-    LONG nWidth = 0;
-    LONG nHeight = 0;
-    int nBitCount = 0; // 1, 4, 8, 16, 24 or 32
+    BYTE* m_pTop = nullptr; // first byte of the top row
+    LONG m_nPitch = 0;      // bytes from a row to the one below it; negative for bottom-up storage
+    LONG m_nWidth = 0;
+    LONG m_nHeight = 0;
+    int m_nBitCount = 0; // 1, 4, 8, 16, 24 or 32
     // 16 and 32 bits: where red, green and blue lie in a pixel value. 24 bits are always blue, green,
     // red in memory.
-    DWORD dwRedMask = 0;
-    DWORD dwGreenMask = 0;
-    DWORD dwBlueMask = 0;
+    DWORD m_dwRedMask = 0;
+    DWORD m_dwGreenMask = 0;
+    DWORD m_dwBlueMask = 0;
     // 1, 4 and 8 bits: the colour table the pixel values index.
-    const RGBQUAD* pColors = nullptr;
-    int nColors = 0;
+    const RGBQUAD* m_pColors = nullptr;
+    int m_nColors = 0;
 
-    bool IsIndexed() const { return nBitCount <= 8; }
-    BYTE* Row(LONG y) const { return pTop + static_cast<intptr_t>(y) * nPitch; }
+    bool IsIndexed() const { return m_nBitCount <= 8; }
+    BYTE* Row(LONG y) const { return m_pTop + static_cast<intptr_t>(y) * m_nPitch; }
 };
 
 // The default masks of 16-bit (5-5-5) and 32-bit pixels.
@@ -62,11 +62,16 @@ private:
     std::vector<int64_t> m_Index; // indexed sources: converted value per index, -1 until known
     struct cEntry
     {
-        DWORD dwKey;
-        DWORD dwValue;
-        bool bUsed;
+        DWORD m_dwKey;
+        DWORD m_dwValue;
+        bool m_bUsed;
     };
     std::vector<cEntry> m_Cache; // direct-colour sources into indexed targets
 };
+
+// Raster operations have loops of their own for the ones the system uses (copies, the mask pair,
+// exclusive or, pattern fills) and one general path for all 256. While this is set every operation
+// takes the general path, so that tests can compare the two byte for byte.
+void SetGeneralRasterOnly(bool bGeneral);
 
 } // namespace plat

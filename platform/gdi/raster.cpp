@@ -1,5 +1,7 @@
 #include "gdi/raster.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -7,6 +9,8 @@ namespace plat
 {
 namespace
 {
+
+std::atomic<bool> g_bGeneralRasterOnly{false};
 
 DWORD ValueMask(int bitCount)
 {
@@ -25,23 +29,34 @@ DWORD GenericRop(BYTE code, DWORD p, DWORD s, DWORD d)
 }
 
 // One axis of a copy: for each destination position its source position, for the positions that lie
-// inside the destination's clip and the source's surface.
+// inside the destination's clip and the source's surface. Both run by steps of one, up or down (the
+// source by steps of any size when scaling), so the destination positions always form one range.
 struct cAxisMap
 {
-    std::vector<LONG> dst;
-    std::vector<LONG> src;
+    std::vector<LONG> m_Dst;
+    std::vector<LONG> m_Src;
+
+    size_t Size() const { return m_Dst.size(); }
+    LONG DstLow() const { return std::min(m_Dst.front(), m_Dst.back()); }
+    LONG DstHigh() const { return std::max(m_Dst.front(), m_Dst.back()); }
+    // Source and destination both run forwards one position at a time.
+    bool Straight() const
+    {
+        LONG n = static_cast<LONG>(m_Dst.size()) - 1;
+        return m_Dst.back() - m_Dst.front() == n && m_Src.back() - m_Src.front() == n;
+    }
 };
 
 void MapAxis(cAxisMap& map, LONG d0, LONG dn, LONG clipLo, LONG clipHi, LONG s0, LONG sn, LONG srcSize)
 {
     LONG dCount = dn < 0 ? -dn : dn;
     LONG sCount = sn < 0 ? -sn : sn;
-    map.dst.clear();
-    map.src.clear();
+    map.m_Dst.clear();
+    map.m_Src.clear();
     if (dCount == 0 || sCount == 0)
         return;
-    map.dst.reserve(dCount);
-    map.src.reserve(dCount);
+    map.m_Dst.reserve(dCount);
+    map.m_Src.reserve(dCount);
     for (LONG i = 0; i < dCount; ++i)
     {
         LONG d = dn > 0 ? d0 + i : d0 - i;
@@ -51,12 +66,334 @@ void MapAxis(cAxisMap& map, LONG d0, LONG dn, LONG clipLo, LONG clipHi, LONG s0,
         LONG s = sn > 0 ? s0 + j : s0 - j;
         if (s < 0 || s >= srcSize)
             continue;
-        map.dst.push_back(d);
-        map.src.push_back(s);
+        map.m_Dst.push_back(d);
+        map.m_Src.push_back(s);
     }
 }
 
+// The bytes a surface's rows occupy, for telling whether two surfaces share memory.
+void SurfaceSpan(const cPixelSurface& s, const BYTE*& lo, const BYTE*& hi)
+{
+    const BYTE* first = s.Row(0);
+    const BYTE* last = s.Row(s.m_nHeight - 1);
+    lo = std::min(first, last);
+    hi = std::max(first, last) + (s.m_nPitch < 0 ? -s.m_nPitch : s.m_nPitch);
+}
+
+bool SurfacesOverlap(const cPixelSurface& a, const cPixelSurface& b)
+{
+    const BYTE *aLo, *aHi, *bLo, *bHi;
+    SurfaceSpan(a, aLo, aHi);
+    SurfaceSpan(b, bLo, bHi);
+    return aLo < bHi && bLo < aHi;
+}
+
+// The bytes of a run of pixels from left (inclusive) to right (exclusive) on a row, with the bits of
+// its first and last byte that belong to the run (most significant first, as 1- and 4-bit rows
+// store pixels; whole bytes from 8 bits up).
+struct cByteRun
+{
+    size_t m_nFirst = 0;
+    size_t m_nBytes = 0;
+    BYTE m_bHead = 0xFF;
+    BYTE m_bTail = 0xFF;
+};
+
+cByteRun ByteRun(int bitCount, LONG left, LONG right)
+{
+    cByteRun run;
+    size_t startBit = static_cast<size_t>(left) * bitCount, endBit = static_cast<size_t>(right) * bitCount;
+    run.m_nFirst = startBit / 8;
+    run.m_nBytes = (endBit + 7) / 8 - run.m_nFirst;
+    run.m_bHead = static_cast<BYTE>(0xFF >> (startBit % 8));
+    run.m_bTail = static_cast<BYTE>(0xFF << ((8 - endBit % 8) % 8));
+    if (run.m_nBytes == 1)
+        run.m_bHead = run.m_bTail = static_cast<BYTE>(run.m_bHead & run.m_bTail);
+    return run;
+}
+
+// d = op(s, d) over n bytes, in blocks of fixed size: g++ vectorises loops of a known count at -O2 and
+// leaves loops of unknown length alone there; unrolled, the block is straight vector code. d and s never
+// overlap (a source on the same pixels is copied aside first), which the vectorised loop relies on.
+template <class tOp> void CombineBytes(BYTE* __restrict d, const BYTE* __restrict s, size_t n, tOp op)
+{
+    constexpr size_t kBlock = 64;
+    size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock)
+#pragma GCC unroll 16
+        for (size_t k = 0; k < kBlock; ++k)
+            d[i + k] = static_cast<BYTE>(op(s[i + k], d[i + k]));
+    for (; i < n; ++i)
+        d[i] = static_cast<BYTE>(op(s[i], d[i]));
+}
+
+template <class tOp> void CombineRun(BYTE* d, const BYTE* s, const cByteRun& run, tOp op)
+{
+    size_t n = run.m_nBytes;
+    if (run.m_bHead != 0xFF)
+    {
+        d[0] = static_cast<BYTE>((d[0] & ~run.m_bHead) | (op(s[0], d[0]) & run.m_bHead));
+        if (n == 1)
+            return;
+        ++d;
+        ++s;
+        --n;
+    }
+    if (run.m_bTail != 0xFF)
+    {
+        --n;
+        d[n] = static_cast<BYTE>((d[n] & ~run.m_bTail) | (op(s[n], d[n]) & run.m_bTail));
+    }
+    CombineBytes(d, s, n, op);
+}
+
+// The operations that have loops of their own; every other one takes the general path.
+bool IsSpecialised(BYTE code)
+{
+    return code == 0xCC || code == 0x88 || code == 0xEE || code == 0x66;
+}
+
+void CombineRow(BYTE code, BYTE* d, const BYTE* s, const cByteRun& run)
+{
+    switch (code)
+    {
+        case 0xCC:
+            if (run.m_bHead == 0xFF && run.m_bTail == 0xFF)
+                std::memcpy(d, s, run.m_nBytes);
+            else
+                CombineRun(d, s, run, [](auto sv, auto) { return sv; });
+            break;
+        case 0x88:
+            CombineRun(d, s, run, [](auto sv, auto dv) { return sv & dv; });
+            break;
+        case 0xEE:
+            CombineRun(d, s, run, [](auto sv, auto dv) { return sv | dv; });
+            break;
+        case 0x66:
+            CombineRun(d, s, run, [](auto sv, auto dv) { return sv ^ dv; });
+            break;
+    }
+}
+
+// The specialised path: each row of the source is brought into the destination's format and
+// position (or used where it lies, when it already is), then combined with the destination row
+// byte by byte.
+class cRowCopy
+{
+public:
+    cRowCopy(const cPixelSurface& from, const cPixelSurface& to, const cAxisMap& cols)
+        : m_From(from), m_To(to), m_Cols(cols), m_Convert(from, to)
+    {
+        LONG left = cols.DstLow();
+        m_Run = ByteRun(to.m_nBitCount, left, left + static_cast<LONG>(cols.Size()));
+        int perByte = to.m_nBitCount < 8 ? 8 / to.m_nBitCount : 1;
+        m_nPhase = left % perByte;
+        m_nLeft = left;
+        m_bSameFormat = m_Convert.IsIdentity() && from.m_nBitCount == to.m_nBitCount;
+        m_bStraight = cols.Straight();
+        // Pixels that keep their place within a byte can be used as the bytes they are.
+        m_bBytewise =
+            m_bSameFormat && m_bStraight && (to.m_nBitCount >= 8 || cols.m_Src.front() % perByte == m_nPhase);
+        m_bOverlap = SurfacesOverlap(from, to);
+        m_Line.m_nBitCount = to.m_nBitCount;
+        m_Line.m_nWidth = m_nPhase + static_cast<LONG>(cols.Size());
+        m_Line.m_nHeight = 1;
+        m_Line.m_nPitch = static_cast<LONG>(m_Run.m_nBytes);
+    }
+
+    const cByteRun& Run() const { return m_Run; }
+    bool Overlap() const { return m_bOverlap; }
+    // Whole rows of separate pixels, one after the other in memory on both sides with nothing
+    // between them: the rows can be taken as one.
+    bool Contiguous(const cAxisMap& rows) const
+    {
+        LONG pitch = m_To.m_nPitch < 0 ? -m_To.m_nPitch : m_To.m_nPitch;
+        return m_bBytewise && !m_bOverlap && rows.Straight() && m_From.m_nPitch == m_To.m_nPitch &&
+               m_Run.m_nBytes == static_cast<size_t>(pitch) && m_Run.m_bHead == 0xFF &&
+               m_Run.m_bTail == 0xFF && m_Cols.m_Src.front() == 0;
+    }
+
+    // The source row sy as destination bytes: in place, or in buffer (m_Run.m_nBytes long).
+    const BYTE* Fetch(LONG sy, BYTE* buffer)
+    {
+        size_t srcFirst = static_cast<size_t>(m_Cols.m_Src.front()) * m_From.m_nBitCount / 8;
+        const BYTE* row = m_From.Row(sy);
+        if (m_bBytewise)
+        {
+            if (!m_bOverlap)
+                return row + srcFirst;
+            std::memcpy(buffer, row + srcFirst, m_Run.m_nBytes);
+            return buffer;
+        }
+        size_t n = m_Cols.Size();
+        if (m_bSameFormat && m_From.m_nBitCount >= 8)
+        {
+            switch (m_From.m_nBitCount)
+            {
+                case 8:
+                    MovePixels<1>(buffer, row);
+                    break;
+                case 16:
+                    MovePixels<2>(buffer, row);
+                    break;
+                case 24:
+                    MovePixels<3>(buffer, row);
+                    break;
+                case 32:
+                    MovePixels<4>(buffer, row);
+                    break;
+            }
+            return buffer;
+        }
+        m_Line.m_pTop = buffer;
+        for (size_t c = 0; c < n; ++c)
+            WritePixel(m_Line, m_Cols.m_Dst[c] - m_nLeft + m_nPhase, 0,
+                       m_Convert.Convert(ReadPixel(m_From, m_Cols.m_Src[c], sy)));
+        return buffer;
+    }
+
+private:
+    template <size_t tBytes> void MovePixels(BYTE* buffer, const BYTE* row)
+    {
+        size_t n = m_Cols.Size();
+        for (size_t c = 0; c < n; ++c)
+            std::memcpy(buffer + static_cast<size_t>(m_Cols.m_Dst[c] - m_nLeft) * tBytes,
+                        row + static_cast<size_t>(m_Cols.m_Src[c]) * tBytes, tBytes);
+    }
+
+    const cPixelSurface& m_From;
+    const cPixelSurface& m_To;
+    const cAxisMap& m_Cols;
+    cPixelConverter m_Convert;
+    cByteRun m_Run;
+    LONG m_nLeft = 0;
+    LONG m_nPhase = 0;
+    bool m_bSameFormat = false;
+    bool m_bStraight = false;
+    bool m_bBytewise = false;
+    bool m_bOverlap = false;
+    cPixelSurface m_Line; // a row of the buffer, for pixels written one by one
+};
+
+void SpecialisedRop(const cPixelSurface& ds, const cPixelSurface& ss, const cAxisMap& cols,
+                    const cAxisMap& rows, BYTE code)
+{
+    cRowCopy copy(ss, ds, cols);
+    const cByteRun& run = copy.Run();
+    size_t nRows = rows.Size();
+    if (copy.Contiguous(rows))
+    {
+        bool down = ds.m_nPitch > 0;
+        cByteRun all{0, run.m_nBytes * nRows, 0xFF, 0xFF};
+        CombineRow(code, ds.Row(down ? rows.m_Dst.front() : rows.m_Dst.back()),
+                   ss.Row(down ? rows.m_Src.front() : rows.m_Src.back()), all);
+        return;
+    }
+    if (copy.Overlap() && !rows.Straight())
+    {
+        // Mirrored or scaled rows on shared pixels: the whole source is read before anything is
+        // written, so every row sees the pixels as they were.
+        std::vector<BYTE> block(run.m_nBytes * nRows);
+        std::vector<const BYTE*> fetched(nRows);
+        for (size_t r = 0; r < nRows; ++r)
+        {
+            BYTE* buffer = block.data() + r * run.m_nBytes;
+            const BYTE* in = copy.Fetch(rows.m_Src[r], buffer);
+            if (in != buffer)
+                std::memcpy(buffer, in, run.m_nBytes);
+        }
+        for (size_t r = 0; r < nRows; ++r)
+            CombineRow(code, ds.Row(rows.m_Dst[r]) + run.m_nFirst, block.data() + r * run.m_nBytes, run);
+        return;
+    }
+    // A scroll on shared pixels runs from the side it moves towards, so that each row is read before
+    // the rows above or below it overwrite it; each row goes through the buffer.
+    std::vector<BYTE> buffer(run.m_nBytes);
+    bool upwards = copy.Overlap() && rows.m_Dst.front() > rows.m_Src.front();
+    for (size_t i = 0; i < nRows; ++i)
+    {
+        size_t r = upwards ? nRows - 1 - i : i;
+        const BYTE* in = copy.Fetch(rows.m_Src[r], buffer.data());
+        CombineRow(code, ds.Row(rows.m_Dst[r]) + run.m_nFirst, in, run);
+    }
+}
+
+// The general path: every pixel read, converted, and put through the truth table.
+void GeneralRop(const cPixelSurface& ds, const cPixelSurface& ss, const cAxisMap& cols, const cAxisMap& rows,
+                BYTE code, DWORD pattern)
+{
+    cPixelConverter convert(ss, ds);
+    DWORD mask = ValueMask(ds.m_nBitCount);
+    size_t n = cols.Size();
+    // The whole source block is read before anything is written, so a copy onto its own surface
+    // (an in-place mirror, an overlapping scroll) sees the pixels as they were.
+    std::vector<DWORD> block(n * rows.Size());
+    for (size_t r = 0; r < rows.Size(); ++r)
+        for (size_t c = 0; c < n; ++c)
+            block[r * n + c] = convert.Convert(ReadPixel(ss, cols.m_Src[c], rows.m_Src[r]));
+    for (size_t r = 0; r < rows.Size(); ++r)
+    {
+        LONG dy = rows.m_Dst[r];
+        for (size_t c = 0; c < n; ++c)
+        {
+            DWORD d = code == 0xCC ? 0 : ReadPixel(ds, cols.m_Dst[c], dy);
+            WritePixel(ds, cols.m_Dst[c], dy, ApplyRop(code, pattern, block[r * n + c], d) & mask);
+        }
+    }
+}
+
+// Fills a rectangle with one pixel value: from 8 bits up the first row is built and copied to the
+// others; 1- and 4-bit rows keep the neighbouring pixels that share the edge bytes.
+void FillPattern(const cPixelSurface& s, const RECT& c, DWORD value)
+{
+    cByteRun run = ByteRun(s.m_nBitCount, c.left, c.right);
+    if (s.m_nBitCount < 8)
+    {
+        BYTE fill =
+            static_cast<BYTE>(s.m_nBitCount == 1 ? ((value & 1) ? 0xFF : 0x00) : (value & 0x0F) * 0x11);
+        for (LONG y = c.top; y < c.bottom; ++y)
+        {
+            BYTE* row = s.Row(y) + run.m_nFirst;
+            size_t n = run.m_nBytes;
+            if (run.m_bHead != 0xFF)
+            {
+                row[0] = static_cast<BYTE>((row[0] & ~run.m_bHead) | (fill & run.m_bHead));
+                if (n == 1)
+                    continue;
+                ++row;
+                --n;
+            }
+            if (run.m_bTail != 0xFF)
+            {
+                --n;
+                row[n] = static_cast<BYTE>((row[n] & ~run.m_bTail) | (fill & run.m_bTail));
+            }
+            std::memset(row, fill, n);
+        }
+        return;
+    }
+    BYTE* first = s.Row(c.top) + run.m_nFirst;
+    size_t bytes = static_cast<size_t>(s.m_nBitCount / 8);
+    if (bytes == 1)
+        std::memset(first, static_cast<int>(value & 0xFF), run.m_nBytes);
+    else
+    {
+        for (size_t b = 0; b < bytes; ++b)
+            first[b] = static_cast<BYTE>(value >> (8 * b));
+        // Doubling the filled part keeps whole pixels, as it is always a multiple of one.
+        for (size_t done = bytes; done < run.m_nBytes; done *= 2)
+            std::memcpy(first + done, first, std::min(done, run.m_nBytes - done));
+    }
+    for (LONG y = c.top + 1; y < c.bottom; ++y)
+        std::memcpy(s.Row(y) + run.m_nFirst, first, run.m_nBytes);
+}
+
 } // namespace
+
+void SetGeneralRasterOnly(bool bGeneral)
+{
+    g_bGeneralRasterOnly = bGeneral;
+}
 
 DWORD ApplyRop(BYTE code, DWORD p, DWORD s, DWORD d)
 {
@@ -109,29 +446,17 @@ void FillRop(cDrawView& view, const RECT& rc, DWORD pattern, BYTE code)
     if (!IntersectRects(c, r, view.clip))
         return;
     const cPixelSurface& s = view.s;
-    DWORD mask = ValueMask(s.nBitCount);
     if (code == 0x00 || code == 0xFF)
     {
         // Black and white as colours, wherever the colour table keeps them.
         pattern = ColorToPixel(s, code ? RGB(255, 255, 255) : RGB(0, 0, 0));
         code = 0xF0;
     }
-    if (code == 0xF0 && s.nBitCount == 32)
-    {
-        for (LONG y = c.top; y < c.bottom; ++y)
-        {
-            DWORD* row = reinterpret_cast<DWORD*>(s.Row(y)) + c.left;
-            for (LONG x = 0; x < c.right - c.left; ++x)
-                row[x] = pattern;
-        }
-    }
-    else if (code == 0xF0 && s.nBitCount == 8)
-    {
-        for (LONG y = c.top; y < c.bottom; ++y)
-            std::memset(s.Row(y) + c.left, static_cast<int>(pattern), c.right - c.left);
-    }
+    if (code == 0xF0 && !g_bGeneralRasterOnly)
+        FillPattern(s, c, pattern);
     else
     {
+        DWORD mask = ValueMask(s.m_nBitCount);
         for (LONG y = c.top; y < c.bottom; ++y)
             for (LONG x = c.left; x < c.right; ++x)
                 WritePixel(s, x, y, ApplyRop(code, pattern, 0, ReadPixel(s, x, y)) & mask);
@@ -153,116 +478,30 @@ void StretchRop(cDrawView& dst, LONG x, LONG y, LONG dw, LONG dh, const cDrawVie
     const cPixelSurface& ds = dst.s;
     const cPixelSurface& ss = src->s;
     cAxisMap cols, rows;
-    MapAxis(cols, dst.X(x), dw, dst.clip.left, dst.clip.right, src->X(sx), sw, ss.nWidth);
-    MapAxis(rows, dst.Y(y), dh, dst.clip.top, dst.clip.bottom, src->Y(sy), sh, ss.nHeight);
-    if (cols.dst.empty() || rows.dst.empty())
+    MapAxis(cols, dst.X(x), dw, dst.clip.left, dst.clip.right, src->X(sx), sw, ss.m_nWidth);
+    MapAxis(rows, dst.Y(y), dh, dst.clip.top, dst.clip.bottom, src->Y(sy), sh, ss.m_nHeight);
+    if (cols.Size() == 0 || rows.Size() == 0)
         return;
     if (code == 0x00 || code == 0xFF)
     {
         pattern = ColorToPixel(ds, code ? RGB(255, 255, 255) : RGB(0, 0, 0));
         code = 0xF0;
     }
-    cPixelConverter convert(ss, ds);
-    DWORD mask = ValueMask(ds.nBitCount);
-    size_t n = cols.dst.size();
-    bool straight = cols.src.back() - cols.src.front() == static_cast<LONG>(n) - 1 &&
-                    cols.dst.back() - cols.dst.front() == static_cast<LONG>(n) - 1 &&
-                    cols.src.back() >= cols.src.front() && cols.dst.back() >= cols.dst.front();
-
-    // Separate pixel blocks copied one to one in the same format: straight row operations, the
-    // common case of every picture copy.
-    if (straight && convert.IsIdentity() && ss.pTop != ds.pTop && ds.nBitCount >= 8 &&
-        (code == 0xCC || (ds.nBitCount == 32 && (code == 0x88 || code == 0xEE))))
-    {
-        size_t bytes = static_cast<size_t>(ds.nBitCount / 8);
-        for (size_t r = 0; r < rows.dst.size(); ++r)
-        {
-            const BYTE* in = ss.Row(rows.src[r]) + cols.src.front() * bytes;
-            BYTE* out = ds.Row(rows.dst[r]) + cols.dst.front() * bytes;
-            if (code == 0xCC)
-            {
-                std::memcpy(out, in, n * bytes);
-                continue;
-            }
-            const DWORD* from = reinterpret_cast<const DWORD*>(in);
-            DWORD* to = reinterpret_cast<DWORD*>(out);
-            if (code == 0x88)
-                for (size_t c = 0; c < n; ++c)
-                    to[c] &= from[c];
-            else
-                for (size_t c = 0; c < n; ++c)
-                    to[c] |= from[c];
-        }
-        LONG top = std::min(rows.dst.front(), rows.dst.back()),
-             bottom = std::max(rows.dst.front(), rows.dst.back());
-        dst.Touch(RECT{cols.dst.front(), top, cols.dst.back() + 1, bottom + 1});
-        return;
-    }
-
-    // The whole source block is read before anything is written, so a copy onto its own surface
-    // (an in-place mirror, an overlapping scroll) sees the pixels as they were.
-    std::vector<DWORD> block(n * rows.dst.size());
-    for (size_t r = 0; r < rows.dst.size(); ++r)
-    {
-        DWORD* out = block.data() + r * n;
-        LONG syRow = rows.src[r];
-        if (straight && convert.IsIdentity() && ss.nBitCount == 32)
-        {
-            std::memcpy(out, reinterpret_cast<const DWORD*>(ss.Row(syRow)) + cols.src.front(), n * 4);
-            continue;
-        }
-        for (size_t c = 0; c < n; ++c)
-            out[c] = convert.Convert(ReadPixel(ss, cols.src[c], syRow));
-    }
-
-    for (size_t r = 0; r < rows.dst.size(); ++r)
-    {
-        const DWORD* in = block.data() + r * n;
-        LONG dyRow = rows.dst[r];
-        if (straight && ds.nBitCount == 32)
-        {
-            DWORD* row = reinterpret_cast<DWORD*>(ds.Row(dyRow)) + cols.dst.front();
-            switch (code)
-            {
-                case 0xCC:
-                    std::memcpy(row, in, n * 4);
-                    break;
-                case 0x88:
-                    for (size_t c = 0; c < n; ++c)
-                        row[c] &= in[c];
-                    break;
-                case 0xEE:
-                    for (size_t c = 0; c < n; ++c)
-                        row[c] |= in[c];
-                    break;
-                default:
-                    for (size_t c = 0; c < n; ++c)
-                        row[c] = ApplyRop(code, pattern, in[c], row[c]);
-                    break;
-            }
-            continue;
-        }
-        for (size_t c = 0; c < n; ++c)
-        {
-            DWORD d = code == 0xCC ? 0 : ReadPixel(ds, cols.dst[c], dyRow);
-            WritePixel(ds, cols.dst[c], dyRow, ApplyRop(code, pattern, in[c], d) & mask);
-        }
-    }
-    LONG left = std::min(cols.dst.front(), cols.dst.back()),
-         right = std::max(cols.dst.front(), cols.dst.back());
-    LONG top = std::min(rows.dst.front(), rows.dst.back()),
-         bottom = std::max(rows.dst.front(), rows.dst.back());
-    dst.Touch(RECT{left, top, right + 1, bottom + 1});
+    if (IsSpecialised(code) && !g_bGeneralRasterOnly)
+        SpecialisedRop(ds, ss, cols, rows, code);
+    else
+        GeneralRop(ds, ss, cols, rows, code, pattern);
+    dst.Touch(RECT{cols.DstLow(), rows.DstLow(), cols.DstHigh() + 1, rows.DstHigh() + 1});
 }
 
 void ScaleSurface(const cPixelSurface& from, const cPixelSurface& to)
 {
-    for (LONG y = 0; y < to.nHeight; ++y)
+    for (LONG y = 0; y < to.m_nHeight; ++y)
     {
-        LONG sy = static_cast<LONG>(static_cast<int64_t>(y) * from.nHeight / to.nHeight);
-        for (LONG x = 0; x < to.nWidth; ++x)
+        LONG sy = static_cast<LONG>(static_cast<int64_t>(y) * from.m_nHeight / to.m_nHeight);
+        for (LONG x = 0; x < to.m_nWidth; ++x)
         {
-            LONG sx = static_cast<LONG>(static_cast<int64_t>(x) * from.nWidth / to.nWidth);
+            LONG sx = static_cast<LONG>(static_cast<int64_t>(x) * from.m_nWidth / to.m_nWidth);
             WritePixel(to, x, y, ReadPixel(from, sx, sy));
         }
     }

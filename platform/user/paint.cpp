@@ -51,13 +51,13 @@ public:
             return false;
         m_pHeld = w->m_pStore;
         out = cPixelSurface{};
-        out.pTop = reinterpret_cast<BYTE*>(m_pHeld->m_Pixels.data());
-        out.nWidth = m_pHeld->m_nWidth;
-        out.nHeight = m_pHeld->m_nHeight;
-        out.nPitch = m_pHeld->m_nWidth * 4;
-        out.nBitCount = 32;
+        out.m_pTop = reinterpret_cast<BYTE*>(m_pHeld->m_Pixels.data());
+        out.m_nWidth = m_pHeld->m_nWidth;
+        out.m_nHeight = m_pHeld->m_nHeight;
+        out.m_nPitch = m_pHeld->m_nWidth * 4;
+        out.m_nBitCount = 32;
         SetDefaultMasks(out);
-        return out.nWidth > 0 && out.nHeight > 0;
+        return out.m_nWidth > 0 && out.m_nHeight > 0;
     }
 
     void Touched(const RECT& rc) override { Host().PixelsChanged(m_hTop, rc); }

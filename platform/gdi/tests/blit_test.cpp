@@ -2,6 +2,12 @@
 // between pixel formats.
 #include "dib_fixture.h"
 
+#include "../pixel_surface.h"
+
+#include <cstdio>
+#include <iterator>
+#include <string>
+
 namespace
 {
 
@@ -250,6 +256,219 @@ TEST(PatBlt, FillsWithTheBrushAndTakesBlackAndWhiteAsColours)
     EXPECT_FALSE(PatBlt(dib.dc(), 0, 0, 1, 1, SRCCOPY)) << "no source operations";
     SelectObject(dib.dc(), old);
     DeleteObject(green);
+}
+
+// The loops the common operations have of their own against the general path, byte for byte, over
+// every pixel format, conversions between them, clipping, mirroring, scaling and copies onto the
+// same pixels. The whole buffer is compared, row padding included, so a loop that strays past its
+// pixels is caught too.
+struct cFormat
+{
+    const char* m_pszName;
+    int m_nBits;
+    DWORD m_dwMasks[3]; // BI_BITFIELDS when set
+    int m_nTable;       // which colour table indexed formats get: the same number, the same entries
+};
+
+const cFormat kFormats[] = {
+    {"1", 1, {}, 1},
+    {"4", 4, {}, 1},
+    {"8", 8, {}, 1},
+    {"8 other table", 8, {}, 2},
+    {"16 555", 16, {}, 0},
+    {"16 565", 16, {0xF800, 0x07E0, 0x001F}, 0},
+    {"24", 24, {}, 0},
+    {"32", 32, {}, 0},
+    {"32 bgr", 32, {0x0000FF, 0x00FF00, 0xFF0000}, 0},
+};
+
+class cRandomDib
+{
+public:
+    cRandomDib(const cFormat& f, int width, int height, bool topDown, unsigned seed)
+        : m_nStride(((width * f.m_nBits + 31) / 32) * 4), m_nHeight(height)
+    {
+        std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+        auto* bmi = reinterpret_cast<BITMAPINFO*>(info.data());
+        bmi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bmi->bmiHeader.biWidth = width;
+        bmi->bmiHeader.biHeight = topDown ? -height : height;
+        bmi->bmiHeader.biPlanes = 1;
+        bmi->bmiHeader.biBitCount = static_cast<WORD>(f.m_nBits);
+        if (f.m_dwMasks[0])
+        {
+            bmi->bmiHeader.biCompression = BI_BITFIELDS;
+            std::memcpy(bmi->bmiColors, f.m_dwMasks, sizeof f.m_dwMasks);
+        }
+        else if (f.m_nBits <= 8)
+        {
+            // The same table number gives the same entries, whatever the depth.
+            for (int i = 0; i < (1 << f.m_nBits); ++i)
+            {
+                unsigned h = (static_cast<unsigned>(i) + 1) * 2654435761u * static_cast<unsigned>(f.m_nTable);
+                bmi->bmiColors[i] = RGBQUAD{static_cast<BYTE>(h >> 8), static_cast<BYTE>(h >> 16),
+                                            static_cast<BYTE>(h >> 24), 0};
+            }
+        }
+        void* bits = nullptr;
+        m_hBitmap = CreateDIBSection(nullptr, bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        m_pBits = static_cast<BYTE*>(bits);
+        m_hDC = CreateCompatibleDC(nullptr);
+        m_hOld = SelectObject(m_hDC, m_hBitmap);
+        unsigned x = seed * 7919u + 1;
+        for (size_t i = 0; i < Size(); ++i)
+        {
+            x = x * 1103515245u + 12345u;
+            m_pBits[i] = static_cast<BYTE>(x >> 16);
+        }
+    }
+    ~cRandomDib()
+    {
+        SelectObject(m_hDC, m_hOld);
+        DeleteDC(m_hDC);
+        DeleteObject(m_hBitmap);
+    }
+    cRandomDib(const cRandomDib&) = delete;
+    cRandomDib& operator=(const cRandomDib&) = delete;
+
+    HDC Dc() const { return m_hDC; }
+    size_t Size() const { return static_cast<size_t>(m_nStride) * m_nHeight; }
+    std::vector<BYTE> Bytes() const { return std::vector<BYTE>(m_pBits, m_pBits + Size()); }
+
+private:
+    int m_nStride, m_nHeight;
+    HBITMAP m_hBitmap = nullptr;
+    HDC m_hDC = nullptr;
+    HGDIOBJ m_hOld = nullptr;
+    BYTE* m_pBits = nullptr;
+};
+
+struct cBlitRect
+{
+    int m_nX, m_nY, m_nW, m_nH, m_nSx, m_nSy, m_nSw, m_nSh;
+};
+
+const DWORD kSpecialisedRops[] = {SRCCOPY, SRCAND, SRCPAINT, SRCINVERT};
+
+// Draws with the specialised loops, then again from the same start with the general path only.
+template <class tDraw> void ExpectSameBytes(tDraw draw, const std::string& what)
+{
+    std::vector<BYTE> fast = draw();
+    plat::SetGeneralRasterOnly(true);
+    std::vector<BYTE> general = draw();
+    plat::SetGeneralRasterOnly(false);
+    EXPECT_EQ(fast, general) << what;
+}
+
+std::string Describe(const char* from, const char* to, const cBlitRect& r, DWORD rop)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "%s onto %s, %d,%d %dx%d from %d,%d %dx%d, rop %06lX", from, to, r.m_nX,
+                  r.m_nY, r.m_nW, r.m_nH, r.m_nSx, r.m_nSy, r.m_nSw, r.m_nSh,
+                  static_cast<unsigned long>(rop));
+    return text;
+}
+
+TEST(SpecialisedRaster, GivesTheGeneralPathsPixelsBetweenSurfaces)
+{
+    // Source index into kFormats, destination index: the same format for each, then conversions.
+    std::vector<std::pair<int, int>> pairs;
+    for (int i = 0; i < static_cast<int>(std::size(kFormats)); ++i)
+        pairs.push_back({i, i});
+    pairs.insert(pairs.end(),
+                 {{2, 7}, {3, 2}, {1, 2}, {7, 2}, {0, 7}, {6, 4}, {8, 7}, {4, 6}, {7, 0}, {5, 4}});
+    struct
+    {
+        int m_nDw, m_nDh, m_nSw, m_nSh;
+        bool m_bDstTopDown, m_bSrcTopDown;
+    } geometries[] = {
+        {37, 9, 29, 11, false, true}, // odd sizes, mixed row orders
+        {32, 8, 32, 8, true, true},   // whole rows that lie one after the other
+        {32, 8, 32, 8, false, false}, {32, 8, 32, 8, false, true},
+        {32, 8, 30, 8, true, true}, // the same row length in bytes from 1 bit up, not the same pixels
+    };
+    const cBlitRect rects[] = {
+        {0, 0, 40, 12, 0, 0, 40, 12},   // everything, clipped to both surfaces
+        {3, 2, 13, 5, 1, 1, 13, 5},     // odd width inside
+        {-5, -3, 20, 20, 2, 1, 20, 20}, // clipped at the top and left
+        {25, 5, 20, 10, 0, 0, 20, 10},  // clipped at the right and bottom
+        {2, 1, 10, 5, -3, 7, 10, 5},    // partly outside the source
+        {20, 7, -13, -5, 1, 1, 13, 5},  // mirrored both ways by the destination
+        {2, 1, 13, 5, 14, 6, -13, -5},  // mirrored both ways by the source
+        {1, 1, 30, 7, 2, 2, 9, 4},      // enlarged
+        {33, 8, -25, -7, 0, 0, 29, 11}, // shrunk and mirrored
+        {5, 5, 1, 1, 3, 3, 1, 1},       // one pixel
+        {1, 0, 7, 3, 0, 0, 7, 3},       // starting in the middle of a byte, shifted against the source
+    };
+    int changed = 0, cases = 0;
+    for (auto [from, to] : pairs)
+        for (const auto& g : geometries)
+            for (const cBlitRect& r : rects)
+                for (DWORD rop : kSpecialisedRops)
+                {
+                    std::vector<BYTE> before;
+                    auto draw = [&]
+                    {
+                        cRandomDib src(kFormats[from], g.m_nSw, g.m_nSh, g.m_bSrcTopDown, 1);
+                        cRandomDib dst(kFormats[to], g.m_nDw, g.m_nDh, g.m_bDstTopDown, 2);
+                        before = dst.Bytes();
+                        EXPECT_TRUE(StretchBlt(dst.Dc(), r.m_nX, r.m_nY, r.m_nW, r.m_nH, src.Dc(), r.m_nSx,
+                                               r.m_nSy, r.m_nSw, r.m_nSh, rop));
+                        return dst.Bytes();
+                    };
+                    std::vector<BYTE> after = draw();
+                    changed += after != before;
+                    ++cases;
+                    ExpectSameBytes(draw, Describe(kFormats[from].m_pszName, kFormats[to].m_pszName, r, rop));
+                }
+    EXPECT_GT(changed, cases * 9 / 10) << "the blits draw";
+}
+
+TEST(SpecialisedRaster, GivesTheGeneralPathsPixelsOnTheSamePixels)
+{
+    // Scrolls every way, in-place mirrors and scaling onto the pixels being read.
+    const cBlitRect rects[] = {
+        {3, 2, 20, 5, 0, 0, 20, 5},    {0, 0, 20, 5, 3, 2, 20, 5},   {1, 0, 30, 9, 0, 0, 30, 9},
+        {0, 0, 30, 9, 1, 0, 30, 9},    {0, 1, 37, 8, 0, 0, 37, 8},   {0, 0, 37, 8, 0, 1, 37, 8},
+        {36, 8, -37, -9, 0, 0, 37, 9}, {20, 0, -15, 9, 6, 0, 15, 9}, {2, 1, 30, 8, 0, 0, 20, 6},
+        {0, 0, 20, 6, 2, 1, 30, 8},    {5, 3, 9, 4, 5, 3, 9, 4},     {-2, 1, 37, 9, 0, 0, 37, 9},
+    };
+    for (const cFormat& f : kFormats)
+        for (bool topDown : {true, false})
+            for (const cBlitRect& r : rects)
+                for (DWORD rop : kSpecialisedRops)
+                    ExpectSameBytes(
+                        [&]
+                        {
+                            cRandomDib dib(f, 37, 9, topDown, 3);
+                            EXPECT_TRUE(StretchBlt(dib.Dc(), r.m_nX, r.m_nY, r.m_nW, r.m_nH, dib.Dc(),
+                                                   r.m_nSx, r.m_nSy, r.m_nSw, r.m_nSh, rop));
+                            return dib.Bytes();
+                        },
+                        Describe(f.m_pszName, "itself", r, rop));
+}
+
+TEST(SpecialisedRaster, PatternFillsGiveTheGeneralPathsPixels)
+{
+    const RECT rects[] = {{3, 2, 16, 7}, {-4, -2, 6, 18}, {5, 5, 6, 6},
+                          {0, 0, 37, 9}, {20, 8, 7, 3},   {1, 0, 2, 9}};
+    for (const cFormat& f : kFormats)
+        for (const RECT& r : rects)
+            for (DWORD rop : {PATCOPY, BLACKNESS, WHITENESS})
+                ExpectSameBytes(
+                    [&]
+                    {
+                        cRandomDib dib(f, 37, 9, false, 4);
+                        HBRUSH brush = CreateSolidBrush(RGB(0x9A, 0x35, 0xC6));
+                        HGDIOBJ old = SelectObject(dib.Dc(), brush);
+                        EXPECT_TRUE(PatBlt(dib.Dc(), r.left, r.top, r.right - r.left, r.bottom - r.top, rop));
+                        SelectObject(dib.Dc(), old);
+                        DeleteObject(brush);
+                        return dib.Bytes();
+                    },
+                    std::string(f.m_pszName) + " fill " + std::to_string(r.left) + "," +
+                        std::to_string(r.top) + " to " + std::to_string(r.right) + "," +
+                        std::to_string(r.bottom) + " rop " + std::to_string(rop));
 }
 
 } // namespace

@@ -20,16 +20,16 @@ public:
     {
         if (m_bLost)
             return false;
-        out.pTop = m_Pixels.data();
-        out.nPitch = m_nWidth * (m_nBitCount / 8);
-        out.nWidth = m_nWidth;
-        out.nHeight = m_nHeight;
-        out.nBitCount = m_nBitCount;
-        out.dwRedMask = 0xF800;
-        out.dwGreenMask = 0x07E0;
-        out.dwBlueMask = 0x001F;
-        out.pColors = m_Palette.data();
-        out.nColors = static_cast<int>(m_Palette.size());
+        out.m_pTop = m_Pixels.data();
+        out.m_nPitch = m_nWidth * (m_nBitCount / 8);
+        out.m_nWidth = m_nWidth;
+        out.m_nHeight = m_nHeight;
+        out.m_nBitCount = m_nBitCount;
+        out.m_dwRedMask = 0xF800;
+        out.m_dwGreenMask = 0x07E0;
+        out.m_dwBlueMask = 0x001F;
+        out.m_pColors = m_Palette.data();
+        out.m_nColors = static_cast<int>(m_Palette.size());
         return true;
     }
     void Touched(const RECT& r) override { m_Touched.push_back(r); }

@@ -1,10 +1,13 @@
-// Mixing 32 looping sound buffers for ten seconds of output, as a fraction of real time.
+// Mixing 32 looping sound buffers for ten seconds of output, as a fraction of real time: the median
+// of several repetitions of the thread's processor time, so that a busy machine taking the core away
+// for a while is not counted.
 #include <dsound.h>
 #include <testsound.h>
 #include <windows.h>
 
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -12,7 +15,7 @@
 static double NowSeconds()
 {
     timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
@@ -56,13 +59,23 @@ int main()
         p->Play(0, 0, DSBPLAY_LOOPING);
         buffers.push_back(p);
     }
-    const DWORD nFrames = PlatformTest_SoundRate() * 10;
+    const double dSeconds = 10.0;
+    const DWORD nFrames = static_cast<DWORD>(PlatformTest_SoundRate() * dSeconds);
     std::vector<SHORT> out(2048);
-    const double dStart = NowSeconds();
-    for (DWORD done = 0; done < nFrames; done += 1024)
-        PlatformTest_PullSound(out.data(), 1024);
-    const double dTook = NowSeconds() - dStart;
-    std::printf("32 voices, 10 s of 44.1 kHz stereo: %.3f s, %.4f of real time\n", dTook, dTook / 10.0);
+    PlatformTest_PullSound(out.data(), 1024);
+    std::vector<double> took;
+    for (int r = 0; r < 5; ++r)
+    {
+        const double dStart = NowSeconds();
+        for (DWORD done = 0; done < nFrames; done += 1024)
+            PlatformTest_PullSound(out.data(), 1024);
+        took.push_back(NowSeconds() - dStart);
+    }
+    std::sort(took.begin(), took.end());
+    const double dTook = took[took.size() / 2];
+    std::printf(
+        "mm mixer 32 voices, 10 s of 44.1 kHz stereo: %.3f s, real time %.0f s, ratio %.2f%%, goal <=2%%\n",
+        dTook, dSeconds, 100.0 * dTook / dSeconds);
     for (LPDIRECTSOUNDBUFFER p : buffers)
         p->Release();
     pDs->Release();

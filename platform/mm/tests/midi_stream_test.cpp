@@ -1,8 +1,6 @@
 // MIDI streams timed by the output's frames: what reaches the synthesiser, and when; buffers and
 // their callbacks; pausing, stopping and the errors of the calls.
-#include "testsupport/sound_images.h"
 #include "testsupport/sound_output.h"
-#include "testsupport/temp_folder.h"
 
 #include <deque>
 #include <mutex>

@@ -1,8 +1,18 @@
 # Helpers shared by every module folder.
 #
 # mg_module_sources(<var> <dir>...) collects the .cpp files of the given folders (not their tests/).
-# mg_add_tests(<prefix> <dir> <libs>...) builds one test program per <dir>/tests/*_test.cpp and
-# registers its cases with CTest. Files in <dir>/tests/support/ are linked into each of them.
+#
+# mg_add_tests(<prefix> <dir> <libs>... [RESOURCES <file.rc>] [EXCLUDE <file>...]) builds the module's
+# test program <prefix>_tests from every <dir>/tests/*_test.cpp (less the EXCLUDE names) and the files
+# of <dir>/tests/support/, with one shared main, and registers each of its cases with CTest as
+# "<prefix>_tests.Suite.Name". RESOURCES embeds a resource script in the program.
+#
+# mg_add_test_program(<target> SOURCES <file>... LIBS <lib>... [RESOURCES <file.rc>] [DATA <dir>])
+# is the same for a program of its own, for the rare test that needs a program set up differently.
+#
+# mg_test_flags(<target>) gives a target the test sources' compile flags.
+
+include(${CMAKE_CURRENT_LIST_DIR}/resources.cmake)
 
 function(mg_module_sources out)
   set(result)
@@ -13,20 +23,56 @@ function(mg_module_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# In the sanitizer build the test sources are compiled without optimisation (they are most of the
+# compile time and none of the run time) and with line tables only; the libraries keep -O1 there.
+# Every test program uses the same flags, so that they can share one precompiled header (CMake adds
+# -Winvalid-pch to every use of it: a header that no longer fits is reported, not silently skipped).
+function(mg_test_flags target)
+  if(MOSSGROVE_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0 -g1)
+  endif()
+endfunction()
+
+function(mg_add_test_program target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "RESOURCES;DATA" "SOURCES;LIBS")
+  add_executable(${target} ${arg_SOURCES})
+  # Only a program whose tests use the mocking library links it.
+  set(gmock)
+  foreach(src ${arg_SOURCES})
+    file(STRINGS ${src} uses_gmock REGEX "#include <gmock/")
+    if(uses_gmock)
+      set(gmock GTest::gmock)
+    endif()
+  endforeach()
+  target_link_libraries(${target} PRIVATE ${arg_LIBS} testsupport_platform ${gmock} GTest::gtest GTest::gtest_main)
+  mg_test_flags(${target})
+  target_precompile_headers(${target} REUSE_FROM testsupport_platform)
+  if(arg_DATA)
+    target_include_directories(${target} PRIVATE ${arg_DATA})
+    target_compile_definitions(${target} PRIVATE MG_TEST_DATA_DIR="${arg_DATA}/data")
+  endif()
+  if(arg_RESOURCES)
+    # The layer takes one resource set per program, so a program's script includes all its tests need.
+    mg_embed_resources(${target} ${arg_RESOURCES} INCLUDE ${PROJECT_SOURCE_DIR}/resources)
+  endif()
+  gtest_discover_tests(${target} TEST_PREFIX "${target}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()
+
 function(mg_add_tests prefix dir)
   if(NOT MOSSGROVE_TESTS)
     return()
   endif()
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "RESOURCES" "EXCLUDE")
   set(base ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/tests)
   file(GLOB tests CONFIGURE_DEPENDS ${base}/*_test.cpp)
-  file(GLOB support CONFIGURE_DEPENDS ${base}/support/*.cpp)
-  foreach(src ${tests})
-    get_filename_component(stem ${src} NAME_WE)
-    set(target ${prefix}_${stem})
-    add_executable(${target} ${src} ${support})
-    target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
-    target_include_directories(${target} PRIVATE ${base})
-    target_compile_definitions(${target} PRIVATE MG_TEST_DATA_DIR="${base}/data")
-    gtest_discover_tests(${target} TEST_PREFIX "${target}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  foreach(name ${arg_EXCLUDE})
+    list(REMOVE_ITEM tests ${base}/${name})
   endforeach()
+  file(GLOB support CONFIGURE_DEPENDS ${base}/support/*.cpp)
+  set(resources)
+  if(arg_RESOURCES)
+    set(resources RESOURCES ${arg_RESOURCES})
+  endif()
+  mg_add_test_program(${prefix}_tests SOURCES ${tests} ${support} LIBS ${arg_UNPARSED_ARGUMENTS} DATA ${base}
+                      ${resources})
 endfunction()

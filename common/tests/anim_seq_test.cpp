@@ -1,7 +1,7 @@
 #include "common/anim_seq.h"
 
-#include "support/log_capture.h"
-#include "support/scratch_folder.h"
+#include "testsupport/log_capture.h"
+#include "testsupport/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +18,18 @@ const int32_t kJump = AnimFrameEntry::kJump;
 
 // A bad index of the checked access writes its line and asks the main window to close; the capture
 // tells whether the sequencer read past a list.
-class AnimSeqTest : public cScratchFolderTest
+class AnimSeqTest : public cTempFolderTest
 {
 protected:
     void SetUp() override
     {
-        cScratchFolderTest::SetUp();
+        cTempFolderTest::SetUp();
         m_pLogs = std::make_unique<cLogCapture>();
     }
     void TearDown() override
     {
         m_pLogs.reset();
-        cScratchFolderTest::TearDown();
+        cTempFolderTest::TearDown();
     }
 
     // Loads the animations and returns what the given number of steps show.

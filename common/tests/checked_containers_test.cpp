@@ -1,8 +1,8 @@
 #include "common/checked_list.h"
 #include "common/checked_vector.h"
 
-#include "support/log_capture.h"
-#include "support/scratch_folder.h"
+#include "testsupport/log_capture.h"
+#include "testsupport/temp_folder.h"
 
 #include <stdexcept>
 
@@ -24,18 +24,18 @@ cVector<cItem76> ThreeItems()
     return v;
 }
 
-class CheckedContainers : public cScratchFolderTest
+class CheckedContainers : public cTempFolderTest
 {
 protected:
     void SetUp() override
     {
-        cScratchFolderTest::SetUp();
+        cTempFolderTest::SetUp();
         m_capture = std::make_unique<cLogCapture>();
     }
     void TearDown() override
     {
         m_capture.reset();
-        cScratchFolderTest::TearDown();
+        cTempFolderTest::TearDown();
     }
     std::unique_ptr<cLogCapture> m_capture;
 };

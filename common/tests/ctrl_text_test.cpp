@@ -6,7 +6,7 @@
 #include "common/window_list.h"
 
 #include "data/dlg_res.h"
-#include "support/dlg_support.h"
+#include "testsupport/dlg_support.h"
 
 #include <gtest/gtest.h>
 #include <testhost_window.h>
@@ -40,7 +40,7 @@ protected:
     {
         PlatformTest_Key(VK_BACK, FALSE, "");
         delete m_pDlg;
-        Pump();
+        PumpMessages();
     }
 
     // Binds the box to m_strBound with the limits and puts the control in the dialog's list, so
@@ -72,9 +72,9 @@ protected:
         SetFocus(m_hEdit);
         SendMessageA(m_hEdit, EM_SETSEL, nAt, nAt);
         PlatformTest_Key(VK_BACK, TRUE, nullptr);
-        Pump();
+        PumpMessages();
         PlatformTest_Key(VK_BACK, FALSE, nullptr);
-        Pump();
+        PumpMessages();
     }
     std::string Box() const
     {
@@ -205,7 +205,7 @@ TEST_F(TextFilter, TypingWithTheKeyboardWraps)
     SetFocus(m_hEdit);
     SendMessageA(m_hEdit, EM_SETSEL, 10, 10);
     PlatformTest_TypeKey('K');
-    Pump();
+    PumpMessages();
     EXPECT_EQ(Box(), "abcdefghij\r\nk");
     EXPECT_EQ(Sel(), std::make_pair(13, 13));
 }

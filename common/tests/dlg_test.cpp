@@ -8,7 +8,7 @@
 #include "common/window_list.h"
 
 #include "data/dlg_res.h"
-#include "support/dlg_support.h"
+#include "testsupport/dlg_support.h"
 
 #include <gtest/gtest.h>
 #include <testhost_window.h>
@@ -69,10 +69,10 @@ protected:
     {
         PlatformTest_MouseButton(VK_LBUTTON, FALSE);
         PlatformTest_MouseButton(VK_RBUTTON, FALSE);
-        Pump();
+        PumpMessages();
         SetMainWindow(nullptr);
         DestroyWindow(m_hMain);
-        Pump();
+        PumpMessages();
     }
 
     // Range 0..100 with a page of 10 on both view bars, both at 50.
@@ -111,7 +111,7 @@ TEST_F(Dialog, AModalRunHidesAndDisablesEveryRegisteredWindowAndRestoresThemAll)
     cPlainDlg2 other(IDD_DLG_PLAIN, &registry);
     opener.CreateModeless(0, true);
     other.CreateModeless(0, false); // hidden before the modal run
-    Pump();
+    PumpMessages();
     ASSERT_TRUE(IsWindow(opener.m_hWnd));
     ASSERT_TRUE(IsWindow(other.m_hWnd));
     ASSERT_EQ(registry.Windows().size(), 2u);
@@ -206,7 +206,7 @@ TEST_F(Dialog, AMissingTemplateBeepsClosesTheMainWindowAndEnablesTheOthers)
     EXPECT_EQ(broken.m_hWnd, nullptr);
     EXPECT_EQ(PlatformTest_BeepCount(), nBeeps + 1);
     EXPECT_TRUE(IsWindowEnabled(other.m_hWnd));
-    Pump();
+    PumpMessages();
     EXPECT_EQ(g_nMainCloses, 1) << "WM_CLOSE posted to the main window";
 }
 
@@ -245,7 +245,7 @@ TEST_F(Dialog, TheViewScrollBarsLieAlongTheViewAndFollowTheWindowSize)
     GetWindowRect(dlg.m_hWnd, &rw);
     SetWindowPos(dlg.m_hWnd, nullptr, 0, 0, rw.right - rw.left + 60, rw.bottom - rw.top + 40,
                  SWP_NOMOVE | SWP_NOZORDER);
-    Pump();
+    PumpMessages();
     check(260, 140);
 
     // The bars never keep the focus: it goes to the view picture.
@@ -260,7 +260,7 @@ TEST_F(Dialog, KeysAndScrollCodesMoveTheViewBars)
     cViewDlg dlg(IDD_DLG_VIEW, &registry, kBothBars, 200, 100);
     dlg.CreateModeless(0, true);
     ASSERT_TRUE(IsWindow(dlg.m_hWnd));
-    Pump();
+    PumpMessages();
     struct cCase
     {
         UINT uMsg;
@@ -291,7 +291,7 @@ TEST_F(Dialog, KeysAndScrollCodesMoveTheViewBars)
         const int nPaints = dlg.m_nPaints;
         HWND hBar = c.uMsg == WM_HSCROLL ? dlg.m_ScrollH.m_hWnd : dlg.m_ScrollV.m_hWnd;
         SendMessageA(dlg.m_hWnd, c.uMsg, c.w, c.uMsg == WM_KEYDOWN ? 0 : reinterpret_cast<LPARAM>(hBar));
-        Pump();
+        PumpMessages();
         EXPECT_EQ(dlg.m_ScrollH.GetPos(), c.nH) << c.uMsg << " " << c.w;
         EXPECT_EQ(dlg.m_ScrollV.GetPos(), c.nV) << c.uMsg << " " << c.w;
         const bool bMoved = c.nH != c.nStart || c.nV != c.nStart;
@@ -320,11 +320,11 @@ TEST_F(Dialog, KeysReachTheControlsOnlyInAModalDialog)
         SetViewRanges(dlg);
         PlatformTest_Activate(dlg.m_hWnd);
         SetFocus(GetDlgItem(dlg.m_hWnd, IDC_DLG_EDIT));
-        Pump();
+        PumpMessages();
         ASSERT_EQ(GetActiveWindow(), dlg.m_hWnd);
         PlatformTest_TypeKey(VK_DOWN);
         PlatformTest_TypeKey('A');
-        Pump();
+        PumpMessages();
         EXPECT_EQ(dlg.m_ScrollV.GetPos(), 51);
         EXPECT_TRUE(probe.m_vKeys.empty());
     }
@@ -514,10 +514,10 @@ TEST_F(Dialog, ARightClickOnAnAttachedBarShowsNoMenuAndDestroyRestoresTheBar)
     EXPECT_EQ(bar.m_pfnSavedProc, pfnSystem) << "attaching again keeps the first saved procedure";
 
     PlatformTest_Click(hSpare, 5, 3, VK_RBUTTON);
-    Pump();
+    PumpMessages();
     EXPECT_EQ(dlg.m_nContextMenus, 1) << "a bar that is not attached asks for a menu";
     PlatformTest_Click(hBar, 5, 3, VK_RBUTTON);
-    Pump();
+    PumpMessages();
     EXPECT_EQ(dlg.m_nContextMenus, 1) << "the attached one does not";
 
     // Seen from outside the subclass while the bar is destroyed: the property goes and the

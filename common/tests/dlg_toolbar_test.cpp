@@ -2,7 +2,8 @@
 // images from bitmap files (numbered from where the bar puts the images), separators that keep their
 // width, files that cannot be loaded, and one tool tip per button owned by the window.
 #include "common/dlg.h"
-#include "support/scratch_folder.h"
+#include "testsupport/dialog_script.h"
+#include "testsupport/temp_folder.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -19,16 +20,6 @@
 
 namespace
 {
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
 
 cToolButton Tb(int image, int id, BYTE style, const char* tip)
 {
@@ -83,12 +74,12 @@ BOOL CALLBACK CollectTip(HWND h, LPARAM lParam)
     return TRUE;
 }
 
-class DlgToolbar : public cScratchFolderTest
+class DlgToolbar : public cTempFolderTest
 {
 protected:
     void SetUp() override
     {
-        cScratchFolderTest::SetUp();
+        cTempFolderTest::SetUp();
         WNDCLASSA wc{};
         wc.lpfnWndProc = DefWindowProcA;
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -103,7 +94,7 @@ protected:
         m_pDlg->m_hToolBar = CreateToolbarEx(m_hWnd, WS_CHILD | WS_VISIBLE, 132, 0, nullptr, 0, nullptr, 0, 0,
                                              0, 16, 15, TBBUTTON_SIZE32);
         ASSERT_NE(m_pDlg->m_hToolBar, nullptr);
-        Pump();
+        PumpMessages();
     }
     void TearDown() override
     {
@@ -111,8 +102,8 @@ protected:
         if (IsWindow(m_hWnd))
             DestroyWindow(m_hWnd);
         m_pDlg.reset();
-        Pump();
-        cScratchFolderTest::TearDown();
+        PumpMessages();
+        cTempFolderTest::TearDown();
     }
 
     HWND Bar() const { return m_pDlg->m_hToolBar; }
@@ -153,9 +144,9 @@ protected:
         POINT pt{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
         ClientToScreen(Bar(), &pt);
         PlatformTest_MouseMove(pt.x, pt.y);
-        Pump();
+        PumpMessages();
         PlatformTest_AdvanceClock(GetDoubleClickTime() + 1);
-        Pump();
+        PumpMessages();
     }
 
     HWND m_hWnd = nullptr;
@@ -196,7 +187,7 @@ TEST_F(DlgToolbar, ImagesFromAFileAreNumberedFromTheIndexTheBarReturns)
         Tb(4, 40087, TBSTYLE_CHECKGROUP, "パラメーターの編集")};
     m_pDlg->AddToolbarButtonsFromFile(pens, 5, "e_bmp\\ToolBar_Pen.bmp");
     ASSERT_EQ(Count(), 8);
-    Pump();
+    PumpMessages();
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(ImageMiddle(3 + i), colours[static_cast<size_t>(i)]) << "pen button " << i;
     EXPECT_EQ(ImageMiddle(2), RGB(255, 0, 0)) << "the standard delete cross is still there";
@@ -219,7 +210,7 @@ TEST_F(DlgToolbar, ASeparatorKeepsItsWidthWhileButtonsMoveToTheStandardImages)
                                    Tb(12, 0, TBSTYLE_SEP, nullptr),
                                    Tb(STD_DELETE, 40032, TBSTYLE_BUTTON, "削除")};
     m_pDlg->AddToolbarButtons(buttons, 3);
-    Pump();
+    PumpMessages();
     const RECT sep = ItemRect(1);
     EXPECT_EQ(sep.right - sep.left, 12) << "not 12 + 3";
     EXPECT_EQ(ImageMiddle(0), RGB(255, 0, 0)) << "the standard delete image, not an image of the file";

@@ -2,7 +2,8 @@
 // and the input method from steps run inside the dialogs' modal loops.
 #include "common/file_dialogs.h"
 
-#include "support/scratch_folder.h"
+#include "testsupport/dialog_script.h"
+#include "testsupport/temp_folder.h"
 
 #include <commdlg.h>
 #include <gtest/gtest.h>
@@ -15,40 +16,6 @@
 
 namespace
 {
-
-// Steps run one per timer tick inside the modal loop; a dialog still open after them is ended with
-// -2, so that a fault fails the test instead of hanging it.
-class cSteps
-{
-public:
-    explicit cSteps(std::vector<std::function<void()>> steps) : m_Steps(std::move(steps))
-    {
-        s_pCurrent = this;
-        m_Timer = SetTimer(nullptr, 0, 10, &cSteps::Tick);
-    }
-    ~cSteps()
-    {
-        KillTimer(nullptr, m_Timer);
-        s_pCurrent = nullptr;
-    }
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        cSteps* s = s_pCurrent;
-        if (!s)
-            return;
-        if (s->m_nNext < s->m_Steps.size())
-            s->m_Steps[s->m_nNext++]();
-        else if (++s->m_nIdle > 100 && GetActiveWindow())
-            EndDialog(GetActiveWindow(), -2);
-    }
-    static inline cSteps* s_pCurrent = nullptr;
-    std::vector<std::function<void()>> m_Steps;
-    size_t m_nNext = 0;
-    int m_nIdle = 0;
-    UINT_PTR m_Timer = 0;
-};
 
 std::string Text(HWND h)
 {
@@ -93,16 +60,16 @@ std::string BrowserStatus(const char* title)
 
 const char kFilter[] = "StageFile ( *.vexa_779 )\0*.vexa_779\0";
 
-class ChooseDialogsTest : public cScratchFolderTest
+class ChooseDialogsTest : public cTempFolderTest
 {
 protected:
     void SetUp() override
     {
-        cScratchFolderTest::SetUp();
+        cTempFolderTest::SetUp();
         for (const char8_t* name :
              {u8"a.vexa_779", u8"b.vexa_779", u8"ステージ.vexa_779", u8"sub/c.vexa_779"})
         {
-            std::filesystem::create_directories((m_folder / name).parent_path());
+            std::filesystem::create_directories((Folder() / name).parent_path());
             WriteBytes(reinterpret_cast<const char*>(name), "x");
         }
         char buf[MAX_PATH];
@@ -127,7 +94,7 @@ TEST_F(ChooseDialogsTest, OpenOneFileGivesItsFullPath)
     std::string editAtStart = "?";
     int r;
     {
-        cSteps steps({[] {}, [&] { editAtStart = EditText(); }, Type("sub\\c.vexa_779"), Enter});
+        cScript steps({[] {}, [&] { editAtStart = EditText(); }, Type("sub\\c.vexa_779"), Enter});
         r = ChooseOpenFiles(nullptr, path, sizeof path, nullptr, "開く", kFilter, "vexa_779", false, &list);
     }
     EXPECT_EQ(editAtStart, ""); // the buffer was emptied first
@@ -143,7 +110,7 @@ TEST_F(ChooseDialogsTest, OpenSeveralFilesGivesFolderAndNameForEach)
     std::vector<std::string> list;
     int r;
     {
-        cSteps steps({[] {}, Type("\"a.vexa_779\" \"ステージ.vexa_779\""), Enter});
+        cScript steps({[] {}, Type("\"a.vexa_779\" \"ステージ.vexa_779\""), Enter});
         r = ChooseOpenFiles(nullptr, path.data(), static_cast<DWORD>(path.size()), nullptr, "bmpの選択",
                             kFilter, "vexa_779", true, &list);
     }
@@ -153,14 +120,14 @@ TEST_F(ChooseDialogsTest, OpenSeveralFilesGivesFolderAndNameForEach)
     // A single choice in the multiple mode is one path; a cancel gives 0 and adds nothing.
     list.clear();
     {
-        cSteps steps({[] {}, Type("b"), Enter});
+        cScript steps({[] {}, Type("b"), Enter});
         r = ChooseOpenFiles(nullptr, path.data(), static_cast<DWORD>(path.size()), nullptr, "bmpの選択",
                             kFilter, "vexa_779", true, &list);
     }
     ASSERT_EQ(r, 1);
     EXPECT_EQ(list, (std::vector<std::string>{Win("b.vexa_779")}));
     {
-        cSteps steps({[] {}, Escape});
+        cScript steps({[] {}, Escape});
         r = ChooseOpenFiles(nullptr, path.data(), static_cast<DWORD>(path.size()), nullptr, "bmpの選択",
                             kFilter, "vexa_779", true, &list);
     }
@@ -187,7 +154,7 @@ TEST_F(ChooseDialogsTest, SaveKeepsTheProposedNameOnlyWhenAsked)
         std::string edit = "?";
         int r;
         {
-            cSteps steps({[] {}, [&] { edit = EditText(); }, Type(c.typed), Enter});
+            cScript steps({[] {}, [&] { edit = EditText(); }, Type(c.typed), Enter});
             r = ChooseSaveFile(nullptr, path, nullptr, "名前を付けて保存", kFilter, "vexa_779", c.bKeep);
         }
         EXPECT_EQ(edit, c.expectedEdit);
@@ -195,7 +162,7 @@ TEST_F(ChooseDialogsTest, SaveKeepsTheProposedNameOnlyWhenAsked)
         EXPECT_EQ(std::string(path), Win(c.expected));
     }
     char path[MAX_PATH] = "x";
-    cSteps steps({[] {}, Escape});
+    cScript steps({[] {}, Escape});
     EXPECT_EQ(ChooseSaveFile(nullptr, path, nullptr, "保存", kFilter, "vexa_779", false), 0);
 }
 
@@ -205,14 +172,14 @@ TEST_F(ChooseDialogsTest, FolderStartsAtTheInitialFolderMadeAbsolute)
     std::string status;
     int r;
     {
-        cSteps steps({[] {}, [&] { status = BrowserStatus("出力先のパス指定"); }, Enter});
+        cScript steps({[] {}, [&] { status = BrowserStatus("出力先のパス指定"); }, Enter});
         r = ChooseFolder(nullptr, out, "sub\\", "出力先のパス指定");
     }
     EXPECT_EQ(status, Win("sub"));
     ASSERT_EQ(r, 1);
     EXPECT_EQ(std::string(out), Win("sub"));
 
-    cSteps steps({[] {}, Escape});
+    cScript steps({[] {}, Escape});
     EXPECT_EQ(ChooseFolder(nullptr, out, "sub\\", "出力先のパス指定"), 0);
     EXPECT_STREQ(out, "");
 }

@@ -1,7 +1,7 @@
 #include "common/logs.h"
 
-#include "support/log_capture.h"
-#include "support/scratch_folder.h"
+#include "testsupport/log_capture.h"
+#include "testsupport/temp_folder.h"
 
 #include <cstdlib>
 #include <set>
@@ -10,13 +10,13 @@
 namespace
 {
 
-class Logs : public cScratchFolderTest
+class Logs : public cTempFolderTest
 {
 protected:
     void TearDown() override
     {
         SetErrorLog(false, "");
-        cScratchFolderTest::TearDown();
+        cTempFolderTest::TearDown();
     }
 };
 

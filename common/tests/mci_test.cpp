@@ -1,6 +1,6 @@
 // cMci: previews by file extension, the table of devices and which one plays.
-#include "support/log_capture.h"
-#include "support/scratch_folder.h"
+#include "testsupport/log_capture.h"
+#include "testsupport/temp_folder.h"
 
 #include "common/mci.h"
 
@@ -38,12 +38,12 @@ SHORT FirstSample()
     return s[0];
 }
 
-class MciTest : public cScratchFolderTest
+class MciTest : public cTempFolderTest
 {
 protected:
     void SetUp() override
     {
-        cScratchFolderTest::SetUp();
+        cTempFolderTest::SetUp();
         WriteBytes("a.wav", RampWave(1000, 4410));
         WriteBytes("b.wav", RampWave(5000, 4410));
         // A MIDI file of one note, for the sequencer.
@@ -55,7 +55,7 @@ protected:
     void TearDown() override
     {
         m_Mci.Destroy();
-        cScratchFolderTest::TearDown();
+        cTempFolderTest::TearDown();
     }
     cLogCapture m_Logs;
     cMci m_Mci;

@@ -5,7 +5,7 @@
 #include "common/main_window.h"
 #include "common/message_box.h"
 
-#include "support/dlg_support.h"
+#include "testsupport/dialog_script.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -17,8 +17,6 @@
 
 namespace
 {
-
-using dlgtest::cScript;
 
 std::string Text(HWND h)
 {

@@ -1,7 +1,8 @@
 // cMidi: a file merged into one format-0 image, damaged files refused with their report line, and
 // the image streamed through its two buffers with loops, pauses and stops; cMidiList's slots.
-#include "support/log_capture.h"
-#include "support/scratch_folder.h"
+#include "testsupport/log_capture.h"
+#include "testsupport/sound_images.h"
+#include "testsupport/temp_folder.h"
 
 #include "common/midi.h"
 
@@ -20,14 +21,6 @@ std::string Be32(uint32_t n)
     return std::string{char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
 }
 
-std::string Vlq(uint32_t v)
-{
-    std::string out(1, static_cast<char>(v & 0x7F));
-    while (v >>= 7)
-        out.insert(out.begin(), static_cast<char>(0x80 | (v & 0x7F)));
-    return out;
-}
-
 std::string Bytes(std::initializer_list<int> list)
 {
     std::string s;
@@ -43,26 +36,17 @@ std::string Track(const std::string& events)
     return "MTrk" + Be32(static_cast<uint32_t>(events.size())) + events;
 }
 
-std::string MidiFile(int nFormat, int nDivision, const std::vector<std::string>& tracks)
-{
-    std::string s = "MThd" + Be32(6) +
-                    Bytes({0, nFormat, 0, static_cast<int>(tracks.size()), nDivision >> 8, nDivision & 0xFF});
-    for (const std::string& t : tracks)
-        s += Track(t);
-    return s;
-}
-
 std::string Image(int nDivision, const std::string& events)
 {
     return "MThd" + Be32(6) + Bytes({0, 0, 0, 1, nDivision >> 8, nDivision & 0xFF}) + Track(events);
 }
 
-class MidiTest : public cScratchFolderTest
+class MidiTest : public cTempFolderTest
 {
 protected:
     void SetUp() override
     {
-        cScratchFolderTest::SetUp();
+        cTempFolderTest::SetUp();
         m_Logs.emplace(); // its report file in the scratch folder
         PlatformTest_RecordMidi(TRUE);
     }
@@ -70,7 +54,7 @@ protected:
     {
         PlatformTest_RecordMidi(FALSE);
         m_Logs.reset();
-        cScratchFolderTest::TearDown();
+        cTempFolderTest::TearDown();
     }
     // Pulls output in blocks, giving the callback thread its turns, until the condition holds or
     // the bound of output frames is reached.

@@ -1,6 +1,6 @@
 // cMusic with the Ogg player module beside the test program: songs recorded by extension, each
 // played by the player its kind names, the fallbacks, and what a failed play leaves.
-#include "support/scratch_folder.h"
+#include "testsupport/temp_folder.h"
 
 #include "common/music.h"
 
@@ -13,12 +13,12 @@
 namespace
 {
 
-class MusicTest : public cScratchFolderTest
+class MusicTest : public cTempFolderTest
 {
 protected:
     void SetUp() override
     {
-        cScratchFolderTest::SetUp();
+        cTempFolderTest::SetUp();
         std::filesystem::copy_file(std::string(MG_TEST_DATA_DIR) + "/tone.ogg", "tone.ogg");
         std::filesystem::copy_file("tone.ogg", "mixed.Ogg");
         // One note, then its end a quarter later.
@@ -32,7 +32,7 @@ protected:
     void TearDown() override
     {
         m_Music.Close();
-        cScratchFolderTest::TearDown();
+        cTempFolderTest::TearDown();
     }
     static int Peak(DWORD nFrames)
     {

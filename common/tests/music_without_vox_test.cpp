@@ -1,8 +1,8 @@
 // cMusic in a program with no Ogg player module beside it: a module of that name in the current
 // folder is not taken, the box text and the log line say so, and the music stays silent.
-#include "support/dlg_support.h"
-#include "support/log_capture.h"
-#include "support/scratch_folder.h"
+#include "testsupport/dialog_script.h"
+#include "testsupport/log_capture.h"
+#include "testsupport/temp_folder.h"
 
 #include "common/music.h"
 
@@ -12,7 +12,7 @@
 namespace
 {
 
-class MusicWithoutVoxTest : public cScratchFolderTest
+class MusicWithoutVoxTest : public cTempFolderTest
 {
 };
 
@@ -24,7 +24,7 @@ TEST_F(MusicWithoutVoxTest, OnlyTheModuleBesideTheProgramIsLoaded)
     cMusic::tMidiPath midi[1] = {};
     cMusic music;
     {
-        dlgtest::cErrorBoxAnswer answer;
+        cErrorBoxAnswer answer;
         EXPECT_FALSE(music.Init(1, ogg, midi, 1));
         ASSERT_EQ(answer.m_vTexts.size(), 1u) << "the user is told in a box";
         EXPECT_NE(answer.m_vTexts[0].find("oggの初期化に失敗！"), std::string::npos);

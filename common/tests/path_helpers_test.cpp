@@ -1,6 +1,6 @@
 #include "common/path_helpers.h"
 
-#include "support/scratch_folder.h"
+#include "testsupport/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <wincrt.h>
@@ -282,12 +282,12 @@ TEST(ApproachTargetTest, SpeedOneWalksAboutOneUnitPerCallAlongTheLine)
 }
 
 // The file helpers run in a scratch folder that is the current folder.
-class PathFileTest : public cScratchFolderTest
+class PathFileTest : public cTempFolderTest
 {
 protected:
     void SetUp() override
     {
-        cScratchFolderTest::SetUp();
+        cTempFolderTest::SetUp();
         ASSERT_NE(GetCurrentDirectoryA(MAX_PATH, m_szCurrent), 0u);
     }
 
@@ -439,8 +439,8 @@ TEST_F(PathFileTest, ResultsLongerThanAPathBufferAreRefused)
 {
     // A current folder so deep that it leaves no room for "data\..." within 259 bytes.
     std::string strDeep(200, 'd');
-    std::filesystem::create_directories(m_folder / strDeep);
-    std::filesystem::current_path(m_folder / strDeep);
+    std::filesystem::create_directories(Folder() / strDeep);
+    std::filesystem::current_path(Folder() / strDeep);
     char szCurrent[MAX_PATH];
     DWORD dwLen = GetCurrentDirectoryA(MAX_PATH, szCurrent);
     ASSERT_GT(dwLen, 0u);
@@ -460,9 +460,9 @@ TEST_F(PathFileTest, ResultsLongerThanAPathBufferAreRefused)
 
 TEST_F(PathFileTest, AnUnreadableCurrentFolderFailsUnchanged)
 {
-    std::filesystem::create_directories(m_folder / "gone");
-    std::filesystem::current_path(m_folder / "gone");
-    std::filesystem::remove(m_folder / "gone");
+    std::filesystem::create_directories(Folder() / "gone");
+    std::filesystem::current_path(Folder() / "gone");
+    std::filesystem::remove(Folder() / "gone");
     char szProbe[MAX_PATH];
     ASSERT_EQ(GetCurrentDirectoryA(MAX_PATH, szProbe), 0u);
 

@@ -6,7 +6,7 @@
 #include "common/prop_sheet.h"
 #include "common/window_list.h"
 #include "data/prop_sheet_res.h"
-#include "support/dlg_support.h"
+#include "testsupport/dialog_script.h"
 
 #include <gtest/gtest.h>
 #include <testhost_window.h>
@@ -125,7 +125,7 @@ protected:
         Loop();
         SetMainWindow(nullptr);
         DestroyWindow(m_hOwner);
-        dlgtest::Pump();
+        PumpMessages();
     }
 
     static LRESULT CALLBACK OwnerProc(HWND h, UINT u, WPARAM w, LPARAM l)
@@ -207,7 +207,7 @@ TEST_F(PropSheet, OkAppliesThePagesAndTheNextMessageDeletesTheSheet)
     m_pSheet->SetCurPage(2);
     Loop();
     PlatformTest_Click(GetDlgItem(m_pSheet->m_hSheet, IDOK), 5, 5, VK_LBUTTON);
-    dlgtest::Pump(); // handled without the window list: the sheet is closed but still there
+    PumpMessages(); // handled without the window list: the sheet is closed but still there
     EXPECT_EQ(g_Events, (std::vector<std::string>{"0:apply", "2:apply"}));
     ASSERT_NE(m_pSheet, nullptr);
     const HWND hSheet = m_pSheet->m_hSheet;
@@ -273,7 +273,7 @@ TEST_F(PropSheet, CancelClosesWithoutApplyingAndAnUnregisteredSheetReportsItsEnd
     EXPECT_EQ(m_pSheet, nullptr);
 
     // A sheet that never registered still goes, with the error box.
-    dlgtest::cErrorBoxAnswer answer;
+    cErrorBoxAnswer answer;
     auto* pLoose = new cPropSheet(1, &m_Owner, &m_List);
     delete pLoose;
     ASSERT_EQ(answer.m_vTexts.size(), 1u);

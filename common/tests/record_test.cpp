@@ -1,8 +1,8 @@
 #include "common/record.h"
 
-#include "support/byte_builder.h"
-#include "support/log_capture.h"
-#include "support/scratch_folder.h"
+#include "testsupport/byte_builder.h"
+#include "testsupport/log_capture.h"
+#include "testsupport/temp_folder.h"
 
 #include <cmath>
 #include <functional>
@@ -149,12 +149,12 @@ std::string VersionWord(int nVersion)
     return cBytes().I32(nVersion);
 }
 
-class RecordFiles : public cScratchFolderTest
+class RecordFiles : public cTempFolderTest
 {
 protected:
     void SetUp() override
     {
-        cScratchFolderTest::SetUp();
+        cTempFolderTest::SetUp();
         SetRecordVersion(779, false);
         m_capture = std::make_unique<cLogCapture>();
     }
@@ -162,7 +162,7 @@ protected:
     {
         m_capture.reset();
         SetRecordVersion(779, false);
-        cScratchFolderTest::TearDown();
+        cTempFolderTest::TearDown();
     }
     std::unique_ptr<cLogCapture> m_capture;
 };

@@ -1,7 +1,7 @@
 #include "common/thread.h"
 
-#include "support/log_capture.h"
-#include "support/scratch_folder.h"
+#include "testsupport/log_capture.h"
+#include "testsupport/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -94,18 +94,18 @@ unsigned ReturningWorker(void* lpArg)
 }
 
 // The logs go to files of a scratch folder so that Quit's log lines can be read back.
-class ThreadTest : public cScratchFolderTest
+class ThreadTest : public cTempFolderTest
 {
 protected:
     void SetUp() override
     {
-        cScratchFolderTest::SetUp();
+        cTempFolderTest::SetUp();
         m_pLogs = std::make_unique<cLogCapture>();
     }
     void TearDown() override
     {
         m_pLogs.reset();
-        cScratchFolderTest::TearDown();
+        cTempFolderTest::TearDown();
     }
 
     static std::string ErrorLog()

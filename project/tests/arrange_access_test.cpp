@@ -9,7 +9,7 @@
 namespace
 {
 
-class ArrangeAccessTest : public cScratchFolderTest
+class ArrangeAccessTest : public cTempFolderTest
 {
 };
 

@@ -1,6 +1,6 @@
 // File helpers of the condition, command and flow tests: records written as an older version wrote
 // them, read back, and the raw bytes of a file. Every test runs in a fresh folder of its own
-// (cScratchFolderTest), so the fixed file names never meet another test's files.
+// (cTempFolderTest), so the fixed file names never meet another test's files.
 #pragma once
 
 #include "common/record.h"

@@ -41,7 +41,7 @@ void PrintTo(const cMigrationCase& c, std::ostream* os)
     *os << c.m_strName;
 }
 
-class CommandMigrationTest : public cScratchFolderTest, public testing::WithParamInterface<cMigrationCase>
+class CommandMigrationTest : public cTempFolderTest, public testing::WithParamInterface<cMigrationCase>
 {
 protected:
     cDatabaseSizes m_Sizes;
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
         return strName;
     });
 
-class CommandPartMigrationTest : public cScratchFolderTest
+class CommandPartMigrationTest : public cTempFolderTest
 {
 protected:
     cDatabaseSizes m_Sizes;

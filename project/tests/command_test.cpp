@@ -8,7 +8,7 @@
 namespace
 {
 
-class CommandTest : public cScratchFolderTest
+class CommandTest : public cTempFolderTest
 {
 protected:
     cDatabaseSizes m_Sizes;

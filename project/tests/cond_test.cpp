@@ -8,15 +8,15 @@
 namespace
 {
 
-class CondTest : public cScratchFolderTest
+class CondTest : public cTempFolderTest
 {
 };
 
-class CondListTest : public cScratchFolderTest
+class CondListTest : public cTempFolderTest
 {
 };
 
-class KeyCondTest : public cScratchFolderTest
+class KeyCondTest : public cTempFolderTest
 {
 };
 
@@ -120,7 +120,7 @@ struct cCondMigrationCase
     unsigned char m_acOut[8];
 };
 
-class CondMigrationTest : public cScratchFolderTest, public testing::WithParamInterface<cCondMigrationCase>
+class CondMigrationTest : public cTempFolderTest, public testing::WithParamInterface<cCondMigrationCase>
 {
 };
 

@@ -1,6 +1,6 @@
 #include "project/database.h"
 
-#include "common/tests/support/log_capture.h"
+#include "testsupport/log_capture.h"
 #include "project/record_lists.h"
 #include "record_test_files.h"
 

@@ -1,6 +1,6 @@
 #include "project/db_anime.h"
 
-#include "common/tests/support/byte_builder.h"
+#include "testsupport/byte_builder.h"
 #include "project/record_lists.h"
 #include "record_test_files.h"
 

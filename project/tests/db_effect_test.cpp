@@ -1,6 +1,6 @@
 #include "project/db_effect.h"
 
-#include "common/tests/support/byte_builder.h"
+#include "testsupport/byte_builder.h"
 #include "record_test_files.h"
 #include "vocab/effect_tables.h"
 

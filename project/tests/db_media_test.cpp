@@ -2,7 +2,7 @@
 #include "project/db_media.h"
 #include "project/db_sword.h"
 
-#include "common/tests/support/byte_builder.h"
+#include "testsupport/byte_builder.h"
 #include "record_test_files.h"
 
 #include <gtest/gtest.h>

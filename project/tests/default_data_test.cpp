@@ -1,8 +1,8 @@
 // Creating "data\" from "default\": asked first, copied whole or not at all.
 #include "project/default_data.h"
 
-#include "common/tests/support/log_capture.h"
-#include "common/tests/support/scratch_folder.h"
+#include "testsupport/log_capture.h"
+#include "testsupport/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +29,12 @@ bool Answer(HWND /*hOwner*/, const char* pszText, const char* pszCaption)
     return g_bAnswer;
 }
 
-class cDefaultDataTest : public cScratchFolderTest
+class cDefaultDataTest : public cTempFolderTest
 {
 protected:
     void SetUp() override
     {
-        cScratchFolderTest::SetUp();
+        cTempFolderTest::SetUp();
         m_Logs.emplace();
         g_nAsked = 0;
         m_pfnOld = SetDefaultDataQuestion(&Answer);
@@ -43,7 +43,7 @@ protected:
     {
         SetDefaultDataQuestion(m_pfnOld);
         m_Logs.reset();
-        cScratchFolderTest::TearDown();
+        cTempFolderTest::TearDown();
     }
 
     // A small default project with a nested folder and an empty one.

@@ -7,7 +7,7 @@
 namespace
 {
 
-class FlowTest : public cScratchFolderTest
+class FlowTest : public cTempFolderTest
 {
 protected:
     cDatabaseSizes m_Sizes;

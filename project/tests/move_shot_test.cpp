@@ -10,11 +10,11 @@
 namespace
 {
 
-class EdMoveTest : public cScratchFolderTest
+class EdMoveTest : public cTempFolderTest
 {
 };
 
-class EdShotTest : public cScratchFolderTest
+class EdShotTest : public cTempFolderTest
 {
 };
 
@@ -71,7 +71,7 @@ struct cMoveGateCase
     unsigned char m_cTarget;     // after storing 2
 };
 
-class EdMoveGateTest : public cScratchFolderTest, public testing::WithParamInterface<cMoveGateCase>
+class EdMoveGateTest : public cTempFolderTest, public testing::WithParamInterface<cMoveGateCase>
 {
 };
 

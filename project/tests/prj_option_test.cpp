@@ -2,7 +2,7 @@
 // placements.
 #include "project/prj_option.h"
 
-#include "common/tests/support/log_capture.h"
+#include "testsupport/log_capture.h"
 #include "record_test_files.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The path table and the folders made at every start.
 #include "project/project_paths.h"
 
-#include "common/tests/support/scratch_folder.h"
+#include "testsupport/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ TEST(cProjectPathsTest, EveryDefaultTwinIsItsDataPathUnderDefault)
     EXPECT_STREQ(g_lpszExt[EXT_STAGE], "vexa");
 }
 
-class cProjectFoldersTest : public cScratchFolderTest
+class cProjectFoldersTest : public cTempFolderTest
 {
 };
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/record.h"
-#include "common/tests/support/scratch_folder.h"
+#include "testsupport/temp_folder.h"
 
 #include <cstdint>
 #include <string>
@@ -21,7 +21,7 @@ private:
     int m_nSaved;
 };
 
-class cRecordFileTest : public cScratchFolderTest
+class cRecordFileTest : public cTempFolderTest
 {
 protected:
     // One record in a file of the given version.

@@ -21,12 +21,12 @@ struct cNotice
     std::string m_strText;
 };
 
-class cStageTest : public cScratchFolderTest
+class cStageTest : public cTempFolderTest
 {
 protected:
     void SetUp() override
     {
-        cScratchFolderTest::SetUp();
+        cTempFolderTest::SetUp();
         s_vNotices.clear();
         SetProjectNoticeProc(&CollectNotice);
         m_spCommon = std::make_unique<cCommonPalette>();
@@ -42,7 +42,7 @@ protected:
     {
         m_spScope.reset();
         SetProjectNoticeProc(nullptr);
-        cScratchFolderTest::TearDown();
+        cTempFolderTest::TearDown();
     }
 
     static void CollectNotice(int nKind, const char* pszCaption, const char* pszText)

@@ -1,6 +1,6 @@
 #include "project/system_data_items.h"
 
-#include "common/tests/support/byte_builder.h"
+#include "testsupport/byte_builder.h"
 #include "record_test_files.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "project/system_data.h"
 
-#include "common/tests/support/byte_builder.h"
-#include "common/tests/support/log_capture.h"
+#include "testsupport/byte_builder.h"
+#include "testsupport/log_capture.h"
 #include "project/database.h"
 #include "project/record_lists.h"
 #include "record_test_files.h"

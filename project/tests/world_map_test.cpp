@@ -2,8 +2,8 @@
 // resizing, the event operations and damaged or hostile files.
 #include "project/world_map.h"
 
-#include "common/tests/support/byte_builder.h"
-#include "common/tests/support/log_capture.h"
+#include "testsupport/byte_builder.h"
+#include "testsupport/log_capture.h"
 #include "record_test_files.h"
 
 #include <gtest/gtest.h>

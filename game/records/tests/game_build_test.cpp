@@ -17,14 +17,14 @@ namespace
 {
 
 // Every test starts from the editor's settings and leaves them so.
-class GameBuildTest : public cScratchFolderTest
+class GameBuildTest : public cTempFolderTest
 {
 protected:
     void TearDown() override
     {
         SetRecordVersion(779, false);
         SetEditorRecordBuild();
-        cScratchFolderTest::TearDown();
+        cTempFolderTest::TearDown();
     }
 
     static cEdFlow MakeFlow(unsigned char bTestOnly, unsigned char cId)

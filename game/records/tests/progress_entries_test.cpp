@@ -1,7 +1,7 @@
 // The entries of the progress record: their layout, version gates and copies.
 #include "game/records/progress_entries.h"
 
-#include "common/tests/support/byte_builder.h"
+#include "testsupport/byte_builder.h"
 #include "project/record_lists.h"
 #include "project/tests/record_test_files.h"
 

@@ -2,7 +2,7 @@
 #include "game/records/replay.h"
 
 #include "common/main_window.h"
-#include "common/tests/support/byte_builder.h"
+#include "testsupport/byte_builder.h"
 #include "project/tests/record_test_files.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // project and damaged files.
 #include "game/records/save_record.h"
 
-#include "common/tests/support/byte_builder.h"
+#include "testsupport/byte_builder.h"
 #include "project/system_data.h"
 #include "project/tests/record_test_files.h"
 #include "project/world_map.h"

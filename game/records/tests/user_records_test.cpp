@@ -4,7 +4,7 @@
 #include "game/records/save_record.h"
 #include "game/records/save_slot_info.h"
 
-#include "common/tests/support/byte_builder.h"
+#include "testsupport/byte_builder.h"
 #include "project/tests/record_test_files.h"
 
 #include <gtest/gtest.h>

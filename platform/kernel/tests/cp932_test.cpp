@@ -1,6 +1,6 @@
 #include "../cp932.h"
 
-#include "support/temp_folder.h"
+#include "testsupport/temp_folder.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "support/temp_folder.h"
+#include "testsupport/temp_folder.h"
 
 #include <wincrt.h>
 #include <windows.h>
@@ -10,7 +10,7 @@
 namespace
 {
 
-class CrtFileTest : public TempFolderTest
+class CrtFileTest : public cTempFolderTest
 {
 protected:
     std::string ReadText(const char* winPath, const char* mode = "rt")

@@ -1,6 +1,6 @@
 #include "../path_map.h"
 
-#include "support/temp_folder.h"
+#include "testsupport/temp_folder.h"
 
 #include <windows.h>
 
@@ -12,7 +12,7 @@
 namespace
 {
 
-class FileApiTest : public TempFolderTest
+class FileApiTest : public cTempFolderTest
 {
 protected:
     // Every name a search reports, in its order.
@@ -213,9 +213,8 @@ TEST_F(FileApiTest, MoveFileExCopiesAcrossDisksWhenAllowed)
     struct stat a, b;
     if (stat("/dev/shm", &a) != 0 || stat(m_Root.c_str(), &b) != 0 || a.st_dev == b.st_dev)
         GTEST_SKIP() << "no second file system";
-    char pattern[] = "/dev/shm/mg_kernel_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string other = pattern;
+    const std::string other = MakeTempFolder("/dev/shm");
+    ASSERT_FALSE(other.empty());
     MakeFile("backup.dat", "payload");
     const std::string target = plat::WinPathFromLinux(other) + "\\backup.dat";
     EXPECT_FALSE(MoveFileExA("backup.dat", target.c_str(), 0));

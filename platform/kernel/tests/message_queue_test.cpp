@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "../message_queue.h"
-#include "support/bounded_wait.h"
+#include "testsupport/bounded_wait.h"
 
 #include <gtest/gtest.h>
 

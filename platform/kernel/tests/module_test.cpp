@@ -1,6 +1,6 @@
 #include "../path_map.h"
 
-#include "support/temp_folder.h"
+#include "testsupport/temp_folder.h"
 
 #include <windows.h>
 
@@ -14,7 +14,7 @@
 namespace
 {
 
-class ModuleTest : public TempFolderTest
+class ModuleTest : public cTempFolderTest
 {
 };
 
@@ -86,7 +86,7 @@ TEST_F(ModuleTest, ProgramFileName)
     const std::string name = path;
     EXPECT_EQ(name.size(), n);
     EXPECT_EQ(name.substr(0, 3), "C:\\");
-    EXPECT_EQ(name.substr(name.rfind('\\') + 1), "kernel_module_test.exe");
+    EXPECT_EQ(name.substr(name.rfind('\\') + 1), "kernel_tests.exe");
     // The name maps back to the program file.
     EXPECT_EQ(GetFileAttributesA(path), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
     EXPECT_EQ(GetModuleHandleA(nullptr), GetModuleHandleA(nullptr));

@@ -1,7 +1,8 @@
 #include <windows.h>
 
 #include "../runtime_dir.h"
-#include "support/bounded_wait.h"
+#include "testsupport/bounded_wait.h"
+#include "testsupport/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -67,9 +68,8 @@ class NamedMutexes : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/mg-mutex-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
+        m_dir = MakeTempFolder();
+        ASSERT_FALSE(m_dir.empty());
         const char* old = std::getenv("XDG_RUNTIME_DIR");
         m_bHadOld = old != nullptr;
         if (old)
@@ -82,8 +82,8 @@ protected:
             setenv("XDG_RUNTIME_DIR", m_old.c_str(), 1);
         else
             unsetenv("XDG_RUNTIME_DIR");
-        std::string command = "rm -rf '" + m_dir + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        RemoveFolder(m_dir);
+        EXPECT_FALSE(std::filesystem::exists(m_dir));
     }
 
     std::string m_dir, m_old;

@@ -1,6 +1,6 @@
 #include "../path_map.h"
 
-#include "support/temp_folder.h"
+#include "testsupport/temp_folder.h"
 
 #include <shlwapi.h>
 #include <windows.h>
@@ -10,7 +10,7 @@
 namespace
 {
 
-class PathMapTest : public TempFolderTest
+class PathMapTest : public cTempFolderTest
 {
 };
 

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "support/bounded_wait.h"
+#include "testsupport/bounded_wait.h"
 
 #include <gtest/gtest.h>
 

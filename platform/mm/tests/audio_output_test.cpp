@@ -1,6 +1,7 @@
 // The output a host starts: SDL's audio device, or without one a clock that takes the mix in real
 // time. Either way sounds keep time, and tests can no longer pull.
 #include "../mixer.h"
+#include "testsupport/temp_folder.h"
 
 #include <dsound.h>
 #include <testsound.h>
@@ -67,9 +68,9 @@ TEST(AudioOutputTest, DeviceOrClockTakesTheMixInRealTime)
 // arrive there, at the buffer's pitch, with silence where nothing plays.
 TEST(AudioOutputTest, DeviceReceivesTheMix)
 {
-    char szDir[] = "/tmp/mg_audio_XXXXXX";
-    ASSERT_NE(mkdtemp(szDir), nullptr);
-    const std::string file = std::string(szDir) + "/out.raw";
+    const std::string dir = MakeTempFolder();
+    ASSERT_FALSE(dir.empty());
+    const std::string file = dir + "/out.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
 
@@ -110,8 +111,7 @@ TEST(AudioOutputTest, DeviceReceivesTheMix)
             out.insert(out.end(), buf, buf + n);
         fclose(f);
     }
-    remove(file.c_str());
-    rmdir(szDir);
+    RemoveFolder(dir);
     ASSERT_GT(out.size(), 2u * 44100 / 2) << "the device took less than half a second";
 
     // The loudest stretch is the tone: its sign changes twice a period in both channels.

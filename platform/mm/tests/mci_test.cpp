@@ -1,13 +1,15 @@
 // MCI devices: "waveaudio" plays its file's samples into the output from a position, stops and
 // seeks; "sequencer" plays a MIDI file; damaged files and unknown devices are refused.
-#include "support/sound_fixtures.h"
+#include "testsupport/sound_images.h"
+#include "testsupport/sound_output.h"
+#include "testsupport/temp_folder.h"
 
 #include <cstring>
 
 namespace
 {
 
-class MciTest : public cSoundFolderTest
+class MciTest : public cTempFolderTest
 {
 protected:
     MCIERROR OpenDevice(const char* pszType, const char* pszFile, MCIDEVICEID& wId)
@@ -34,12 +36,12 @@ std::string RampWave(int nSamples)
     std::vector<int16_t> v(static_cast<size_t>(nSamples));
     for (int i = 0; i < nSamples; ++i)
         v[static_cast<size_t>(i)] = static_cast<int16_t>(i * 3);
-    return Riff(cByteImage().Chunk("fmt ", PcmFormatBody(1, 16, 44100)).Chunk("data", Samples16(v)).Str());
+    return Riff(cBytes().Chunk("fmt ", PcmFormatBody(1, 16, 44100)).Chunk("data", Samples16(v)).Get());
 }
 
 TEST_F(MciTest, WaveaudioPlaysFromAPositionStopsAndSeeks)
 {
-    Write("ramp.wav", RampWave(8820));
+    WriteBytes("ramp.wav", RampWave(8820));
     MCIDEVICEID wId = 0;
     ASSERT_EQ(OpenDevice("WaveAudio", "ramp.wav", wId), 0u);
     EXPECT_NE(wId, 0u);
@@ -72,7 +74,7 @@ TEST_F(MciTest, SequencerPlaysTheFileThroughTheSynthesiser)
     const std::string t0 = Vlq(0) + "\xFF\x51\x03\x07\xA1\x20" + Vlq(0) + "\xFF\x2F" + std::string(1, '\0');
     const std::string t1 =
         Vlq(0) + "\x90\x3C\x40" + Vlq(96) + "\x3E\x40" + Vlq(0) + "\xFF\x2F" + std::string(1, '\0');
-    Write("song.mid", MidiFile(1, 96, {t0, t1}));
+    WriteBytes("song.mid", MidiFile(1, 96, {t0, t1}));
     MCIDEVICEID wId = 0;
     ASSERT_EQ(OpenDevice("sequencer", "song.mid", wId), 0u);
     PlatformTest_RecordMidi(TRUE);
@@ -91,14 +93,14 @@ TEST_F(MciTest, SequencerPlaysTheFileThroughTheSynthesiser)
 TEST_F(MciTest, RefusesWhatCannotBePlayed)
 {
     const std::string end = Vlq(0) + "\xFF\x2F" + std::string(1, '\0');
-    Write("adpcm.wav",
-          Riff(cByteImage().Chunk("fmt ", PcmFormatBody(1, 4, 22050, 0x11)).Chunk("data", "abcd").Str()));
-    Write("cut.wav", RampWave(100).substr(0, 60));
-    Write("format2.mid", MidiFile(2, 96, {end}));
-    Write("past.mid", MidiFile(0, 96, {end}).substr(0, 20));
-    Write("vlq.mid", MidiFile(0, 96, {"\xFF\xFF\xFF\xFF\x7F\x90\x3C\x40" + end}));
-    Write("nostatus.mid", MidiFile(0, 96, {Vlq(0) + "\x3C\x40" + end}));
-    Write("longmeta.mid", MidiFile(0, 96, {Vlq(0) + "\xFF\x01\x7F" + "ab"}));
+    WriteBytes("adpcm.wav",
+               Riff(cBytes().Chunk("fmt ", PcmFormatBody(1, 4, 22050, 0x11)).Chunk("data", "abcd").Get()));
+    WriteBytes("cut.wav", RampWave(100).substr(0, 60));
+    WriteBytes("format2.mid", MidiFile(2, 96, {end}));
+    WriteBytes("past.mid", MidiFile(0, 96, {end}).substr(0, 20));
+    WriteBytes("vlq.mid", MidiFile(0, 96, {"\xFF\xFF\xFF\xFF\x7F\x90\x3C\x40" + end}));
+    WriteBytes("nostatus.mid", MidiFile(0, 96, {Vlq(0) + "\x3C\x40" + end}));
+    WriteBytes("longmeta.mid", MidiFile(0, 96, {Vlq(0) + "\xFF\x01\x7F" + "ab"}));
     struct
     {
         const char* type;

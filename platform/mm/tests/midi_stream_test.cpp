@@ -1,6 +1,6 @@
 // MIDI streams timed by the output's frames: what reaches the synthesiser, and when; buffers and
 // their callbacks; pausing, stopping and the errors of the calls.
-#include "support/sound_fixtures.h"
+#include "testsupport/sound_output.h"
 
 #include <deque>
 #include <mutex>

@@ -1,6 +1,8 @@
 // RIFF reading through mmio, the way the game reads its sound effects: RIFF "WAVE", then "fmt ",
 // ascend, then "data", every chunk bounded by its parent and the file.
-#include "support/sound_fixtures.h"
+#include "testsupport/sound_images.h"
+#include "testsupport/sound_output.h"
+#include "testsupport/temp_folder.h"
 
 namespace
 {
@@ -54,7 +56,7 @@ cWave ReadWave(const char* pszPath)
     return w;
 }
 
-class MmioTest : public cSoundFolderTest
+class MmioTest : public cTempFolderTest
 {
 };
 
@@ -62,12 +64,12 @@ TEST_F(MmioTest, FindsChunksPastOthersOfOddSizeAndReadsThem)
 {
     // A LIST of odd length before "fmt " (with its pad byte), a "fact" chunk between the two.
     const std::string samples = Samples16({1, -2, 300, -400});
-    Write("odd.wav", Riff(cByteImage()
-                              .Chunk("LIST", "INFOxyz")
-                              .Chunk("fmt ", PcmFormatBody(1, 16, 22050))
-                              .Chunk("fact", cByteImage().Le32(4).Str())
-                              .Chunk("data", samples)
-                              .Str()));
+    WriteBytes("odd.wav", Riff(cBytes()
+                                   .Chunk("LIST", "INFOxyz")
+                                   .Chunk("fmt ", PcmFormatBody(1, 16, 22050))
+                                   .Chunk("fact", cBytes().I32(4).Get())
+                                   .Chunk("data", samples)
+                                   .Get()));
     const cWave w = ReadWave("odd.wav");
     ASSERT_EQ(w.result, 0u);
     EXPECT_EQ(w.dwFmtSize, 16u);
@@ -80,10 +82,10 @@ TEST_F(MmioTest, FindsChunksPastOthersOfOddSizeAndReadsThem)
 TEST_F(MmioTest, ReportsTheSizeOfAnOverlongFormatChunk)
 {
     // The game refuses a "fmt " chunk of 20 bytes by its size; mmio must hand that size back.
-    Write("f20.wav", Riff(cByteImage()
-                              .Chunk("fmt ", PcmFormatBody(1, 8, 11025) + std::string(4, '\0'))
-                              .Chunk("data", "ab")
-                              .Str()));
+    WriteBytes("f20.wav", Riff(cBytes()
+                                   .Chunk("fmt ", PcmFormatBody(1, 8, 11025) + std::string(4, '\0'))
+                                   .Chunk("data", "ab")
+                                   .Get()));
     const cWave w = ReadWave("f20.wav");
     ASSERT_EQ(w.result, 0u);
     EXPECT_EQ(w.dwFmtSize, 20u);
@@ -92,7 +94,7 @@ TEST_F(MmioTest, ReportsTheSizeOfAnOverlongFormatChunk)
 
 TEST_F(MmioTest, RefusesDamagedFiles)
 {
-    const std::string fmt = cByteImage().Chunk("fmt ", PcmFormatBody(1, 16, 22050)).Str();
+    const std::string fmt = cBytes().Chunk("fmt ", PcmFormatBody(1, 16, 22050)).Get();
     struct
     {
         const char* name;
@@ -100,10 +102,10 @@ TEST_F(MmioTest, RefusesDamagedFiles)
         MMRESULT expected;
     } cases[] = {
         {"not a RIFF", "JUNK" + std::string(40, 'x'), MMIOERR_CHUNKNOTFOUND},
-        {"another form", cByteImage().Text("RIFF").Le32(4).Text("AVI ").Str(), MMIOERR_CHUNKNOTFOUND},
-        {"data past the file", Riff(fmt + cByteImage().Text("data").Le32(0x7FFFFFF0).Bytes("abcd").Str()),
+        {"another form", cBytes().Text("RIFF").I32(4).Text("AVI ").Get(), MMIOERR_CHUNKNOTFOUND},
+        {"data past the file", Riff(fmt + cBytes().Text("data").I32(0x7FFFFFF0).Text("abcd").Get()),
          MMIOERR_CHUNKNOTFOUND},
-        {"form past the file", cByteImage().Text("RIFF").Le32(1000).Text("WAVE").Bytes(fmt).Str(),
+        {"form past the file", cBytes().Text("RIFF").I32(1000).Text("WAVE").Text(fmt).Get(),
          MMIOERR_CHUNKNOTFOUND},
         {"no data chunk", Riff(fmt), MMIOERR_CHUNKNOTFOUND},
         {"cut chunk header", Riff(fmt + "dat"), MMIOERR_CHUNKNOTFOUND},
@@ -112,7 +114,7 @@ TEST_F(MmioTest, RefusesDamagedFiles)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Write("bad.wav", c.bytes);
+        WriteBytes("bad.wav", c.bytes);
         EXPECT_EQ(ReadWave("bad.wav").result, c.expected);
     }
 }
@@ -120,15 +122,15 @@ TEST_F(MmioTest, RefusesDamagedFiles)
 TEST_F(MmioTest, ChunkInsideItsParentOnly)
 {
     // A "data" chunk after the end of the RIFF form belongs to no form and is not found in it.
-    const std::string form = Riff(cByteImage().Chunk("fmt ", PcmFormatBody(1, 16, 22050)).Str());
-    Write("after.wav", form + cByteImage().Chunk("data", "abcd").Str());
+    const std::string form = Riff(cBytes().Chunk("fmt ", PcmFormatBody(1, 16, 22050)).Get());
+    WriteBytes("after.wav", form + cBytes().Chunk("data", "abcd").Get());
     EXPECT_EQ(ReadWave("after.wav").result, static_cast<MMRESULT>(MMIOERR_CHUNKNOTFOUND));
 }
 
 TEST_F(MmioTest, OpenAndReadErrors)
 {
     EXPECT_EQ(mmioOpenA(const_cast<LPSTR>("missing.wav"), nullptr, MMIO_READ), nullptr);
-    Write("short.bin", "abc");
+    WriteBytes("short.bin", "abc");
     HMMIO h = mmioOpenA(const_cast<LPSTR>("short.bin"), nullptr, MMIO_READ);
     ASSERT_NE(h, nullptr);
     char buf[16] = {};

@@ -2,6 +2,7 @@
 // command, a second copy ending the first. The other process is this test program started again
 // with kProbeVariable naming its part; it does that part before any test runs and exits.
 #include "support/window_fixture.h"
+#include "testsupport/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <platform_startup.h>
@@ -106,17 +107,17 @@ std::string MakeRuntimeFolder()
 {
     if (std::getenv(kProbeVariable))
         return ""; // a child uses its parent's
-    char pattern[] = "/tmp/mg-wnd-test-XXXXXX";
-    if (!mkdtemp(pattern))
+    const std::string folder = MakeTempFolder();
+    if (folder.empty())
         std::abort();
-    setenv("XDG_RUNTIME_DIR", pattern, 1);
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
     std::atexit(
         []
         {
-            std::string command = std::string("rm -rf '") + std::getenv("XDG_RUNTIME_DIR") + "'";
-            (void)!std::system(command.c_str());
+            if (const char* pszFolder = std::getenv("XDG_RUNTIME_DIR"))
+                RemoveFolder(pszFolder);
         });
-    return pattern;
+    return folder;
 }
 
 std::string ReadSelfArgs(int* pArgc, std::vector<std::string>* pArgs)

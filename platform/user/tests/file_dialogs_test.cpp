@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "support/window_fixture.h"
+#include "testsupport/temp_folder.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -119,41 +120,25 @@ void ClearAndType(const char* text)
 }
 
 // A temporary folder as the current folder, with files named in UTF-8 on the Linux side.
-class cFilesTest : public ::testing::Test
+class cFilesTest : public cTempFolderTest
 {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/mg_files_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Root = pattern;
-        m_OldCwd = std::filesystem::current_path();
-        std::filesystem::current_path(m_Root);
+        cTempFolderTest::SetUp();
+        if (HasFatalFailure())
+            return;
         char buf[MAX_PATH];
         ASSERT_GT(GetCurrentDirectoryA(MAX_PATH, buf), 0u);
         m_Win = buf;
     }
-    void TearDown() override
-    {
-        std::filesystem::current_path(m_OldCwd);
-        std::error_code ec;
-        std::filesystem::remove_all(m_Root, ec);
-    }
+    // Paths below the folder in UTF-8, whatever the current folder.
     void MakeFile(const std::string& utf8Path, const std::string& content = "x")
     {
-        const std::filesystem::path p = m_Root + "/" + utf8Path;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << content;
+        cTempFolderTest::MakeFile(utf8Path, content);
     }
-    bool Exists(const std::string& utf8Path) const
-    {
-        return std::filesystem::exists(m_Root + "/" + utf8Path);
-    }
-    std::string Read(const std::string& utf8Path) const
-    {
-        std::ifstream in(m_Root + "/" + utf8Path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    bool Exists(const std::string& utf8Path) const { return ExistsLinux(utf8Path); }
+    std::string Read(const std::string& utf8Path) const { return ReadAll(utf8Path); }
     // The Windows form of a path below the folder (CP932, "\" separated).
     std::string Win(const std::string& rel) const { return rel.empty() ? m_Win : m_Win + "\\" + rel; }
     std::string Cwd() const
@@ -163,9 +148,7 @@ protected:
         return buf;
     }
 
-    std::string m_Root; // Linux
-    std::string m_Win;  // Windows
-    std::filesystem::path m_OldCwd;
+    std::string m_Win; // Windows
 };
 
 // ---- The open and save dialogs ----------------------------------------------------------------------
@@ -744,16 +727,6 @@ LRESULT CALLBACK DropProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-void Pump()
-{
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
-    {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
-
 TEST_F(cFilesTest, DroppedFilesReachTheWindowThatAcceptsThem)
 {
     WNDCLASSA wc{};
@@ -770,12 +743,12 @@ TEST_F(cFilesTest, DroppedFilesReachTheWindowThatAcceptsThem)
     g_Drops.clear();
 
     PlatformTest_DropFiles(child, names, 2, POINT{5, 6}); // nobody accepts files yet
-    Pump();
+    PumpMessages();
     EXPECT_TRUE(g_Drops.empty());
 
     DragAcceptFiles(top, TRUE);
     PlatformTest_DropFiles(child, names, 2, POINT{5, 6}); // the child passes it to its parent
-    Pump();
+    PumpMessages();
     ASSERT_EQ(g_Drops.size(), 1u);
     const cDropSeen& s = g_Drops[0];
     EXPECT_EQ(s.hWnd, top);
@@ -790,7 +763,7 @@ TEST_F(cFilesTest, DroppedFilesReachTheWindowThatAcceptsThem)
 
     DragAcceptFiles(top, FALSE);
     PlatformTest_DropFiles(top, names, 1, POINT{1, 1});
-    Pump();
+    PumpMessages();
     EXPECT_EQ(g_Drops.size(), 1u);
     DestroyWindow(top);
 }
@@ -808,7 +781,7 @@ TEST(DropNamesTest, ACharacterIsNeverCutInHalf)
     const char* names[] = {name.c_str()};
     g_Drops.clear();
     PlatformTest_DropFiles(top, names, 1, POINT{0, 0});
-    Pump();
+    PumpMessages();
     ASSERT_EQ(g_Drops.size(), 1u);
     EXPECT_EQ(g_Drops[0].names[0], "C:\\表表表表");
     EXPECT_EQ(g_Drops[0].cut, "C:\\表表"); // 7 bytes fit: 3 + 2 + 2

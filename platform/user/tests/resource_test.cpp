@@ -3,6 +3,7 @@
 #include "../resource_image.h"
 #include "../resource_set.h"
 #include "data/test_res.h"
+#include "testsupport/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -239,19 +240,14 @@ class cDamagedProgram : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/mg_res_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_Dir = tmpl;
+        m_Dir = MakeTempFolder();
+        ASSERT_FALSE(m_Dir.empty());
         char linux[512];
         std::snprintf(linux, sizeof linux, "/proc/self/exe");
         m_Bytes = ReadFile(linux);
         ASSERT_GT(m_Bytes.size(), 64u);
     }
-    void TearDown() override
-    {
-        std::remove((m_Dir + "/copy").c_str());
-        rmdir(m_Dir.c_str());
-    }
+    void TearDown() override { RemoveFolder(m_Dir); }
     // Writes the bytes as a file and loads it as data; the Windows form of the path is "C:" + it.
     HMODULE Load(const std::vector<char>& bytes)
     {

@@ -1,6 +1,7 @@
 // The Ogg player module as the system loads it: "Vox.dll" beside the program, "CreateVox", and its
 // table: a short file made here plays into the output, once or looping; damaged files are refused.
 #include "support/ogg_encode.h"
+#include "testsupport/temp_folder.h"
 
 #include <testsound.h>
 #include <vox.h>
@@ -35,9 +36,8 @@ protected:
         ASSERT_NE(pfn, nullptr);
         m_pPlayer = pfn();
         ASSERT_NE(m_pPlayer, nullptr);
-        char pattern[] = "/tmp/mg_vox_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Folder = pattern;
+        m_Folder = MakeTempFolder();
+        ASSERT_FALSE(m_Folder.empty());
     }
     void TearDown() override
     {
@@ -45,8 +45,7 @@ protected:
             m_pPlayer->Release();
         if (m_hModule)
             FreeLibrary(m_hModule);
-        std::error_code ec;
-        std::filesystem::remove_all(m_Folder, ec);
+        RemoveFolder(m_Folder);
     }
     std::string Write(const char* pszName, const std::string& bytes)
     {

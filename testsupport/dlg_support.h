@@ -1,9 +1,10 @@
-// Dialogs for the dialog tests: a concrete dialog class made as the editor makes its own, a control
-// that records what the dialog calls on it, steps run from a timer inside modal loops, and pumping.
+// Dialogs for the dialog tests: a concrete dialog class made as the editor makes its own and a control
+// that records what the dialog calls on it (with the scripts of testsupport/dialog_script.h).
 #pragma once
 
 #include "common/ctrl.h"
 #include "common/dlg.h"
+#include "testsupport/dialog_script.h"
 
 #include <windows.h>
 
@@ -13,54 +14,6 @@
 
 namespace dlgtest
 {
-
-inline void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
-// Steps run one by one from a thread timer, so that a test can act inside a modal loop (DoModal, a
-// message box). A step runs only after everything queued before it was handled, since timer
-// messages come last. After the steps, the active dialog is ended after a while so that a failing
-// test cannot hang.
-class cScript
-{
-public:
-    explicit cScript(std::vector<std::function<void()>> steps) : m_Steps(std::move(steps))
-    {
-        s_pCurrent = this;
-        m_Timer = SetTimer(nullptr, 0, 10, &cScript::Tick);
-    }
-    ~cScript()
-    {
-        KillTimer(nullptr, m_Timer);
-        s_pCurrent = nullptr;
-    }
-    cScript(const cScript&) = delete;
-    cScript& operator=(const cScript&) = delete;
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        cScript* s = s_pCurrent;
-        if (!s)
-            return;
-        if (s->m_nNext < s->m_Steps.size())
-            s->m_Steps[s->m_nNext++]();
-        else if (++s->m_nIdle > 300)
-            EndDialog(GetActiveWindow(), -2);
-    }
-    static inline cScript* s_pCurrent = nullptr;
-    std::vector<std::function<void()>> m_Steps;
-    size_t m_nNext = 0;
-    int m_nIdle = 0;
-    UINT_PTR m_Timer = 0;
-};
 
 // A control of any type code that records the dialog's calls.
 class cProbeCtrl : public cCtrl
@@ -165,50 +118,6 @@ public:
     int m_nPaints = 0;
     int m_nContextMenus = 0;
     std::vector<WORD> m_vCommands;
-};
-
-// Answers every message box captioned "エラー" that opens while it lives, keeping its texts.
-class cErrorBoxAnswer
-{
-public:
-    cErrorBoxAnswer()
-    {
-        s_pCurrent = this;
-        m_Timer = SetTimer(nullptr, 0, 10, &cErrorBoxAnswer::Tick);
-    }
-    ~cErrorBoxAnswer()
-    {
-        KillTimer(nullptr, m_Timer);
-        s_pCurrent = nullptr;
-    }
-    cErrorBoxAnswer(const cErrorBoxAnswer&) = delete;
-    cErrorBoxAnswer& operator=(const cErrorBoxAnswer&) = delete;
-
-    std::vector<std::string> m_vTexts;
-
-private:
-    static BOOL CALLBACK CollectText(HWND hChild, LPARAM lParam)
-    {
-        char text[256] = "";
-        GetWindowTextA(hChild, text, sizeof(text));
-        if (text[0])
-            reinterpret_cast<std::string*>(lParam)->append(text).append("|");
-        return TRUE;
-    }
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        HWND hBox = GetActiveWindow();
-        char caption[64] = "";
-        GetWindowTextA(hBox, caption, sizeof(caption));
-        if (!s_pCurrent || std::string(caption) != "エラー")
-            return;
-        std::string all;
-        EnumChildWindows(hBox, &CollectText, reinterpret_cast<LPARAM>(&all));
-        s_pCurrent->m_vTexts.push_back(all);
-        EndDialog(hBox, IDOK);
-    }
-    static inline cErrorBoxAnswer* s_pCurrent = nullptr;
-    UINT_PTR m_Timer = 0;
 };
 
 } // namespace dlgtest

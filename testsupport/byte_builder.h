@@ -1,4 +1,5 @@
-// Builds record file images byte by byte, little-endian, for byte-exact and damaged-file tests.
+// Builds file images byte by byte for byte-exact and damaged-file tests: little-endian numbers (the
+// records, RIFF), big-endian ones (MIDI) and RIFF chunks.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,16 @@ public:
     cBytes& Text(const std::string& str)
     {
         m_str += str;
+        return *this;
+    }
+    cBytes& Be16(int n) { return I8((n >> 8) & 0xFF).I8(n & 0xFF); }
+    cBytes& Be32(uint32_t n) { return Be16(static_cast<int>(n >> 16)).Be16(static_cast<int>(n & 0xFFFF)); }
+    // A RIFF chunk: id, length, body, and a pad byte when the body is odd.
+    cBytes& Chunk(const char* pszId, const std::string& body)
+    {
+        Text(pszId).I32(static_cast<int64_t>(body.size())).Text(body);
+        if (body.size() & 1)
+            I8(0);
         return *this;
     }
     const std::string& Get() const { return m_str; }

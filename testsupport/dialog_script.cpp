@@ -1,0 +1,80 @@
+#include "testsupport/dialog_script.h"
+
+void PumpMessages()
+{
+    MSG msg;
+    for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i)
+    {
+        if (msg.message == WM_QUIT)
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+cScript::cScript(std::vector<std::function<void()>> steps, int nIdleTicks)
+    : m_Steps(std::move(steps)), m_nIdleTicks(nIdleTicks)
+{
+    s_pCurrent = this;
+    m_Timer = SetTimer(nullptr, 0, 10, &cScript::Tick);
+}
+
+cScript::~cScript()
+{
+    KillTimer(nullptr, m_Timer);
+    s_pCurrent = nullptr;
+}
+
+void CALLBACK cScript::Tick(HWND, UINT, UINT_PTR, DWORD)
+{
+    cScript* s = s_pCurrent;
+    if (!s)
+        return;
+    if (s->m_nNext < s->m_Steps.size())
+        s->m_Steps[s->m_nNext++]();
+    else if (++s->m_nIdle > s->m_nIdleTicks)
+    {
+        HWND hActive = GetActiveWindow();
+        if (hActive)
+            EndDialog(hActive, -2);
+    }
+}
+
+namespace
+{
+
+BOOL CALLBACK CollectText(HWND hChild, LPARAM lParam)
+{
+    char text[256] = "";
+    GetWindowTextA(hChild, text, sizeof(text));
+    if (text[0])
+        reinterpret_cast<std::string*>(lParam)->append(text).append("|");
+    return TRUE;
+}
+
+} // namespace
+
+cErrorBoxAnswer::cErrorBoxAnswer()
+{
+    s_pCurrent = this;
+    m_Timer = SetTimer(nullptr, 0, 10, &cErrorBoxAnswer::Tick);
+}
+
+cErrorBoxAnswer::~cErrorBoxAnswer()
+{
+    KillTimer(nullptr, m_Timer);
+    s_pCurrent = nullptr;
+}
+
+void CALLBACK cErrorBoxAnswer::Tick(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND hBox = GetActiveWindow();
+    char caption[64] = "";
+    GetWindowTextA(hBox, caption, sizeof(caption));
+    if (!s_pCurrent || std::string(caption) != "エラー")
+        return;
+    std::string all;
+    EnumChildWindows(hBox, &CollectText, reinterpret_cast<LPARAM>(&all));
+    s_pCurrent->m_vTexts.push_back(all);
+    EndDialog(hBox, IDOK);
+}

@@ -6,7 +6,7 @@
 #include "common/safe_delete.h"
 #include "editor/controls/ctrl_tables.h"
 
-#include "support/log_capture.h"
+#include "testsupport/log_capture.h"
 #include "support/owner_fixture.h"
 
 #include <commctrl.h>

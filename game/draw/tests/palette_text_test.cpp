@@ -4,7 +4,7 @@
 #include "support/draw_fixture.h"
 
 #include "common/message_box.h"
-#include "common/tests/support/dlg_support.h"
+#include "testsupport/dlg_support.h"
 
 #include <gtest/gtest.h>
 

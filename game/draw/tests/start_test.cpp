@@ -3,7 +3,7 @@
 // start to DirectDraw, the start palettes, and the names of start and creation errors.
 #include "support/draw_fixture.h"
 
-#include "common/tests/support/dlg_support.h"
+#include "testsupport/dlg_support.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // back from a device or surface loss.
 #include "support/draw_fixture.h"
 
-#include "common/tests/support/dlg_support.h"
+#include "testsupport/dlg_support.h"
 
 #include <gtest/gtest.h>
 

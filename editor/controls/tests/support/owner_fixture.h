@@ -5,7 +5,7 @@
 #include "common/main_window.h"
 #include "common/window_list.h"
 
-#include "support/dlg_support.h"
+#include "testsupport/dlg_support.h"
 #include "support/owner_dlg.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "game/draw/draw.h"
 
-#include "common/tests/support/log_capture.h"
+#include "testsupport/log_capture.h"
 
 #include <testdraw.h>
 #include <wincrt.h>

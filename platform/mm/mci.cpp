@@ -1,5 +1,6 @@
 // MCI: the "waveaudio" device over a PCM voice and the "sequencer" device over a synthesiser, both
 // playing into the mixer and notifying their callback window when a play ends.
+#include "kernel/handle_table.h"
 #include "kernel/path_map.h"
 #include "mm/pcm_voice.h"
 #include "mm/smf.h"
@@ -10,7 +11,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
 
 namespace plat
 {
@@ -267,17 +267,11 @@ bool SameText(const char* a, const char* b)
     return *a == *b;
 }
 
-struct cDeviceTable
+// Device identifiers count from 1 and are never reused within a run.
+cHandleTable<MCIDEVICEID, cMciDevice>& Devices()
 {
-    std::mutex lock;
-    std::map<MCIDEVICEID, std::shared_ptr<cMciDevice>> devices;
-    MCIDEVICEID wNext = 1;
-};
-
-cDeviceTable& Devices()
-{
-    static cDeviceTable* table = new cDeviceTable;
-    return *table;
+    static auto* pTable = new cHandleTable<MCIDEVICEID, cMciDevice>(cHandleSpace{1, 1});
+    return *pTable;
 }
 
 MCIERROR Open(DWORD_PTR fdwCommand, MCI_OPEN_PARMSA* p)
@@ -328,12 +322,7 @@ MCIERROR Open(DWORD_PTR fdwCommand, MCI_OPEN_PARMSA* p)
     }
     else
         return MCIERR_INVALID_DEVICE_NAME;
-    {
-        cDeviceTable& t = Devices();
-        std::lock_guard<std::mutex> guard(t.lock);
-        device->m_wId = t.wNext++;
-        t.devices[device->m_wId] = device;
-    }
+    Devices().Add(device, [](MCIDEVICEID wId, cMciDevice& d) { d.m_wId = wId; });
     if (auto wave = std::dynamic_pointer_cast<cWaveDevice>(device))
     {
         std::weak_ptr<cMciDevice> weak = device;
@@ -361,10 +350,7 @@ MCIERROR Open(DWORD_PTR fdwCommand, MCI_OPEN_PARMSA* p)
 
 std::shared_ptr<cMciDevice> FindDevice(MCIDEVICEID wId)
 {
-    cDeviceTable& t = Devices();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.devices.find(wId);
-    return it == t.devices.end() ? nullptr : it->second;
+    return Devices().Find(wId);
 }
 
 } // namespace
@@ -389,11 +375,7 @@ MCIERROR mciSendCommandA(MCIDEVICEID IDDevice, UINT uMsg, DWORD_PTR fdwCommand, 
     {
         case MCI_CLOSE:
         {
-            {
-                cDeviceTable& t = Devices();
-                std::lock_guard<std::mutex> guard(t.lock);
-                t.devices.erase(IDDevice);
-            }
+            Devices().Remove(IDDevice);
             if (auto wave = std::dynamic_pointer_cast<cWaveDevice>(d))
                 DetachSource(wave->m_pVoice.get());
             else

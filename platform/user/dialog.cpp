@@ -3,13 +3,12 @@
 // Each dialog keeps a small record beside its window (font, base units, the control order, the
 // default button, the focus to give back, the modal state). The dialog procedure lives in the
 // window's extra bytes at DWLP_DLGPROC and its answers at DWLP_MSGRESULT, as on Windows.
+#include "kernel/handle_table.h"
 #include "user/control_support.h"
 #include "user/dialog_manager.h"
 #include "user/resource_set.h"
 
-#include <map>
 #include <memory>
-#include <mutex>
 
 namespace plat
 {
@@ -32,24 +31,16 @@ struct cDialogState
     INT_PTR nResult = 0;
 };
 
-struct cDialogTable
+// Keyed by the dialogs' windows.
+cHandleTable<HWND, cDialogState>& Dialogs()
 {
-    std::mutex lock;
-    std::map<HWND, std::shared_ptr<cDialogState>> dialogs;
-};
-
-cDialogTable& Dialogs()
-{
-    static cDialogTable* p = new cDialogTable;
-    return *p;
+    static auto* pTable = new cHandleTable<HWND, cDialogState>;
+    return *pTable;
 }
 
 std::shared_ptr<cDialogState> StateOf(HWND h)
 {
-    cDialogTable& t = Dialogs();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.dialogs.find(h);
-    return it == t.dialogs.end() ? nullptr : it->second;
+    return Dialogs().Find(h);
 }
 
 bool ReturnsDirectly(UINT msg)
@@ -134,17 +125,7 @@ LRESULT DefDlgDefault(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam,
         }
         case WM_NCDESTROY:
         {
-            std::shared_ptr<cDialogState> gone;
-            {
-                cDialogTable& t = Dialogs();
-                std::lock_guard<std::mutex> guard(t.lock);
-                auto it = t.dialogs.find(hDlg);
-                if (it != t.dialogs.end())
-                {
-                    gone = it->second;
-                    t.dialogs.erase(it);
-                }
-            }
+            std::shared_ptr<cDialogState> gone = Dialogs().Take(hDlg);
             if (gone && gone->bOwnFont && gone->hFont)
                 DeleteObject(gone->hFont);
             break;
@@ -254,11 +235,7 @@ HWND CreateDialogFromTemplate(HINSTANCE hInst, const cDlgTemplate& t, HWND hPare
             DeleteObject(st->hFont);
         return nullptr;
     }
-    {
-        cDialogTable& tab = Dialogs();
-        std::lock_guard<std::mutex> guard(tab.lock);
-        tab.dialogs[hDlg] = st;
-    }
+    Dialogs().Set(hDlg, st);
     SetWindowLongPtrA(hDlg, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(pfnProc));
     if (st->hFont)
         SendMessageA(hDlg, WM_SETFONT, reinterpret_cast<WPARAM>(st->hFont), FALSE);

@@ -2,6 +2,7 @@
 // files under that point gets WM_DROPFILES with a drop handle, and the DragQuery calls read it.
 #include "host/host.h"
 #include "kernel/cp932.h"
+#include "kernel/handle_table.h"
 #include "kernel/path_map.h"
 
 #include <shellapi.h>
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <mutex>
 
@@ -31,9 +31,8 @@ struct cDrop
 // here, reachable, until the program ends.
 struct cDropTable
 {
-    std::mutex lock;
-    std::map<HDROP, std::unique_ptr<cDrop>> drops;
-    uintptr_t nNext = 0x4D470000;
+    std::mutex m_Lock; // held while a DragQuery call reads its drop
+    cHandleMap<HDROP, cDrop> m_Drops{cHandleSpace{0x4D470010, 0x10}};
 };
 
 cDropTable& Drops()
@@ -45,9 +44,9 @@ cDropTable& Drops()
 template <typename F> auto WithDrop(HDROP h, F f, decltype(f(std::declval<cDrop&>())) otherwise)
 {
     cDropTable& t = Drops();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.drops.find(h);
-    return it == t.drops.end() ? otherwise : f(*it->second);
+    std::lock_guard<std::mutex> guard(t.m_Lock);
+    cDrop* pDrop = t.m_Drops.Find(h);
+    return pDrop ? f(*pDrop) : otherwise;
 }
 
 // An absolute Linux path for a name the host gives (a relative one is taken from the current
@@ -75,20 +74,19 @@ void InputDropFiles(POINT ptScreen, const std::vector<std::string>& utf8Paths)
         target = (GetWindowLongPtrA(target, GWL_STYLE) & WS_CHILD) ? GetParent(target) : nullptr;
     if (!target || !IsWindowEnabled(target))
         return;
-    auto drop = std::make_unique<cDrop>();
+    cDrop drop;
     for (const std::string& p : utf8Paths)
-        drop->files.push_back(WinPathFromLinux(AbsoluteLinux(p)));
-    drop->pt = ptScreen;
-    ScreenToClient(target, &drop->pt);
+        drop.files.push_back(WinPathFromLinux(AbsoluteLinux(p)));
+    drop.pt = ptScreen;
+    ScreenToClient(target, &drop.pt);
     RECT rc;
     GetClientRect(target, &rc);
-    drop->bInClient = drop->pt.x >= 0 && drop->pt.y >= 0 && drop->pt.x < rc.right && drop->pt.y < rc.bottom;
+    drop.bInClient = drop.pt.x >= 0 && drop.pt.y >= 0 && drop.pt.x < rc.right && drop.pt.y < rc.bottom;
     HDROP h;
     {
         cDropTable& t = Drops();
-        std::lock_guard<std::mutex> guard(t.lock);
-        h = reinterpret_cast<HDROP>(t.nNext += 0x10);
-        t.drops[h] = std::move(drop);
+        std::lock_guard<std::mutex> guard(t.m_Lock);
+        h = t.m_Drops.Add(std::move(drop));
     }
     if (!PostMessageA(target, WM_DROPFILES, reinterpret_cast<WPARAM>(h), 0))
         DragFinish(h);
@@ -152,6 +150,6 @@ BOOL DragQueryPoint(HDROP hDrop, POINT* ppt)
 void DragFinish(HDROP hDrop)
 {
     plat::cDropTable& t = plat::Drops();
-    std::lock_guard<std::mutex> guard(t.lock);
-    t.drops.erase(hDrop);
+    std::lock_guard<std::mutex> guard(t.m_Lock);
+    t.m_Drops.Remove(hDrop);
 }

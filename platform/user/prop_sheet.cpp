@@ -2,12 +2,12 @@
 // the PSM_ messages) and the modal loop. The sheet is an ordinary dialog of the dialog manager
 // built from a template made here, so the program's callback may change that template before the
 // window exists (PSCB_PRECREATE) as it would on Windows.
+#include "kernel/handle_table.h"
 #include "user/control_support.h"
 #include "user/dialog_manager.h"
 #include "user/prop_sheet_internal.h"
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -40,11 +40,13 @@ struct cSheet
     INT_PTR nResult = 0;        // 1 once OK or 適用 applied
 };
 
+// Keyed by the sheets' windows; one lock for both, so that a sheet moves from the pending list to
+// its window at once.
 struct cSheetTable
 {
-    std::mutex lock;
-    std::map<HWND, std::shared_ptr<cSheet>> sheets;
-    std::vector<std::shared_ptr<cSheet>> pending; // being created: WM_INITDIALOG files them
+    std::mutex m_Lock;
+    cHandleMap<HWND, std::shared_ptr<cSheet>> m_Sheets;
+    std::vector<std::shared_ptr<cSheet>> m_vPending; // being created: WM_INITDIALOG files them
 };
 
 cSheetTable& Sheets()
@@ -56,9 +58,9 @@ cSheetTable& Sheets()
 std::shared_ptr<cSheet> SheetOf(HWND h)
 {
     cSheetTable& t = Sheets();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.sheets.find(h);
-    return it == t.sheets.end() ? nullptr : it->second;
+    std::lock_guard<std::mutex> guard(t.m_Lock);
+    const std::shared_ptr<cSheet>* p = t.m_Sheets.Find(h);
+    return p ? *p : nullptr;
 }
 
 bool HeaderSizeKnown(DWORD dwSize)
@@ -377,13 +379,13 @@ INT_PTR CALLBACK SheetProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
         std::shared_ptr<cSheet> sp;
         {
             cSheetTable& t = Sheets();
-            std::lock_guard<std::mutex> guard(t.lock);
-            for (auto it = t.pending.begin(); it != t.pending.end(); ++it)
+            std::lock_guard<std::mutex> guard(t.m_Lock);
+            for (auto it = t.m_vPending.begin(); it != t.m_vPending.end(); ++it)
                 if (it->get() == created)
                 {
                     sp = *it;
-                    t.pending.erase(it);
-                    t.sheets[hDlg] = sp;
+                    t.m_vPending.erase(it);
+                    t.m_Sheets.Set(hDlg, sp);
                     break;
                 }
         }
@@ -505,8 +507,8 @@ INT_PTR CALLBACK SheetProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
             // The sheet frees the pages it was given, once their windows are gone.
             {
                 cSheetTable& t = Sheets();
-                std::lock_guard<std::mutex> guard(t.lock);
-                t.sheets.erase(hDlg);
+                std::lock_guard<std::mutex> guard(t.m_Lock);
+                t.m_Sheets.Remove(hDlg);
             }
             for (cSheetPage& p : s.pages)
                 FreePage(p.hPage, true);
@@ -644,15 +646,16 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA lppsph)
 
     {
         cSheetTable& table = Sheets();
-        std::lock_guard<std::mutex> guard(table.lock);
-        table.pending.push_back(sp);
+        std::lock_guard<std::mutex> guard(table.m_Lock);
+        table.m_vPending.push_back(sp);
     }
     HWND hSheet = CreateDialogFromTemplate(lppsph->hInstance, t, lppsph->hwndParent, &SheetProc,
                                            reinterpret_cast<LPARAM>(&s));
     {
         cSheetTable& table = Sheets();
-        std::lock_guard<std::mutex> guard(table.lock);
-        table.pending.erase(std::remove(table.pending.begin(), table.pending.end(), sp), table.pending.end());
+        std::lock_guard<std::mutex> guard(table.m_Lock);
+        table.m_vPending.erase(std::remove(table.m_vPending.begin(), table.m_vPending.end(), sp),
+                               table.m_vPending.end());
     }
     if (hSheet && s.bFailed)
     {

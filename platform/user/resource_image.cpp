@@ -4,12 +4,13 @@
 #include "user/resource_image.h"
 
 #include "gdi/gdi_surface.h"
+#include "kernel/handle_table.h"
 #include "user/resource_set.h"
 
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <set>
+#include <memory>
 #include <tuple>
 
 namespace plat
@@ -25,11 +26,13 @@ struct cIconObject
     bool bShared = false;
 };
 
+// Icon handles are values of their own, never reused within a run, so that an icon kept after
+// DestroyIcon is refused rather than taken for a newer one.
 struct cIconTable
 {
-    std::mutex lock;
-    std::set<cIconObject*> icons;
-    std::map<std::tuple<const void*, int, int>, cIconObject*> shared; // (resource entry, cx, cy)
+    std::mutex m_Lock;
+    cHandleMap<HICON, std::unique_ptr<cIconObject>> m_Icons{cHandleSpace{0x49430000, 4}};
+    std::map<std::tuple<const void*, int, int>, HICON> m_Shared; // (resource entry, cx, cy)
 };
 
 cIconTable& Icons()
@@ -140,10 +143,10 @@ HICON LoadIconResource(HINSTANCE hInst, LPCSTR lpName, int cx, int cy, bool bSha
     const auto key = std::make_tuple(static_cast<const void*>(group), cx, cy);
     if (bShared)
     {
-        std::lock_guard<std::mutex> guard(t.lock);
-        auto it = t.shared.find(key);
-        if (it != t.shared.end())
-            return reinterpret_cast<HICON>(it->second);
+        std::lock_guard<std::mutex> guard(t.m_Lock);
+        auto it = t.m_Shared.find(key);
+        if (it != t.m_Shared.end())
+            return it->second;
     }
     WORD count = 0;
     if (group->m_cbData < 6)
@@ -185,12 +188,11 @@ HICON LoadIconResource(HINSTANCE hInst, LPCSTR lpName, int cx, int cy, bool bSha
         return nullptr;
     }
     icon->bShared = bShared;
-    std::lock_guard<std::mutex> guard(t.lock);
-    cIconObject* raw = icon.release();
-    t.icons.insert(raw);
+    std::lock_guard<std::mutex> guard(t.m_Lock);
+    const HICON hIcon = t.m_Icons.Add(std::move(icon));
     if (bShared)
-        t.shared[key] = raw;
-    return reinterpret_cast<HICON>(raw);
+        t.m_Shared[key] = hIcon;
+    return hIcon;
 }
 
 HBITMAP LoadBitmapResource(HINSTANCE hInst, LPCSTR lpName, int cx, int cy, bool bDibSection)
@@ -263,10 +265,11 @@ void RegisterResourceImageLoader()
 bool GetIconPixels(HICON hIcon, int& nWidth, int& nHeight, std::vector<uint32_t>& argb)
 {
     cIconTable& t = Icons();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto* icon = reinterpret_cast<cIconObject*>(hIcon);
-    if (!t.icons.count(icon))
+    std::lock_guard<std::mutex> guard(t.m_Lock);
+    const std::unique_ptr<cIconObject>* pp = t.m_Icons.Find(hIcon);
+    if (!pp)
         return false;
+    const cIconObject* icon = pp->get();
     nWidth = icon->nWidth;
     nHeight = icon->nHeight;
     argb = icon->argb;
@@ -301,16 +304,15 @@ HBITMAP LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName)
 BOOL DestroyIcon(HICON hIcon)
 {
     plat::cIconTable& t = plat::Icons();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto* icon = reinterpret_cast<plat::cIconObject*>(hIcon);
-    if (!t.icons.count(icon))
+    std::lock_guard<std::mutex> guard(t.m_Lock);
+    const std::unique_ptr<plat::cIconObject>* pp = t.m_Icons.Find(hIcon);
+    if (!pp)
     {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (icon->bShared)
+    if ((*pp)->bShared)
         return TRUE;
-    t.icons.erase(icon);
-    delete icon;
+    t.m_Icons.Remove(hIcon);
     return TRUE;
 }

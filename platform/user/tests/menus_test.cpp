@@ -510,10 +510,16 @@ TEST_F(MenuBars, AClickOpensTheItemsPopupAndTheKeyboardChoosesInIt)
     EXPECT_EQ(Recorder().Count(WM_INITMENUPOPUP, hWnd), 1);
     ASSERT_EQ(Recorder().Count(WM_COMMAND, hWnd), 1);
     for (const cRecorded& r : Recorder().m_Messages)
+    {
         if (r.uMsg == WM_COMMAND)
+        {
             EXPECT_EQ(r.wParam, static_cast<WPARAM>(IDM_OPEN));
+        }
         else if (r.uMsg == WM_INITMENUPOPUP)
+        {
             EXPECT_EQ(reinterpret_cast<HMENU>(r.wParam), GetSubMenu(h, 0));
+        }
+    }
 
     // From the keyboard: Alt alone, then the arrows; Alt with a mnemonic; F10.
     struct

@@ -22,9 +22,9 @@ namespace
 
 struct cDrop
 {
-    std::vector<std::string> files; // full Windows paths, CP932
-    POINT pt{0, 0};                 // client coordinates of the target
-    bool bInClient = true;
+    std::vector<std::string> m_vFiles; // full Windows paths, CP932
+    POINT m_pt{0, 0};                  // client coordinates of the target
+    bool m_bInClient = true;
 };
 
 // The drops not yet finished. A drop whose message is never handled (its window went first) stays
@@ -76,12 +76,13 @@ void InputDropFiles(POINT ptScreen, const std::vector<std::string>& utf8Paths)
         return;
     cDrop drop;
     for (const std::string& p : utf8Paths)
-        drop.files.push_back(WinPathFromLinux(AbsoluteLinux(p)));
-    drop.pt = ptScreen;
-    ScreenToClient(target, &drop.pt);
+        drop.m_vFiles.push_back(WinPathFromLinux(AbsoluteLinux(p)));
+    drop.m_pt = ptScreen;
+    ScreenToClient(target, &drop.m_pt);
     RECT rc;
     GetClientRect(target, &rc);
-    drop.bInClient = drop.pt.x >= 0 && drop.pt.y >= 0 && drop.pt.x < rc.right && drop.pt.y < rc.bottom;
+    drop.m_bInClient =
+        drop.m_pt.x >= 0 && drop.m_pt.y >= 0 && drop.m_pt.x < rc.right && drop.m_pt.y < rc.bottom;
     HDROP h;
     {
         cDropTable& t = Drops();
@@ -109,10 +110,10 @@ UINT DragQueryFileA(HDROP hDrop, UINT iFile, LPSTR lpszFile, UINT cch)
         [&](plat::cDrop& d) -> UINT
         {
             if (iFile == 0xFFFFFFFFu)
-                return static_cast<UINT>(d.files.size());
-            if (iFile >= d.files.size())
+                return static_cast<UINT>(d.m_vFiles.size());
+            if (iFile >= d.m_vFiles.size())
                 return 0;
-            const std::string& name = d.files[iFile];
+            const std::string& name = d.m_vFiles[iFile];
             if (!lpszFile)
                 return static_cast<UINT>(name.size());
             if (cch == 0)
@@ -141,8 +142,8 @@ BOOL DragQueryPoint(HDROP hDrop, POINT* ppt)
         [&](plat::cDrop& d) -> BOOL
         {
             if (ppt)
-                *ppt = d.pt;
-            return d.bInClient ? TRUE : FALSE;
+                *ppt = d.m_pt;
+            return d.m_bInClient ? TRUE : FALSE;
         },
         FALSE);
 }

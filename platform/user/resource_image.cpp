@@ -20,10 +20,10 @@ namespace
 
 struct cIconObject
 {
-    int nWidth = 0;
-    int nHeight = 0;
-    std::vector<uint32_t> argb;
-    bool bShared = false;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    std::vector<uint32_t> m_vArgb;
+    bool m_bShared = false;
 };
 
 // Icon handles are values of their own, never reused within a run, so that an icon kept after
@@ -97,9 +97,9 @@ bool DecodeIconPicture(const BYTE* p, size_t n, cIconObject& out)
             DeleteObject(hbm);
         return false;
     }
-    out.nWidth = w;
-    out.nHeight = h;
-    out.argb.assign(size_t(w) * h, 0);
+    out.m_nWidth = w;
+    out.m_nHeight = h;
+    out.m_vArgb.assign(size_t(w) * h, 0);
     bool bAnyAlpha = false;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -108,7 +108,7 @@ bool DecodeIconPicture(const BYTE* p, size_t n, cIconObject& out)
             const COLORREF c = PixelToColor(s, v);
             uint32_t a = bpp == 32 ? (v >> 24) & 0xFF : 0;
             bAnyAlpha |= a != 0;
-            out.argb[size_t(y) * w + x] =
+            out.m_vArgb[size_t(y) * w + x] =
                 (a << 24) | (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
         }
     DeleteObject(hbm);
@@ -121,7 +121,7 @@ bool DecodeIconPicture(const BYTE* p, size_t n, cIconObject& out)
             {
                 const bool bClear = bHasMask && (row[x / 8] & (0x80 >> (x % 8)));
                 if (!bClear)
-                    out.argb[size_t(y) * w + x] |= 0xFF000000u;
+                    out.m_vArgb[size_t(y) * w + x] |= 0xFF000000u;
             }
         }
     return true;
@@ -187,7 +187,7 @@ HICON LoadIconResource(HINSTANCE hInst, LPCSTR lpName, int cx, int cy, bool bSha
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return nullptr;
     }
-    icon->bShared = bShared;
+    icon->m_bShared = bShared;
     std::lock_guard<std::mutex> guard(t.m_Lock);
     const HICON hIcon = t.m_Icons.Add(std::move(icon));
     if (bShared)
@@ -270,9 +270,9 @@ bool GetIconPixels(HICON hIcon, int& nWidth, int& nHeight, std::vector<uint32_t>
     if (!pp)
         return false;
     const cIconObject* icon = pp->get();
-    nWidth = icon->nWidth;
-    nHeight = icon->nHeight;
-    argb = icon->argb;
+    nWidth = icon->m_nWidth;
+    nHeight = icon->m_nHeight;
+    argb = icon->m_vArgb;
     return true;
 }
 
@@ -311,7 +311,7 @@ BOOL DestroyIcon(HICON hIcon)
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if ((*pp)->bShared)
+    if ((*pp)->m_bShared)
         return TRUE;
     t.m_Icons.Remove(hIcon);
     return TRUE;

@@ -24,7 +24,7 @@ namespace
 // The built-in module's handle: an address no shared object can have.
 struct cBuiltinModule
 {
-    int unused;
+    int m_nUnused;
 } g_Kernel32;
 
 HMODULE Kernel32Handle()
@@ -34,8 +34,8 @@ HMODULE Kernel32Handle()
 
 struct cBuiltinExport
 {
-    const char* name;
-    FARPROC proc;
+    const char* m_pszName;
+    FARPROC m_pfnProc;
 };
 
 // Calls the system looks up by name at run time.
@@ -217,8 +217,8 @@ FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName)
     if (hModule == plat::Kernel32Handle())
     {
         for (const plat::cBuiltinExport& e : plat::kKernel32Exports)
-            if (std::strcmp(e.name, lpProcName) == 0)
-                return e.proc;
+            if (std::strcmp(e.m_pszName, lpProcName) == 0)
+                return e.m_pfnProc;
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }

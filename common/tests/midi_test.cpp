@@ -238,15 +238,35 @@ TEST_F(MidiTest, PlayersDestroyedWhileTheirCallbacksAreOnTheWay)
     for (int i = 0; i < 3000; ++i)
         events += Vlq(0) + Bytes({0xB0, 7, i % 128});
     WriteBytes("burst.mid", MidiFile(0, 96, {events + Vlq(0) + kEnd}));
+    // The burst's messages: controller 7 on channel 0, whatever the value.
+    auto Heard = [this]
+    {
+        Take();
+        return static_cast<size_t>(std::count_if(m_Got.begin(), m_Got.end(),
+                                                 [](const PLATFORMTEST_MIDIMSG& m)
+                                                 { return (m.dwMessage & 0xFFFF) == 0x07B0; }));
+    };
     std::vector<SHORT> block(2048);
     for (int i = 0; i < 8; ++i)
     {
+        SCOPED_TRACE(i);
         cMidi* p = new cMidi("burst.mid");
+        ASSERT_TRUE(p->HasSong());
         p->Play(1);
+        EXPECT_EQ(p->GetState(), cMidi::kPlaying);
         PlatformTest_PullSound(block.data(), 1024);
         delete p;
+        // Gone means silent: whatever its thread or its callbacks still had on the way plays nothing.
+        const size_t nAtClose = Heard();
         PlatformTest_PullSound(block.data(), 1024);
+        PlatformTest_PullSound(block.data(), 1024);
+        EXPECT_EQ(Heard(), nAtClose);
     }
+    EXPECT_GT(Heard(), 0u); // the players did play before they went
+    // Every teardown call succeeded: a failed one leaves its report line.
+    for (const std::string& line : cLogCapture::ReportLines())
+        for (const char* pszCall : {" Reset ", " Unprepare ", " Close "})
+            EXPECT_EQ(line.find(pszCall), std::string::npos) << line;
 }
 
 TEST_F(MidiTest, ListTakesOnlyTheSmallLetterExtension)

@@ -29,21 +29,21 @@ inline DWORD Mul8(DWORD a, DWORD b)
 // A piece of text ready to draw: coverage 0 to 255 over a rectangle of the target.
 struct cTextPiece
 {
-    RECT rc{};
-    std::vector<BYTE> coverage;
-    D3DCOLOR color = 0;
+    RECT m_rc{};
+    std::vector<BYTE> m_vCoverage;
+    D3DCOLOR m_nColor = 0;
 };
 
 // Puts the text's colour onto the target, by its coverage times its alpha: blended over the
 // target, or written where the glyphs are when not blending.
 void DrawPiece(cPixels& t, const cTextPiece& p, bool bBlend)
 {
-    const LONG w = p.rc.right - p.rc.left;
-    const DWORD ca = p.color >> 24, rgb = p.color & 0xFFFFFF;
-    for (LONG y = std::max<LONG>(p.rc.top, 0); y < std::min(p.rc.bottom, t.m_nHeight); ++y)
-        for (LONG x = std::max<LONG>(p.rc.left, 0); x < std::min(p.rc.right, t.m_nWidth); ++x)
+    const LONG w = p.m_rc.right - p.m_rc.left;
+    const DWORD ca = p.m_nColor >> 24, rgb = p.m_nColor & 0xFFFFFF;
+    for (LONG y = std::max<LONG>(p.m_rc.top, 0); y < std::min(p.m_rc.bottom, t.m_nHeight); ++y)
+        for (LONG x = std::max<LONG>(p.m_rc.left, 0); x < std::min(p.m_rc.right, t.m_nWidth); ++x)
         {
-            DWORD cov = p.coverage[static_cast<size_t>(y - p.rc.top) * w + (x - p.rc.left)];
+            DWORD cov = p.m_vCoverage[static_cast<size_t>(y - p.m_rc.top) * w + (x - p.m_rc.left)];
             if (cov == 0)
                 continue;
             DWORD a = Mul8(ca, cov);
@@ -70,17 +70,17 @@ void DrawPiece(cPixels& t, const cTextPiece& p, bool bBlend)
 class cScratchTarget final : public cDcTarget
 {
 public:
-    std::vector<DWORD> pixels;
-    LONG nWidth = 0;
-    LONG nHeight = 0;
+    std::vector<DWORD> m_vPixels;
+    LONG m_nWidth = 0;
+    LONG m_nHeight = 0;
     bool Describe(cPixelSurface& out) override
     {
-        if (pixels.empty())
+        if (m_vPixels.empty())
             return false;
-        out.m_pTop = reinterpret_cast<BYTE*>(pixels.data());
-        out.m_nPitch = nWidth * 4;
-        out.m_nWidth = nWidth;
-        out.m_nHeight = nHeight;
+        out.m_pTop = reinterpret_cast<BYTE*>(m_vPixels.data());
+        out.m_nPitch = m_nWidth * 4;
+        out.m_nWidth = m_nWidth;
+        out.m_nHeight = m_nHeight;
         out.m_nBitCount = 32;
         out.m_dwRedMask = 0xFF0000;
         out.m_dwGreenMask = 0xFF00;
@@ -238,14 +238,14 @@ public:
         RECT rc = *pRect;
         ::DrawTextA(m_hScratch, pString, Count, &rc, Format);
         cTextPiece piece;
-        piece.rc = box;
-        piece.color = Color;
-        piece.coverage.resize(m_Scratch->pixels.size());
+        piece.m_rc = box;
+        piece.m_nColor = Color;
+        piece.m_vCoverage.resize(m_Scratch->m_vPixels.size());
         bool bAny = false;
-        for (size_t i = 0; i < piece.coverage.size(); ++i)
+        for (size_t i = 0; i < piece.m_vCoverage.size(); ++i)
         {
-            piece.coverage[i] = static_cast<BYTE>((m_Scratch->pixels[i] >> 8) & 0xFF);
-            bAny = bAny || piece.coverage[i];
+            piece.m_vCoverage[i] = static_cast<BYTE>((m_Scratch->m_vPixels[i] >> 8) & 0xFF);
+            bAny = bAny || piece.m_vCoverage[i];
         }
         if (!bAny)
             return height;
@@ -285,8 +285,8 @@ private:
         if (!m_hScratch)
         {
             m_Scratch = std::make_shared<cScratchTarget>();
-            m_Scratch->pixels.assign(1, 0);
-            m_Scratch->nWidth = m_Scratch->nHeight = 1;
+            m_Scratch->m_vPixels.assign(1, 0);
+            m_Scratch->m_nWidth = m_Scratch->m_nHeight = 1;
             m_hScratch = CreateTargetDC(m_Scratch);
             if (!m_hScratch)
                 return false;
@@ -294,9 +294,9 @@ private:
             SetTextColor(m_hScratch, RGB(255, 255, 255));
             SetBkMode(m_hScratch, TRANSPARENT);
         }
-        m_Scratch->nWidth = w;
-        m_Scratch->nHeight = h;
-        m_Scratch->pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        m_Scratch->m_nWidth = w;
+        m_Scratch->m_nHeight = h;
+        m_Scratch->m_vPixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
         return true;
     }
 

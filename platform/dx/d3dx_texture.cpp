@@ -74,11 +74,11 @@ bool PackDib(const BYTE* p, size_t n, std::vector<BYTE>& out)
 
 struct cImage
 {
-    LONG nWidth = 0;
-    LONG nHeight = 0;
-    int nBitCount = 0;
-    std::vector<DWORD> argb; // opaque 0xFFRRGGBB, top-down
-    std::vector<RGBQUAD> colors;
+    LONG m_nWidth = 0;
+    LONG m_nHeight = 0;
+    int m_nBitCount = 0;
+    std::vector<DWORD> m_vArgb; // opaque 0xFFRRGGBB, top-down
+    std::vector<RGBQUAD> m_vColors;
 };
 
 bool DecodeBmp(const BYTE* p, size_t n, cImage& img)
@@ -100,14 +100,14 @@ bool DecodeBmp(const BYTE* p, size_t n, cImage& img)
     bool ok = GetBitmapSurface(hbm, s) && s.m_nWidth > 0 && s.m_nHeight > 0;
     if (ok)
     {
-        img.nWidth = s.m_nWidth;
-        img.nHeight = s.m_nHeight;
-        img.nBitCount = s.m_nBitCount;
+        img.m_nWidth = s.m_nWidth;
+        img.m_nHeight = s.m_nHeight;
+        img.m_nBitCount = s.m_nBitCount;
         if (s.m_pColors)
-            img.colors.assign(s.m_pColors, s.m_pColors + s.m_nColors);
+            img.m_vColors.assign(s.m_pColors, s.m_pColors + s.m_nColors);
         try
         {
-            img.argb.resize(static_cast<size_t>(s.m_nWidth) * static_cast<size_t>(s.m_nHeight));
+            img.m_vArgb.resize(static_cast<size_t>(s.m_nWidth) * static_cast<size_t>(s.m_nHeight));
         }
         catch (const std::bad_alloc&)
         {
@@ -117,7 +117,7 @@ bool DecodeBmp(const BYTE* p, size_t n, cImage& img)
             for (LONG x = 0; x < s.m_nWidth; ++x)
             {
                 COLORREF c = PixelToColor(s, ReadPixel(s, x, y));
-                img.argb[static_cast<size_t>(y) * s.m_nWidth + x] =
+                img.m_vArgb[static_cast<size_t>(y) * s.m_nWidth + x] =
                     0xFF000000u | DWORD(GetRValue(c)) << 16 | DWORD(GetGValue(c)) << 8 | GetBValue(c);
             }
     }
@@ -147,9 +147,9 @@ HRESULT TextureFromImage(IDirect3DDevice9* pDevice, const cImage& img, UINT w, U
                          D3DXIMAGE_INFO* pInfo, PALETTEENTRY* pPalette, IDirect3DTexture9** pp)
 {
     if (w == 0 || w == D3DX_DEFAULT || w == D3DX_DEFAULT_NONPOW2)
-        w = static_cast<UINT>(img.nWidth);
+        w = static_cast<UINT>(img.m_nWidth);
     if (h == 0 || h == D3DX_DEFAULT || h == D3DX_DEFAULT_NONPOW2)
-        h = static_cast<UINT>(img.nHeight);
+        h = static_cast<UINT>(img.m_nHeight);
     w = std::min(w, kMaxSide);
     h = std::min(h, kMaxSide);
     if (levels == D3DX_DEFAULT)
@@ -176,13 +176,13 @@ HRESULT TextureFromImage(IDirect3DDevice9* pDevice, const cImage& img, UINT w, U
                 int64_t sx = x0, sy = y0;
                 if (bScale)
                 {
-                    sx = ((2 * x0 + 1) * img.nWidth) / (2 * int64_t(w));
-                    sy = ((2 * y0 + 1) * img.nHeight) / (2 * int64_t(h));
+                    sx = ((2 * x0 + 1) * img.m_nWidth) / (2 * int64_t(w));
+                    sy = ((2 * y0 + 1) * img.m_nHeight) / (2 * int64_t(h));
                 }
                 DWORD c = 0; // outside the picture: transparent black
-                if (sx < img.nWidth && sy < img.nHeight)
+                if (sx < img.m_nWidth && sy < img.m_nHeight)
                 {
-                    c = img.argb[static_cast<size_t>(sy) * img.nWidth + static_cast<size_t>(sx)];
+                    c = img.m_vArgb[static_cast<size_t>(sy) * img.m_nWidth + static_cast<size_t>(sx)];
                     if (key && c == key)
                         c = 0;
                 }
@@ -196,20 +196,20 @@ HRESULT TextureFromImage(IDirect3DDevice9* pDevice, const cImage& img, UINT w, U
     }
     if (pInfo)
     {
-        pInfo->Width = static_cast<UINT>(img.nWidth);
-        pInfo->Height = static_cast<UINT>(img.nHeight);
+        pInfo->Width = static_cast<UINT>(img.m_nWidth);
+        pInfo->Height = static_cast<UINT>(img.m_nHeight);
         pInfo->Depth = 1;
         pInfo->MipLevels = 1;
-        pInfo->Format = SourceFormat(img.nBitCount);
+        pInfo->Format = SourceFormat(img.m_nBitCount);
         pInfo->ResourceType = D3DRTYPE_TEXTURE;
         pInfo->ImageFileFormat = D3DXIFF_BMP;
     }
-    if (pPalette && !img.colors.empty())
+    if (pPalette && !img.m_vColors.empty())
     {
         std::memset(pPalette, 0, 256 * sizeof(PALETTEENTRY));
-        for (size_t i = 0; i < img.colors.size() && i < 256; ++i)
-            pPalette[i] =
-                PALETTEENTRY{img.colors[i].rgbRed, img.colors[i].rgbGreen, img.colors[i].rgbBlue, 0xFF};
+        for (size_t i = 0; i < img.m_vColors.size() && i < 256; ++i)
+            pPalette[i] = PALETTEENTRY{img.m_vColors[i].rgbRed, img.m_vColors[i].rgbGreen,
+                                       img.m_vColors[i].rgbBlue, 0xFF};
     }
     *pp = pTex;
     return D3D_OK;

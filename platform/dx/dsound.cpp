@@ -16,7 +16,7 @@ namespace
 // What a device's buffers share with it, alive as long as any of them.
 struct cDeviceShared : cMasterGain
 {
-    std::atomic<DWORD> dwLevel{0}; // the cooperative level
+    std::atomic<DWORD> m_dwLevel{0}; // the cooperative level
 };
 
 class cSoundBuffer final : public IDirectSoundBuffer
@@ -164,7 +164,7 @@ public:
             return DSERR_INVALIDCALL;
         if (!pcfx)
             return DSERR_INVALIDPARAM;
-        if (m_pDevice->dwLevel < DSSCL_PRIORITY)
+        if (m_pDevice->m_dwLevel < DSSCL_PRIORITY)
             return DSERR_PRIOLEVELNEEDED;
         if (!IsPlayablePcm(pcfx->wFormatTag, pcfx->nChannels, pcfx->wBitsPerSample, pcfx->nSamplesPerSec,
                            pcfx->nBlockAlign))
@@ -334,7 +334,7 @@ public:
     {
         if (dwLevel < DSSCL_NORMAL || dwLevel > DSSCL_WRITEPRIMARY)
             return DSERR_INVALIDPARAM;
-        m_pShared->dwLevel = dwLevel;
+        m_pShared->m_dwLevel = dwLevel;
         return DS_OK;
     }
 

@@ -35,36 +35,36 @@ namespace
 
 struct cDiagValue
 {
-    VARTYPE vt = VT_EMPTY;
-    std::u16string text; // VT_BSTR
-    ULONG nValue = 0;    // VT_UI4, VT_BOOL (0 or 1)
+    VARTYPE m_nVt = VT_EMPTY;
+    std::u16string m_strText; // VT_BSTR
+    ULONG m_nValue = 0;       // VT_UI4, VT_BOOL (0 or 1)
 };
 
 struct cDiagNode
 {
-    std::vector<std::pair<std::u16string, cDiagValue>> props;
-    std::vector<std::pair<std::u16string, std::shared_ptr<const cDiagNode>>> children;
+    std::vector<std::pair<std::u16string, cDiagValue>> m_vProps;
+    std::vector<std::pair<std::u16string, std::shared_ptr<const cDiagNode>>> m_vChildren;
 
     void Text(std::u16string_view name, std::string_view ascii)
     {
         cDiagValue v;
-        v.vt = VT_BSTR;
-        v.text.assign(ascii.begin(), ascii.end());
-        props.emplace_back(name, std::move(v));
+        v.m_nVt = VT_BSTR;
+        v.m_strText.assign(ascii.begin(), ascii.end());
+        m_vProps.emplace_back(name, std::move(v));
     }
     void Number(std::u16string_view name, ULONG n)
     {
         cDiagValue v;
-        v.vt = VT_UI4;
-        v.nValue = n;
-        props.emplace_back(name, std::move(v));
+        v.m_nVt = VT_UI4;
+        v.m_nValue = n;
+        m_vProps.emplace_back(name, std::move(v));
     }
     void Flag(std::u16string_view name, bool b)
     {
         cDiagValue v;
-        v.vt = VT_BOOL;
-        v.nValue = b ? 1 : 0;
-        props.emplace_back(name, std::move(v));
+        v.m_nVt = VT_BOOL;
+        v.m_nValue = b ? 1 : 0;
+        m_vProps.emplace_back(name, std::move(v));
     }
 };
 
@@ -101,11 +101,11 @@ std::shared_ptr<const cDiagNode> Gather()
     device->Flag(u"bAGPEnabled", false);
 
     auto devices = std::make_shared<cDiagNode>();
-    devices->children.emplace_back(u"0", device);
+    devices->m_vChildren.emplace_back(u"0", device);
 
     auto root = std::make_shared<cDiagNode>();
-    root->children.emplace_back(u"DxDiag_SystemInfo", system);
-    root->children.emplace_back(u"DxDiag_DisplayDevices", devices);
+    root->m_vChildren.emplace_back(u"DxDiag_SystemInfo", system);
+    root->m_vChildren.emplace_back(u"DxDiag_DisplayDevices", devices);
     return root;
 }
 
@@ -143,15 +143,15 @@ public:
     {
         if (!pdwCount)
             return E_POINTER;
-        *pdwCount = static_cast<DWORD>(m_Node->children.size());
+        *pdwCount = static_cast<DWORD>(m_Node->m_vChildren.size());
         return S_OK;
     }
 
     HRESULT STDMETHODCALLTYPE EnumChildContainerNames(DWORD dwIndex, LPWSTR pwsz, DWORD cch) override
     {
-        if (dwIndex >= m_Node->children.size())
+        if (dwIndex >= m_Node->m_vChildren.size())
             return E_INVALIDARG;
-        return CopyName(m_Node->children[dwIndex].first, pwsz, cch);
+        return CopyName(m_Node->m_vChildren[dwIndex].first, pwsz, cch);
     }
 
     HRESULT STDMETHODCALLTYPE GetChildContainer(LPCWSTR pwszContainer, IDxDiagContainer** pp) override
@@ -169,7 +169,7 @@ public:
             size_t dot = path.find(u'.');
             std::u16string_view part = path.substr(0, dot);
             std::shared_ptr<const cDiagNode> next;
-            for (const auto& [name, child] : node->children)
+            for (const auto& [name, child] : node->m_vChildren)
                 if (name == part)
                     next = child;
             if (!next)
@@ -190,15 +190,15 @@ public:
     {
         if (!pdwCount)
             return E_POINTER;
-        *pdwCount = static_cast<DWORD>(m_Node->props.size());
+        *pdwCount = static_cast<DWORD>(m_Node->m_vProps.size());
         return S_OK;
     }
 
     HRESULT STDMETHODCALLTYPE EnumPropNames(DWORD dwIndex, LPWSTR pwsz, DWORD cch) override
     {
-        if (dwIndex >= m_Node->props.size())
+        if (dwIndex >= m_Node->m_vProps.size())
             return E_INVALIDARG;
-        return CopyName(m_Node->props[dwIndex].first, pwsz, cch);
+        return CopyName(m_Node->m_vProps[dwIndex].first, pwsz, cch);
     }
 
     HRESULT STDMETHODCALLTYPE GetProp(LPCWSTR pwszPropName, VARIANT* pvarProp) override
@@ -206,28 +206,28 @@ public:
         if (!pwszPropName || !pvarProp)
             return E_POINTER;
         std::u16string_view wanted(pwszPropName);
-        for (const auto& [name, value] : m_Node->props)
+        for (const auto& [name, value] : m_Node->m_vProps)
         {
             if (name != wanted)
                 continue;
             HRESULT hr = VariantClear(pvarProp);
             if (FAILED(hr))
                 return hr;
-            switch (value.vt)
+            switch (value.m_nVt)
             {
                 case VT_BSTR:
-                    pvarProp->bstrVal = SysAllocString(value.text.c_str());
+                    pvarProp->bstrVal = SysAllocString(value.m_strText.c_str());
                     if (!pvarProp->bstrVal)
                         return E_OUTOFMEMORY;
                     break;
                 case VT_BOOL:
-                    pvarProp->boolVal = value.nValue ? VARIANT_TRUE : VARIANT_FALSE;
+                    pvarProp->boolVal = value.m_nValue ? VARIANT_TRUE : VARIANT_FALSE;
                     break;
                 default:
-                    pvarProp->ulVal = value.nValue;
+                    pvarProp->ulVal = value.m_nValue;
                     break;
             }
-            pvarProp->vt = value.vt;
+            pvarProp->vt = value.m_nVt;
             return S_OK;
         }
         return E_INVALIDARG;

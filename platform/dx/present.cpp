@@ -32,13 +32,13 @@ namespace
 
 struct cKept
 {
-    std::mutex lock;
-    cPresentTarget* pTarget = nullptr;
-    std::map<HWND, cPresentedFrame> frames;
-    std::map<HWND, RECT> clientRects;
-    std::vector<cDisplayListener*> listeners;
-    ULONGLONG cbBudget = 0;
-    ULONGLONG cbUsed = 0;
+    std::mutex m_Lock;
+    cPresentTarget* m_pTarget = nullptr;
+    std::map<HWND, cPresentedFrame> m_Frames;
+    std::map<HWND, RECT> m_ClientRects;
+    std::vector<cDisplayListener*> m_vListeners;
+    ULONGLONG m_cbBudget = 0;
+    ULONGLONG m_cbUsed = 0;
 };
 
 cKept& Kept()
@@ -51,21 +51,21 @@ cKept& Kept()
 
 void SetPresentTarget(cPresentTarget* pTarget)
 {
-    std::lock_guard<std::mutex> g(Kept().lock);
-    Kept().pTarget = pTarget;
+    std::lock_guard<std::mutex> g(Kept().m_Lock);
+    Kept().m_pTarget = pTarget;
 }
 
 void PresentToHost(HWND hWnd, const DWORD* pPixels, LONG nWidth, LONG nHeight, bool bFullScreen)
 {
     cKept& k = Kept();
-    std::unique_lock<std::mutex> g(k.lock);
-    if (cPresentTarget* p = k.pTarget)
+    std::unique_lock<std::mutex> g(k.m_Lock);
+    if (cPresentTarget* p = k.m_pTarget)
     {
         g.unlock();
         p->PresentFrame(hWnd, pPixels, nWidth, nHeight, bFullScreen);
         return;
     }
-    cPresentedFrame& f = k.frames[hWnd];
+    cPresentedFrame& f = k.m_Frames[hWnd];
     f.nWidth = nWidth;
     f.nHeight = nHeight;
     f.bFullScreen = bFullScreen;
@@ -75,9 +75,9 @@ void PresentToHost(HWND hWnd, const DWORD* pPixels, LONG nWidth, LONG nHeight, b
 
 bool GetPresentedFrame(HWND hWnd, cPresentedFrame& out)
 {
-    std::lock_guard<std::mutex> g(Kept().lock);
-    auto it = Kept().frames.find(hWnd);
-    if (it == Kept().frames.end())
+    std::lock_guard<std::mutex> g(Kept().m_Lock);
+    auto it = Kept().m_Frames.find(hWnd);
+    if (it == Kept().m_Frames.end())
         return false;
     out = it->second;
     return true;
@@ -85,28 +85,28 @@ bool GetPresentedFrame(HWND hWnd, cPresentedFrame& out)
 
 void ForgetPresentedFrames()
 {
-    std::lock_guard<std::mutex> g(Kept().lock);
-    Kept().frames.clear();
-    Kept().clientRects.clear();
+    std::lock_guard<std::mutex> g(Kept().m_Lock);
+    Kept().m_Frames.clear();
+    Kept().m_ClientRects.clear();
 }
 
 void SetKeptClientRect(HWND hWnd, const RECT& rcScreen)
 {
-    std::lock_guard<std::mutex> g(Kept().lock);
-    Kept().clientRects[hWnd] = rcScreen;
+    std::lock_guard<std::mutex> g(Kept().m_Lock);
+    Kept().m_ClientRects[hWnd] = rcScreen;
 }
 
 bool ClientRectOnScreen(HWND hWnd, RECT& rcScreen)
 {
     cKept& k = Kept();
-    std::unique_lock<std::mutex> g(k.lock);
-    if (cPresentTarget* p = k.pTarget)
+    std::unique_lock<std::mutex> g(k.m_Lock);
+    if (cPresentTarget* p = k.m_pTarget)
     {
         g.unlock();
         return p->GetClientRectOnScreen(hWnd, rcScreen);
     }
-    auto it = k.clientRects.find(hWnd);
-    rcScreen = it != k.clientRects.end() ? it->second : RECT{0, 0, 640, 480};
+    auto it = k.m_ClientRects.find(hWnd);
+    rcScreen = it != k.m_ClientRects.end() ? it->second : RECT{0, 0, 640, 480};
     return true;
 }
 
@@ -114,8 +114,8 @@ void NotifyDialogMode(HWND hWnd, bool bDialogs)
 {
     cPresentTarget* p = nullptr;
     {
-        std::lock_guard<std::mutex> g(Kept().lock);
-        p = Kept().pTarget;
+        std::lock_guard<std::mutex> g(Kept().m_Lock);
+        p = Kept().m_pTarget;
     }
     if (p)
         p->DialogModeChanged(hWnd, bDialogs);
@@ -123,48 +123,48 @@ void NotifyDialogMode(HWND hWnd, bool bDialogs)
 
 void SetVideoMemoryBudget(ULONGLONG cbBudget)
 {
-    std::lock_guard<std::mutex> g(Kept().lock);
-    Kept().cbBudget = cbBudget;
+    std::lock_guard<std::mutex> g(Kept().m_Lock);
+    Kept().m_cbBudget = cbBudget;
 }
 
 ULONGLONG VideoMemoryBudget()
 {
-    std::lock_guard<std::mutex> g(Kept().lock);
-    return Kept().cbBudget;
+    std::lock_guard<std::mutex> g(Kept().m_Lock);
+    return Kept().m_cbBudget;
 }
 
 ULONGLONG VideoMemoryUsed()
 {
-    std::lock_guard<std::mutex> g(Kept().lock);
-    return Kept().cbUsed;
+    std::lock_guard<std::mutex> g(Kept().m_Lock);
+    return Kept().m_cbUsed;
 }
 
 bool ReserveVideoMemory(ULONGLONG cb)
 {
-    std::lock_guard<std::mutex> g(Kept().lock);
+    std::lock_guard<std::mutex> g(Kept().m_Lock);
     cKept& k = Kept();
-    if (k.cbBudget != 0 && (k.cbUsed > k.cbBudget || cb > k.cbBudget - k.cbUsed))
+    if (k.m_cbBudget != 0 && (k.m_cbUsed > k.m_cbBudget || cb > k.m_cbBudget - k.m_cbUsed))
         return false;
-    k.cbUsed += cb;
+    k.m_cbUsed += cb;
     return true;
 }
 
 void ReleaseVideoMemory(ULONGLONG cb)
 {
-    std::lock_guard<std::mutex> g(Kept().lock);
-    Kept().cbUsed -= std::min(cb, Kept().cbUsed);
+    std::lock_guard<std::mutex> g(Kept().m_Lock);
+    Kept().m_cbUsed -= std::min(cb, Kept().m_cbUsed);
 }
 
 void AddDisplayListener(cDisplayListener* p)
 {
-    std::lock_guard<std::mutex> g(Kept().lock);
-    Kept().listeners.push_back(p);
+    std::lock_guard<std::mutex> g(Kept().m_Lock);
+    Kept().m_vListeners.push_back(p);
 }
 
 void RemoveDisplayListener(cDisplayListener* p)
 {
-    std::lock_guard<std::mutex> g(Kept().lock);
-    auto& l = Kept().listeners;
+    std::lock_guard<std::mutex> g(Kept().m_Lock);
+    auto& l = Kept().m_vListeners;
     l.erase(std::remove(l.begin(), l.end(), p), l.end());
 }
 
@@ -178,8 +178,8 @@ template <class F> void ForEachListener(F f)
     cDxCall call;
     std::vector<cDisplayListener*> copy;
     {
-        std::lock_guard<std::mutex> g(Kept().lock);
-        copy = Kept().listeners;
+        std::lock_guard<std::mutex> g(Kept().m_Lock);
+        copy = Kept().m_vListeners;
     }
     for (cDisplayListener* p : copy)
         f(p);

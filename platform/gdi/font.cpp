@@ -40,8 +40,8 @@ FT_Library Library()
 // font of height 16 lays out as the system's screens expect.
 struct cStandIn
 {
-    const char* name; // code page 932, as the system's face names come
-    bool bProportional;
+    const char* m_pszName; // code page 932, as the system's face names come
+    bool m_bProportional;
 };
 
 const cStandIn kStandIns[] = {
@@ -79,8 +79,8 @@ bool SameName(const std::string& a, const char* b, bool bCp932)
 
 struct cFaceFile
 {
-    std::string file;
-    int index = 0;
+    std::string m_strFile;
+    int m_nIndex = 0;
 };
 
 // The face fontconfig chooses for a family; with bExact only a face of that very family.
@@ -113,8 +113,8 @@ bool MatchFamily(const std::string& family, bool bJapanese, bool bExact, cFaceFi
         if (familyOk && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
         {
             FcPatternGetInteger(match, FC_INDEX, 0, &index);
-            out.file = reinterpret_cast<const char*>(file);
-            out.index = index;
+            out.m_strFile = reinterpret_cast<const char*>(file);
+            out.m_nIndex = index;
             found = true;
         }
         FcPatternDestroy(match);
@@ -130,9 +130,9 @@ bool FixedFace(cFaceFile& out)
 
 struct cFaceChoice
 {
-    cFaceFile face;
-    bool bStandIn = false;
-    bool bFixed = false;
+    cFaceFile m_Face;
+    bool m_bStandIn = false;
+    bool m_bFixed = false;
 };
 
 bool ChooseFace(const LOGFONTA& log, cFaceChoice& out)
@@ -143,21 +143,21 @@ bool ChooseFace(const LOGFONTA& log, cFaceChoice& out)
     bool variable = (log.lfPitchAndFamily & 3) == VARIABLE_PITCH;
     const cStandIn* standIn = nullptr;
     for (const cStandIn& s : kStandIns)
-        if (SameName(name, s.name, true))
+        if (SameName(name, s.m_pszName, true))
             standIn = &s;
     if (name.empty() || standIn)
     {
-        bool proportional = standIn ? standIn->bProportional : variable;
-        out.bStandIn = true;
-        out.bFixed = !proportional;
-        if (proportional && MatchFamily(kProportionalFamily, true, true, out.face))
+        bool proportional = standIn ? standIn->m_bProportional : variable;
+        out.m_bStandIn = true;
+        out.m_bFixed = !proportional;
+        if (proportional && MatchFamily(kProportionalFamily, true, true, out.m_Face))
             return true;
-        return FixedFace(out.face);
+        return FixedFace(out.m_Face);
     }
-    if (MatchFamily(Cp932ToUtf8(name), log.lfCharSet == SHIFTJIS_CHARSET, false, out.face))
+    if (MatchFamily(Cp932ToUtf8(name), log.lfCharSet == SHIFTJIS_CHARSET, false, out.m_Face))
         return true;
-    out.bFixed = true;
-    return FixedFace(out.face);
+    out.m_bFixed = true;
+    return FixedFace(out.m_Face);
 }
 
 LONG Scale(long units, LONG size, long unitsPerEm)
@@ -202,14 +202,15 @@ bool cRealizedFont::Open(const LOGFONTA& log, bool bForceMono)
         return false;
     std::lock_guard<std::recursive_mutex> guard(g_FtLock);
     FT_Library library = Library();
-    if (!library || FT_New_Face(library, choice.face.file.c_str(), choice.face.index, &m_Face) != 0)
+    if (!library ||
+        FT_New_Face(library, choice.m_Face.m_strFile.c_str(), choice.m_Face.m_nIndex, &m_Face) != 0)
     {
         m_Face = nullptr;
         return false;
     }
     if (!FT_IS_SCALABLE(m_Face))
         return false;
-    m_bStandIn = choice.bStandIn;
+    m_bStandIn = choice.m_bStandIn;
     long upem = m_Face->units_per_EM ? m_Face->units_per_EM : 1000;
     TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(m_Face, FT_SFNT_OS2));
     cFontMetrics& m = m_Metrics;
@@ -254,13 +255,13 @@ bool cRealizedFont::Open(const LOGFONTA& log, bool bForceMono)
         m.nAveCharWidth = width;
     m.nMaxCharWidth = m_bStandIn ? xEm : Scale(m_Face->bbox.xMax - m_Face->bbox.xMin, xEm, upem);
     m.nWeight = log.lfWeight ? log.lfWeight : FW_NORMAL;
-    m.bFixedPitch = choice.bStandIn ? choice.bFixed : FT_IS_FIXED_WIDTH(m_Face) != 0;
+    m.bFixedPitch = choice.m_bStandIn ? choice.m_bFixed : FT_IS_FIXED_WIDTH(m_Face) != 0;
     m.bSmooth = !bForceMono && (log.lfQuality == ANTIALIASED_QUALITY || log.lfQuality == CLEARTYPE_QUALITY);
     m.nUnderlinePos = std::max<LONG>(1, Scale(-m_Face->underline_position, em, upem));
     m.nUnderlineThickness = std::max<LONG>(1, Scale(m_Face->underline_thickness, em, upem));
     m.nStrikeoutPos =
         os2 && os2->version != 0xFFFF ? Scale(os2->yStrikeoutPosition, em, upem) : m.nAscent / 3;
-    m.faceFile = choice.face.file;
+    m.faceFile = choice.m_Face.m_strFile;
     m_bBold = m.nWeight >= FW_SEMIBOLD && !(m_Face->style_flags & FT_STYLE_FLAG_BOLD);
     m_bItalic = log.lfItalic && !(m_Face->style_flags & FT_STYLE_FLAG_ITALIC);
     if (m_bBold)
@@ -269,9 +270,9 @@ bool cRealizedFont::Open(const LOGFONTA& log, bool bForceMono)
         return false;
 
     cFaceFile fallback;
-    if (FixedFace(fallback) && fallback.file != choice.face.file)
+    if (FixedFace(fallback) && fallback.m_strFile != choice.m_Face.m_strFile)
     {
-        if (FT_New_Face(library, fallback.file.c_str(), fallback.index, &m_Fallback) != 0 ||
+        if (FT_New_Face(library, fallback.m_strFile.c_str(), fallback.m_nIndex, &m_Fallback) != 0 ||
             FT_Set_Pixel_Sizes(m_Fallback, static_cast<FT_UInt>(xEm), static_cast<FT_UInt>(em)) != 0)
         {
             if (m_Fallback)

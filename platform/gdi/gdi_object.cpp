@@ -1,61 +1,37 @@
 #include "gdi/gdi_object.h"
 
-#include <mutex>
-#include <unordered_map>
+#include "kernel/handle_table.h"
 
 namespace plat
 {
 namespace
 {
 
-struct cGdiTable
+// Far above the kernel's handle values, so that a handle of one family is never taken for one of the
+// other. Never destroyed: objects may be deleted at exit.
+cHandleTable<const void*, cGdiObject>& Table()
 {
-    std::mutex lock;
-    std::unordered_map<uintptr_t, std::shared_ptr<cGdiObject>> objects;
-    // Far above the kernel's handle values, so that a handle of one family is never taken for one of
-    // the other.
-    uintptr_t next = 0x40000000;
-};
-
-cGdiTable& Table()
-{
-    static cGdiTable* table = new cGdiTable; // never destroyed: objects may be deleted at exit
-    return *table;
+    static auto* pTable = new cHandleTable<const void*, cGdiObject>(cHandleSpace{0x40000000, 4});
+    return *pTable;
 }
 
 } // namespace
 
 HGDIOBJ AddGdiObject(std::shared_ptr<cGdiObject> object)
 {
-    cGdiTable& t = Table();
-    std::lock_guard<std::mutex> guard(t.lock);
-    uintptr_t value = t.next;
-    t.next += 4;
-    t.objects.emplace(value, std::move(object));
-    return reinterpret_cast<HGDIOBJ>(value);
+    return const_cast<HGDIOBJ>(Table().Add(std::move(object)));
 }
 
 std::shared_ptr<cGdiObject> LookupGdiObject(const void* h)
 {
     if (!h)
         return nullptr;
-    cGdiTable& t = Table();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.objects.find(reinterpret_cast<uintptr_t>(h));
-    return it == t.objects.end() ? nullptr : it->second;
+    return Table().Find(h);
 }
 
 bool RemoveGdiObject(const void* h)
 {
-    std::shared_ptr<cGdiObject> victim; // released outside the lock
-    cGdiTable& t = Table();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.objects.find(reinterpret_cast<uintptr_t>(h));
-    if (it == t.objects.end())
-        return false;
-    victim = std::move(it->second);
-    t.objects.erase(it);
-    return true;
+    return Table().Remove(h);
 }
 
 } // namespace plat

@@ -85,8 +85,8 @@ namespace
 
 struct cStock
 {
-    HGDIOBJ handles[DEFAULT_GUI_FONT + 1] = {};
-    HGDIOBJ bitmap = nullptr;
+    HGDIOBJ m_aHandles[DEFAULT_GUI_FONT + 1] = {};
+    HGDIOBJ m_hBitmap = nullptr;
 };
 
 template <class T> HGDIOBJ AddStock(std::shared_ptr<T> object)
@@ -123,21 +123,21 @@ const cStock& Stock()
     static cStock* stock = []
     {
         auto* s = new cStock;
-        s->handles[WHITE_BRUSH] = StockBrush(BS_SOLID, RGB(255, 255, 255));
-        s->handles[LTGRAY_BRUSH] = StockBrush(BS_SOLID, RGB(192, 192, 192));
-        s->handles[GRAY_BRUSH] = StockBrush(BS_SOLID, RGB(128, 128, 128));
-        s->handles[DKGRAY_BRUSH] = StockBrush(BS_SOLID, RGB(64, 64, 64));
-        s->handles[BLACK_BRUSH] = StockBrush(BS_SOLID, RGB(0, 0, 0));
-        s->handles[NULL_BRUSH] = StockBrush(BS_NULL, RGB(0, 0, 0));
-        s->handles[WHITE_PEN] = StockPen(PS_SOLID, RGB(255, 255, 255));
-        s->handles[BLACK_PEN] = StockPen(PS_SOLID, RGB(0, 0, 0));
-        s->handles[NULL_PEN] = StockPen(PS_NULL, RGB(0, 0, 0));
-        s->handles[SYSTEM_FONT] = StockFont(SystemFontLog());
-        s->handles[DEFAULT_GUI_FONT] = StockFont(GuiFontLog());
+        s->m_aHandles[WHITE_BRUSH] = StockBrush(BS_SOLID, RGB(255, 255, 255));
+        s->m_aHandles[LTGRAY_BRUSH] = StockBrush(BS_SOLID, RGB(192, 192, 192));
+        s->m_aHandles[GRAY_BRUSH] = StockBrush(BS_SOLID, RGB(128, 128, 128));
+        s->m_aHandles[DKGRAY_BRUSH] = StockBrush(BS_SOLID, RGB(64, 64, 64));
+        s->m_aHandles[BLACK_BRUSH] = StockBrush(BS_SOLID, RGB(0, 0, 0));
+        s->m_aHandles[NULL_BRUSH] = StockBrush(BS_NULL, RGB(0, 0, 0));
+        s->m_aHandles[WHITE_PEN] = StockPen(PS_SOLID, RGB(255, 255, 255));
+        s->m_aHandles[BLACK_PEN] = StockPen(PS_SOLID, RGB(0, 0, 0));
+        s->m_aHandles[NULL_PEN] = StockPen(PS_NULL, RGB(0, 0, 0));
+        s->m_aHandles[SYSTEM_FONT] = StockFont(SystemFontLog());
+        s->m_aHandles[DEFAULT_GUI_FONT] = StockFont(GuiFontLog());
         const RGBQUAD mono[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
         auto bitmap = MakeBitmap(1, 1, 1, true, mono, 2);
         bitmap->m_bDib = false;
-        s->bitmap = AddStock(bitmap);
+        s->m_hBitmap = AddStock(bitmap);
         return s;
     }();
     return *stock;
@@ -147,16 +147,16 @@ const cStock& Stock()
 
 std::shared_ptr<cGdiObject> StockObject(int index, HGDIOBJ* handle)
 {
-    if (index < 0 || index > DEFAULT_GUI_FONT || !Stock().handles[index])
+    if (index < 0 || index > DEFAULT_GUI_FONT || !Stock().m_aHandles[index])
         return nullptr;
     if (handle)
-        *handle = Stock().handles[index];
-    return LookupGdiObject(Stock().handles[index]);
+        *handle = Stock().m_aHandles[index];
+    return LookupGdiObject(Stock().m_aHandles[index]);
 }
 
 HGDIOBJ StockBitmap()
 {
-    return Stock().bitmap;
+    return Stock().m_hBitmap;
 }
 
 } // namespace plat

@@ -14,9 +14,9 @@ std::atomic<tSysColorSource> g_SysColorSource{nullptr};
 // Dash patterns of the styled one-pixel pens, in pixels on and off.
 struct cDashPattern
 {
-    int count;
-    int lengths[6];
-    int total;
+    int m_nCount;
+    int m_aLengths[6];
+    int m_nTotal;
 };
 
 const cDashPattern* DashPattern(int style)
@@ -42,12 +42,12 @@ const cDashPattern* DashPattern(int style)
 // Whether the pattern is "on" at a step.
 bool DashOn(const cDashPattern& p, int step)
 {
-    int at = step % p.total;
-    for (int i = 0; i < p.count; ++i)
+    int at = step % p.m_nTotal;
+    for (int i = 0; i < p.m_nCount; ++i)
     {
-        if (at < p.lengths[i])
+        if (at < p.m_aLengths[i])
             return (i & 1) == 0;
-        at -= p.lengths[i];
+        at -= p.m_aLengths[i];
     }
     return true;
 }

@@ -16,9 +16,9 @@ namespace
 // character) and where its bytes are.
 struct cChar
 {
-    unsigned code;
-    int offset;
-    int bytes;
+    unsigned m_nCode;
+    int m_nOffset;
+    int m_nBytes;
 };
 
 // Bytes of the character at text[i]: a lead byte and a valid trail byte are one character, as the
@@ -54,7 +54,7 @@ LONG Width(cRealizedFont& font, const std::vector<cChar>& chars, size_t from, si
 {
     LONG w = 0;
     for (size_t i = from; i < to; ++i)
-        w += FontGlyph(font, chars[i].code).nAdvance;
+        w += FontGlyph(font, chars[i].m_nCode).nAdvance;
     return w;
 }
 
@@ -108,7 +108,7 @@ void DrawRun(cDcObject& dc, cDrawView& view, cRealizedFont& font, const std::vec
     LONG pen = x;
     for (size_t i = 0; i < chars.size(); ++i)
     {
-        const cGlyph& g = FontGlyph(font, chars[i].code);
+        const cGlyph& g = FontGlyph(font, chars[i].m_nCode);
         DrawGlyph(view, g, pen, baseY, value, color, m.bSmooth);
         if (static_cast<int>(i) == underline)
             FillRop(view, RECT{pen, baseY + m.nUnderlinePos, pen + g.nAdvance, baseY + m.nUnderlinePos + 1},
@@ -127,8 +127,8 @@ void DrawRun(cDcObject& dc, cDrawView& view, cRealizedFont& font, const std::vec
 // A line of DrawTextA: its bytes with prefixes taken out, and which character the prefix marked.
 struct cTextLine
 {
-    std::string text;
-    int underline = -1; // character index
+    std::string m_strText;
+    int m_nUnderline = -1; // character index
 };
 
 cTextLine StripPrefix(const std::string& line, bool prefix)
@@ -136,7 +136,7 @@ cTextLine StripPrefix(const std::string& line, bool prefix)
     cTextLine out;
     if (!prefix)
     {
-        out.text = line;
+        out.m_strText = line;
         return out;
     }
     int charIndex = 0;
@@ -147,18 +147,18 @@ cTextLine StripPrefix(const std::string& line, bool prefix)
         {
             if (i + 1 < line.size() && line[i + 1] == '&')
             {
-                out.text.push_back('&');
+                out.m_strText.push_back('&');
                 ++charIndex;
                 i += 2;
                 continue;
             }
             if (i + 1 < line.size())
-                out.underline = charIndex;
+                out.m_nUnderline = charIndex;
             ++i;
             continue;
         }
         size_t n = CharBytes(line.data(), i, line.size());
-        out.text.append(line, i, n);
+        out.m_strText.append(line, i, n);
         ++charIndex;
         i += n;
     }
@@ -177,7 +177,7 @@ std::string ExpandTabs(const std::string& line, cRealizedFont& font)
     std::vector<cChar> chars = SplitChars(line.data(), static_cast<int>(line.size()));
     for (const cChar& c : chars)
     {
-        if (c.code == '\t')
+        if (c.m_nCode == '\t')
         {
             LONG next = (x / stop + 1) * stop;
             while (x < next)
@@ -187,8 +187,8 @@ std::string ExpandTabs(const std::string& line, cRealizedFont& font)
             }
             continue;
         }
-        out.append(line, c.offset, c.bytes);
-        x += FontGlyph(font, c.code).nAdvance;
+        out.append(line, c.m_nOffset, c.m_nBytes);
+        x += FontGlyph(font, c.m_nCode).nAdvance;
     }
     return out;
 }
@@ -207,12 +207,12 @@ std::vector<std::string> WrapParagraph(const std::string& para, cRealizedFont& f
         size_t i = start, lastBreak = start;
         for (; i < chars.size(); ++i)
         {
-            bool dbcs = chars[i].bytes == 2;
-            if (i > start && (dbcs || chars[i - 1].bytes == 2 || chars[i - 1].code == ' ') &&
-                chars[i].code != ' ')
+            bool dbcs = chars[i].m_nBytes == 2;
+            if (i > start && (dbcs || chars[i - 1].m_nBytes == 2 || chars[i - 1].m_nCode == ' ') &&
+                chars[i].m_nCode != ' ')
                 lastBreak = i;
-            LONG adv = FontGlyph(font, chars[i].code).nAdvance;
-            if (x + adv > width && chars[i].code != ' ' && i > start)
+            LONG adv = FontGlyph(font, chars[i].m_nCode).nAdvance;
+            if (x + adv > width && chars[i].m_nCode != ' ' && i > start)
                 break;
             x += adv;
         }
@@ -220,13 +220,13 @@ std::vector<std::string> WrapParagraph(const std::string& para, cRealizedFont& f
         if (i < chars.size() && lastBreak > start)
             end = lastBreak;
         size_t visibleEnd = end;
-        while (visibleEnd > start && chars[visibleEnd - 1].code == ' ')
+        while (visibleEnd > start && chars[visibleEnd - 1].m_nCode == ' ')
             --visibleEnd;
-        int from = chars[start].offset;
-        int to = visibleEnd > start ? chars[visibleEnd - 1].offset + chars[visibleEnd - 1].bytes : from;
+        int from = chars[start].m_nOffset;
+        int to = visibleEnd > start ? chars[visibleEnd - 1].m_nOffset + chars[visibleEnd - 1].m_nBytes : from;
         lines.push_back(para.substr(from, to - from));
         start = end;
-        while (start < chars.size() && chars[start].code == ' ')
+        while (start < chars.size() && chars[start].m_nCode == ' ')
             ++start;
     }
     if (lines.empty())
@@ -375,28 +375,28 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
             // The wrapped lines are pieces of the paragraph in order (spaces at the breaks left out):
             // the underlined character goes with the piece that holds its bytes.
             const std::vector<cChar> all =
-                SplitChars(stripped.text.data(), static_cast<int>(stripped.text.size()));
+                SplitChars(stripped.m_strText.data(), static_cast<int>(stripped.m_strText.size()));
             const int underlineByte =
-                stripped.underline >= 0 && static_cast<size_t>(stripped.underline) < all.size()
-                    ? all[static_cast<size_t>(stripped.underline)].offset
+                stripped.m_nUnderline >= 0 && static_cast<size_t>(stripped.m_nUnderline) < all.size()
+                    ? all[static_cast<size_t>(stripped.m_nUnderline)].m_nOffset
                     : -1;
             size_t searchFrom = 0;
-            for (std::string& l : WrapParagraph(stripped.text, *font, boxWidth))
+            for (std::string& l : WrapParagraph(stripped.m_strText, *font, boxWidth))
             {
-                size_t at = stripped.text.find(l, searchFrom);
+                size_t at = stripped.m_strText.find(l, searchFrom);
                 if (at == std::string::npos)
                     at = searchFrom;
                 cTextLine line{std::move(l), -1};
                 if (underlineByte >= static_cast<int>(at) &&
-                    underlineByte < static_cast<int>(at + line.text.size()))
+                    underlineByte < static_cast<int>(at + line.m_strText.size()))
                 {
                     const std::vector<cChar> in =
-                        SplitChars(line.text.data(), static_cast<int>(line.text.size()));
+                        SplitChars(line.m_strText.data(), static_cast<int>(line.m_strText.size()));
                     for (size_t k = 0; k < in.size(); ++k)
-                        if (static_cast<int>(at) + in[k].offset == underlineByte)
-                            line.underline = static_cast<int>(k);
+                        if (static_cast<int>(at) + in[k].m_nOffset == underlineByte)
+                            line.m_nUnderline = static_cast<int>(k);
                 }
-                searchFrom = at + line.text.size();
+                searchFrom = at + line.m_strText.size();
                 lines.push_back(std::move(line));
             }
         }
@@ -410,7 +410,7 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
     LONG widest = 0;
     for (const cTextLine& l : lines)
     {
-        chars.push_back(SplitChars(l.text.data(), static_cast<int>(l.text.size())));
+        chars.push_back(SplitChars(l.m_strText.data(), static_cast<int>(l.m_strText.size())));
         widest = std::max(widest, Width(*font, chars.back(), 0, chars.back().size()));
     }
     LONG top = lprc->top;
@@ -441,7 +441,7 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
             x = lprc->left + (boxWidth - w) / 2;
         else if (format & DT_RIGHT)
             x = lprc->right - w;
-        DrawRun(*dc, view, *font, chars[i], x, y, lines[i].underline);
+        DrawRun(*dc, view, *font, chars[i], x, y, lines[i].m_nUnderline);
         y += lineHeight;
     }
     EndDraw(view);

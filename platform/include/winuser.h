@@ -567,7 +567,6 @@ int ReleaseDC(HWND hWnd, HDC hDC);
 // lpRect null: the whole client area.
 BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
 BOOL ValidateRect(HWND hWnd, const RECT* lpRect);
-BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
 // Sends WM_PAINT at once when the window has something to paint (its children too).
 BOOL UpdateWindow(HWND hWnd);
 

@@ -24,13 +24,13 @@ constexpr LONGLONG kCounterHz = 10000000;
 
 struct cManualClock
 {
-    std::atomic<bool> bOn{false};
-    std::atomic<bool> bSleepAdvances{false};
-    std::atomic<ULONGLONG> nsNow{0};
+    std::atomic<bool> m_bOn{false};
+    std::atomic<bool> m_bSleepAdvances{false};
+    std::atomic<ULONGLONG> m_nsNow{0};
     // The calendar reads nsCalendarBase at the manual reading nsCalendarMark.
-    std::mutex lock;
-    LONGLONG nsCalendarBase = 0;
-    ULONGLONG nsCalendarMark = 0;
+    std::mutex m_Lock;
+    LONGLONG m_nsCalendarBase = 0;
+    ULONGLONG m_nsCalendarMark = 0;
 };
 
 cManualClock& Manual()
@@ -79,18 +79,18 @@ unsigned g_periodCounts[1001];
 ULONGLONG ClockNs()
 {
     cManualClock& m = Manual();
-    if (m.bOn.load(std::memory_order_acquire))
-        return m.nsNow.load(std::memory_order_acquire);
+    if (m.m_bOn.load(std::memory_order_acquire))
+        return m.m_nsNow.load(std::memory_order_acquire);
     return static_cast<ULONGLONG>(ReadClock(CLOCK_MONOTONIC));
 }
 
 LONGLONG CalendarNs()
 {
     cManualClock& m = Manual();
-    if (!m.bOn.load(std::memory_order_acquire))
+    if (!m.m_bOn.load(std::memory_order_acquire))
         return ReadClock(CLOCK_REALTIME);
-    std::lock_guard<std::mutex> guard(m.lock);
-    return m.nsCalendarBase + static_cast<LONGLONG>(m.nsNow.load() - m.nsCalendarMark);
+    std::lock_guard<std::mutex> guard(m.m_Lock);
+    return m.m_nsCalendarBase + static_cast<LONGLONG>(m.m_nsNow.load() - m.m_nsCalendarMark);
 }
 
 } // namespace plat
@@ -194,8 +194,8 @@ void Sleep(DWORD dwMilliseconds)
                 break;
         }
         plat::cManualClock& m = plat::Manual();
-        if (m.bOn.load() && m.bSleepAdvances.load())
-            m.nsNow.fetch_add(static_cast<ULONGLONG>(dwMilliseconds) * plat::kNsPerMs);
+        if (m.m_bOn.load() && m.m_bSleepAdvances.load())
+            m.m_nsNow.fetch_add(static_cast<ULONGLONG>(dwMilliseconds) * plat::kNsPerMs);
     }
     plat::CheckSuspend();
 }
@@ -204,28 +204,28 @@ void PlatformTest_UseManualClock(DWORD dwStartMs)
 {
     plat::cManualClock& m = plat::Manual();
     LONGLONG nsCalendar = plat::ReadClock(CLOCK_REALTIME);
-    std::lock_guard<std::mutex> guard(m.lock);
-    m.nsNow.store(static_cast<ULONGLONG>(dwStartMs) * plat::kNsPerMs);
-    m.nsCalendarBase = nsCalendar;
-    m.nsCalendarMark = m.nsNow.load();
-    m.bOn.store(true, std::memory_order_release);
+    std::lock_guard<std::mutex> guard(m.m_Lock);
+    m.m_nsNow.store(static_cast<ULONGLONG>(dwStartMs) * plat::kNsPerMs);
+    m.m_nsCalendarBase = nsCalendar;
+    m.m_nsCalendarMark = m.m_nsNow.load();
+    m.m_bOn.store(true, std::memory_order_release);
 }
 
 void PlatformTest_UseRealClock()
 {
     plat::cManualClock& m = plat::Manual();
-    m.bOn.store(false, std::memory_order_release);
-    m.bSleepAdvances.store(false);
+    m.m_bOn.store(false, std::memory_order_release);
+    m.m_bSleepAdvances.store(false);
 }
 
 void PlatformTest_AdvanceClock(DWORD dwMs)
 {
-    plat::Manual().nsNow.fetch_add(static_cast<ULONGLONG>(dwMs) * plat::kNsPerMs);
+    plat::Manual().m_nsNow.fetch_add(static_cast<ULONGLONG>(dwMs) * plat::kNsPerMs);
 }
 
 void PlatformTest_SetSleepAdvancesClock(BOOL bAdvances)
 {
-    plat::Manual().bSleepAdvances.store(bAdvances != FALSE);
+    plat::Manual().m_bSleepAdvances.store(bAdvances != FALSE);
 }
 
 void PlatformTest_SetManualDate(const SYSTEMTIME* pUtc)
@@ -242,7 +242,7 @@ void PlatformTest_SetManualDate(const SYSTEMTIME* pUtc)
     LONGLONG ns = static_cast<LONGLONG>(timegm(&parts)) * plat::kNsPerSecond +
                   static_cast<LONGLONG>(pUtc->wMilliseconds) * static_cast<LONGLONG>(plat::kNsPerMs);
     plat::cManualClock& m = plat::Manual();
-    std::lock_guard<std::mutex> guard(m.lock);
-    m.nsCalendarBase = ns;
-    m.nsCalendarMark = m.nsNow.load();
+    std::lock_guard<std::mutex> guard(m.m_Lock);
+    m.m_nsCalendarBase = ns;
+    m.m_nsCalendarMark = m.m_nsNow.load();
 }

@@ -19,8 +19,8 @@ thread_local unsigned t_nComInits = 0;
 
 struct cComClass
 {
-    const CLSID* pClsid;
-    pfnCreateComObject pfnCreate;
+    const CLSID* m_pClsid;
+    pfnCreateComObject m_pfnCreate;
 };
 
 const cComClass kClasses[] = {
@@ -74,13 +74,13 @@ HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContex
         return CO_E_NOTINITIALIZED;
     for (const plat::cComClass& c : plat::kClasses)
     {
-        if (!IsEqualGUID(*c.pClsid, rclsid))
+        if (!IsEqualGUID(*c.m_pClsid, rclsid))
             continue;
         if (!(dwClsContext & CLSCTX_INPROC_SERVER))
             return REGDB_E_CLASSNOTREG;
         if (pUnkOuter)
             return CLASS_E_NOAGGREGATION;
-        return c.pfnCreate(riid, ppv);
+        return c.m_pfnCreate(riid, ppv);
     }
     return REGDB_E_CLASSNOTREG;
 }

@@ -16,11 +16,11 @@ namespace
 // Windows table) and kept as plain arrays: conversions run on every path and every glyph.
 struct cCp932Tables
 {
-    char16_t single[256] = {};               // 0 where unassigned (except the byte 0 itself)
-    std::vector<char16_t> dbcs;              // by (lead << 8 | trail); 0 where unassigned
-    std::vector<unsigned short> fromUnicode; // BMP code point to CP932 code; 0 where none
+    char16_t m_aSingle[256] = {};               // 0 where unassigned (except the byte 0 itself)
+    std::vector<char16_t> m_vDbcs;              // by (lead << 8 | trail); 0 where unassigned
+    std::vector<unsigned short> m_vFromUnicode; // BMP code point to CP932 code; 0 where none
 
-    cCp932Tables() : dbcs(0x10000, 0), fromUnicode(0x10000, 0)
+    cCp932Tables() : m_vDbcs(0x10000, 0), m_vFromUnicode(0x10000, 0)
     {
         iconv_t cd = iconv_open("UTF-16LE", "CP932");
         auto decode = [&](const char* in, size_t n) -> char16_t
@@ -40,15 +40,15 @@ struct cCp932Tables
                                          (static_cast<unsigned char>(outBuf[1]) << 8));
         };
         for (int b = 0; b < 0x80; ++b)
-            single[b] = static_cast<char16_t>(b);
+            m_aSingle[b] = static_cast<char16_t>(b);
         for (int b = 0xA1; b <= 0xDF; ++b)
-            single[b] = static_cast<char16_t>(0xFF61 + (b - 0xA1));
+            m_aSingle[b] = static_cast<char16_t>(0xFF61 + (b - 0xA1));
         // Bytes the converter leaves out but Windows' own table assigns, so that they round-trip.
-        single[0x80] = 0x0080;
-        single[0xA0] = 0xF8F0;
-        single[0xFD] = 0xF8F1;
-        single[0xFE] = 0xF8F2;
-        single[0xFF] = 0xF8F3;
+        m_aSingle[0x80] = 0x0080;
+        m_aSingle[0xA0] = 0xF8F0;
+        m_aSingle[0xFD] = 0xF8F1;
+        m_aSingle[0xFE] = 0xF8F2;
+        m_aSingle[0xFF] = 0xF8F3;
 
         for (int lead = 0x81; lead <= 0xFC; ++lead)
         {
@@ -59,15 +59,15 @@ struct cCp932Tables
                 if (!IsCp932TrailByte(static_cast<unsigned char>(trail)))
                     continue;
                 const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                dbcs[(lead << 8) | trail] = decode(pair, 2);
+                m_vDbcs[(lead << 8) | trail] = decode(pair, 2);
             }
         }
         if (cd != reinterpret_cast<iconv_t>(-1))
             iconv_close(cd);
 
         for (int b = 0xFF; b >= 1; --b)
-            if (single[b] != 0 && fromUnicode[single[b]] == 0)
-                fromUnicode[single[b]] = static_cast<unsigned short>(b);
+            if (m_aSingle[b] != 0 && m_vFromUnicode[m_aSingle[b]] == 0)
+                m_vFromUnicode[m_aSingle[b]] = static_cast<unsigned short>(b);
         // First assignment wins; the lead order below is the preference Windows uses for the
         // characters that have two or three codes.
         static const int kLeadOrder[][2] = {{0x81, 0x9F}, {0xE0, 0xEC}, {0xEF, 0xFC}, {0xED, 0xEE}};
@@ -75,9 +75,9 @@ struct cCp932Tables
             for (int lead = range[0]; lead <= range[1]; ++lead)
                 for (int trail = 0x40; trail <= 0xFC; ++trail)
                 {
-                    const char16_t u = dbcs[(lead << 8) | trail];
-                    if (u != 0 && fromUnicode[u] == 0)
-                        fromUnicode[u] = static_cast<unsigned short>((lead << 8) | trail);
+                    const char16_t u = m_vDbcs[(lead << 8) | trail];
+                    if (u != 0 && m_vFromUnicode[u] == 0)
+                        m_vFromUnicode[u] = static_cast<unsigned short>((lead << 8) | trail);
                 }
     }
 };
@@ -107,13 +107,13 @@ bool DecodeCp932(std::string_view text, size_t& i, char32_t& cp)
     if (IsCp932LeadByte(c) && i + 1 < text.size() &&
         IsCp932TrailByte(static_cast<unsigned char>(text[i + 1])))
     {
-        const char16_t u = t.dbcs[(c << 8) | static_cast<unsigned char>(text[i + 1])];
+        const char16_t u = t.m_vDbcs[(c << 8) | static_cast<unsigned char>(text[i + 1])];
         i += 2;
         cp = u;
         return u != 0;
     }
     ++i;
-    cp = t.single[c];
+    cp = t.m_aSingle[c];
     return cp != 0 || c == 0;
 }
 
@@ -126,7 +126,7 @@ int EncodeCp932(char32_t cp, char out[2])
     }
     if (cp >= 0x10000)
         return 0;
-    const unsigned short code = Tables().fromUnicode[cp];
+    const unsigned short code = Tables().m_vFromUnicode[cp];
     if (code == 0)
         return 0;
     if (code < 0x100)

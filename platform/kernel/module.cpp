@@ -1,5 +1,6 @@
 // Modules: the program itself, the built-in kernel32.dll and shared objects loaded as "X.dll".
 #include "kernel/cp932.h"
+#include "kernel/handle_table.h"
 #include "kernel/path_map.h"
 #include "kernel/unicode.h"
 #include "user/resource_set.h"
@@ -11,7 +12,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,7 +24,7 @@ namespace
 // The built-in module's handle: an address no shared object can have.
 struct cBuiltinModule
 {
-    int unused;
+    int m_nUnused;
 } g_Kernel32;
 
 HMODULE Kernel32Handle()
@@ -34,8 +34,8 @@ HMODULE Kernel32Handle()
 
 struct cBuiltinExport
 {
-    const char* name;
-    FARPROC proc;
+    const char* m_pszName;
+    FARPROC m_pfnProc;
 };
 
 // Calls the system looks up by name at run time.
@@ -51,10 +51,11 @@ struct cLoadedModule
     int m_nCount = 0;   // LoadLibraryA calls not yet matched by FreeLibrary
 };
 
+// Keyed by the loader's own handles; the lock is held across a search by name.
 struct cModuleTable
 {
-    std::mutex lock;
-    std::map<HMODULE, cLoadedModule> modules;
+    std::mutex m_Lock;
+    cHandleMap<HMODULE, cLoadedModule> m_Modules;
 };
 
 cModuleTable& Modules()
@@ -182,14 +183,11 @@ HMODULE LoadLibraryA(LPCSTR lpLibFileName)
     }
     HMODULE h = static_cast<HMODULE>(dl);
     plat::cModuleTable& t = plat::Modules();
-    std::lock_guard<std::mutex> guard(t.lock);
-    plat::cLoadedModule& m = t.modules[h];
-    if (m.m_nCount == 0)
-    {
-        m.m_Name = key;
-        m.m_Path = path;
-    }
-    ++m.m_nCount;
+    std::lock_guard<std::mutex> guard(t.m_Lock);
+    plat::cLoadedModule* pModule = t.m_Modules.Find(h);
+    if (!pModule)
+        pModule = &t.m_Modules.Set(h, plat::cLoadedModule{key, path, 0});
+    ++pModule->m_nCount;
     return h;
 }
 
@@ -201,10 +199,9 @@ HMODULE GetModuleHandleA(LPCSTR lpModuleName)
     if (key == "kernel32.dll")
         return plat::Kernel32Handle();
     plat::cModuleTable& t = plat::Modules();
-    std::lock_guard<std::mutex> guard(t.lock);
-    for (const auto& [h, m] : t.modules)
-        if (m.m_Name == key)
-            return h;
+    std::lock_guard<std::mutex> guard(t.m_Lock);
+    if (HMODULE h = t.m_Modules.FindHandle([&](const plat::cLoadedModule& m) { return m.m_Name == key; }))
+        return h;
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
 }
@@ -220,8 +217,8 @@ FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName)
     if (hModule == plat::Kernel32Handle())
     {
         for (const plat::cBuiltinExport& e : plat::kKernel32Exports)
-            if (std::strcmp(e.name, lpProcName) == 0)
-                return e.proc;
+            if (std::strcmp(e.m_pszName, lpProcName) == 0)
+                return e.m_pfnProc;
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
@@ -229,8 +226,8 @@ FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName)
     if (!bKnown)
     {
         plat::cModuleTable& t = plat::Modules();
-        std::lock_guard<std::mutex> guard(t.lock);
-        bKnown = t.modules.count(hModule) != 0;
+        std::lock_guard<std::mutex> guard(t.m_Lock);
+        bKnown = t.m_Modules.Contains(hModule);
     }
     if (!bKnown)
     {
@@ -254,15 +251,15 @@ BOOL FreeLibrary(HMODULE hLibModule)
         return TRUE; // never unloaded, as on Windows
     plat::cModuleTable& t = plat::Modules();
     {
-        std::lock_guard<std::mutex> guard(t.lock);
-        auto it = t.modules.find(hLibModule);
-        if (it == t.modules.end())
+        std::lock_guard<std::mutex> guard(t.m_Lock);
+        plat::cLoadedModule* pModule = t.m_Modules.Find(hLibModule);
+        if (!pModule)
         {
             SetLastError(ERROR_MOD_NOT_FOUND);
             return FALSE;
         }
-        if (--it->second.m_nCount == 0)
-            t.modules.erase(it);
+        if (--pModule->m_nCount == 0)
+            t.m_Modules.Remove(hLibModule);
     }
     dlclose(static_cast<void*>(hLibModule)); // dlopen counts its own references alike
     return TRUE;
@@ -286,15 +283,15 @@ DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize)
     else
     {
         plat::cModuleTable& t = plat::Modules();
-        std::lock_guard<std::mutex> guard(t.lock);
-        auto it = t.modules.find(hModule);
-        if (it == t.modules.end())
+        std::lock_guard<std::mutex> guard(t.m_Lock);
+        const plat::cLoadedModule* pModule = t.m_Modules.Find(hModule);
+        if (!pModule)
         {
             SetLastError(ERROR_MOD_NOT_FOUND);
             return 0;
         }
-        std::unique_ptr<char, void (*)(void*)> real(realpath(it->second.m_Path.c_str(), nullptr), std::free);
-        path = plat::ModulePathWin(real ? real.get() : it->second.m_Path, false);
+        std::unique_ptr<char, void (*)(void*)> real(realpath(pModule->m_Path.c_str(), nullptr), std::free);
+        path = plat::ModulePathWin(real ? real.get() : pModule->m_Path, false);
     }
     if (!lpFilename || nSize == 0)
     {

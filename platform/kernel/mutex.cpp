@@ -26,14 +26,14 @@ constexpr size_t kMaxNameBytes = 120;
 // lock file instead of finding its own dying presence.
 struct cNamedEntry
 {
-    std::weak_ptr<cMutex> pMutex;
-    cMutex* pHolder; // the mutex that holds fdPresence and will close it
+    std::weak_ptr<cMutex> m_pMutex;
+    cMutex* m_pHolder; // the mutex that holds fdPresence and will close it
 };
 
 struct cNames
 {
-    std::mutex lock;
-    std::unordered_map<std::string, cNamedEntry> entries;
+    std::mutex m_Lock;
+    std::unordered_map<std::string, cNamedEntry> m_Entries;
 };
 
 cNames& Names()
@@ -92,11 +92,11 @@ HANDLE CreateNamed(BOOL bInitialOwner, const std::string& name)
 {
     cNames& names = Names();
     std::shared_ptr<cMutex> existing; // released after the names lock
-    std::lock_guard<std::mutex> guard(names.lock);
-    auto it = names.entries.find(name);
-    if (it != names.entries.end())
+    std::lock_guard<std::mutex> guard(names.m_Lock);
+    auto it = names.m_Entries.find(name);
+    if (it != names.m_Entries.end())
     {
-        existing = it->second.pMutex.lock();
+        existing = it->second.m_pMutex.lock();
         if (existing)
         {
             HANDLE h = AddHandle(existing);
@@ -108,11 +108,11 @@ HANDLE CreateNamed(BOOL bInitialOwner, const std::string& name)
     auto mutex = std::make_shared<cMutex>();
     mutex->m_name = name;
     DWORD dwError = 0;
-    if (it != names.entries.end())
+    if (it != names.m_Entries.end())
     {
         // The previous mutex of this name is being destroyed; take over its lock file.
-        mutex->m_fdPresence = it->second.pHolder->m_fdPresence;
-        it->second.pHolder->m_fdPresence = -1;
+        mutex->m_fdPresence = it->second.m_pHolder->m_fdPresence;
+        it->second.m_pHolder->m_fdPresence = -1;
     }
     else
     {
@@ -128,8 +128,8 @@ HANDLE CreateNamed(BOOL bInitialOwner, const std::string& name)
     {
         close(mutex->m_fdPresence);
         mutex->m_fdPresence = -1;
-        if (it != names.entries.end())
-            names.entries.erase(it);
+        if (it != names.m_Entries.end())
+            names.m_Entries.erase(it);
         SetLastError(dwError);
         return nullptr;
     }
@@ -138,7 +138,7 @@ HANDLE CreateNamed(BOOL bInitialOwner, const std::string& name)
         mutex->m_dwOwner = CurrentThreadId();
         mutex->m_dwRecursion = 1;
     }
-    names.entries[name] = cNamedEntry{mutex, mutex.get()};
+    names.m_Entries[name] = cNamedEntry{mutex, mutex.get()};
     HANDLE h = AddHandle(mutex);
     SetLastError(bOther ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return h;
@@ -151,10 +151,10 @@ cMutex::~cMutex()
     if (m_name.empty())
         return;
     cNames& names = Names();
-    std::lock_guard<std::mutex> guard(names.lock);
-    auto it = names.entries.find(m_name);
-    if (it != names.entries.end() && it->second.pHolder == this)
-        names.entries.erase(it);
+    std::lock_guard<std::mutex> guard(names.m_Lock);
+    auto it = names.m_Entries.find(m_name);
+    if (it != names.m_Entries.end() && it->second.m_pHolder == this)
+        names.m_Entries.erase(it);
     if (m_fdPresence >= 0)
         close(m_fdPresence); // other processes see the name free again
 }

@@ -30,8 +30,8 @@ DWORD NewThreadId()
 
 struct cRegistry
 {
-    std::mutex lock;
-    std::unordered_map<DWORD, std::shared_ptr<cThreadObject>> live;
+    std::mutex m_Lock;
+    std::unordered_map<DWORD, std::shared_ptr<cThreadObject>> m_Live;
 };
 
 cRegistry& Registry()
@@ -43,20 +43,20 @@ cRegistry& Registry()
 void Register(const std::shared_ptr<cThreadObject>& thread)
 {
     cRegistry& r = Registry();
-    std::lock_guard<std::mutex> guard(r.lock);
-    r.live[thread->Id()] = thread;
+    std::lock_guard<std::mutex> guard(r.m_Lock);
+    r.m_Live[thread->Id()] = thread;
 }
 
 void Unregister(DWORD dwId)
 {
     std::shared_ptr<cThreadObject> victim; // released outside the registry lock
     cRegistry& r = Registry();
-    std::lock_guard<std::mutex> guard(r.lock);
-    auto it = r.live.find(dwId);
-    if (it != r.live.end())
+    std::lock_guard<std::mutex> guard(r.m_Lock);
+    auto it = r.m_Live.find(dwId);
+    if (it != r.m_Live.end())
     {
         victim = std::move(it->second);
-        r.live.erase(it);
+        r.m_Live.erase(it);
     }
 }
 
@@ -86,12 +86,12 @@ void FinishThread(const std::shared_ptr<cThreadObject>& thread, DWORD dwExitCode
 // thread's end is how the layer learns of that end.
 struct cSelf
 {
-    std::shared_ptr<cThreadObject> pThread;
+    std::shared_ptr<cThreadObject> m_pThread;
     ~cSelf()
     {
-        if (pThread)
+        if (m_pThread)
         {
-            std::shared_ptr<cThreadObject> thread = std::move(pThread);
+            std::shared_ptr<cThreadObject> thread = std::move(m_pThread);
             FinishThread(thread, 0);
         }
     }
@@ -101,17 +101,17 @@ thread_local cSelf t_self;
 
 struct cStart
 {
-    std::shared_ptr<cThreadObject> pThread;
-    std::function<DWORD()> proc;
+    std::shared_ptr<cThreadObject> m_pThread;
+    std::function<DWORD()> m_Proc;
 };
 
 void* ThreadMain(void* pArg)
 {
     std::unique_ptr<cStart> start(static_cast<cStart*>(pArg));
-    t_self.pThread = start->pThread;
+    t_self.m_pThread = start->m_pThread;
     CheckSuspend(); // a thread created suspended waits here for its first ResumeThread
-    DWORD dwExitCode = start->proc();
-    std::shared_ptr<cThreadObject> thread = std::move(t_self.pThread);
+    DWORD dwExitCode = start->m_Proc();
+    std::shared_ptr<cThreadObject> thread = std::move(t_self.m_pThread);
     start.reset();
     FinishThread(thread, dwExitCode);
     return nullptr;
@@ -161,27 +161,27 @@ cThreadObject::cThreadObject(DWORD dwId, DWORD dwSuspendCount)
 
 std::shared_ptr<cThreadObject> CurrentThread()
 {
-    if (!t_self.pThread)
+    if (!t_self.m_pThread)
     {
-        t_self.pThread = std::make_shared<cThreadObject>(NewThreadId(), 0);
-        Register(t_self.pThread);
+        t_self.m_pThread = std::make_shared<cThreadObject>(NewThreadId(), 0);
+        Register(t_self.m_pThread);
     }
-    return t_self.pThread;
+    return t_self.m_pThread;
 }
 
 DWORD CurrentThreadId()
 {
-    if (t_self.pThread)
-        return t_self.pThread->Id();
+    if (t_self.m_pThread)
+        return t_self.m_pThread->Id();
     return CurrentThread()->Id();
 }
 
 std::shared_ptr<cThreadObject> FindThread(DWORD dwId)
 {
     cRegistry& r = Registry();
-    std::lock_guard<std::mutex> guard(r.lock);
-    auto it = r.live.find(dwId);
-    return it == r.live.end() ? nullptr : it->second;
+    std::lock_guard<std::mutex> guard(r.m_Lock);
+    auto it = r.m_Live.find(dwId);
+    return it == r.m_Live.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<cThreadObject> ThreadFromHandle(HANDLE h)
@@ -193,7 +193,7 @@ std::shared_ptr<cThreadObject> ThreadFromHandle(HANDLE h)
 
 void CheckSuspend()
 {
-    cThreadObject* self = t_self.pThread.get();
+    cThreadObject* self = t_self.m_pThread.get();
     if (!self || self->m_dwSuspendHint.load(std::memory_order_acquire) == 0)
         return;
     std::unique_lock<std::mutex> lock(self->m_suspendLock);

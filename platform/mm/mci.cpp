@@ -1,5 +1,6 @@
 // MCI: the "waveaudio" device over a PCM voice and the "sequencer" device over a synthesiser, both
 // playing into the mixer and notifying their callback window when a play ends.
+#include "kernel/handle_table.h"
 #include "kernel/path_map.h"
 #include "mm/pcm_voice.h"
 #include "mm/smf.h"
@@ -10,7 +11,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
 
 namespace plat
 {
@@ -20,8 +20,8 @@ namespace
 // The play whose end is to be reported, and to whom.
 struct cPendingNotify
 {
-    HWND hWnd = nullptr;
-    bool bPending = false;
+    HWND m_hWnd = nullptr;
+    bool m_bPending = false;
 };
 
 class cMciDevice : public cMixerSource, public std::enable_shared_from_this<cMciDevice>
@@ -43,8 +43,8 @@ public:
     // A new notice replaces a pending one (superseded); stopping aborts it; an end reports success.
     void TakeNotifyLocked(HWND hWnd, UINT uFlagsToOld, std::vector<std::pair<HWND, UINT>>& out)
     {
-        if (m_Notify.bPending)
-            out.push_back({m_Notify.hWnd, uFlagsToOld});
+        if (m_Notify.m_bPending)
+            out.push_back({m_Notify.m_hWnd, uFlagsToOld});
         m_Notify = cPendingNotify{hWnd, hWnd != nullptr};
     }
     void Post(const std::vector<std::pair<HWND, UINT>>& notices)
@@ -55,9 +55,9 @@ public:
     // The play reached its end: report it after the block. From Mix (m_Lock held).
     void EndedLocked()
     {
-        if (!m_Notify.bPending)
+        if (!m_Notify.m_bPending)
             return;
-        const HWND hWnd = m_Notify.hWnd;
+        const HWND hWnd = m_Notify.m_hWnd;
         m_Notify = cPendingNotify{};
         const MCIDEVICEID wId = m_wId;
         PostAfterMix([hWnd, wId]
@@ -111,8 +111,8 @@ public:
     std::unique_ptr<cSynth> m_pSynth;
     struct cTimed
     {
-        ULONGLONG nFrame;
-        const cSmfEvent* pEvent;
+        ULONGLONG m_nFrame;
+        const cSmfEvent* m_pEvent;
     };
     cSmfSong m_Song;
     std::vector<cTimed> m_Timed;
@@ -141,14 +141,14 @@ public:
                     dwTempo = t;
             }
         }
-        m_nLength = m_Timed.empty() ? 0 : m_Timed.back().nFrame;
+        m_nLength = m_Timed.empty() ? 0 : m_Timed.back().m_nFrame;
     }
     ULONGLONG LengthFrames() override { return m_nLength; }
     void SeekToLocked(ULONGLONG nFrame)
     {
         m_nPos = std::min(nFrame, m_nLength);
         m_nNext = 0;
-        while (m_nNext < m_Timed.size() && m_Timed[m_nNext].nFrame < m_nPos)
+        while (m_nNext < m_Timed.size() && m_Timed[m_nNext].m_nFrame < m_nPos)
             ++m_nNext;
     }
     void StartLocked(ULONGLONG nFrom, bool bFrom, ULONGLONG nTo, bool bTo) override
@@ -175,9 +175,9 @@ public:
         int nAt = 0;
         while (m_bPlaying && nAt < nFrames)
         {
-            while (m_nNext < m_Timed.size() && m_Timed[m_nNext].nFrame <= m_nPos && m_nPos <= m_nEnd)
+            while (m_nNext < m_Timed.size() && m_Timed[m_nNext].m_nFrame <= m_nPos && m_nPos <= m_nEnd)
             {
-                const cSmfEvent& e = *m_Timed[m_nNext++].pEvent;
+                const cSmfEvent& e = *m_Timed[m_nNext++].m_pEvent;
                 if (e.status < 0xF0)
                     m_pSynth->ShortMessage(e.status | e.d1 << 8 | e.d2 << 16, nAt);
                 else if (e.status == 0xF0)
@@ -192,7 +192,7 @@ public:
             }
             ULONGLONG nUntil = m_nEnd;
             if (m_nNext < m_Timed.size())
-                nUntil = std::min(nUntil, m_Timed[m_nNext].nFrame);
+                nUntil = std::min(nUntil, m_Timed[m_nNext].m_nFrame);
             const int n =
                 static_cast<int>(std::min<ULONGLONG>(nUntil - m_nPos, static_cast<ULONGLONG>(nFrames - nAt)));
             if (n == 0)
@@ -267,17 +267,11 @@ bool SameText(const char* a, const char* b)
     return *a == *b;
 }
 
-struct cDeviceTable
+// Device identifiers count from 1 and are never reused within a run.
+cHandleTable<MCIDEVICEID, cMciDevice>& Devices()
 {
-    std::mutex lock;
-    std::map<MCIDEVICEID, std::shared_ptr<cMciDevice>> devices;
-    MCIDEVICEID wNext = 1;
-};
-
-cDeviceTable& Devices()
-{
-    static cDeviceTable* table = new cDeviceTable;
-    return *table;
+    static auto* pTable = new cHandleTable<MCIDEVICEID, cMciDevice>(cHandleSpace{1, 1});
+    return *pTable;
 }
 
 MCIERROR Open(DWORD_PTR fdwCommand, MCI_OPEN_PARMSA* p)
@@ -328,12 +322,7 @@ MCIERROR Open(DWORD_PTR fdwCommand, MCI_OPEN_PARMSA* p)
     }
     else
         return MCIERR_INVALID_DEVICE_NAME;
-    {
-        cDeviceTable& t = Devices();
-        std::lock_guard<std::mutex> guard(t.lock);
-        device->m_wId = t.wNext++;
-        t.devices[device->m_wId] = device;
-    }
+    Devices().Add(device, [](MCIDEVICEID wId, cMciDevice& d) { d.m_wId = wId; });
     if (auto wave = std::dynamic_pointer_cast<cWaveDevice>(device))
     {
         std::weak_ptr<cMciDevice> weak = device;
@@ -344,8 +333,8 @@ MCIERROR Open(DWORD_PTR fdwCommand, MCI_OPEN_PARMSA* p)
                 std::vector<std::pair<HWND, UINT>> notices;
                 {
                     std::lock_guard<std::mutex> guard(d->m_Lock);
-                    if (d->m_Notify.bPending)
-                        notices.push_back({d->m_Notify.hWnd, MCI_NOTIFY_SUCCESSFUL});
+                    if (d->m_Notify.m_bPending)
+                        notices.push_back({d->m_Notify.m_hWnd, MCI_NOTIFY_SUCCESSFUL});
                     d->m_Notify = cPendingNotify{};
                 }
                 d->Post(notices);
@@ -361,10 +350,7 @@ MCIERROR Open(DWORD_PTR fdwCommand, MCI_OPEN_PARMSA* p)
 
 std::shared_ptr<cMciDevice> FindDevice(MCIDEVICEID wId)
 {
-    cDeviceTable& t = Devices();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.devices.find(wId);
-    return it == t.devices.end() ? nullptr : it->second;
+    return Devices().Find(wId);
 }
 
 } // namespace
@@ -389,11 +375,7 @@ MCIERROR mciSendCommandA(MCIDEVICEID IDDevice, UINT uMsg, DWORD_PTR fdwCommand, 
     {
         case MCI_CLOSE:
         {
-            {
-                cDeviceTable& t = Devices();
-                std::lock_guard<std::mutex> guard(t.lock);
-                t.devices.erase(IDDevice);
-            }
+            Devices().Remove(IDDevice);
             if (auto wave = std::dynamic_pointer_cast<cWaveDevice>(d))
                 DetachSource(wave->m_pVoice.get());
             else

@@ -8,8 +8,8 @@ namespace
 
 struct cErrorText
 {
-    MCIERROR err;
-    const char* text;
+    MCIERROR m_nErr;
+    const char* m_pszText;
 };
 
 const cErrorText kTexts[] = {
@@ -47,19 +47,19 @@ BOOL mciGetErrorStringA(MCIERROR mcierr, LPSTR pszText, UINT cchText)
     pszText[0] = '\0';
     for (const cErrorText& e : kTexts)
     {
-        if (e.err != mcierr)
+        if (e.m_nErr != mcierr)
             continue;
         // Cut to the buffer on a character boundary, never inside a double-byte character.
         size_t n = 0;
-        const size_t nLen = std::strlen(e.text);
+        const size_t nLen = std::strlen(e.m_pszText);
         while (n < nLen)
         {
-            const size_t step = IsDBCSLeadByte(static_cast<BYTE>(e.text[n])) ? 2 : 1;
+            const size_t step = IsDBCSLeadByte(static_cast<BYTE>(e.m_pszText[n])) ? 2 : 1;
             if (n + step > cchText - 1)
                 break;
             n += step;
         }
-        std::memcpy(pszText, e.text, n);
+        std::memcpy(pszText, e.m_pszText, n);
         pszText[n] = '\0';
         return TRUE;
     }

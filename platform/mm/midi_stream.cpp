@@ -1,5 +1,6 @@
 // MIDI output streams: queued buffers of MIDIEVENT records played through a synthesiser into the
 // mixer, timed by the frames the mixer produces.
+#include "kernel/handle_table.h"
 #include "mm/mixer.h"
 #include "mm/synth.h"
 
@@ -8,7 +9,6 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
-#include <map>
 #include <mutex>
 
 namespace plat
@@ -205,25 +205,15 @@ void cMidiStream::Notify(UINT uMsg, LPMIDIHDR pHeader)
     }
 }
 
-struct cStreamTable
+cHandleTable<HMIDISTRM, cMidiStream>& Streams()
 {
-    std::mutex lock;
-    std::map<HMIDISTRM, std::shared_ptr<cMidiStream>> streams;
-    uintptr_t nNext = 0x4D00;
-};
-
-cStreamTable& Streams()
-{
-    static cStreamTable* table = new cStreamTable;
-    return *table;
+    static auto* pTable = new cHandleTable<HMIDISTRM, cMidiStream>(cHandleSpace{0x4D00, 1});
+    return *pTable;
 }
 
 std::shared_ptr<cMidiStream> FindStream(const void* h)
 {
-    cStreamTable& t = Streams();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.streams.find(static_cast<HMIDISTRM>(const_cast<void*>(h)));
-    return it == t.streams.end() ? nullptr : it->second;
+    return Streams().Find(static_cast<HMIDISTRM>(const_cast<void*>(h)));
 }
 
 void NotifyAll(cMidiStream& s, const std::deque<LPMIDIHDR>& headers)
@@ -258,12 +248,7 @@ MMRESULT midiStreamOpen(LPHMIDISTRM phms, LPUINT puDeviceID, DWORD cMidi, DWORD_
     s->m_dwCallback = dwCallback;
     s->m_dwInstance = dwInstance;
     s->m_pSynth = std::move(synth);
-    {
-        plat::cStreamTable& t = plat::Streams();
-        std::lock_guard<std::mutex> guard(t.lock);
-        s->m_hStream = reinterpret_cast<HMIDISTRM>(t.nNext++);
-        t.streams[s->m_hStream] = s;
-    }
+    plat::Streams().Add(s, [](HMIDISTRM h, cMidiStream& stream) { stream.m_hStream = h; });
     plat::AttachSource(s);
     *phms = s->m_hStream;
     s->Notify(MOM_OPEN, nullptr);
@@ -281,11 +266,7 @@ MMRESULT midiStreamClose(HMIDISTRM hms)
             return MIDIERR_STILLPLAYING; // midiOutReset returns the buffers first
     }
     plat::DetachSource(s.get());
-    {
-        plat::cStreamTable& t = plat::Streams();
-        std::lock_guard<std::mutex> guard(t.lock);
-        t.streams.erase(hms);
-    }
+    plat::Streams().Remove(hms);
     std::unique_ptr<plat::cSynth> synth;
     {
         std::lock_guard<std::mutex> guard(s->m_Lock);

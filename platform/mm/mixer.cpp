@@ -20,15 +20,15 @@ namespace
 struct cMixer
 {
     // Held while sources are mixed and while the source list changes.
-    std::mutex lock;
+    std::mutex m_Lock;
     // One output mixes at a time, and its after-mix work runs before the next block starts, so that
     // notices arrive in the order their sounds played.
-    std::mutex outputLock;
-    std::vector<std::shared_ptr<cMixerSource>> sources;
-    std::vector<std::function<void()>> afterMix; // under lock
-    std::vector<float> scratch;
-    std::atomic<ULONGLONG> nFrames{0};
-    std::atomic<bool> bPulled{true};
+    std::mutex m_OutputLock;
+    std::vector<std::shared_ptr<cMixerSource>> m_vSources;
+    std::vector<std::function<void()>> m_vAfterMix; // under lock
+    std::vector<float> m_vScratch;
+    std::atomic<ULONGLONG> m_nFrames{0};
+    std::atomic<bool> m_bPulled{true};
 };
 
 cMixer& Mixer()
@@ -42,32 +42,32 @@ cMixer& Mixer()
 void AttachSource(const std::shared_ptr<cMixerSource>& source)
 {
     cMixer& m = Mixer();
-    std::lock_guard<std::mutex> guard(m.lock);
-    m.sources.push_back(source);
+    std::lock_guard<std::mutex> guard(m.m_Lock);
+    m.m_vSources.push_back(source);
 }
 
 void DetachSource(const cMixerSource* pSource)
 {
     std::shared_ptr<cMixerSource> keep; // freed after the lock is released
     cMixer& m = Mixer();
-    std::lock_guard<std::mutex> guard(m.lock);
-    auto it = std::find_if(m.sources.begin(), m.sources.end(),
+    std::lock_guard<std::mutex> guard(m.m_Lock);
+    auto it = std::find_if(m.m_vSources.begin(), m.m_vSources.end(),
                            [pSource](const std::shared_ptr<cMixerSource>& s) { return s.get() == pSource; });
-    if (it != m.sources.end())
+    if (it != m.m_vSources.end())
     {
         keep = std::move(*it);
-        m.sources.erase(it);
+        m.m_vSources.erase(it);
     }
 }
 
 void PostAfterMix(std::function<void()> work)
 {
-    Mixer().afterMix.push_back(std::move(work)); // the mixer's lock is held by the caller's Mix
+    Mixer().m_vAfterMix.push_back(std::move(work)); // the mixer's lock is held by the caller's Mix
 }
 
 ULONGLONG MixedFrames()
 {
-    return Mixer().nFrames.load();
+    return Mixer().m_nFrames.load();
 }
 
 void MixOutput(short* pOut, int nFrames)
@@ -75,20 +75,20 @@ void MixOutput(short* pOut, int nFrames)
     if (nFrames <= 0)
         return;
     cMixer& m = Mixer();
-    std::lock_guard<std::mutex> output(m.outputLock);
+    std::lock_guard<std::mutex> output(m.m_OutputLock);
     std::vector<std::function<void()>> work;
     {
-        std::lock_guard<std::mutex> guard(m.lock);
-        m.scratch.assign(static_cast<size_t>(nFrames) * 2, 0.0f);
-        for (const std::shared_ptr<cMixerSource>& s : m.sources)
-            s->Mix(m.scratch.data(), nFrames);
-        for (size_t i = 0; i < m.scratch.size(); ++i)
+        std::lock_guard<std::mutex> guard(m.m_Lock);
+        m.m_vScratch.assign(static_cast<size_t>(nFrames) * 2, 0.0f);
+        for (const std::shared_ptr<cMixerSource>& s : m.m_vSources)
+            s->Mix(m.m_vScratch.data(), nFrames);
+        for (size_t i = 0; i < m.m_vScratch.size(); ++i)
         {
-            const float f = m.scratch[i];
+            const float f = m.m_vScratch[i];
             pOut[i] = static_cast<short>(std::clamp(std::lround(f * 32768.0f), -32768L, 32767L));
         }
-        m.nFrames += static_cast<ULONGLONG>(nFrames);
-        work.swap(m.afterMix);
+        m.m_nFrames += static_cast<ULONGLONG>(nFrames);
+        work.swap(m.m_vAfterMix);
     }
     for (std::function<void()>& w : work)
         w();
@@ -96,12 +96,12 @@ void MixOutput(short* pOut, int nFrames)
 
 bool IsOutputPulled()
 {
-    return Mixer().bPulled.load();
+    return Mixer().m_bPulled.load();
 }
 
 void SetOutputPulled(bool bPulled)
 {
-    Mixer().bPulled = bPulled;
+    Mixer().m_bPulled = bPulled;
 }
 
 namespace

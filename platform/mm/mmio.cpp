@@ -10,9 +10,9 @@
 
 struct MMIOINFO_
 {
-    FILE* pFile = nullptr;
-    ULONGLONG nSize = 0;
-    ULONGLONG nPos = 0;
+    FILE* m_pFile = nullptr;
+    ULONGLONG m_nSize = 0;
+    ULONGLONG m_nPos = 0;
 };
 
 namespace plat
@@ -35,9 +35,9 @@ bool IsHandle(HMMIO h)
 
 bool ReadAt(HMMIO h, ULONGLONG nPos, void* p, size_t n)
 {
-    if (nPos + n > h->nSize || fseeko(h->pFile, static_cast<off_t>(nPos), SEEK_SET) != 0)
+    if (nPos + n > h->m_nSize || fseeko(h->m_pFile, static_cast<off_t>(nPos), SEEK_SET) != 0)
         return false;
-    return fread(p, 1, n, h->pFile) == n;
+    return fread(p, 1, n, h->m_pFile) == n;
 }
 
 } // namespace
@@ -66,8 +66,8 @@ HMMIO mmioOpenA(LPSTR pszFileName, LPMMIOINFO lpmmioinfo, DWORD dwOpenFlags)
         return nullptr;
     }
     HMMIO h = new MMIOINFO_;
-    h->pFile = f;
-    h->nSize = static_cast<ULONGLONG>(size);
+    h->m_pFile = f;
+    h->m_nSize = static_cast<ULONGLONG>(size);
     std::lock_guard<std::mutex> guard(plat::g_MmioLock);
     plat::Handles().insert(h);
     return h;
@@ -80,7 +80,7 @@ MMRESULT mmioClose(HMMIO hmmio, UINT)
         if (!hmmio || plat::Handles().erase(hmmio) == 0)
             return MMSYSERR_INVALHANDLE;
     }
-    std::fclose(hmmio->pFile);
+    std::fclose(hmmio->m_pFile);
     delete hmmio;
     return MMSYSERR_NOERROR;
 }
@@ -89,15 +89,15 @@ LONG mmioRead(HMMIO hmmio, char* pch, LONG cch)
 {
     if (!plat::IsHandle(hmmio) || cch < 0 || (!pch && cch > 0))
         return -1;
-    if (hmmio->nPos >= hmmio->nSize)
+    if (hmmio->m_nPos >= hmmio->m_nSize)
         return 0;
-    const ULONGLONG nLeft = hmmio->nSize - hmmio->nPos;
+    const ULONGLONG nLeft = hmmio->m_nSize - hmmio->m_nPos;
     const size_t n = static_cast<size_t>(std::min<ULONGLONG>(nLeft, static_cast<ULONGLONG>(cch)));
     if (n == 0)
         return 0;
-    if (!plat::ReadAt(hmmio, hmmio->nPos, pch, n))
+    if (!plat::ReadAt(hmmio, hmmio->m_nPos, pch, n))
         return -1;
-    hmmio->nPos += n;
+    hmmio->m_nPos += n;
     return static_cast<LONG>(n);
 }
 
@@ -108,11 +108,11 @@ MMRESULT mmioDescend(HMMIO hmmio, LPMMCKINFO lpck, LPCMMCKINFO lpckParent, UINT 
     const UINT wFind = wFlags & (MMIO_FINDCHUNK | MMIO_FINDRIFF | MMIO_FINDLIST);
     if (wFind & (wFind - 1))
         return MMSYSERR_INVALFLAG;
-    ULONGLONG nEnd = hmmio->nSize;
+    ULONGLONG nEnd = hmmio->m_nSize;
     if (lpckParent)
         nEnd =
             std::min<ULONGLONG>(nEnd, static_cast<ULONGLONG>(lpckParent->dwDataOffset) + lpckParent->cksize);
-    ULONGLONG nPos = hmmio->nPos;
+    ULONGLONG nPos = hmmio->m_nPos;
     if (lpckParent && nPos < lpckParent->dwDataOffset)
         nPos = lpckParent->dwDataOffset;
     const FOURCC want = lpck->ckid;
@@ -156,7 +156,7 @@ MMRESULT mmioDescend(HMMIO hmmio, LPMMCKINFO lpck, LPCMMCKINFO lpckParent, UINT 
             lpck->fccType = bForm ? type : 0;
             lpck->dwDataOffset = static_cast<DWORD>(nData);
             lpck->dwFlags = 0;
-            hmmio->nPos = nData + (bForm ? 4 : 0);
+            hmmio->m_nPos = nData + (bForm ? 4 : 0);
             return MMSYSERR_NOERROR;
         }
         nPos = nData + head[1] + (head[1] & 1);
@@ -167,6 +167,6 @@ MMRESULT mmioAscend(HMMIO hmmio, LPMMCKINFO lpck, UINT)
 {
     if (!plat::IsHandle(hmmio) || !lpck)
         return MMSYSERR_INVALPARAM;
-    hmmio->nPos = static_cast<ULONGLONG>(lpck->dwDataOffset) + lpck->cksize + (lpck->cksize & 1);
+    hmmio->m_nPos = static_cast<ULONGLONG>(lpck->dwDataOffset) + lpck->cksize + (lpck->cksize & 1);
     return MMSYSERR_NOERROR;
 }

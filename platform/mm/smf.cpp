@@ -10,15 +10,15 @@ namespace
 
 struct cReader
 {
-    const BYTE* p;
-    size_t nPos;
-    size_t nEnd;
+    const BYTE* m_p;
+    size_t m_nPos;
+    size_t m_nEnd;
 
     bool Byte(BYTE& b)
     {
-        if (nPos >= nEnd)
+        if (m_nPos >= m_nEnd)
             return false;
-        b = p[nPos++];
+        b = m_p[m_nPos++];
         return true;
     }
     bool Vlq(DWORD& v)
@@ -37,10 +37,10 @@ struct cReader
     }
     bool Bytes(std::vector<BYTE>& out, DWORD n)
     {
-        if (n > nEnd - nPos)
+        if (n > m_nEnd - m_nPos)
             return false;
-        out.insert(out.end(), p + nPos, p + nPos + n);
-        nPos += n;
+        out.insert(out.end(), m_p + m_nPos, m_p + m_nPos + n);
+        m_nPos += n;
         return true;
     }
 };
@@ -55,7 +55,7 @@ bool ReadTrack(cReader r, std::vector<cSmfEvent>& out)
 {
     ULONGLONG nTick = 0;
     BYTE running = 0;
-    while (r.nPos < r.nEnd)
+    while (r.m_nPos < r.m_nEnd)
     {
         DWORD dwDelta;
         if (!r.Vlq(dwDelta))
@@ -71,7 +71,7 @@ bool ReadTrack(cReader r, std::vector<cSmfEvent>& out)
             if (!running)
                 return false; // data where no status was ever given
             e.status = running;
-            --r.nPos;
+            --r.m_nPos;
         }
         else
             e.status = b;
@@ -128,9 +128,9 @@ bool ParseSmf(const BYTE* pData, size_t nSize, cSmfSong& song)
         return false;
     struct cTagged
     {
-        int nTrack;
-        size_t nIndex;
-        cSmfEvent e;
+        int m_nTrack;
+        size_t m_nIndex;
+        cSmfEvent m_Event;
     };
     std::vector<cTagged> all;
     size_t nPos = nHeader;
@@ -159,13 +159,13 @@ bool ParseSmf(const BYTE* pData, size_t nSize, cSmfSong& song)
     std::stable_sort(all.begin(), all.end(),
                      [](const cTagged& a, const cTagged& b)
                      {
-                         if (a.e.nTick != b.e.nTick)
-                             return a.e.nTick < b.e.nTick;
-                         return a.nTrack < b.nTrack;
+                         if (a.m_Event.nTick != b.m_Event.nTick)
+                             return a.m_Event.nTick < b.m_Event.nTick;
+                         return a.m_nTrack < b.m_nTrack;
                      });
     song.events.reserve(all.size());
     for (cTagged& t : all)
-        song.events.push_back(std::move(t.e));
+        song.events.push_back(std::move(t.m_Event));
     return true;
 }
 

@@ -15,11 +15,11 @@ namespace
 
 struct cAccelTables
 {
-    std::mutex lock;
-    std::map<HACCEL, std::vector<ACCEL>> tables;
+    std::mutex m_Lock;
+    std::map<HACCEL, std::vector<ACCEL>> m_Tables;
     // A resource loads once, as Windows shares it (keyed by module and entry).
-    std::map<std::pair<HINSTANCE, const cResEntry*>, HACCEL> loaded;
-    ULONG_PTR next = 0x30000;
+    std::map<std::pair<HINSTANCE, const cResEntry*>, HACCEL> m_Loaded;
+    ULONG_PTR m_nNext = 0x30000;
 };
 
 cAccelTables& Tables()
@@ -30,9 +30,9 @@ cAccelTables& Tables()
 
 HACCEL AddTableLocked(cAccelTables& t, std::vector<ACCEL> entries)
 {
-    HACCEL h = reinterpret_cast<HACCEL>(t.next);
-    t.next += 4;
-    t.tables[h] = std::move(entries);
+    HACCEL h = reinterpret_cast<HACCEL>(t.m_nNext);
+    t.m_nNext += 4;
+    t.m_Tables[h] = std::move(entries);
     return h;
 }
 
@@ -90,9 +90,9 @@ HACCEL LoadAcceleratorsA(HINSTANCE hInstance, LPCSTR lpTableName)
         return nullptr;
     }
     cAccelTables& t = Tables();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto known = t.loaded.find({hInstance, e});
-    if (known != t.loaded.end())
+    std::lock_guard<std::mutex> guard(t.m_Lock);
+    auto known = t.m_Loaded.find({hInstance, e});
+    if (known != t.m_Loaded.end())
         return known->second;
     // Entries of 8 bytes: flags, key, command, padding; the last has flag 0x80.
     std::vector<ACCEL> entries;
@@ -114,7 +114,7 @@ HACCEL LoadAcceleratorsA(HINSTANCE hInstance, LPCSTR lpTableName)
         return nullptr;
     }
     HACCEL h = AddTableLocked(t, std::move(entries));
-    t.loaded[{hInstance, e}] = h;
+    t.m_Loaded[{hInstance, e}] = h;
     return h;
 }
 
@@ -126,34 +126,34 @@ HACCEL CreateAcceleratorTableA(LPACCEL paccel, int cAccel)
         return nullptr;
     }
     cAccelTables& t = Tables();
-    std::lock_guard<std::mutex> guard(t.lock);
+    std::lock_guard<std::mutex> guard(t.m_Lock);
     return AddTableLocked(t, std::vector<ACCEL>(paccel, paccel + cAccel));
 }
 
 BOOL DestroyAcceleratorTable(HACCEL hAccel)
 {
     cAccelTables& t = Tables();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.tables.find(hAccel);
-    if (it == t.tables.end())
+    std::lock_guard<std::mutex> guard(t.m_Lock);
+    auto it = t.m_Tables.find(hAccel);
+    if (it == t.m_Tables.end())
     {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
     // A table loaded from a resource stays: every LoadAcceleratorsA of it gave the same handle.
-    for (const auto& [e, h] : t.loaded)
+    for (const auto& [e, h] : t.m_Loaded)
         if (h == hAccel)
             return TRUE;
-    t.tables.erase(it);
+    t.m_Tables.erase(it);
     return TRUE;
 }
 
 int CopyAcceleratorTableA(HACCEL hAccelSrc, LPACCEL lpAccelDst, int cAccelEntries)
 {
     cAccelTables& t = Tables();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.tables.find(hAccelSrc);
-    if (it == t.tables.end())
+    std::lock_guard<std::mutex> guard(t.m_Lock);
+    auto it = t.m_Tables.find(hAccelSrc);
+    if (it == t.m_Tables.end())
     {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
@@ -174,9 +174,9 @@ int TranslateAcceleratorA(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg)
     WORD cmd = 0;
     {
         cAccelTables& t = Tables();
-        std::lock_guard<std::mutex> guard(t.lock);
-        auto it = t.tables.find(hAccTable);
-        if (it == t.tables.end())
+        std::lock_guard<std::mutex> guard(t.m_Lock);
+        auto it = t.m_Tables.find(hAccTable);
+        if (it == t.m_Tables.end())
         {
             SetLastError(ERROR_INVALID_HANDLE);
             return 0;

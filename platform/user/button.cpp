@@ -14,12 +14,12 @@ namespace
 
 struct cButton
 {
-    UINT uCheck = BST_UNCHECKED;
-    bool bPushed = false;
-    bool bFocus = false;
-    bool bTracking = false; // the left button went down on it and is held
-    bool bSpaceDown = false;
-    HFONT hFont = nullptr;
+    UINT m_uCheck = BST_UNCHECKED;
+    bool m_bPushed = false;
+    bool m_bFocus = false;
+    bool m_bTracking = false; // the left button went down on it and is held
+    bool m_bSpaceDown = false;
+    HFONT m_hFont = nullptr;
 };
 
 DWORD Type(HWND h)
@@ -78,17 +78,17 @@ void Click(HWND h, cButton& b)
     switch (Type(h))
     {
         case BS_AUTOCHECKBOX:
-            b.uCheck = b.uCheck == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+            b.m_uCheck = b.m_uCheck == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
             Redraw(h);
             break;
         case BS_AUTO3STATE:
-            b.uCheck = (b.uCheck + 1) % 3;
+            b.m_uCheck = (b.m_uCheck + 1) % 3;
             Redraw(h);
             break;
         case BS_AUTORADIOBUTTON:
-            if (b.uCheck != BST_CHECKED)
+            if (b.m_uCheck != BST_CHECKED)
             {
-                b.uCheck = BST_CHECKED;
+                b.m_uCheck = BST_CHECKED;
                 Redraw(h);
             }
             ClearGroupRadios(h);
@@ -118,14 +118,14 @@ void Paint(HWND h, cButton& b, HDC hdc)
     const bool bEnabled = IsWindowEnabled(h) != FALSE;
     char text[1024];
     GetWindowTextA(h, text, sizeof text);
-    HGDIOBJ oldFont = SelectCtlFont(hdc, b.hFont);
+    HGDIOBJ oldFont = SelectCtlFont(hdc, b.m_hFont);
     HBRUSH bg = CtlColorBrush(h, hdc, WM_CTLCOLORBTN);
     SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
     if (IsPush(type) || (style & BS_PUSHLIKE))
     {
         FillSysColor(hdc, rc, COLOR_BTNFACE);
         RECT edge = rc;
-        const bool bDown = b.bPushed || ((style & BS_PUSHLIKE) && b.uCheck == BST_CHECKED);
+        const bool bDown = b.m_bPushed || ((style & BS_PUSHLIKE) && b.m_uCheck == BST_CHECKED);
         if (type == BS_DEFPUSHBUTTON)
         {
             DrawFrame(hdc, rc, GetSysColor(COLOR_WINDOWFRAME));
@@ -139,7 +139,7 @@ void Paint(HWND h, cButton& b, HDC hdc)
         if (bDown)
             t = RECT{t.left + 1, t.top + 1, t.right + 1, t.bottom + 1};
         DrawCtlText(hdc, text, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE, bEnabled);
-        if (b.bFocus)
+        if (b.m_bFocus)
         {
             RECT f{rc.left + 4, rc.top + 4, rc.right - 4, rc.bottom - 4};
             DrawFocusFrame(hdc, f);
@@ -174,7 +174,7 @@ void Paint(HWND h, cButton& b, HDC hdc)
         RECT box{bLeftText ? rc.right - size : rc.left, top, 0, top + size};
         box.right = box.left + size;
         RECT inside{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2};
-        FillSysColor(hdc, inside, b.bPushed || !bEnabled ? COLOR_BTNFACE : COLOR_WINDOW);
+        FillSysColor(hdc, inside, b.m_bPushed || !bEnabled ? COLOR_BTNFACE : COLOR_WINDOW);
         const COLORREF mark = GetSysColor(bEnabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
         if (IsRadio(type))
         {
@@ -189,21 +189,21 @@ void Paint(HWND h, cButton& b, HDC hdc)
                         SetPixel(hdc, box.left + x, box.top + y, GetSysColor(COLOR_BTNFACE));
                     else if (d2 > (size - 3) * (size - 3))
                         SetPixel(hdc, box.left + x, box.top + y, dx + dy < 0 ? dark : light);
-                    else if (b.uCheck == BST_CHECKED && d2 <= 16)
+                    else if (b.m_uCheck == BST_CHECKED && d2 <= 16)
                         SetPixel(hdc, box.left + x, box.top + y, mark);
                 }
         }
         else
         {
             DrawEdge3d(hdc, box, true, true);
-            if (b.uCheck == BST_CHECKED)
+            if (b.m_uCheck == BST_CHECKED)
                 DrawCheckMark(hdc, box, mark);
-            else if (b.uCheck == BST_INDETERMINATE)
+            else if (b.m_uCheck == BST_INDETERMINATE)
                 DrawCheckMark(hdc, box, GetSysColor(COLOR_GRAYTEXT));
         }
         RECT t{bLeftText ? rc.left : box.right + 4, rc.top, bLeftText ? box.left - 4 : rc.right, rc.bottom};
         DrawCtlText(hdc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, bEnabled);
-        if (b.bFocus && text[0])
+        if (b.m_bFocus && text[0])
         {
             SIZE ext{0, 0};
             GetTextExtentPoint32A(hdc, text, static_cast<int>(std::strlen(text)), &ext);
@@ -245,7 +245,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                     return DLGC_BUTTON;
             }
         case BM_GETCHECK:
-            return b->uCheck;
+            return b->m_uCheck;
         case BM_SETCHECK:
         {
             const DWORD t = Type(h);
@@ -254,19 +254,19 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             // Two-state boxes keep what they are given (the programs store 0, 1 or 2 unchanged);
             // radio buttons know only checked and unchecked.
             const UINT v = IsRadio(t) ? (wParam ? BST_CHECKED : BST_UNCHECKED) : static_cast<UINT>(wParam);
-            if (v != b->uCheck)
+            if (v != b->m_uCheck)
             {
-                b->uCheck = v;
+                b->m_uCheck = v;
                 Redraw(h);
             }
             return 0;
         }
         case BM_GETSTATE:
-            return b->uCheck | (b->bPushed ? BST_PUSHED : 0) | (b->bFocus ? BST_FOCUS : 0);
+            return b->m_uCheck | (b->m_bPushed ? BST_PUSHED : 0) | (b->m_bFocus ? BST_FOCUS : 0);
         case BM_SETSTATE:
-            if (b->bPushed != (wParam != 0))
+            if (b->m_bPushed != (wParam != 0))
             {
-                b->bPushed = wParam != 0;
+                b->m_bPushed = wParam != 0;
                 Redraw(h);
             }
             return 0;
@@ -283,12 +283,12 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 Click(h, *b);
             return 0;
         case WM_SETFONT:
-            b->hFont = reinterpret_cast<HFONT>(wParam);
+            b->m_hFont = reinterpret_cast<HFONT>(wParam);
             if (lParam)
                 Redraw(h);
             return 0;
         case WM_GETFONT:
-            return reinterpret_cast<LRESULT>(b->hFont);
+            return reinterpret_cast<LRESULT>(b->m_hFont);
         case WM_SETTEXT:
         case WM_ENABLE:
         {
@@ -305,16 +305,16 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_PAINT:
             return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT&) { Paint(h, *b, hdc); });
         case WM_SETFOCUS:
-            b->bFocus = true;
+            b->m_bFocus = true;
             Redraw(h);
             if (IsDialogWindow(GetParent(h)))
                 DlgFocusChanged(GetParent(h), h);
             return 0;
         case WM_KILLFOCUS:
-            b->bFocus = false;
-            b->bSpaceDown = false;
-            if (b->bPushed)
-                b->bPushed = false;
+            b->m_bFocus = false;
+            b->m_bSpaceDown = false;
+            if (b->m_bPushed)
+                b->m_bPushed = false;
             Redraw(h);
             if (IsDialogWindow(GetParent(h)))
                 DlgFocusChanged(GetParent(h), reinterpret_cast<HWND>(wParam));
@@ -325,30 +325,30 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 return 0;
             SetFocus(h);
             SetCapture(h);
-            b->bTracking = true;
-            b->bPushed = true;
+            b->m_bTracking = true;
+            b->m_bPushed = true;
             Redraw(h);
             return 0;
         case WM_MOUSEMOVE:
-            if (b->bTracking)
+            if (b->m_bTracking)
             {
                 RECT rc;
                 GetClientRect(h, &rc);
                 const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
                 const bool bInside = x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;
-                if (bInside != b->bPushed)
+                if (bInside != b->m_bPushed)
                 {
-                    b->bPushed = bInside;
+                    b->m_bPushed = bInside;
                     Redraw(h);
                 }
             }
             return 0;
         case WM_LBUTTONUP:
-            if (b->bTracking)
+            if (b->m_bTracking)
             {
-                b->bTracking = false;
-                const bool bClick = b->bPushed;
-                b->bPushed = false;
+                b->m_bTracking = false;
+                const bool bClick = b->m_bPushed;
+                b->m_bPushed = false;
                 ReleaseCapture();
                 Redraw(h);
                 if (bClick)
@@ -356,27 +356,27 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             }
             return 0;
         case WM_CAPTURECHANGED:
-            if (b->bTracking && reinterpret_cast<HWND>(lParam) != h)
+            if (b->m_bTracking && reinterpret_cast<HWND>(lParam) != h)
             {
-                b->bTracking = false;
-                b->bPushed = false;
+                b->m_bTracking = false;
+                b->m_bPushed = false;
                 Redraw(h);
             }
             return 0;
         case WM_KEYDOWN:
             if (wParam == VK_SPACE && Type(h) != BS_GROUPBOX)
             {
-                b->bSpaceDown = true;
-                b->bPushed = true;
+                b->m_bSpaceDown = true;
+                b->m_bPushed = true;
                 Redraw(h);
                 return 0;
             }
             break;
         case WM_KEYUP:
-            if (wParam == VK_SPACE && b->bSpaceDown)
+            if (wParam == VK_SPACE && b->m_bSpaceDown)
             {
-                b->bSpaceDown = false;
-                b->bPushed = false;
+                b->m_bSpaceDown = false;
+                b->m_bPushed = false;
                 Redraw(h);
                 Click(h, *b);
                 return 0;

@@ -22,17 +22,17 @@ constexpr int kListId = 1000;
 
 struct cCombo
 {
-    HWND hList = nullptr;
-    HWND hEdit = nullptr;
-    WNDPROC pfnEditProc = nullptr;
-    HFONT hFont = nullptr;
-    int nFieldHeight = 20;
-    int nDropHeight = 100; // the whole height with the list dropped, as the combo box was created
-    int nDroppedWidth = 0;
-    bool bDropped = false;
-    bool bFocus = false;
-    bool bSettingEdit = false;
-    int nCommitted = -1; // the selection chosen last while the list is dropped
+    HWND m_hList = nullptr;
+    HWND m_hEdit = nullptr;
+    WNDPROC m_pfnEditProc = nullptr;
+    HFONT m_hFont = nullptr;
+    int m_nFieldHeight = 20;
+    int m_nDropHeight = 100; // the whole height with the list dropped, as the combo box was created
+    int m_nDroppedWidth = 0;
+    bool m_bDropped = false;
+    bool m_bFocus = false;
+    bool m_bSettingEdit = false;
+    int m_nCommitted = -1; // the selection chosen last while the list is dropped
 };
 
 enum eClose
@@ -55,7 +55,7 @@ bool IsSimple(HWND h)
 
 LRESULT ToList(const cCombo& c, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0)
 {
-    return c.hList && IsWindow(c.hList) ? SendMessageA(c.hList, msg, wParam, lParam) : CB_ERR;
+    return c.m_hList && IsWindow(c.m_hList) ? SendMessageA(c.m_hList, msg, wParam, lParam) : CB_ERR;
 }
 
 int CurSel(const cCombo& c)
@@ -83,7 +83,7 @@ RECT ButtonRect(HWND h, const cCombo& c)
 {
     RECT rc;
     GetClientRect(h, &rc);
-    return RECT{rc.right - 2 - ButtonWidth(h), 2, rc.right - 2, c.nFieldHeight - 2};
+    return RECT{rc.right - 2 - ButtonWidth(h), 2, rc.right - 2, c.m_nFieldHeight - 2};
 }
 
 void Layout(HWND h, cCombo& c)
@@ -91,23 +91,23 @@ void Layout(HWND h, cCombo& c)
     RECT rc;
     GetClientRect(h, &rc);
     const RECT button = ButtonRect(h, c);
-    if (c.hEdit)
-        SetWindowPos(c.hEdit, nullptr, 3, 3, std::max<LONG>(0, button.left - 4),
-                     std::max(0, c.nFieldHeight - 6), SWP_NOZORDER | SWP_NOACTIVATE);
-    if (IsSimple(h) && c.hList)
-        SetWindowPos(c.hList, nullptr, 0, c.nFieldHeight, rc.right,
-                     std::max<LONG>(0, rc.bottom - c.nFieldHeight), SWP_NOZORDER | SWP_NOACTIVATE);
+    if (c.m_hEdit)
+        SetWindowPos(c.m_hEdit, nullptr, 3, 3, std::max<LONG>(0, button.left - 4),
+                     std::max(0, c.m_nFieldHeight - 6), SWP_NOZORDER | SWP_NOACTIVATE);
+    if (IsSimple(h) && c.m_hList)
+        SetWindowPos(c.m_hList, nullptr, 0, c.m_nFieldHeight, rc.right,
+                     std::max<LONG>(0, rc.bottom - c.m_nFieldHeight), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void SetEditText(HWND h, cCombo& c, const std::string& text)
 {
-    if (!c.hEdit)
+    if (!c.m_hEdit)
         return;
-    c.bSettingEdit = true;
-    SetWindowTextA(c.hEdit, text.c_str());
-    if (GetFocus() == c.hEdit)
-        SendMessageA(c.hEdit, EM_SETSEL, 0, -1);
-    c.bSettingEdit = false;
+    c.m_bSettingEdit = true;
+    SetWindowTextA(c.m_hEdit, text.c_str());
+    if (GetFocus() == c.m_hEdit)
+        SendMessageA(c.m_hEdit, EM_SETSEL, 0, -1);
+    c.m_bSettingEdit = false;
     (void)h;
 }
 
@@ -115,7 +115,7 @@ void SetEditText(HWND h, cCombo& c, const std::string& text)
 void ShowSelection(HWND h, cCombo& c)
 {
     const int sel = CurSel(c);
-    if (c.hEdit)
+    if (c.m_hEdit)
         SetEditText(h, c, sel >= 0 ? ItemText(c, sel) : std::string());
     InvalidateRect(h, nullptr, FALSE);
 }
@@ -125,11 +125,11 @@ RECT DropRect(HWND h, const cCombo& c)
 {
     RECT rw;
     GetWindowRect(h, &rw);
-    const int width = std::max<int>(rw.right - rw.left, c.nDroppedWidth);
+    const int width = std::max<int>(rw.right - rw.left, c.m_nDroppedWidth);
     const int itemHeight = std::max<int>(1, static_cast<int>(ToList(c, LB_GETITEMHEIGHT)));
     const int count = std::max<int>(0, static_cast<int>(ToList(c, LB_GETCOUNT)));
     const int border = 2; // the list's WS_BORDER
-    const int room = std::max(1, (c.nDropHeight - c.nFieldHeight - border) / itemHeight);
+    const int room = std::max(1, (c.m_nDropHeight - c.m_nFieldHeight - border) / itemHeight);
     const int height = std::clamp(count, 1, room) * itemHeight + border;
     RECT area{0, 0, 0, 0};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
@@ -141,40 +141,40 @@ RECT DropRect(HWND h, const cCombo& c)
 
 void Drop(HWND h, cCombo& c, bool bButtonHeld)
 {
-    if (c.bDropped || IsSimple(h) || !c.hList || !IsWindow(c.hList))
+    if (c.m_bDropped || IsSimple(h) || !c.m_hList || !IsWindow(c.m_hList))
         return;
     NotifyParent(h, CBN_DROPDOWN); // the parent may fill the list now
-    if (!IsWindow(h) || c.bDropped)
+    if (!IsWindow(h) || c.m_bDropped)
         return;
-    c.nCommitted = CurSel(c);
+    c.m_nCommitted = CurSel(c);
     const RECT r = DropRect(h, c);
-    SetWindowPos(c.hList, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
+    SetWindowPos(c.m_hList, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    if (c.nCommitted >= 0)
-        ToList(c, LB_SETCURSEL, static_cast<WPARAM>(c.nCommitted)); // in view at the new size
+    if (c.m_nCommitted >= 0)
+        ToList(c, LB_SETCURSEL, static_cast<WPARAM>(c.m_nCommitted)); // in view at the new size
     else
         ToList(c, LB_SETTOPINDEX, 0);
-    c.bDropped = true;
+    c.m_bDropped = true;
     ToList(c, kLbComboTracking, TRUE, bButtonHeld);
-    SetCapture(c.hList);
+    SetCapture(c.m_hList);
     InvalidateRect(h, nullptr, FALSE);
 }
 
 void CloseUp(HWND h, cCombo& c, eClose how, int nPicked = -1)
 {
-    if (!c.bDropped)
+    if (!c.m_bDropped)
         return;
-    c.bDropped = false;
+    c.m_bDropped = false;
     ToList(c, kLbComboTracking, FALSE, 0);
-    if (GetCapture() == c.hList)
+    if (GetCapture() == c.m_hList)
         ReleaseCapture();
-    if (c.hList && IsWindow(c.hList))
-        ShowWindow(c.hList, SW_HIDE);
+    if (c.m_hList && IsWindow(c.m_hList))
+        ShowWindow(c.m_hList, SW_HIDE);
     if (how == kClosePick)
         ToList(c, LB_SETCURSEL, static_cast<WPARAM>(nPicked));
     else if (how == kCloseCancel || how == kCloseQuiet)
-        ToList(c, LB_SETCURSEL, static_cast<WPARAM>(c.nCommitted));
-    const bool bChanged = CurSel(c) != c.nCommitted;
+        ToList(c, LB_SETCURSEL, static_cast<WPARAM>(c.m_nCommitted));
+    const bool bChanged = CurSel(c) != c.m_nCommitted;
     if (bChanged)
         ShowSelection(h, c);
     InvalidateRect(h, nullptr, FALSE);
@@ -192,7 +192,7 @@ void CloseUp(HWND h, cCombo& c, eClose how, int nPicked = -1)
 // The user chose another item with a key (or a click in CBS_SIMPLE): it is the selection at once.
 void KeyChoseItem(HWND h, cCombo& c)
 {
-    c.nCommitted = CurSel(c);
+    c.m_nCommitted = CurSel(c);
     ShowSelection(h, c);
     NotifyParent(h, CBN_SELCHANGE);
 }
@@ -203,7 +203,7 @@ bool Key(HWND h, cCombo& c, UINT msg, WPARAM vk)
     const bool bSys = msg == WM_SYSKEYDOWN;
     if ((bSys && (vk == VK_DOWN || vk == VK_UP)) || (!bSys && vk == VK_F4))
     {
-        if (c.bDropped)
+        if (c.m_bDropped)
             CloseUp(h, c, kCloseEnter);
         else
             Drop(h, c, false);
@@ -214,12 +214,12 @@ bool Key(HWND h, cCombo& c, UINT msg, WPARAM vk)
     switch (vk)
     {
         case VK_RETURN:
-            if (!c.bDropped)
+            if (!c.m_bDropped)
                 return false;
             CloseUp(h, c, kCloseEnter);
             return true;
         case VK_ESCAPE:
-            if (!c.bDropped)
+            if (!c.m_bDropped)
                 return false;
             CloseUp(h, c, kCloseCancel);
             return true;
@@ -227,7 +227,7 @@ bool Key(HWND h, cCombo& c, UINT msg, WPARAM vk)
         case VK_END:
         case VK_LEFT:
         case VK_RIGHT:
-            if (c.hEdit)
+            if (c.m_hEdit)
                 return false; // the edit's caret keys
             [[fallthrough]];
         case VK_UP:
@@ -245,25 +245,25 @@ bool Key(HWND h, cCombo& c, UINT msg, WPARAM vk)
 LRESULT DlgCode(const cCombo& c, LPARAM lParam)
 {
     const auto* m = reinterpret_cast<const MSG*>(lParam);
-    if (c.bDropped && m && m->message == WM_KEYDOWN && (m->wParam == VK_RETURN || m->wParam == VK_ESCAPE))
+    if (c.m_bDropped && m && m->message == WM_KEYDOWN && (m->wParam == VK_RETURN || m->wParam == VK_ESCAPE))
         return DLGC_WANTMESSAGE;
     return 0;
 }
 
 void GainedFocus(HWND h, cCombo& c)
 {
-    if (c.bFocus)
+    if (c.m_bFocus)
         return;
-    c.bFocus = true;
+    c.m_bFocus = true;
     InvalidateRect(h, nullptr, FALSE);
     NotifyParent(h, CBN_SETFOCUS);
 }
 
 void LostFocus(HWND h, cCombo& c)
 {
-    if (!c.bFocus)
+    if (!c.m_bFocus)
         return;
-    c.bFocus = false;
+    c.m_bFocus = false;
     CloseUp(h, c, kCloseCancel);
     if (!IsWindow(h))
         return;
@@ -275,7 +275,7 @@ cCombo* ComboOfEdit(HWND hEdit)
 {
     HWND parent = GetParent(hEdit);
     cCombo* c = parent ? CtlState<cCombo>(parent) : nullptr;
-    return c && c->hEdit == hEdit ? c : nullptr;
+    return c && c->m_hEdit == hEdit ? c : nullptr;
 }
 
 // The edit of CBS_DROPDOWN and CBS_SIMPLE: its keys and its focus are the combo box's.
@@ -284,7 +284,7 @@ LRESULT CALLBACK ComboEditProc(HWND hEdit, UINT msg, WPARAM wParam, LPARAM lPara
     cCombo* c = ComboOfEdit(hEdit);
     if (!c)
         return DefWindowProcA(hEdit, msg, wParam, lParam);
-    const WNDPROC proc = c->pfnEditProc;
+    const WNDPROC proc = c->m_pfnEditProc;
     HWND h = GetParent(hEdit);
     switch (msg)
     {
@@ -296,7 +296,7 @@ LRESULT CALLBACK ComboEditProc(HWND hEdit, UINT msg, WPARAM wParam, LPARAM lPara
                 return 0;
             break;
         case WM_CHAR:
-            if (c->bDropped && (wParam == '\r' || wParam == 0x1B))
+            if (c->m_bDropped && (wParam == '\r' || wParam == 0x1B))
                 return 0;
             break;
         case WM_SETFOCUS:
@@ -338,7 +338,7 @@ void Paint(HWND h, cCombo& c, HDC hdc)
     RECT rc;
     GetClientRect(h, &rc);
     const bool bEnabled = IsWindowEnabled(h) != FALSE;
-    RECT field{0, 0, rc.right, std::min<LONG>(rc.bottom, c.nFieldHeight)};
+    RECT field{0, 0, rc.right, std::min<LONG>(rc.bottom, c.m_nFieldHeight)};
     HBRUSH bg = CtlColorBrush(h, hdc, WM_CTLCOLORLISTBOX);
     const COLORREF text = SetTextColor(hdc, 0); // what the parent chose
     SetTextColor(hdc, text);
@@ -349,17 +349,17 @@ void Paint(HWND h, cCombo& c, HDC hdc)
     DrawEdge3d(hdc, field, true, true);
     const RECT button = ButtonRect(h, c);
     if (!IsSimple(h))
-        DrawDropArrow(hdc, button, c.bDropped, bEnabled);
-    if (c.hEdit)
+        DrawDropArrow(hdc, button, c.m_bDropped, bEnabled);
+    if (c.m_hEdit)
         return;
     const int sel = CurSel(c);
-    RECT inner{3, 3, button.left - 1, c.nFieldHeight - 3};
-    const bool bHighlight = c.bFocus && !c.bDropped && bEnabled;
+    RECT inner{3, 3, button.left - 1, c.m_nFieldHeight - 3};
+    const bool bHighlight = c.m_bFocus && !c.m_bDropped && bEnabled;
     if (bHighlight)
         FillSysColor(hdc, inner, COLOR_HIGHLIGHT);
     if (sel >= 0)
     {
-        HGDIOBJ oldFont = SelectCtlFont(hdc, c.hFont);
+        HGDIOBJ oldFont = SelectCtlFont(hdc, c.m_hFont);
         SetBkMode(hdc, TRANSPARENT);
         SetTextColor(hdc, !bEnabled    ? GetSysColor(COLOR_GRAYTEXT)
                           : bHighlight ? GetSysColor(COLOR_HIGHLIGHTTEXT)
@@ -376,12 +376,12 @@ void Paint(HWND h, cCombo& c, HDC hdc)
 
 void ApplyFont(HWND h, cCombo& c)
 {
-    c.nFieldHeight = FontLineHeight(c.hFont) + 8;
+    c.m_nFieldHeight = FontLineHeight(c.m_hFont) + 8;
     if (!IsSimple(h))
     {
         RECT rw;
         GetWindowRect(h, &rw);
-        SetWindowPos(h, nullptr, 0, 0, rw.right - rw.left, c.nFieldHeight,
+        SetWindowPos(h, nullptr, 0, 0, rw.right - rw.left, c.m_nFieldHeight,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     Layout(h, c);
@@ -393,32 +393,32 @@ bool Create(HWND h, cCombo& c, const CREATESTRUCTA& cs)
     const DWORD type = cs.style & 3;
     const HINSTANCE inst = cs.hInstance;
     const DWORD sort = (cs.style & CBS_SORT) ? LBS_SORT : 0;
-    c.nDropHeight = cs.cy;
-    c.nFieldHeight = FontLineHeight(nullptr) + 8;
+    c.m_nDropHeight = cs.cy;
+    c.m_nFieldHeight = FontLineHeight(nullptr) + 8;
     if (type == CBS_SIMPLE)
-        c.hList = CreateWindowExA(
+        c.m_hList = CreateWindowExA(
             0, "ComboLBox", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | sort,
-            0, c.nFieldHeight, cs.cx, std::max(0, cs.cy - c.nFieldHeight), h,
+            0, c.m_nFieldHeight, cs.cx, std::max(0, cs.cy - c.m_nFieldHeight), h,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), inst, h);
     else
-        c.hList =
+        c.m_hList =
             CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "ComboLBox", "",
                             WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | sort, 0, 0, cs.cx,
-                            std::max(c.nFieldHeight, cs.cy - c.nFieldHeight), h, nullptr, inst, h);
-    if (!c.hList)
+                            std::max(c.m_nFieldHeight, cs.cy - c.m_nFieldHeight), h, nullptr, inst, h);
+    if (!c.m_hList)
         return false;
     if (type != CBS_DROPDOWNLIST)
     {
-        c.hEdit = CreateWindowExA(
+        c.m_hEdit = CreateWindowExA(
             0, "Edit", "", WS_CHILD | WS_VISIBLE | ((cs.style & CBS_AUTOHSCROLL) ? ES_AUTOHSCROLL : 0), 0, 0,
             0, 0, h, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), inst, nullptr);
-        if (!c.hEdit)
+        if (!c.m_hEdit)
             return false;
-        c.pfnEditProc = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(c.hEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComboEditProc)));
+        c.m_pfnEditProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(c.m_hEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComboEditProc)));
     }
     if (type != CBS_SIMPLE)
-        SetWindowPos(h, nullptr, 0, 0, cs.cx, c.nFieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(h, nullptr, 0, 0, cs.cx, c.m_nFieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     Layout(h, c);
     return true;
 }
@@ -449,7 +449,7 @@ LRESULT SetCurSel(HWND h, cCombo& c, WPARAM wParam)
     const int count = static_cast<int>(ToList(c, LB_GETCOUNT));
     const int to = i >= 0 && i < count ? i : -1;
     ToList(c, LB_SETCURSEL, static_cast<WPARAM>(to));
-    c.nCommitted = to;
+    c.m_nCommitted = to;
     ShowSelection(h, c);
     return to >= 0 ? to : CB_ERR;
 }
@@ -469,13 +469,13 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_CREATE:
             return Create(h, *c, *reinterpret_cast<const CREATESTRUCTA*>(lParam)) ? 0 : -1;
         case WM_DESTROY:
-            if (c->hList && IsWindow(c->hList))
-                DestroyWindow(c->hList);
-            c->hList = nullptr;
+            if (c->m_hList && IsWindow(c->m_hList))
+                DestroyWindow(c->m_hList);
+            c->m_hList = nullptr;
             break;
         case WM_NCDESTROY:
-            if (c->hEdit && IsWindow(c->hEdit))
-                SetWindowLongPtrA(c->hEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(c->pfnEditProc));
+            if (c->m_hEdit && IsWindow(c->m_hEdit))
+                SetWindowLongPtrA(c->m_hEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(c->m_pfnEditProc));
             SetWindowLongPtrA(h, 0, 0);
             delete c;
             break;
@@ -483,10 +483,10 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         {
             // A new height is the height of the dropped list; the combo box stays one field tall.
             auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
-            if (wp && !(wp->flags & SWP_NOSIZE) && !IsSimple(h) && wp->cy != c->nFieldHeight)
+            if (wp && !(wp->flags & SWP_NOSIZE) && !IsSimple(h) && wp->cy != c->m_nFieldHeight)
             {
-                c->nDropHeight = wp->cy;
-                wp->cy = c->nFieldHeight;
+                c->m_nDropHeight = wp->cy;
+                wp->cy = c->m_nFieldHeight;
             }
             break;
         }
@@ -495,25 +495,25 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             InvalidateRect(h, nullptr, FALSE);
             return 0;
         case WM_SETFONT:
-            c->hFont = reinterpret_cast<HFONT>(wParam);
+            c->m_hFont = reinterpret_cast<HFONT>(wParam);
             ToList(*c, WM_SETFONT, wParam, FALSE);
-            if (c->hEdit)
-                SendMessageA(c->hEdit, WM_SETFONT, wParam, FALSE);
+            if (c->m_hEdit)
+                SendMessageA(c->m_hEdit, WM_SETFONT, wParam, FALSE);
             ApplyFont(h, *c);
             return 0;
         case WM_GETFONT:
-            return reinterpret_cast<LRESULT>(c->hFont);
+            return reinterpret_cast<LRESULT>(c->m_hFont);
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS | DlgCode(*c, lParam);
         case WM_ENABLE:
-            if (c->hEdit)
-                EnableWindow(c->hEdit, wParam ? TRUE : FALSE);
+            if (c->m_hEdit)
+                EnableWindow(c->m_hEdit, wParam ? TRUE : FALSE);
             if (!wParam)
                 CloseUp(h, *c, kCloseCancel);
             InvalidateRect(h, nullptr, FALSE);
             return 0;
         case WM_SETTEXT:
-            if (c->hEdit)
+            if (c->m_hEdit)
             {
                 SetEditText(h, *c, lParam ? reinterpret_cast<LPCSTR>(lParam) : "");
                 return TRUE;
@@ -526,13 +526,13 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 return TRUE;
             }
         case WM_GETTEXT:
-            if (c->hEdit)
-                return SendMessageA(c->hEdit, WM_GETTEXT, wParam, lParam);
+            if (c->m_hEdit)
+                return SendMessageA(c->m_hEdit, WM_GETTEXT, wParam, lParam);
             return GetListText(*c, wParam, reinterpret_cast<LPSTR>(lParam));
         case WM_GETTEXTLENGTH:
         {
-            if (c->hEdit)
-                return SendMessageA(c->hEdit, WM_GETTEXTLENGTH, 0, 0);
+            if (c->m_hEdit)
+                return SendMessageA(c->m_hEdit, WM_GETTEXTLENGTH, 0, 0);
             const int sel = CurSel(*c);
             return sel >= 0 ? ToList(*c, LB_GETTEXTLEN, static_cast<WPARAM>(sel)) : 0;
         }
@@ -547,8 +547,8 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         {
             const LRESULT at =
                 ToList(*c, msg == CB_ADDSTRING ? LB_ADDSTRING : LB_INSERTSTRING, wParam, lParam);
-            if (at >= 0 && c->nCommitted >= at)
-                ++c->nCommitted;
+            if (at >= 0 && c->m_nCommitted >= at)
+                ++c->m_nCommitted;
             return at;
         }
         case CB_DELETESTRING:
@@ -558,10 +558,10 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             if (r >= 0)
             {
                 const int i = static_cast<int>(wParam);
-                if (c->nCommitted == i)
-                    c->nCommitted = -1;
-                else if (c->nCommitted > i)
-                    --c->nCommitted;
+                if (c->m_nCommitted == i)
+                    c->m_nCommitted = -1;
+                else if (c->m_nCommitted > i)
+                    --c->m_nCommitted;
                 if (sel == i)
                     InvalidateRect(h, nullptr, FALSE);
             }
@@ -569,7 +569,7 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         case CB_RESETCONTENT:
             ToList(*c, LB_RESETCONTENT);
-            c->nCommitted = -1;
+            c->m_nCommitted = -1;
             SetEditText(h, *c, std::string());
             InvalidateRect(h, nullptr, FALSE);
             return CB_OKAY;
@@ -607,24 +607,24 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 CloseUp(h, *c, kCloseQuiet);
             return TRUE;
         case CB_GETDROPPEDSTATE:
-            return c->bDropped ? TRUE : FALSE;
+            return c->m_bDropped ? TRUE : FALSE;
         case CB_GETDROPPEDCONTROLRECT:
             if (!lParam)
                 return CB_ERR;
             *reinterpret_cast<RECT*>(lParam) = DropRect(h, *c);
             return TRUE;
         case CB_SETDROPPEDWIDTH:
-            c->nDroppedWidth = std::max(0, static_cast<int>(wParam));
+            c->m_nDroppedWidth = std::max(0, static_cast<int>(wParam));
             [[fallthrough]];
         case CB_GETDROPPEDWIDTH:
         {
             RECT rw;
             GetWindowRect(h, &rw);
-            return std::max<LRESULT>(rw.right - rw.left, c->nDroppedWidth);
+            return std::max<LRESULT>(rw.right - rw.left, c->m_nDroppedWidth);
         }
         case CB_LIMITTEXT:
-            if (c->hEdit)
-                SendMessageA(c->hEdit, EM_LIMITTEXT, wParam, 0);
+            if (c->m_hEdit)
+                SendMessageA(c->m_hEdit, EM_LIMITTEXT, wParam, 0);
             return TRUE;
 
         // ---- What the list and the edit report
@@ -641,7 +641,7 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             NotifyParent(h, CBN_DBLCLK);
             return 0;
         case WM_COMMAND:
-            if (reinterpret_cast<HWND>(lParam) == c->hEdit && c->hEdit && !c->bSettingEdit)
+            if (reinterpret_cast<HWND>(lParam) == c->m_hEdit && c->m_hEdit && !c->m_bSettingEdit)
             {
                 if (HIWORD(wParam) == EN_UPDATE)
                     NotifyParent(h, CBN_EDITUPDATE);
@@ -652,13 +652,13 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 
         // ---- Focus, keys, mouse
         case WM_SETFOCUS:
-            if (c->hEdit)
-                SetFocus(c->hEdit);
+            if (c->m_hEdit)
+                SetFocus(c->m_hEdit);
             else
                 GainedFocus(h, *c);
             return 0;
         case WM_KILLFOCUS:
-            if (!c->hEdit)
+            if (!c->m_hEdit)
                 LostFocus(h, *c);
             return 0;
         case WM_KEYDOWN:
@@ -667,7 +667,7 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 return 0;
             break;
         case WM_CHAR:
-            if (!c->hEdit)
+            if (!c->m_hEdit)
                 ToList(*c, WM_CHAR, wParam, lParam); // typing picks the item that starts so
             return 0;
         case WM_LBUTTONDOWN:
@@ -678,7 +678,7 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 return 0;
             const RECT button = ButtonRect(h, *c);
             const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            if (c->hEdit && (pt.x < button.left || pt.x >= button.right))
+            if (c->m_hEdit && (pt.x < button.left || pt.x >= button.right))
                 return 0;
             Drop(h, *c, true);
             return 0;

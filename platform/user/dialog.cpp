@@ -3,13 +3,12 @@
 // Each dialog keeps a small record beside its window (font, base units, the control order, the
 // default button, the focus to give back, the modal state). The dialog procedure lives in the
 // window's extra bytes at DWLP_DLGPROC and its answers at DWLP_MSGRESULT, as on Windows.
+#include "kernel/handle_table.h"
 #include "user/control_support.h"
 #include "user/dialog_manager.h"
 #include "user/resource_set.h"
 
-#include <map>
 #include <memory>
-#include <mutex>
 
 namespace plat
 {
@@ -20,36 +19,28 @@ constexpr char kDialogClass[] = "#32770";
 
 struct cDialogState
 {
-    HFONT hFont = nullptr;
-    bool bOwnFont = false;
-    SIZE base{8, 16};
-    std::vector<HWND> order;
-    WORD nDefId = 0;         // set by DM_SETDEFID; 0: the template's default push button
-    WORD nTemplateDefId = 0; // the first BS_DEFPUSHBUTTON of the template
-    HWND hLastFocus = nullptr;
-    bool bModal = false;
-    bool bEnded = false;
-    INT_PTR nResult = 0;
+    HFONT m_hFont = nullptr;
+    bool m_bOwnFont = false;
+    SIZE m_szBase{8, 16};
+    std::vector<HWND> m_vOrder;
+    WORD m_nDefId = 0;         // set by DM_SETDEFID; 0: the template's default push button
+    WORD m_nTemplateDefId = 0; // the first BS_DEFPUSHBUTTON of the template
+    HWND m_hLastFocus = nullptr;
+    bool m_bModal = false;
+    bool m_bEnded = false;
+    INT_PTR m_nResult = 0;
 };
 
-struct cDialogTable
+// Keyed by the dialogs' windows.
+cHandleTable<HWND, cDialogState>& Dialogs()
 {
-    std::mutex lock;
-    std::map<HWND, std::shared_ptr<cDialogState>> dialogs;
-};
-
-cDialogTable& Dialogs()
-{
-    static cDialogTable* p = new cDialogTable;
-    return *p;
+    static auto* pTable = new cHandleTable<HWND, cDialogState>;
+    return *pTable;
 }
 
 std::shared_ptr<cDialogState> StateOf(HWND h)
 {
-    cDialogTable& t = Dialogs();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.dialogs.find(h);
-    return it == t.dialogs.end() ? nullptr : it->second;
+    return Dialogs().Find(h);
 }
 
 bool ReturnsDirectly(UINT msg)
@@ -85,12 +76,13 @@ LRESULT DefDlgDefault(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam,
             {
                 HWND f = GetFocus();
                 if (f && IsChild(hDlg, f))
-                    st->hLastFocus = f;
+                    st->m_hLastFocus = f;
             }
             else
             {
-                HWND f = st->hLastFocus && IsWindow(st->hLastFocus) ? st->hLastFocus
-                                                                    : GetNextDlgTabItem(hDlg, nullptr, FALSE);
+                HWND f = st->m_hLastFocus && IsWindow(st->m_hLastFocus)
+                             ? st->m_hLastFocus
+                             : GetNextDlgTabItem(hDlg, nullptr, FALSE);
                 if (f)
                     SetFocus(f);
             }
@@ -98,20 +90,21 @@ LRESULT DefDlgDefault(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam,
         case WM_SETFOCUS:
             if (st)
             {
-                HWND f = st->hLastFocus && IsWindow(st->hLastFocus) ? st->hLastFocus
-                                                                    : GetNextDlgTabItem(hDlg, nullptr, FALSE);
+                HWND f = st->m_hLastFocus && IsWindow(st->m_hLastFocus)
+                             ? st->m_hLastFocus
+                             : GetNextDlgTabItem(hDlg, nullptr, FALSE);
                 if (f)
                     SetFocus(f);
             }
             return 0;
         case WM_GETFONT:
-            return st ? reinterpret_cast<LRESULT>(st->hFont) : 0;
+            return st ? reinterpret_cast<LRESULT>(st->m_hFont) : 0;
         case DM_GETDEFID:
         {
             if (!st)
                 return 0;
-            if (st->nDefId || st->nTemplateDefId)
-                return MAKELONG(st->nDefId ? st->nDefId : st->nTemplateDefId, DC_HASDEFID);
+            if (st->m_nDefId || st->m_nTemplateDefId)
+                return MAKELONG(st->m_nDefId ? st->m_nDefId : st->m_nTemplateDefId, DC_HASDEFID);
             for (HWND c : DialogControls(hDlg))
                 if (SendMessageA(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)
                     return MAKELONG(GetDlgCtrlID(c), DC_HASDEFID);
@@ -120,7 +113,7 @@ LRESULT DefDlgDefault(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam,
         case DM_SETDEFID:
             if (st)
             {
-                st->nDefId = static_cast<WORD>(wParam);
+                st->m_nDefId = static_cast<WORD>(wParam);
                 DlgFocusChanged(hDlg, GetFocus());
             }
             return TRUE;
@@ -134,19 +127,9 @@ LRESULT DefDlgDefault(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam,
         }
         case WM_NCDESTROY:
         {
-            std::shared_ptr<cDialogState> gone;
-            {
-                cDialogTable& t = Dialogs();
-                std::lock_guard<std::mutex> guard(t.lock);
-                auto it = t.dialogs.find(hDlg);
-                if (it != t.dialogs.end())
-                {
-                    gone = it->second;
-                    t.dialogs.erase(it);
-                }
-            }
-            if (gone && gone->bOwnFont && gone->hFont)
-                DeleteObject(gone->hFont);
+            std::shared_ptr<cDialogState> gone = Dialogs().Take(hDlg);
+            if (gone && gone->m_bOwnFont && gone->m_hFont)
+                DeleteObject(gone->m_hFont);
             break;
         }
         default:
@@ -185,7 +168,7 @@ std::vector<HWND> DialogControls(HWND hDlg)
     std::vector<HWND> out;
     std::shared_ptr<cDialogState> st = StateOf(hDlg);
     if (st)
-        for (HWND h : st->order)
+        for (HWND h : st->m_vOrder)
             if (IsWindow(h) && GetParent(h) == hDlg)
                 out.push_back(h);
     // Children made after the template's (a program's own controls) follow in creation order.
@@ -206,9 +189,9 @@ HWND CreateDialogFromTemplate(HINSTANCE hInst, const cDlgTemplate& t, HWND hPare
                               LPARAM lParam)
 {
     auto st = std::make_shared<cDialogState>();
-    st->hFont = CreateDlgFont(t);
-    st->bOwnFont = st->hFont != nullptr;
-    st->base = DlgBaseUnits(st->hFont);
+    st->m_hFont = CreateDlgFont(t);
+    st->m_bOwnFont = st->m_hFont != nullptr;
+    st->m_szBase = DlgBaseUnits(st->m_hFont);
 
     DWORD style = t.dwStyle;
     DWORD exStyle = t.dwExStyle;
@@ -217,7 +200,7 @@ HWND CreateDialogFromTemplate(HINSTANCE hInst, const cDlgTemplate& t, HWND hPare
     const bool bChild = (style & WS_CHILD) != 0;
     if (bChild)
         exStyle |= WS_EX_CONTROLPARENT;
-    RECT rc = DlgUnitsToPixels(st->base, t.x, t.y, t.cx, t.cy);
+    RECT rc = DlgUnitsToPixels(st->m_szBase, t.x, t.y, t.cx, t.cy);
     const LONG clientW = rc.right - rc.left, clientH = rc.bottom - rc.top;
     // A popup dialog's template may name its menu bar, which sits above the template's client area.
     HMENU hMenu = !bChild && !t.strMenu.empty() ? LoadMenuA(hInst, t.strMenu.c_str()) : nullptr;
@@ -250,22 +233,18 @@ HWND CreateDialogFromTemplate(HINSTANCE hInst, const cDlgTemplate& t, HWND hPare
     {
         if (hMenu)
             DestroyMenu(hMenu);
-        if (st->bOwnFont)
-            DeleteObject(st->hFont);
+        if (st->m_bOwnFont)
+            DeleteObject(st->m_hFont);
         return nullptr;
     }
-    {
-        cDialogTable& tab = Dialogs();
-        std::lock_guard<std::mutex> guard(tab.lock);
-        tab.dialogs[hDlg] = st;
-    }
+    Dialogs().Set(hDlg, st);
     SetWindowLongPtrA(hDlg, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(pfnProc));
-    if (st->hFont)
-        SendMessageA(hDlg, WM_SETFONT, reinterpret_cast<WPARAM>(st->hFont), FALSE);
+    if (st->m_hFont)
+        SendMessageA(hDlg, WM_SETFONT, reinterpret_cast<WPARAM>(st->m_hFont), FALSE);
 
     for (const cDlgItemTemplate& it : t.items)
     {
-        RECT r = DlgUnitsToPixels(st->base, it.x, it.y, it.cx, it.cy);
+        RECT r = DlgUnitsToPixels(st->m_szBase, it.x, it.y, it.cx, it.cy);
         // Dialogs have the three-dimensional look: a control's plain border becomes the sunken
         // two-pixel client edge.
         DWORD itemStyle = it.dwStyle | WS_CHILD;
@@ -287,11 +266,11 @@ HWND CreateDialogFromTemplate(HINSTANCE hInst, const cDlgTemplate& t, HWND hPare
             DestroyWindow(hDlg);
             return nullptr;
         }
-        st->order.push_back(hCtl);
-        if (!st->nTemplateDefId && (it.dwStyle & BS_TYPEMASK) == BS_DEFPUSHBUTTON &&
+        st->m_vOrder.push_back(hCtl);
+        if (!st->m_nTemplateDefId && (it.dwStyle & BS_TYPEMASK) == BS_DEFPUSHBUTTON &&
             SendMessageA(hCtl, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)
-            st->nTemplateDefId = static_cast<WORD>(it.dwId);
-        SendMessageA(hCtl, WM_SETFONT, reinterpret_cast<WPARAM>(st->hFont), FALSE);
+            st->m_nTemplateDefId = static_cast<WORD>(it.dwId);
+        SendMessageA(hCtl, WM_SETFONT, reinterpret_cast<WPARAM>(st->m_hFont), FALSE);
         // A picture named by number: the static control shows that resource of the instance.
         if (it.bTextIsId)
         {
@@ -312,7 +291,7 @@ HWND CreateDialogFromTemplate(HINSTANCE hInst, const cDlgTemplate& t, HWND hPare
     }
 
     HWND first = GetNextDlgTabItem(hDlg, nullptr, FALSE);
-    st->hLastFocus = first;
+    st->m_hLastFocus = first;
     const LRESULT r = SendMessageA(hDlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), lParam);
     if (!IsWindow(hDlg))
         return nullptr; // destroyed by its own WM_INITDIALOG
@@ -320,9 +299,9 @@ HWND CreateDialogFromTemplate(HINSTANCE hInst, const cDlgTemplate& t, HWND hPare
     {
         // The procedure set the focus itself (or wants none yet); keep what it chose.
         HWND f = GetFocus();
-        st->hLastFocus = f && IsChild(hDlg, f) ? f : nullptr;
+        st->m_hLastFocus = f && IsChild(hDlg, f) ? f : nullptr;
     }
-    if ((style & WS_VISIBLE) && !st->bEnded)
+    if ((style & WS_VISIBLE) && !st->m_bEnded)
     {
         ShowWindow(hDlg, SW_SHOWNORMAL);
         if (r != 0 && first && GetFocus() != first)
@@ -336,11 +315,11 @@ INT_PTR RunModalDialog(HWND hDlg, HWND hOwner)
     std::shared_ptr<cDialogState> st = StateOf(hDlg);
     if (!st)
         return -1;
-    st->bModal = true;
+    st->m_bModal = true;
     const bool bDisableOwner = hOwner && IsWindowEnabled(hOwner);
     if (bDisableOwner)
         EnableWindow(hOwner, FALSE);
-    if (!st->bEnded)
+    if (!st->m_bEnded)
     {
         ShowWindow(hDlg, SW_SHOWNORMAL);
         if (GetActiveWindow() != hDlg)
@@ -348,7 +327,7 @@ INT_PTR RunModalDialog(HWND hDlg, HWND hOwner)
     }
     bool bQuit = false;
     WPARAM quitCode = 0;
-    while (!st->bEnded && IsWindow(hDlg))
+    while (!st->m_bEnded && IsWindow(hDlg))
     {
         MSG m;
         const BOOL got = GetMessageA(&m, nullptr, 0, 0);
@@ -367,7 +346,7 @@ INT_PTR RunModalDialog(HWND hDlg, HWND hOwner)
             DispatchMessageA(&m);
         }
     }
-    const INT_PTR result = st->bEnded ? st->nResult : (bQuit ? 0 : -1);
+    const INT_PTR result = st->m_bEnded ? st->m_nResult : (bQuit ? 0 : -1);
     // The owner comes back before the dialog goes, so that it is the window activated next.
     if (bDisableOwner && IsWindow(hOwner))
         EnableWindow(hOwner, TRUE);
@@ -391,7 +370,7 @@ void DlgSetFocus(HWND hDlg, HWND hCtl)
         SendMessageA(hCtl, EM_SETSEL, 0, -1);
     SetFocus(hCtl);
     if (std::shared_ptr<cDialogState> st = StateOf(hDlg))
-        st->hLastFocus = hCtl;
+        st->m_hLastFocus = hCtl;
 }
 
 void DlgFocusChanged(HWND hDlg, HWND hNewFocus)
@@ -403,7 +382,7 @@ void DlgFocusChanged(HWND hDlg, HWND hNewFocus)
         hNewFocus && IsChild(hDlg, hNewFocus) ? SendMessageA(hNewFocus, WM_GETDLGCODE, 0, 0) : 0;
     const bool bFocusIsPush = (focusCode & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
     // The default id: the one DM_SETDEFID set, else the template's default button.
-    const WORD defId = st->nDefId ? st->nDefId : st->nTemplateDefId;
+    const WORD defId = st->m_nDefId ? st->m_nDefId : st->m_nTemplateDefId;
     for (HWND c : DialogControls(hDlg))
     {
         const LRESULT code = SendMessageA(c, WM_GETDLGCODE, 0, 0);
@@ -414,7 +393,7 @@ void DlgFocusChanged(HWND hDlg, HWND hNewFocus)
             SendMessageA(c, BM_SETSTYLE, bShouldBeDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
     }
     if (hNewFocus && IsChild(hDlg, hNewFocus))
-        st->hLastFocus = hNewFocus;
+        st->m_hLastFocus = hNewFocus;
 }
 
 } // namespace plat
@@ -479,8 +458,8 @@ BOOL EndDialog(HWND hDlg, INT_PTR nResult)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    st->bEnded = true;
-    st->nResult = nResult;
+    st->m_bEnded = true;
+    st->m_nResult = nResult;
     PostMessageA(hDlg, WM_NULL, 0, 0); // wakes the modal loop when called from a sent message
     return TRUE;
 }
@@ -491,8 +470,8 @@ BOOL MapDialogRect(HWND hDlg, LPRECT lpRect)
     if (!st || !lpRect)
         return FALSE;
     // Each edge on its own, as Windows maps them.
-    const RECT lt = plat::DlgUnitsToPixels(st->base, lpRect->left, lpRect->top, 0, 0);
-    const RECT rb = plat::DlgUnitsToPixels(st->base, lpRect->right, lpRect->bottom, 0, 0);
+    const RECT lt = plat::DlgUnitsToPixels(st->m_szBase, lpRect->left, lpRect->top, 0, 0);
+    const RECT rb = plat::DlgUnitsToPixels(st->m_szBase, lpRect->right, lpRect->bottom, 0, 0);
     *lpRect = RECT{lt.left, lt.top, rb.left, rb.top};
     return TRUE;
 }

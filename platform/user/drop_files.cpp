@@ -2,6 +2,7 @@
 // files under that point gets WM_DROPFILES with a drop handle, and the DragQuery calls read it.
 #include "host/host.h"
 #include "kernel/cp932.h"
+#include "kernel/handle_table.h"
 #include "kernel/path_map.h"
 
 #include <shellapi.h>
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <mutex>
 
@@ -22,18 +22,17 @@ namespace
 
 struct cDrop
 {
-    std::vector<std::string> files; // full Windows paths, CP932
-    POINT pt{0, 0};                 // client coordinates of the target
-    bool bInClient = true;
+    std::vector<std::string> m_vFiles; // full Windows paths, CP932
+    POINT m_pt{0, 0};                  // client coordinates of the target
+    bool m_bInClient = true;
 };
 
 // The drops not yet finished. A drop whose message is never handled (its window went first) stays
 // here, reachable, until the program ends.
 struct cDropTable
 {
-    std::mutex lock;
-    std::map<HDROP, std::unique_ptr<cDrop>> drops;
-    uintptr_t nNext = 0x4D470000;
+    std::mutex m_Lock; // held while a DragQuery call reads its drop
+    cHandleMap<HDROP, cDrop> m_Drops{cHandleSpace{0x4D470010, 0x10}};
 };
 
 cDropTable& Drops()
@@ -45,9 +44,9 @@ cDropTable& Drops()
 template <typename F> auto WithDrop(HDROP h, F f, decltype(f(std::declval<cDrop&>())) otherwise)
 {
     cDropTable& t = Drops();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.drops.find(h);
-    return it == t.drops.end() ? otherwise : f(*it->second);
+    std::lock_guard<std::mutex> guard(t.m_Lock);
+    cDrop* pDrop = t.m_Drops.Find(h);
+    return pDrop ? f(*pDrop) : otherwise;
 }
 
 // An absolute Linux path for a name the host gives (a relative one is taken from the current
@@ -75,20 +74,20 @@ void InputDropFiles(POINT ptScreen, const std::vector<std::string>& utf8Paths)
         target = (GetWindowLongPtrA(target, GWL_STYLE) & WS_CHILD) ? GetParent(target) : nullptr;
     if (!target || !IsWindowEnabled(target))
         return;
-    auto drop = std::make_unique<cDrop>();
+    cDrop drop;
     for (const std::string& p : utf8Paths)
-        drop->files.push_back(WinPathFromLinux(AbsoluteLinux(p)));
-    drop->pt = ptScreen;
-    ScreenToClient(target, &drop->pt);
+        drop.m_vFiles.push_back(WinPathFromLinux(AbsoluteLinux(p)));
+    drop.m_pt = ptScreen;
+    ScreenToClient(target, &drop.m_pt);
     RECT rc;
     GetClientRect(target, &rc);
-    drop->bInClient = drop->pt.x >= 0 && drop->pt.y >= 0 && drop->pt.x < rc.right && drop->pt.y < rc.bottom;
+    drop.m_bInClient =
+        drop.m_pt.x >= 0 && drop.m_pt.y >= 0 && drop.m_pt.x < rc.right && drop.m_pt.y < rc.bottom;
     HDROP h;
     {
         cDropTable& t = Drops();
-        std::lock_guard<std::mutex> guard(t.lock);
-        h = reinterpret_cast<HDROP>(t.nNext += 0x10);
-        t.drops[h] = std::move(drop);
+        std::lock_guard<std::mutex> guard(t.m_Lock);
+        h = t.m_Drops.Add(std::move(drop));
     }
     if (!PostMessageA(target, WM_DROPFILES, reinterpret_cast<WPARAM>(h), 0))
         DragFinish(h);
@@ -111,10 +110,10 @@ UINT DragQueryFileA(HDROP hDrop, UINT iFile, LPSTR lpszFile, UINT cch)
         [&](plat::cDrop& d) -> UINT
         {
             if (iFile == 0xFFFFFFFFu)
-                return static_cast<UINT>(d.files.size());
-            if (iFile >= d.files.size())
+                return static_cast<UINT>(d.m_vFiles.size());
+            if (iFile >= d.m_vFiles.size())
                 return 0;
-            const std::string& name = d.files[iFile];
+            const std::string& name = d.m_vFiles[iFile];
             if (!lpszFile)
                 return static_cast<UINT>(name.size());
             if (cch == 0)
@@ -143,8 +142,8 @@ BOOL DragQueryPoint(HDROP hDrop, POINT* ppt)
         [&](plat::cDrop& d) -> BOOL
         {
             if (ppt)
-                *ppt = d.pt;
-            return d.bInClient ? TRUE : FALSE;
+                *ppt = d.m_pt;
+            return d.m_bInClient ? TRUE : FALSE;
         },
         FALSE);
 }
@@ -152,6 +151,6 @@ BOOL DragQueryPoint(HDROP hDrop, POINT* ppt)
 void DragFinish(HDROP hDrop)
 {
     plat::cDropTable& t = plat::Drops();
-    std::lock_guard<std::mutex> guard(t.lock);
-    t.drops.erase(hDrop);
+    std::lock_guard<std::mutex> guard(t.m_Lock);
+    t.m_Drops.Remove(hDrop);
 }

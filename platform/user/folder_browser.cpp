@@ -54,42 +54,43 @@ bool PathOfIdList(PCIDLIST_ABSOLUTE pidl, std::string& out)
 
 struct cNode
 {
-    std::string path; // empty for the computer
-    int depth = 0;
+    std::string m_strPath; // empty for the computer
+    int m_nDepth = 0;
 };
 
 struct cBrowser
 {
-    BROWSEINFOA& bi;
-    explicit cBrowser(BROWSEINFOA& b) : bi(b) {}
-    HWND hDlg = nullptr;
-    std::vector<cNode> nodes; // the list's entries, in its order
-    std::string open;         // the folder whose subfolders are shown ("" the computer)
-    std::string selected;     // "" the computer
-    bool bSelChangedSent = false;
-    PIDLIST_ABSOLUTE result = nullptr; // the chosen folder, set by OK
+    BROWSEINFOA& m_BrowseInfo;
+    explicit cBrowser(BROWSEINFOA& b) : m_BrowseInfo(b) {}
+    HWND m_hDlg = nullptr;
+    std::vector<cNode> m_vNodes; // the list's entries, in its order
+    std::string m_strOpen;       // the folder whose subfolders are shown ("" the computer)
+    std::string m_strSelected;   // "" the computer
+    bool m_bSelChangedSent = false;
+    PIDLIST_ABSOLUTE m_pResult = nullptr; // the chosen folder, set by OK
 };
 
 std::string LabelOf(const cNode& n)
 {
-    if (n.path.empty())
+    if (n.m_strPath.empty())
         return kComputerName;
-    const std::string name = LastWinComponent(n.path);
-    return std::string(2 * n.depth, ' ') + (name.empty() ? n.path : name);
+    const std::string name = LastWinComponent(n.m_strPath);
+    return std::string(2 * n.m_nDepth, ' ') + (name.empty() ? n.m_strPath : name);
 }
 
 void Callback(cBrowser& b, UINT msg, LPARAM lParam)
 {
-    if (b.bi.lpfn)
-        b.bi.lpfn(b.hDlg, msg, lParam, b.bi.lParam);
+    if (b.m_BrowseInfo.lpfn)
+        b.m_BrowseInfo.lpfn(b.m_hDlg, msg, lParam, b.m_BrowseInfo.lParam);
 }
 
 void SelectionChanged(cBrowser& b)
 {
-    EnableWindow(GetDlgItem(b.hDlg, IDOK), !(b.selected.empty() && (b.bi.ulFlags & BIF_RETURNONLYFSDIRS)));
-    b.bSelChangedSent = true;
+    EnableWindow(GetDlgItem(b.m_hDlg, IDOK),
+                 !(b.m_strSelected.empty() && (b.m_BrowseInfo.ulFlags & BIF_RETURNONLYFSDIRS)));
+    b.m_bSelChangedSent = true;
     // The list handed to the callback lives only while it runs, as the shell's does.
-    PIDLIST_ABSOLUTE pidl = MakeIdList(b.selected);
+    PIDLIST_ABSOLUTE pidl = MakeIdList(b.m_strSelected);
     Callback(b, BFFM_SELCHANGED, reinterpret_cast<LPARAM>(pidl));
     CoTaskMemFree(pidl);
 }
@@ -97,41 +98,41 @@ void SelectionChanged(cBrowser& b)
 // Rebuilds the list: the computer, the root, the folders down to the open one, its subfolders.
 void Fill(cBrowser& b)
 {
-    b.nodes.clear();
-    b.nodes.push_back(cNode{"", 0});
-    if (!b.open.empty())
+    b.m_vNodes.clear();
+    b.m_vNodes.push_back(cNode{"", 0});
+    if (!b.m_strOpen.empty())
     {
         std::string root;
-        const std::vector<std::string> parts = WinComponents(b.open, &root);
+        const std::vector<std::string> parts = WinComponents(b.m_strOpen, &root);
         std::string path = root;
-        b.nodes.push_back(cNode{path, 1});
+        b.m_vNodes.push_back(cNode{path, 1});
         for (size_t k = 0; k < parts.size(); ++k)
         {
             path = JoinWinPath(path, parts[k]);
-            b.nodes.push_back(cNode{path, static_cast<int>(k) + 2});
+            b.m_vNodes.push_back(cNode{path, static_cast<int>(k) + 2});
         }
         std::vector<cFolderEntry> entries;
-        SearchEntries(JoinWinPath(b.open, "*"), entries);
+        SearchEntries(JoinWinPath(b.m_strOpen, "*"), entries);
         const int depth = static_cast<int>(parts.size()) + 2;
         for (const cFolderEntry& e : entries)
             if (e.bFolder && e.name[0] != '.') // Linux's hidden folders stay hidden
-                b.nodes.push_back(cNode{JoinWinPath(b.open, e.name), depth});
+                b.m_vNodes.push_back(cNode{JoinWinPath(b.m_strOpen, e.name), depth});
     }
     else
     {
         // The computer open: its drive.
         std::string root;
         WinComponents(FullWinPath("."), &root);
-        b.nodes.push_back(cNode{root, 1});
+        b.m_vNodes.push_back(cNode{root, 1});
     }
-    HWND h = GetDlgItem(b.hDlg, kTreeId);
+    HWND h = GetDlgItem(b.m_hDlg, kTreeId);
     SendMessageA(h, WM_SETREDRAW, FALSE, 0);
     SendMessageA(h, LB_RESETCONTENT, 0, 0);
     int sel = 0;
-    for (size_t i = 0; i < b.nodes.size(); ++i)
+    for (size_t i = 0; i < b.m_vNodes.size(); ++i)
     {
-        SendMessageA(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LabelOf(b.nodes[i]).c_str()));
-        if (b.nodes[i].path == b.selected)
+        SendMessageA(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LabelOf(b.m_vNodes[i]).c_str()));
+        if (b.m_vNodes[i].m_strPath == b.m_strSelected)
             sel = static_cast<int>(i);
     }
     SendMessageA(h, WM_SETREDRAW, TRUE, 0);
@@ -149,9 +150,9 @@ bool OpenAndSelect(cBrowser& b, const std::string& path)
         if (full.empty() || !IsExistingFolder(full))
             return false;
     }
-    b.open = full;
-    const bool bChanged = full != b.selected || !b.bSelChangedSent;
-    b.selected = full;
+    b.m_strOpen = full;
+    const bool bChanged = full != b.m_strSelected || !b.m_bSelChangedSent;
+    b.m_strSelected = full;
     Fill(b);
     if (bChanged)
         SelectionChanged(b);
@@ -160,20 +161,20 @@ bool OpenAndSelect(cBrowser& b, const std::string& path)
 
 void Choose(cBrowser& b)
 {
-    PIDLIST_ABSOLUTE pidl = MakeIdList(b.selected);
+    PIDLIST_ABSOLUTE pidl = MakeIdList(b.m_strSelected);
     if (!pidl)
         return;
-    if (b.bi.pszDisplayName)
+    if (b.m_BrowseInfo.pszDisplayName)
     {
-        std::string name = b.selected.empty() ? kComputerName : LastWinComponent(b.selected);
+        std::string name = b.m_strSelected.empty() ? kComputerName : LastWinComponent(b.m_strSelected);
         if (name.empty())
-            name = b.selected;
-        lstrcpynA(b.bi.pszDisplayName, name.c_str(), MAX_PATH);
+            name = b.m_strSelected;
+        lstrcpynA(b.m_BrowseInfo.pszDisplayName, name.c_str(), MAX_PATH);
     }
-    b.bi.iImage = 0;
-    CoTaskMemFree(b.result);
-    b.result = pidl;
-    EndDialog(b.hDlg, IDOK);
+    b.m_BrowseInfo.iImage = 0;
+    CoTaskMemFree(b.m_pResult);
+    b.m_pResult = pidl;
+    EndDialog(b.m_hDlg, IDOK);
 }
 
 INT_PTR CALLBACK BrowserProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -185,8 +186,8 @@ INT_PTR CALLBACK BrowserProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
         {
             b = reinterpret_cast<cBrowser*>(lParam);
             SetWindowLongPtrA(hDlg, DWLP_USER, lParam);
-            b->hDlg = hDlg;
-            b->open = b->selected = FullWinPath(".");
+            b->m_hDlg = hDlg;
+            b->m_strOpen = b->m_strSelected = FullWinPath(".");
             Fill(*b);
             EnableWindow(GetDlgItem(hDlg, IDOK), TRUE);
             DlgSetFocus(hDlg, GetDlgItem(hDlg, kTreeId));
@@ -199,7 +200,7 @@ INT_PTR CALLBACK BrowserProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
             if (b)
             {
                 Callback(*b, BFFM_INITIALIZED, 0);
-                if (!b->bSelChangedSent)
+                if (!b->m_bSelChangedSent)
                     SelectionChanged(*b);
             }
             return TRUE;
@@ -236,18 +237,18 @@ INT_PTR CALLBACK BrowserProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
             else if (id == kTreeId && code == LBN_SELCHANGE)
             {
                 const LRESULT i = SendMessageA(hTree, LB_GETCURSEL, 0, 0);
-                if (i >= 0 && static_cast<size_t>(i) < b->nodes.size() &&
-                    b->nodes[static_cast<size_t>(i)].path != b->selected)
+                if (i >= 0 && static_cast<size_t>(i) < b->m_vNodes.size() &&
+                    b->m_vNodes[static_cast<size_t>(i)].m_strPath != b->m_strSelected)
                 {
-                    b->selected = b->nodes[static_cast<size_t>(i)].path;
+                    b->m_strSelected = b->m_vNodes[static_cast<size_t>(i)].m_strPath;
                     SelectionChanged(*b);
                 }
             }
             else if (id == kTreeId && code == LBN_DBLCLK)
             {
                 const LRESULT i = SendMessageA(hTree, LB_GETCURSEL, 0, 0);
-                if (i >= 0 && static_cast<size_t>(i) < b->nodes.size())
-                    OpenAndSelect(*b, b->nodes[static_cast<size_t>(i)].path);
+                if (i >= 0 && static_cast<size_t>(i) < b->m_vNodes.size())
+                    OpenAndSelect(*b, b->m_vNodes[static_cast<size_t>(i)].m_strPath);
             }
             return TRUE;
         }
@@ -289,8 +290,8 @@ PIDLIST_ABSOLUTE SHBrowseForFolderA(LPBROWSEINFOA lpbi)
     if (!hDlg)
         return nullptr;
     if (plat::RunModalDialog(hDlg, hOwner) == IDOK)
-        return b.result;
-    CoTaskMemFree(b.result);
+        return b.m_pResult;
+    CoTaskMemFree(b.m_pResult);
     return nullptr;
 }
 

@@ -48,9 +48,9 @@ void Deliver(HWND hWnd, cRawInput raw)
 
 struct cHit
 {
-    HWND hWnd = nullptr;
-    LRESULT nHit = HTNOWHERE;
-    bool bDisabled = false;
+    HWND m_hWnd = nullptr;
+    LRESULT m_nHit = HTNOWHERE;
+    bool m_bDisabled = false;
 };
 
 bool ScreenRectContains(HWND h, POINT pt)
@@ -85,7 +85,7 @@ cHit HitTest(HWND hWnd, POINT pt)
             if (!IsWindow(hc) || !(GetWindowLongA(hc, GWL_STYLE) & WS_VISIBLE) || !ScreenRectContains(hc, pt))
                 continue;
             cHit hit = HitTest(hc, pt);
-            if (hit.hWnd)
+            if (hit.m_hWnd)
                 return hit;
         }
     LRESULT n = SendInternal(hWnd, WM_NCHITTEST, 0, MAKELONG(pt.x, pt.y));
@@ -134,16 +134,16 @@ void ConvertMouse(const cRawInput& raw)
         if (!IsWindow(raw.m_hTop))
             return;
         cHit hit = HitTest(raw.m_hTop, raw.m_pt);
-        if (!hit.hWnd)
+        if (!hit.m_hWnd)
             return;
-        if (hit.bDisabled)
+        if (hit.m_bDisabled)
         {
             if (raw.m_Kind == cRawInput::kButton && raw.m_bDown)
                 MessageBeep(MB_OK);
             return;
         }
-        hTarget = hit.hWnd;
-        nHit = hit.nHit;
+        hTarget = hit.m_hWnd;
+        nHit = hit.m_nHit;
     }
     UINT uDown = raw.m_uVk == VK_LBUTTON   ? WM_LBUTTONDOWN
                  : raw.m_uVk == VK_RBUTTON ? WM_RBUTTONDOWN

@@ -15,8 +15,8 @@ constexpr int kItemPadding = 8; // each side of a bar item's text
 
 struct cBar
 {
-    HMENU hMenu = nullptr;
-    int nHot = -1; // the item the menu loop highlights
+    HMENU m_hMenu = nullptr;
+    int m_nHot = -1; // the item the menu loop highlights
 };
 
 // Under WmLock.
@@ -88,7 +88,7 @@ HMENU WindowMenu(HWND hWnd)
 {
     cWmGuard guard(WmLock());
     auto it = Bars().find(hWnd);
-    return it == Bars().end() ? nullptr : it->second.hMenu;
+    return it == Bars().end() ? nullptr : it->second.m_hMenu;
 }
 
 bool HasMenuBar(HWND hWnd)
@@ -114,7 +114,7 @@ void PaintMenuBar(HWND hWnd, int nHot)
         auto it = Bars().find(hWnd);
         if (it == Bars().end())
             return;
-        it->second.nHot = nHot;
+        it->second.m_nHot = nHot;
     }
     RECT bar;
     if (!BarRect(hWnd, &bar))
@@ -152,7 +152,7 @@ void ForgetWindowMenu(HWND hWnd)
         auto it = Bars().find(hWnd);
         if (it == Bars().end())
             return;
-        hMenu = it->second.hMenu;
+        hMenu = it->second.m_hMenu;
         Bars().erase(it);
     }
     DestroyMenu(hMenu);
@@ -162,7 +162,7 @@ void AttachWindowMenu(HWND hWnd, HMENU hMenu)
 {
     cWmGuard guard(WmLock());
     if (hMenu && FindMenuLocked(hMenu))
-        Bars()[hWnd].hMenu = hMenu;
+        Bars()[hWnd].m_hMenu = hMenu;
     else
         Bars().erase(hWnd);
 }
@@ -207,7 +207,7 @@ bool MenuBarMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT*
                 auto it = Bars().find(hWnd);
                 if (it == Bars().end())
                     return false;
-                nHot = it->second.nHot;
+                nHot = it->second.m_nHot;
             }
             PaintMenuBar(hWnd, nHot);
             return false; // the frame's own drawing goes on
@@ -314,7 +314,7 @@ BOOL DrawMenuBar(HWND hWnd)
         auto it = Bars().find(hWnd);
         if (it == Bars().end())
             return TRUE;
-        nHot = it->second.nHot;
+        nHot = it->second.m_nHot;
     }
     PaintMenuBar(hWnd, nHot);
     return TRUE;

@@ -25,24 +25,24 @@ constexpr int kSeparatorHeight = 8;
 // One open level: a popup window, or the menu bar of the window the loop runs for.
 struct cLevel
 {
-    HMENU hMenu = nullptr;
-    HWND hWnd = nullptr; // the popup's window; the bar's window for the bar
-    bool bBar = false;
-    std::vector<cItemView> items;
-    std::vector<RECT> rects; // popups: client coordinates; the bar: screen coordinates
-    int nSel = -1;
-    int nOpenedFrom = -1; // the parent level's item that opened it
+    HMENU m_hMenu = nullptr;
+    HWND m_hWnd = nullptr; // the popup's window; the bar's window for the bar
+    bool m_bBar = false;
+    std::vector<cItemView> m_vItems;
+    std::vector<RECT> m_vRects; // popups: client coordinates; the bar: screen coordinates
+    int m_nSel = -1;
+    int m_nOpenedFrom = -1; // the parent level's item that opened it
 };
 
 struct cTracker
 {
-    HWND hOwner = nullptr;
-    UINT uFlags = 0;
-    bool bNotify = true;
-    std::vector<cLevel> levels;
-    bool bDone = false;
-    UINT_PTR uChosen = 0;
-    HWND hCapture = nullptr;
+    HWND m_hOwner = nullptr;
+    UINT m_uFlags = 0;
+    bool m_bNotify = true;
+    std::vector<cLevel> m_vLevels;
+    bool m_bDone = false;
+    UINT_PTR m_uChosen = 0;
+    HWND m_hCapture = nullptr;
 };
 
 thread_local cTracker* t_pTracker = nullptr;
@@ -77,7 +77,7 @@ SIZE LayOut(cLevel& lv)
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, MenuFont());
     int nLabel = 0, nShortcut = 0;
-    for (const cItemView& it : lv.items)
+    for (const cItemView& it : lv.m_vItems)
     {
         nLabel = std::max(nLabel, TextWidth(dc, it.text.label, 0));
         nShortcut = std::max(nShortcut, TextWidth(dc, it.text.shortcut, DT_NOPREFIX));
@@ -87,12 +87,12 @@ SIZE LayOut(cLevel& lv)
     int width =
         kBorder + kCheckWidth + nLabel + (nShortcut ? kShortcutGap + nShortcut : 0) + kArrowWidth + kBorder;
     width = std::max(width, 80);
-    lv.rects.clear();
+    lv.m_vRects.clear();
     int y = kBorder;
-    for (const cItemView& it : lv.items)
+    for (const cItemView& it : lv.m_vItems)
     {
         int h = (it.uFlags & MF_SEPARATOR) ? kSeparatorHeight : ItemHeight();
-        lv.rects.push_back(RECT{kBorder, y, width - kBorder, y + h});
+        lv.m_vRects.push_back(RECT{kBorder, y, width - kBorder, y + h});
         y += h;
     }
     return SIZE{width, y + kBorder};
@@ -102,8 +102,8 @@ cLevel* LevelOfWindow(HWND hWnd)
 {
     if (!t_pTracker)
         return nullptr;
-    for (cLevel& lv : t_pTracker->levels)
-        if (!lv.bBar && lv.hWnd == hWnd)
+    for (cLevel& lv : t_pTracker->m_vLevels)
+        if (!lv.m_bBar && lv.m_hWnd == hWnd)
             return &lv;
     return nullptr;
 }
@@ -145,10 +145,10 @@ void PaintLevel(HWND hWnd, HDC dc)
         return;
     HGDIOBJ old = SelectObject(dc, MenuFont());
     SetBkMode(dc, TRANSPARENT);
-    for (size_t i = 0; i < lv->items.size(); ++i)
+    for (size_t i = 0; i < lv->m_vItems.size(); ++i)
     {
-        const cItemView& it = lv->items[i];
-        const RECT& r = lv->rects[i];
+        const cItemView& it = lv->m_vItems[i];
+        const RECT& r = lv->m_vRects[i];
         if (it.uFlags & MF_SEPARATOR)
         {
             int y = (r.top + r.bottom) / 2 - 1;
@@ -156,7 +156,7 @@ void PaintLevel(HWND hWnd, HDC dc)
             DrawLine(dc, r.left + 1, y + 1, r.right - 1, y + 1, GetSysColor(COLOR_BTNHIGHLIGHT));
             continue;
         }
-        const bool bSel = static_cast<int>(i) == lv->nSel;
+        const bool bSel = static_cast<int>(i) == lv->m_nSel;
         const bool bEnabled = !(it.uFlags & (MF_GRAYED | MF_DISABLED));
         if (bSel)
             FillSysColor(dc, r, COLOR_HIGHLIGHT);
@@ -224,35 +224,35 @@ void RegisterPopupClass()
 
 void Redraw(cLevel& lv)
 {
-    if (lv.bBar)
-        PaintMenuBar(lv.hWnd, lv.nSel);
-    else if (lv.hWnd)
+    if (lv.m_bBar)
+        PaintMenuBar(lv.m_hWnd, lv.m_nSel);
+    else if (lv.m_hWnd)
     {
-        InvalidateRect(lv.hWnd, nullptr, FALSE);
-        UpdateWindow(lv.hWnd);
+        InvalidateRect(lv.m_hWnd, nullptr, FALSE);
+        UpdateWindow(lv.m_hWnd);
     }
 }
 
 void NotifySelect(cTracker& tr, const cLevel& lv)
 {
-    if (!tr.bNotify)
+    if (!tr.m_bNotify)
         return;
-    if (lv.nSel < 0)
+    if (lv.m_nSel < 0)
         return;
-    const cItemView& it = lv.items[static_cast<size_t>(lv.nSel)];
+    const cItemView& it = lv.m_vItems[static_cast<size_t>(lv.m_nSel)];
     UINT flags = (it.uFlags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR)) | MF_HILITE;
-    WPARAM id = it.hSub ? static_cast<WPARAM>(lv.nSel) : static_cast<WPARAM>(it.uId);
-    SendMessageA(tr.hOwner, WM_MENUSELECT, static_cast<DWORD>(MAKELONG(id, flags)),
-                 reinterpret_cast<LPARAM>(lv.hMenu));
+    WPARAM id = it.hSub ? static_cast<WPARAM>(lv.m_nSel) : static_cast<WPARAM>(it.uId);
+    SendMessageA(tr.m_hOwner, WM_MENUSELECT, static_cast<DWORD>(MAKELONG(id, flags)),
+                 reinterpret_cast<LPARAM>(lv.m_hMenu));
 }
 
 void CloseLevelsAbove(cTracker& tr, size_t nKeep)
 {
-    while (tr.levels.size() > nKeep)
+    while (tr.m_vLevels.size() > nKeep)
     {
-        HWND h = tr.levels.back().hWnd;
-        bool bBar = tr.levels.back().bBar;
-        tr.levels.pop_back();
+        HWND h = tr.m_vLevels.back().m_hWnd;
+        bool bBar = tr.m_vLevels.back().m_bBar;
+        tr.m_vLevels.pop_back();
         if (!bBar && h)
             DestroyWindow(h);
     }
@@ -260,12 +260,12 @@ void CloseLevelsAbove(cTracker& tr, size_t nKeep)
 
 void Select(cTracker& tr, size_t nLevel, int nItem)
 {
-    cLevel& lv = tr.levels[nLevel];
-    if (lv.nSel == nItem)
+    cLevel& lv = tr.m_vLevels[nLevel];
+    if (lv.m_nSel == nItem)
         return;
-    lv.nSel = nItem;
-    Redraw(tr.levels[nLevel]);
-    NotifySelect(tr, tr.levels[nLevel]);
+    lv.m_nSel = nItem;
+    Redraw(tr.m_vLevels[nLevel]);
+    NotifySelect(tr, tr.m_vLevels[nLevel]);
 }
 
 // Where a popup of w x h goes at the point, kept on the screen: flipped to the other side of the
@@ -293,8 +293,8 @@ POINT PlacePopup(POINT pt, SIZE sz, UINT uFlags, const RECT* prcFrom)
 
 int FirstSelectable(const cLevel& lv)
 {
-    for (size_t i = 0; i < lv.items.size(); ++i)
-        if (lv.items[i].Selectable())
+    for (size_t i = 0; i < lv.m_vItems.size(); ++i)
+        if (lv.m_vItems[i].Selectable())
             return static_cast<int>(i);
     return -1;
 }
@@ -303,27 +303,27 @@ int FirstSelectable(const cLevel& lv)
 bool OpenSubmenu(cTracker& tr, size_t nLevel, int nItem, bool bSelectFirst)
 {
     CloseLevelsAbove(tr, nLevel + 1);
-    cLevel& parent = tr.levels[nLevel];
-    if (nItem < 0 || static_cast<size_t>(nItem) >= parent.items.size())
+    cLevel& parent = tr.m_vLevels[nLevel];
+    if (nItem < 0 || static_cast<size_t>(nItem) >= parent.m_vItems.size())
         return false;
-    const cItemView& it = parent.items[static_cast<size_t>(nItem)];
+    const cItemView& it = parent.m_vItems[static_cast<size_t>(nItem)];
     if (!it.hSub || !it.Selectable())
         return false;
     HMENU hSub = it.hSub;
-    if (tr.bNotify)
-        SendMessageA(tr.hOwner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hSub), MAKELONG(nItem, 0));
+    if (tr.m_bNotify)
+        SendMessageA(tr.m_hOwner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hSub), MAKELONG(nItem, 0));
     cLevel lv;
-    lv.hMenu = hSub;
-    lv.items = ViewItems(hSub);
-    lv.nOpenedFrom = nItem;
-    if (lv.items.empty())
+    lv.m_hMenu = hSub;
+    lv.m_vItems = ViewItems(hSub);
+    lv.m_nOpenedFrom = nItem;
+    if (lv.m_vItems.empty())
         return false;
     SIZE sz = LayOut(lv);
     POINT pt;
     RECT from;
-    if (parent.bBar)
+    if (parent.m_bBar)
     {
-        from = parent.rects[static_cast<size_t>(nItem)];
+        from = parent.m_vRects[static_cast<size_t>(nItem)];
         pt = POINT{from.left, from.bottom};
         // Above the bar item when it does not fit below.
         from.bottom = from.top;
@@ -331,37 +331,37 @@ bool OpenSubmenu(cTracker& tr, size_t nLevel, int nItem, bool bSelectFirst)
     else
     {
         RECT wr;
-        GetWindowRect(parent.hWnd, &wr);
-        const RECT& r = parent.rects[static_cast<size_t>(nItem)];
+        GetWindowRect(parent.m_hWnd, &wr);
+        const RECT& r = parent.m_vRects[static_cast<size_t>(nItem)];
         pt = POINT{wr.right - kBorder, wr.top + r.top - kBorder};
         from = RECT{wr.left + kBorder, wr.top + r.top - kBorder, wr.right, wr.top + r.bottom + kBorder};
     }
     POINT at = PlacePopup(pt, sz, 0, &from);
-    HWND hOwnerTop = GetAncestor(tr.hOwner, GA_ROOT);
-    lv.hWnd = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kPopupClass, "",
-                              WS_POPUP | WS_CLIPSIBLINGS, at.x, at.y, sz.cx, sz.cy, hOwnerTop, nullptr,
-                              nullptr, nullptr);
-    if (!lv.hWnd)
+    HWND hOwnerTop = GetAncestor(tr.m_hOwner, GA_ROOT);
+    lv.m_hWnd = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kPopupClass, "",
+                                WS_POPUP | WS_CLIPSIBLINGS, at.x, at.y, sz.cx, sz.cy, hOwnerTop, nullptr,
+                                nullptr, nullptr);
+    if (!lv.m_hWnd)
         return false;
     if (bSelectFirst)
-        lv.nSel = FirstSelectable(lv);
-    tr.levels.push_back(std::move(lv));
-    ShowWindow(tr.levels.back().hWnd, SW_SHOWNOACTIVATE);
-    UpdateWindow(tr.levels.back().hWnd);
-    NotifySelect(tr, tr.levels.back());
+        lv.m_nSel = FirstSelectable(lv);
+    tr.m_vLevels.push_back(std::move(lv));
+    ShowWindow(tr.m_vLevels.back().m_hWnd, SW_SHOWNOACTIVATE);
+    UpdateWindow(tr.m_vLevels.back().m_hWnd);
+    NotifySelect(tr, tr.m_vLevels.back());
     return true;
 }
 
 void Choose(cTracker& tr, const cItemView& it)
 {
-    tr.uChosen = it.uId;
-    tr.bDone = true;
+    tr.m_uChosen = it.uId;
+    tr.m_bDone = true;
 }
 
 void Cancel(cTracker& tr)
 {
-    tr.uChosen = 0;
-    tr.bDone = true;
+    tr.m_uChosen = 0;
+    tr.m_bDone = true;
 }
 
 // The level and item under a screen point, deepest level first; false outside every level.
@@ -372,14 +372,14 @@ bool Inside(const RECT& r, POINT p)
 
 bool HitTest(const cTracker& tr, POINT pt, size_t* pLevel, int* pItem)
 {
-    for (size_t n = tr.levels.size(); n-- > 0;)
+    for (size_t n = tr.m_vLevels.size(); n-- > 0;)
     {
-        const cLevel& lv = tr.levels[n];
+        const cLevel& lv = tr.m_vLevels[n];
         POINT p = pt;
-        if (lv.bBar)
+        if (lv.m_bBar)
         {
-            for (size_t i = 0; i < lv.rects.size(); ++i)
-                if (Inside(lv.rects[i], p))
+            for (size_t i = 0; i < lv.m_vRects.size(); ++i)
+                if (Inside(lv.m_vRects[i], p))
                 {
                     *pLevel = n;
                     *pItem = static_cast<int>(i);
@@ -388,14 +388,14 @@ bool HitTest(const cTracker& tr, POINT pt, size_t* pLevel, int* pItem)
             continue;
         }
         RECT wr;
-        if (!GetWindowRect(lv.hWnd, &wr) || !Inside(wr, p))
+        if (!GetWindowRect(lv.m_hWnd, &wr) || !Inside(wr, p))
             continue;
         p.x -= wr.left;
         p.y -= wr.top;
         *pLevel = n;
         *pItem = -1;
-        for (size_t i = 0; i < lv.rects.size(); ++i)
-            if (Inside(lv.rects[i], p) && !(lv.items[i].uFlags & MF_SEPARATOR))
+        for (size_t i = 0; i < lv.m_vRects.size(); ++i)
+            if (Inside(lv.m_vRects[i], p) && !(lv.m_vItems[i].uFlags & MF_SEPARATOR))
                 *pItem = static_cast<int>(i);
         return true;
     }
@@ -407,18 +407,18 @@ void OnMouse(cTracker& tr, const MSG& msg)
     size_t nLevel = 0;
     int nItem = -1;
     const bool bHit = HitTest(tr, msg.pt, &nLevel, &nItem);
-    const bool bRightChooses = (tr.uFlags & TPM_RIGHTBUTTON) != 0;
+    const bool bRightChooses = (tr.m_uFlags & TPM_RIGHTBUTTON) != 0;
     switch (msg.message)
     {
         case WM_MOUSEMOVE:
         {
             if (!bHit)
                 return;
-            cLevel& lv = tr.levels[nLevel];
-            if (lv.bBar)
+            cLevel& lv = tr.m_vLevels[nLevel];
+            if (lv.m_bBar)
             {
                 // Over another bar item while a popup is open: that item's popup instead.
-                if (nItem >= 0 && nItem != lv.nSel)
+                if (nItem >= 0 && nItem != lv.m_nSel)
                 {
                     CloseLevelsAbove(tr, nLevel + 1);
                     Select(tr, nLevel, nItem);
@@ -426,18 +426,18 @@ void OnMouse(cTracker& tr, const MSG& msg)
                 }
                 return;
             }
-            if (nItem == lv.nSel)
+            if (nItem == lv.m_nSel)
                 return;
             if (nItem < 0)
             {
                 // Off the items: the selection stays only where it opened a popup.
-                if (nLevel + 1 == tr.levels.size())
+                if (nLevel + 1 == tr.m_vLevels.size())
                     Select(tr, nLevel, -1);
                 return;
             }
             CloseLevelsAbove(tr, nLevel + 1);
             Select(tr, nLevel, nItem);
-            if (lv.items[static_cast<size_t>(nItem)].hSub)
+            if (lv.m_vItems[static_cast<size_t>(nItem)].hSub)
                 OpenSubmenu(tr, nLevel, nItem, false);
             return;
         }
@@ -451,12 +451,13 @@ void OnMouse(cTracker& tr, const MSG& msg)
                 Cancel(tr);
                 return;
             }
-            if (tr.levels[nLevel].bBar && nItem == tr.levels[nLevel].nSel && tr.levels.size() > 1)
+            if (tr.m_vLevels[nLevel].m_bBar && nItem == tr.m_vLevels[nLevel].m_nSel &&
+                tr.m_vLevels.size() > 1)
             {
                 Cancel(tr); // a second click on the open bar item closes the menu
                 return;
             }
-            if (tr.levels[nLevel].bBar && nItem >= 0)
+            if (tr.m_vLevels[nLevel].m_bBar && nItem >= 0)
             {
                 CloseLevelsAbove(tr, nLevel + 1);
                 Select(tr, nLevel, nItem);
@@ -470,7 +471,7 @@ void OnMouse(cTracker& tr, const MSG& msg)
                 return;
             if (!bHit || nItem < 0)
                 return;
-            const cItemView it = tr.levels[nLevel].items[static_cast<size_t>(nItem)];
+            const cItemView it = tr.m_vLevels[nLevel].m_vItems[static_cast<size_t>(nItem)];
             if (it.hSub || !it.Selectable())
                 return;
             Choose(tr, it);
@@ -481,22 +482,22 @@ void OnMouse(cTracker& tr, const MSG& msg)
 
 size_t BarLevel(const cTracker& tr)
 {
-    return !tr.levels.empty() && tr.levels[0].bBar ? 0 : static_cast<size_t>(-1);
+    return !tr.m_vLevels.empty() && tr.m_vLevels[0].m_bBar ? 0 : static_cast<size_t>(-1);
 }
 
 // Moves the bar to its next (or previous) item and opens that item's popup.
 void StepBar(cTracker& tr, int nStep)
 {
-    cLevel& bar = tr.levels[0];
-    const int n = static_cast<int>(bar.items.size());
+    cLevel& bar = tr.m_vLevels[0];
+    const int n = static_cast<int>(bar.m_vItems.size());
     if (n == 0)
         return;
-    const bool bWasOpen = tr.levels.size() > 1;
-    int sel = bar.nSel;
+    const bool bWasOpen = tr.m_vLevels.size() > 1;
+    int sel = bar.m_nSel;
     for (int i = 0; i < n; ++i)
     {
         sel = ((sel < 0 ? (nStep > 0 ? -1 : 0) : sel) + nStep + n) % n;
-        if (!(bar.items[static_cast<size_t>(sel)].uFlags & MF_SEPARATOR))
+        if (!(bar.m_vItems[static_cast<size_t>(sel)].uFlags & MF_SEPARATOR))
             break;
     }
     CloseLevelsAbove(tr, 1);
@@ -507,14 +508,14 @@ void StepBar(cTracker& tr, int nStep)
 
 void StepItem(cTracker& tr, cLevel& lv, int nStep)
 {
-    const int n = static_cast<int>(lv.items.size());
-    int sel = lv.nSel;
+    const int n = static_cast<int>(lv.m_vItems.size());
+    int sel = lv.m_nSel;
     for (int i = 0; i < n; ++i)
     {
         sel = sel < 0 ? (nStep > 0 ? 0 : n - 1) : (sel + nStep + n) % n;
-        if (lv.items[static_cast<size_t>(sel)].Selectable())
+        if (lv.m_vItems[static_cast<size_t>(sel)].Selectable())
         {
-            Select(tr, tr.levels.size() - 1, sel);
+            Select(tr, tr.m_vLevels.size() - 1, sel);
             return;
         }
     }
@@ -523,10 +524,10 @@ void StepItem(cTracker& tr, cLevel& lv, int nStep)
 // Enter on the item, or its mnemonic: a popup opens, a command is chosen.
 void Activate(cTracker& tr, size_t nLevel, int nItem)
 {
-    cLevel& lv = tr.levels[nLevel];
+    cLevel& lv = tr.m_vLevels[nLevel];
     if (nItem < 0)
         return;
-    const cItemView it = lv.items[static_cast<size_t>(nItem)];
+    const cItemView it = lv.m_vItems[static_cast<size_t>(nItem)];
     if (!it.Selectable())
         return;
     if (it.hSub)
@@ -540,41 +541,41 @@ void Activate(cTracker& tr, size_t nLevel, int nItem)
 
 void OnKey(cTracker& tr, UINT vk)
 {
-    const size_t nTop = tr.levels.size() - 1;
-    cLevel& lv = tr.levels[nTop];
+    const size_t nTop = tr.m_vLevels.size() - 1;
+    cLevel& lv = tr.m_vLevels[nTop];
     const bool bUnderBar = BarLevel(tr) == 0 && nTop == 1;
     switch (vk)
     {
         case VK_UP:
         case VK_DOWN:
-            if (lv.bBar)
+            if (lv.m_bBar)
             {
-                if (lv.nSel >= 0)
-                    OpenSubmenu(tr, nTop, lv.nSel, true);
+                if (lv.m_nSel >= 0)
+                    OpenSubmenu(tr, nTop, lv.m_nSel, true);
                 return;
             }
             StepItem(tr, lv, vk == VK_DOWN ? 1 : -1);
             return;
         case VK_LEFT:
-            if (lv.bBar || bUnderBar)
+            if (lv.m_bBar || bUnderBar)
                 StepBar(tr, -1);
             else if (nTop > 0)
                 CloseLevelsAbove(tr, nTop);
             return;
         case VK_RIGHT:
-            if (lv.bBar)
+            if (lv.m_bBar)
             {
                 StepBar(tr, 1);
                 return;
             }
-            if (lv.nSel >= 0 && lv.items[static_cast<size_t>(lv.nSel)].hSub &&
-                lv.items[static_cast<size_t>(lv.nSel)].Selectable())
-                OpenSubmenu(tr, nTop, lv.nSel, true);
+            if (lv.m_nSel >= 0 && lv.m_vItems[static_cast<size_t>(lv.m_nSel)].hSub &&
+                lv.m_vItems[static_cast<size_t>(lv.m_nSel)].Selectable())
+                OpenSubmenu(tr, nTop, lv.m_nSel, true);
             else if (BarLevel(tr) == 0)
                 StepBar(tr, 1);
             return;
         case VK_RETURN:
-            Activate(tr, nTop, lv.nSel);
+            Activate(tr, nTop, lv.m_nSel);
             return;
         case VK_ESCAPE:
             if (nTop > 0)
@@ -593,12 +594,12 @@ void OnChar(cTracker& tr, WPARAM ch)
 {
     if (ch > 0x7F || ch < 0x20)
         return;
-    const size_t nTop = tr.levels.size() - 1;
-    cLevel& lv = tr.levels[nTop];
+    const size_t nTop = tr.m_vLevels.size() - 1;
+    cLevel& lv = tr.m_vLevels[nTop];
     const char want = static_cast<char>(std::toupper(static_cast<int>(ch)));
     std::vector<int> matches;
-    for (size_t i = 0; i < lv.items.size(); ++i)
-        if (lv.items[i].text.mnemonic == want && !(lv.items[i].uFlags & MF_SEPARATOR))
+    for (size_t i = 0; i < lv.m_vItems.size(); ++i)
+        if (lv.m_vItems[i].text.mnemonic == want && !(lv.m_vItems[i].uFlags & MF_SEPARATOR))
             matches.push_back(static_cast<int>(i));
     if (matches.empty())
     {
@@ -611,7 +612,7 @@ void OnChar(cTracker& tr, WPARAM ch)
         return;
     }
     // Several items share it: each press selects the next one.
-    auto next = std::upper_bound(matches.begin(), matches.end(), lv.nSel);
+    auto next = std::upper_bound(matches.begin(), matches.end(), lv.m_nSel);
     Select(tr, nTop, next == matches.end() ? matches[0] : *next);
 }
 
@@ -624,23 +625,23 @@ bool IsMouseMessage(UINT u)
 void Track(cTracker& tr)
 {
     bool bIdleSent = false;
-    while (!tr.bDone)
+    while (!tr.m_bDone)
     {
-        if (!IsWindow(tr.hOwner) || tr.levels.empty())
+        if (!IsWindow(tr.m_hOwner) || tr.m_vLevels.empty())
         {
             Cancel(tr);
             break;
         }
-        if (tr.hCapture && GetCapture() != tr.hCapture)
-            SetCapture(tr.hCapture);
+        if (tr.m_hCapture && GetCapture() != tr.m_hCapture)
+            SetCapture(tr.m_hCapture);
         MSG msg;
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
         {
-            if (tr.bNotify && !bIdleSent)
+            if (tr.m_bNotify && !bIdleSent)
             {
                 bIdleSent = true;
-                SendMessageA(tr.hOwner, WM_ENTERIDLE, MSGF_MENU,
-                             reinterpret_cast<LPARAM>(tr.levels.back().hWnd));
+                SendMessageA(tr.m_hOwner, WM_ENTERIDLE, MSGF_MENU,
+                             reinterpret_cast<LPARAM>(tr.m_vLevels.back().m_hWnd));
                 continue;
             }
             WaitMessage();
@@ -699,13 +700,13 @@ struct cLoopScope
 
 void Finish(cTracker& tr, bool bPopup)
 {
-    if (tr.hCapture && GetCapture() == tr.hCapture)
+    if (tr.m_hCapture && GetCapture() == tr.m_hCapture)
         ReleaseCapture();
     CloseLevelsAbove(tr, 0);
-    if (tr.bNotify && IsWindow(tr.hOwner))
+    if (tr.m_bNotify && IsWindow(tr.m_hOwner))
     {
-        SendMessageA(tr.hOwner, WM_MENUSELECT, static_cast<DWORD>(MAKELONG(0, 0xFFFF)), 0);
-        SendMessageA(tr.hOwner, WM_EXITMENULOOP, bPopup ? TRUE : FALSE, 0);
+        SendMessageA(tr.m_hOwner, WM_MENUSELECT, static_cast<DWORD>(MAKELONG(0, 0xFFFF)), 0);
+        SendMessageA(tr.m_hOwner, WM_EXITMENULOOP, bPopup ? TRUE : FALSE, 0);
     }
 }
 
@@ -726,37 +727,37 @@ UINT_PTR RunPopupMenu(HMENU hMenu, UINT uFlags, POINT pt, HWND hOwner)
         return 0;
     }
     RegisterPopupClass();
-    tr.hOwner = hOwner;
-    tr.uFlags = uFlags;
-    tr.bNotify = !(uFlags & TPM_NONOTIFY);
-    if (tr.bNotify)
+    tr.m_hOwner = hOwner;
+    tr.m_uFlags = uFlags;
+    tr.m_bNotify = !(uFlags & TPM_NONOTIFY);
+    if (tr.m_bNotify)
     {
         SendMessageA(hOwner, WM_ENTERMENULOOP, TRUE, 0);
         SendMessageA(hOwner, WM_INITMENU, reinterpret_cast<WPARAM>(hMenu), 0);
         SendMessageA(hOwner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), MAKELONG(0, 0));
     }
     cLevel lv;
-    lv.hMenu = hMenu;
-    lv.items = ViewItems(hMenu);
-    if (!lv.items.empty() && IsWindow(hOwner))
+    lv.m_hMenu = hMenu;
+    lv.m_vItems = ViewItems(hMenu);
+    if (!lv.m_vItems.empty() && IsWindow(hOwner))
     {
         SIZE sz = LayOut(lv);
         POINT at = PlacePopup(pt, sz, uFlags, nullptr);
-        lv.hWnd = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kPopupClass, "",
-                                  WS_POPUP | WS_CLIPSIBLINGS, at.x, at.y, sz.cx, sz.cy,
-                                  GetAncestor(hOwner, GA_ROOT), nullptr, nullptr, nullptr);
+        lv.m_hWnd = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kPopupClass, "",
+                                    WS_POPUP | WS_CLIPSIBLINGS, at.x, at.y, sz.cx, sz.cy,
+                                    GetAncestor(hOwner, GA_ROOT), nullptr, nullptr, nullptr);
     }
-    if (lv.hWnd)
+    if (lv.m_hWnd)
     {
-        tr.hCapture = lv.hWnd;
-        tr.levels.push_back(std::move(lv));
-        ShowWindow(tr.hCapture, SW_SHOWNOACTIVATE);
-        UpdateWindow(tr.hCapture);
-        SetCapture(tr.hCapture);
+        tr.m_hCapture = lv.m_hWnd;
+        tr.m_vLevels.push_back(std::move(lv));
+        ShowWindow(tr.m_hCapture, SW_SHOWNOACTIVATE);
+        UpdateWindow(tr.m_hCapture);
+        SetCapture(tr.m_hCapture);
         Track(tr);
     }
     Finish(tr, true);
-    return tr.uChosen;
+    return tr.m_uChosen;
 }
 
 UINT_PTR RunMenuBar(HWND hWnd, int nBarItem, bool bByMouse, char chMnemonic)
@@ -769,29 +770,29 @@ UINT_PTR RunMenuBar(HWND hWnd, int nBarItem, bool bByMouse, char chMnemonic)
     if (!scope.m_bOk)
         return 0;
     RegisterPopupClass();
-    tr.hOwner = hWnd;
-    tr.uFlags = TPM_LEFTALIGN;
+    tr.m_hOwner = hWnd;
+    tr.m_uFlags = TPM_LEFTALIGN;
     SendMessageA(hWnd, WM_ENTERMENULOOP, FALSE, 0);
     SendMessageA(hWnd, WM_INITMENU, reinterpret_cast<WPARAM>(hMenu), 0);
     cLevel bar;
-    bar.bBar = true;
-    bar.hMenu = hMenu;
-    bar.hWnd = hWnd;
-    bar.items = ViewItems(hMenu);
-    bar.rects = MenuBarItemRects(hWnd);
-    if (bar.items.empty() || bar.rects.size() != bar.items.size())
+    bar.m_bBar = true;
+    bar.m_hMenu = hMenu;
+    bar.m_hWnd = hWnd;
+    bar.m_vItems = ViewItems(hMenu);
+    bar.m_vRects = MenuBarItemRects(hWnd);
+    if (bar.m_vItems.empty() || bar.m_vRects.size() != bar.m_vItems.size())
     {
         Finish(tr, false);
         return 0;
     }
-    tr.levels.push_back(std::move(bar));
-    tr.hCapture = hWnd;
+    tr.m_vLevels.push_back(std::move(bar));
+    tr.m_hCapture = hWnd;
     SetCapture(hWnd);
     if (chMnemonic)
     {
         OnChar(tr, static_cast<unsigned char>(chMnemonic));
-        if (tr.levels.size() == 1)
-            tr.bDone = true; // no item of the bar has it
+        if (tr.m_vLevels.size() == 1)
+            tr.m_bDone = true; // no item of the bar has it
     }
     else if (nBarItem >= 0)
     {
@@ -801,15 +802,15 @@ UINT_PTR RunMenuBar(HWND hWnd, int nBarItem, bool bByMouse, char chMnemonic)
     else
     {
         int first = -1;
-        for (size_t i = 0; i < tr.levels[0].items.size() && first < 0; ++i)
-            if (!(tr.levels[0].items[i].uFlags & MF_SEPARATOR))
+        for (size_t i = 0; i < tr.m_vLevels[0].m_vItems.size() && first < 0; ++i)
+            if (!(tr.m_vLevels[0].m_vItems[i].uFlags & MF_SEPARATOR))
                 first = static_cast<int>(i);
         Select(tr, 0, first);
     }
     Track(tr);
     PaintMenuBar(hWnd, -1);
     Finish(tr, false);
-    return tr.uChosen;
+    return tr.m_uChosen;
 }
 
 } // namespace plat

@@ -94,8 +94,8 @@ std::string LayoutChar(UINT vk, bool bShift, bool bCtrl, bool bCaps)
         return std::string(1, static_cast<char>('0' + vk - VK_NUMPAD0));
     struct cPair
     {
-        UINT vk;
-        char plain, shifted;
+        UINT m_nVk;
+        char m_nPlain, m_nShifted;
     };
     static const cPair pairs[] = {
         {VK_SPACE, ' ', ' '},     {VK_RETURN, '\r', '\r'},  {VK_BACK, '\b', '\b'},
@@ -107,8 +107,8 @@ std::string LayoutChar(UINT vk, bool bShift, bool bCtrl, bool bCaps)
         {VK_OEM_5, '\\', '|'},    {VK_OEM_6, ']', '}'},     {VK_OEM_7, '\'', '"'},
     };
     for (const cPair& p : pairs)
-        if (p.vk == vk)
-            return std::string(1, bShift ? p.shifted : p.plain);
+        if (p.m_nVk == vk)
+            return std::string(1, bShift ? p.m_nShifted : p.m_nPlain);
     return "";
 }
 

@@ -16,8 +16,8 @@ constexpr int kIconPx = 32;
 
 struct cBoxButton
 {
-    int id;
-    const char* text;
+    int m_nId;
+    const char* m_pszText;
 };
 
 std::vector<cBoxButton> ButtonsOf(UINT type)
@@ -41,9 +41,9 @@ std::vector<cBoxButton> ButtonsOf(UINT type)
 
 struct cBoxState
 {
-    UINT uType = 0;
-    std::vector<cBoxButton> buttons;
-    RECT rcIcon{0, 0, 0, 0};
+    UINT m_uType = 0;
+    std::vector<cBoxButton> m_vButtons;
+    RECT m_rcIcon{0, 0, 0, 0};
 };
 
 // The icons of the four kinds, drawn as classic shapes: a red disc with a cross, a yellow triangle
@@ -106,9 +106,9 @@ INT_PTR CALLBACK BoxProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
         {
             st = reinterpret_cast<cBoxState*>(lParam);
             SetWindowLongPtrA(hDlg, DWLP_USER, lParam);
-            const size_t def = std::min<size_t>((st->uType & MB_DEFMASK) >> 8, st->buttons.size() - 1);
-            HWND hDef = GetDlgItem(hDlg, st->buttons[def].id);
-            SendMessageA(hDlg, DM_SETDEFID, st->buttons[def].id, 0);
+            const size_t def = std::min<size_t>((st->m_uType & MB_DEFMASK) >> 8, st->m_vButtons.size() - 1);
+            HWND hDef = GetDlgItem(hDlg, st->m_vButtons[def].m_nId);
+            SendMessageA(hDlg, DM_SETDEFID, st->m_vButtons[def].m_nId, 0);
             DlgSetFocus(hDlg, hDef);
             return FALSE; // the focus is set
         }
@@ -118,10 +118,10 @@ INT_PTR CALLBACK BoxProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
                 return FALSE;
             int id = LOWORD(wParam);
             bool bKnown = false;
-            for (const cBoxButton& b : st->buttons)
-                bKnown |= b.id == id;
+            for (const cBoxButton& b : st->m_vButtons)
+                bKnown |= b.m_nId == id;
             // Escape and the close box: IDCANCEL where there is a Cancel button, IDOK for a lone OK.
-            if (!bKnown && id == IDCANCEL && st->buttons.size() == 1 && st->buttons[0].id == IDOK)
+            if (!bKnown && id == IDCANCEL && st->m_vButtons.size() == 1 && st->m_vButtons[0].m_nId == IDOK)
             {
                 id = IDOK;
                 bKnown = true;
@@ -132,12 +132,12 @@ INT_PTR CALLBACK BoxProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         case WM_PAINT:
         {
-            if (!st || !(st->uType & MB_ICONMASK))
+            if (!st || !(st->m_uType & MB_ICONMASK))
                 return FALSE;
             PAINTSTRUCT ps;
             HDC hdc = BeginPaint(hDlg, &ps);
             if (hdc)
-                DrawBoxIcon(hdc, st->rcIcon, st->uType & MB_ICONMASK);
+                DrawBoxIcon(hdc, st->m_rcIcon, st->m_uType & MB_ICONMASK);
             EndPaint(hDlg, &ps);
             return TRUE;
         }
@@ -148,14 +148,14 @@ INT_PTR CALLBACK BoxProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
 
 struct cDisabledWindows
 {
-    std::vector<HWND> list;
+    std::vector<HWND> m_vList;
 };
 
 BOOL CALLBACK CollectEnabled(HWND h, LPARAM lParam)
 {
     auto* d = reinterpret_cast<cDisabledWindows*>(lParam);
     if (GetWindowThreadProcessId(h, nullptr) == GetCurrentThreadId() && IsWindowEnabled(h))
-        d->list.push_back(h);
+        d->m_vList.push_back(h);
     return TRUE;
 }
 
@@ -170,15 +170,15 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
         return 0;
     }
     plat::cBoxState st;
-    st.uType = uType;
-    st.buttons = plat::ButtonsOf(uType);
+    st.m_uType = uType;
+    st.m_vButtons = plat::ButtonsOf(uType);
     const std::string text = lpText ? lpText : "";
 
     plat::cDlgTemplate t;
     t.dwStyle = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
-    const bool bCancel = std::any_of(st.buttons.begin(), st.buttons.end(),
-                                     [](const plat::cBoxButton& b) { return b.id == IDCANCEL; }) ||
-                         (st.buttons.size() == 1);
+    const bool bCancel = std::any_of(st.m_vButtons.begin(), st.m_vButtons.end(),
+                                     [](const plat::cBoxButton& b) { return b.m_nId == IDCANCEL; }) ||
+                         (st.m_vButtons.size() == 1);
     if (bCancel)
         t.dwStyle |= WS_SYSMENU;
     if (uType & (MB_TOPMOST | MB_SYSTEMMODAL))
@@ -208,7 +208,7 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
     const short textW = std::max<short>(duX(textRc.right) + 1, 8),
                 textH = std::max<short>(duY(textRc.bottom), 8);
     const short bodyH = std::max(iconH, textH);
-    const short buttonsW = static_cast<short>(st.buttons.size() * btnW + (st.buttons.size() - 1) * gap);
+    const short buttonsW = static_cast<short>(st.m_vButtons.size() * btnW + (st.m_vButtons.size() - 1) * gap);
     const short contentW = static_cast<short>((bIcon ? iconW + 2 * gap : 0) + textW);
     t.cx = static_cast<short>(std::max(contentW, buttonsW) + 2 * margin);
     t.cy = static_cast<short>(margin + bodyH + 2 * margin + btnH + margin);
@@ -224,9 +224,9 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
     label.strText = text;
     t.items.push_back(label);
 
-    const size_t def = std::min<size_t>((uType & MB_DEFMASK) >> 8, st.buttons.size() - 1);
+    const size_t def = std::min<size_t>((uType & MB_DEFMASK) >> 8, st.m_vButtons.size() - 1);
     short x = static_cast<short>((t.cx - buttonsW) / 2);
-    for (size_t i = 0; i < st.buttons.size(); ++i)
+    for (size_t i = 0; i < st.m_vButtons.size(); ++i)
     {
         plat::cDlgItemTemplate b;
         b.dwStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) |
@@ -235,14 +235,14 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
         b.y = static_cast<short>(t.cy - margin - btnH);
         b.cx = btnW;
         b.cy = btnH;
-        b.dwId = static_cast<DWORD>(st.buttons[i].id);
+        b.dwId = static_cast<DWORD>(st.m_vButtons[i].m_nId);
         b.strClass = "Button";
-        b.strText = st.buttons[i].text;
+        b.strText = st.m_vButtons[i].m_pszText;
         t.items.push_back(b);
         x = static_cast<short>(x + btnW + gap);
     }
     const RECT iconRc = plat::DlgUnitsToPixels(base, margin, margin + (bodyH - iconH) / 2, 0, 0);
-    st.rcIcon = RECT{iconRc.left, iconRc.top, iconRc.left + plat::kIconPx, iconRc.top + plat::kIconPx};
+    st.m_rcIcon = RECT{iconRc.left, iconRc.top, iconRc.left + plat::kIconPx, iconRc.top + plat::kIconPx};
 
     HWND hOwner = hWnd ? GetAncestor(hWnd, GA_ROOT) : nullptr;
     // A task-modal box without an owner keeps the whole thread's windows away from the user.
@@ -250,7 +250,7 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
     if (!hOwner && (uType & MB_TASKMODAL))
     {
         EnumWindows(&plat::CollectEnabled, reinterpret_cast<LPARAM>(&disabled));
-        for (HWND h : disabled.list)
+        for (HWND h : disabled.m_vList)
             EnableWindow(h, FALSE);
     }
     HWND hBox =
@@ -263,7 +263,7 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
         const INT_PTR r = plat::RunModalDialog(hBox, hOwner);
         result = r > 0 ? static_cast<int>(r) : 0;
     }
-    for (HWND h : disabled.list)
+    for (HWND h : disabled.m_vList)
         if (IsWindow(h))
             EnableWindow(h, TRUE);
     return result;

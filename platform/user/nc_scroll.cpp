@@ -23,8 +23,8 @@ constexpr UINT kRepeatMs = 50;
 // Where a window's bars lie, in window coordinates.
 struct cBarRects
 {
-    bool bHorz = false, bVert = false;
-    RECT rcHorz{0, 0, 0, 0}, rcVert{0, 0, 0, 0}, rcCorner{0, 0, 0, 0};
+    bool m_bHorz = false, m_bVert = false;
+    RECT m_rcHorz{0, 0, 0, 0}, m_rcVert{0, 0, 0, 0}, m_rcCorner{0, 0, 0, 0};
 };
 
 bool BarRects(HWND hWnd, cBarRects* p)
@@ -35,22 +35,22 @@ bool BarRects(HWND hWnd, cBarRects* p)
         return false;
     const RECT c = w->m_rcClient;
     const LONG cx = GetSystemMetrics(SM_CXVSCROLL), cy = GetSystemMetrics(SM_CYHSCROLL);
-    p->bVert = (w->m_dwStyle & WS_VSCROLL) != 0;
-    p->bHorz = (w->m_dwStyle & WS_HSCROLL) != 0;
-    p->rcVert = RECT{c.right, c.top, c.right + cx, c.bottom};
-    p->rcHorz = RECT{c.left, c.bottom, c.right, c.bottom + cy};
-    p->rcCorner = RECT{c.right, c.bottom, c.right + cx, c.bottom + cy};
-    return p->bVert || p->bHorz;
+    p->m_bVert = (w->m_dwStyle & WS_VSCROLL) != 0;
+    p->m_bHorz = (w->m_dwStyle & WS_HSCROLL) != 0;
+    p->m_rcVert = RECT{c.right, c.top, c.right + cx, c.bottom};
+    p->m_rcHorz = RECT{c.left, c.bottom, c.right, c.bottom + cy};
+    p->m_rcCorner = RECT{c.right, c.bottom, c.right + cx, c.bottom + cy};
+    return p->m_bVert || p->m_bHorz;
 }
 
 // The press being followed on this thread (the tracking loop is modal, so there is one at most).
 struct cTracking
 {
-    HWND hWnd = nullptr;
-    int nBar = SB_VERT;
-    eScrollPart part = eScrollPart::kNone;
-    bool bOver = false; // the mouse is over the pressed arrow or page area
-    int nThumbPos = 0;
+    HWND m_hWnd = nullptr;
+    int m_nBar = SB_VERT;
+    eScrollPart m_ePart = eScrollPart::kNone;
+    bool m_bOver = false; // the mouse is over the pressed arrow or page area
+    int m_nThumbPos = 0;
 };
 
 thread_local cTracking t_Track;
@@ -70,12 +70,12 @@ void DrawBar(HDC hdc, HWND hWnd, int nBar, const RECT& rc, bool bEnabled)
     cScrollState s;
     GetWindowBarState(hWnd, nBar, &s); // never set: an empty range, drawn disabled
     eScrollPart pressed = eScrollPart::kNone;
-    if (t_Track.hWnd == hWnd && t_Track.nBar == nBar)
+    if (t_Track.m_hWnd == hWnd && t_Track.m_nBar == nBar)
     {
-        if (t_Track.part == eScrollPart::kThumb)
-            s.nPos = t_Track.nThumbPos;
-        else if (t_Track.bOver)
-            pressed = t_Track.part;
+        if (t_Track.m_ePart == eScrollPart::kThumb)
+            s.nPos = t_Track.m_nThumbPos;
+        else if (t_Track.m_bOver)
+            pressed = t_Track.m_ePart;
     }
     DrawScrollBar(hdc, rc, nBar == SB_VERT, s, pressed, bEnabled && ScrollRangeUsable(s));
 }
@@ -108,12 +108,12 @@ void DrawWindowScrollBars(HWND hWnd)
     if (!hdc)
         return;
     const bool bEnabled = IsWindowEnabled(hWnd) != FALSE;
-    if (b.bVert)
-        DrawBar(hdc, hWnd, SB_VERT, b.rcVert, bEnabled);
-    if (b.bHorz)
-        DrawBar(hdc, hWnd, SB_HORZ, b.rcHorz, bEnabled);
-    if (b.bVert && b.bHorz)
-        FillSysColor(hdc, b.rcCorner, COLOR_BTNFACE);
+    if (b.m_bVert)
+        DrawBar(hdc, hWnd, SB_VERT, b.m_rcVert, bEnabled);
+    if (b.m_bHorz)
+        DrawBar(hdc, hWnd, SB_HORZ, b.m_rcHorz, bEnabled);
+    if (b.m_bVert && b.m_bHorz)
+        FillSysColor(hdc, b.m_rcCorner, COLOR_BTNFACE);
     ReleaseDC(hWnd, hdc);
 }
 
@@ -124,10 +124,10 @@ void TrackWindowScrollBar(HWND hWnd, int nHit, POINT ptScreen)
     cBarRects b;
     cScrollState s;
     RECT rcWindow;
-    if (t_Track.hWnd || !BarRects(hWnd, &b) || !(bVert ? b.bVert : b.bHorz) || !IsWindowEnabled(hWnd) ||
+    if (t_Track.m_hWnd || !BarRects(hWnd, &b) || !(bVert ? b.m_bVert : b.m_bHorz) || !IsWindowEnabled(hWnd) ||
         !GetWindowBarState(hWnd, nBar, &s) || !ScrollRangeUsable(s) || !GetWindowRect(hWnd, &rcWindow))
         return;
-    const RECT rc = bVert ? b.rcVert : b.rcHorz;
+    const RECT rc = bVert ? b.m_rcVert : b.m_rcHorz;
     // Distances along the bar and across it for a screen point.
     auto along = [&](POINT pt)
     { return bVert ? pt.y - rcWindow.top - rc.top : pt.x - rcWindow.left - rc.left; };
@@ -185,17 +185,17 @@ void TrackWindowScrollBar(HWND hWnd, int nHit, POINT ptScreen)
                 if (!GetWindowBarState(hWnd, nBar, &now))
                     break;
                 const int pos = ScrollTrackPosAt(layout(now), now, along(msg.pt) - nGrab);
-                if (pos != t_Track.nThumbPos)
+                if (pos != t_Track.m_nThumbPos)
                 {
-                    t_Track.nThumbPos = pos;
+                    t_Track.m_nThumbPos = pos;
                     SetWindowBarTrackPos(hWnd, nBar, pos);
                     DrawWindowScrollBars(hWnd);
                     send(SB_THUMBTRACK, pos);
                 }
             }
-            else if (over(msg.pt) != t_Track.bOver)
+            else if (over(msg.pt) != t_Track.m_bOver)
             {
-                t_Track.bOver = !t_Track.bOver;
+                t_Track.m_bOver = !t_Track.m_bOver;
                 DrawWindowScrollBars(hWnd);
             }
             continue;
@@ -204,8 +204,8 @@ void TrackWindowScrollBar(HWND hWnd, int nHit, POINT ptScreen)
         {
             SetTimer(hWnd, kRepeatTimer, kRepeatMs, nullptr);
             // A page area stops repeating once the thumb has come under the mouse.
-            t_Track.bOver = over(ptLast);
-            if (t_Track.bOver)
+            t_Track.m_bOver = over(ptLast);
+            if (t_Track.m_bOver)
                 send(code, 0);
             DrawWindowScrollBars(hWnd);
             continue;
@@ -217,7 +217,7 @@ void TrackWindowScrollBar(HWND hWnd, int nHit, POINT ptScreen)
     }
     if (code >= 0)
         KillTimer(hWnd, kRepeatTimer);
-    const int nTrack = t_Track.nThumbPos;
+    const int nTrack = t_Track.m_nThumbPos;
     t_Track = cTracking{};
     if (GetCapture() == hWnd)
         ReleaseCapture();

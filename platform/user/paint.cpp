@@ -435,18 +435,6 @@ BOOL ValidateRect(HWND hWnd, const RECT* lpRect)
     return TRUE;
 }
 
-BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase)
-{
-    (void)bErase;
-    cWmGuard guard(WmLock());
-    cWindow* w = FindWnd(hWnd);
-    if (!w)
-        return FALSE;
-    if (lpRect)
-        *lpRect = w->m_bUpdate ? w->m_rcUpdate : RECT{0, 0, 0, 0};
-    return w->m_bUpdate;
-}
-
 BOOL UpdateWindow(HWND hWnd)
 {
     std::vector<HWND> due;

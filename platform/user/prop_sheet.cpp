@@ -2,12 +2,12 @@
 // the PSM_ messages) and the modal loop. The sheet is an ordinary dialog of the dialog manager
 // built from a template made here, so the program's callback may change that template before the
 // window exists (PSCB_PRECREATE) as it would on Windows.
+#include "kernel/handle_table.h"
 #include "user/control_support.h"
 #include "user/dialog_manager.h"
 #include "user/prop_sheet_internal.h"
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -19,32 +19,34 @@ namespace
 
 struct cSheetPage
 {
-    HPROPSHEETPAGE hPage = nullptr;
-    cDlgTemplate tmpl;
-    HWND hWnd = nullptr;
-    bool bChanged = false;
+    HPROPSHEETPAGE m_hPage = nullptr;
+    cDlgTemplate m_Tmpl;
+    HWND m_hWnd = nullptr;
+    bool m_bChanged = false;
 };
 
 struct cSheet
 {
-    HWND hSheet = nullptr;
-    HWND hTab = nullptr;
-    std::vector<cSheetPage> pages;
-    int nStart = 0;
-    int nCur = -1;
-    DWORD dwFlags = 0;
-    PFNPROPSHEETCALLBACK pfnCallback = nullptr;
-    RECT rcDisplay{0, 0, 0, 0}; // where the pages go, in the sheet's client area
-    bool bOpen = true;          // false once OK or キャンセル closed it
-    bool bFailed = false;       // the start page could not be made
-    INT_PTR nResult = 0;        // 1 once OK or 適用 applied
+    HWND m_hSheet = nullptr;
+    HWND m_hTab = nullptr;
+    std::vector<cSheetPage> m_vPages;
+    int m_nStart = 0;
+    int m_nCur = -1;
+    DWORD m_dwFlags = 0;
+    PFNPROPSHEETCALLBACK m_pfnCallback = nullptr;
+    RECT m_rcDisplay{0, 0, 0, 0}; // where the pages go, in the sheet's client area
+    bool m_bOpen = true;          // false once OK or キャンセル closed it
+    bool m_bFailed = false;       // the start page could not be made
+    INT_PTR m_nResult = 0;        // 1 once OK or 適用 applied
 };
 
+// Keyed by the sheets' windows; one lock for both, so that a sheet moves from the pending list to
+// its window at once.
 struct cSheetTable
 {
-    std::mutex lock;
-    std::map<HWND, std::shared_ptr<cSheet>> sheets;
-    std::vector<std::shared_ptr<cSheet>> pending; // being created: WM_INITDIALOG files them
+    std::mutex m_Lock;
+    cHandleMap<HWND, std::shared_ptr<cSheet>> m_Sheets;
+    std::vector<std::shared_ptr<cSheet>> m_vPending; // being created: WM_INITDIALOG files them
 };
 
 cSheetTable& Sheets()
@@ -56,9 +58,9 @@ cSheetTable& Sheets()
 std::shared_ptr<cSheet> SheetOf(HWND h)
 {
     cSheetTable& t = Sheets();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.sheets.find(h);
-    return it == t.sheets.end() ? nullptr : it->second;
+    std::lock_guard<std::mutex> guard(t.m_Lock);
+    const std::shared_ptr<cSheet>* p = t.m_Sheets.Find(h);
+    return p ? *p : nullptr;
 }
 
 bool HeaderSizeKnown(DWORD dwSize)
@@ -81,11 +83,11 @@ std::string ResourceText(HINSTANCE hInst, LPCSTR lpText)
 // The sheet's WM_NOTIFY to a page; the page's answer (its DWLP_MSGRESULT).
 LRESULT NotifyPage(cSheet& s, int index, UINT code, LPARAM lParam = 0)
 {
-    HWND hPage = s.pages[size_t(index)].hWnd;
+    HWND hPage = s.m_vPages[size_t(index)].m_hWnd;
     if (!hPage || !IsWindow(hPage))
         return 0;
     PSHNOTIFY n{};
-    n.hdr.hwndFrom = s.hSheet;
+    n.hdr.hwndFrom = s.m_hSheet;
     n.hdr.idFrom = 0;
     n.hdr.code = code;
     n.lParam = lParam;
@@ -94,47 +96,47 @@ LRESULT NotifyPage(cSheet& s, int index, UINT code, LPARAM lParam = 0)
 
 HWND CurrentPage(const cSheet& s)
 {
-    return s.nCur >= 0 ? s.pages[size_t(s.nCur)].hWnd : nullptr;
+    return s.m_nCur >= 0 ? s.m_vPages[size_t(s.m_nCur)].m_hWnd : nullptr;
 }
 
 // The page being left may keep the focus on itself (a TRUE answer to PSN_KILLACTIVE).
 bool LeaveCurrent(cSheet& s)
 {
-    return s.nCur < 0 || NotifyPage(s, s.nCur, PSN_KILLACTIVE) == 0;
+    return s.m_nCur < 0 || NotifyPage(s, s.m_nCur, PSN_KILLACTIVE) == 0;
 }
 
 // Shows the page of the index, making its window the first time.
 bool ShowPage(cSheet& s, int index)
 {
-    cSheetPage& p = s.pages[size_t(index)];
-    if (!p.hWnd)
+    cSheetPage& p = s.m_vPages[size_t(index)];
+    if (!p.m_hWnd)
     {
-        p.hWnd = CreatePageWindow(p.hPage, p.tmpl, s.hSheet);
-        if (!p.hWnd)
+        p.m_hWnd = CreatePageWindow(p.m_hPage, p.m_Tmpl, s.m_hSheet);
+        if (!p.m_hWnd)
             return false;
-        SetWindowPos(p.hWnd, HWND_TOP, s.rcDisplay.left, s.rcDisplay.top,
-                     s.rcDisplay.right - s.rcDisplay.left, s.rcDisplay.bottom - s.rcDisplay.top,
+        SetWindowPos(p.m_hWnd, HWND_TOP, s.m_rcDisplay.left, s.m_rcDisplay.top,
+                     s.m_rcDisplay.right - s.m_rcDisplay.left, s.m_rcDisplay.bottom - s.m_rcDisplay.top,
                      SWP_NOACTIVATE);
     }
     NotifyPage(s, index, PSN_SETACTIVE);
     HWND hOld = CurrentPage(s);
     const bool bFocusWasOnOld = hOld && GetFocus() && (GetFocus() == hOld || IsChild(hOld, GetFocus()));
-    s.nCur = index;
-    SendMessageA(s.hTab, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
-    if (hOld && hOld != p.hWnd)
+    s.m_nCur = index;
+    SendMessageA(s.m_hTab, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+    if (hOld && hOld != p.m_hWnd)
         ShowWindow(hOld, SW_HIDE);
-    ShowWindow(p.hWnd, SW_SHOW);
-    if (bFocusWasOnOld && hOld != p.hWnd)
-        SetFocus(s.hTab);
+    ShowWindow(p.m_hWnd, SW_SHOW);
+    if (bFocusWasOnOld && hOld != p.m_hWnd)
+        SetFocus(s.m_hTab);
     return true;
 }
 
 // A change of page asked for by the program or the keyboard: the current page may refuse it.
 bool SelectPage(cSheet& s, int index)
 {
-    if (index < 0 || index >= static_cast<int>(s.pages.size()))
+    if (index < 0 || index >= static_cast<int>(s.m_vPages.size()))
         return false;
-    if (index == s.nCur)
+    if (index == s.m_nCur)
         return true;
     if (!LeaveCurrent(s))
         return false;
@@ -143,27 +145,27 @@ bool SelectPage(cSheet& s, int index)
 
 void EnableApply(cSheet& s, bool bEnable)
 {
-    HWND hApply = GetDlgItem(s.hSheet, IDC_PROPSHEET_APPLYNOW);
+    HWND hApply = GetDlgItem(s.m_hSheet, IDC_PROPSHEET_APPLYNOW);
     if (hApply)
-        EnableWindow(hApply, bEnable && s.bOpen);
+        EnableWindow(hApply, bEnable && s.m_bOpen);
 }
 
 void Close(cSheet& s)
 {
-    s.bOpen = false;
+    s.m_bOpen = false;
     EnableApply(s, false);
-    if (!(s.dwFlags & PSH_MODELESS))
-        PostMessageA(s.hSheet, WM_NULL, 0, 0); // wakes the modal loop
+    if (!(s.m_dwFlags & PSH_MODELESS))
+        PostMessageA(s.m_hSheet, WM_NULL, 0, 0); // wakes the modal loop
 }
 
 // OK (bClose) or 適用: the current page lets go, then every page that has a window applies.
 bool Apply(cSheet& s, bool bClose)
 {
-    if (!s.bOpen || !LeaveCurrent(s))
+    if (!s.m_bOpen || !LeaveCurrent(s))
         return false;
-    for (int i = 0; i < static_cast<int>(s.pages.size()); ++i)
+    for (int i = 0; i < static_cast<int>(s.m_vPages.size()); ++i)
     {
-        if (!s.pages[size_t(i)].hWnd)
+        if (!s.m_vPages[size_t(i)].m_hWnd)
             continue;
         const LRESULT r = NotifyPage(s, i, PSN_APPLY, bClose ? TRUE : FALSE);
         if (r == PSNRET_INVALID)
@@ -173,29 +175,29 @@ bool Apply(cSheet& s, bool bClose)
         }
         if (r == PSNRET_INVALID_NOCHANGEPAGE)
         {
-            if (s.nCur >= 0)
-                NotifyPage(s, s.nCur, PSN_SETACTIVE);
+            if (s.m_nCur >= 0)
+                NotifyPage(s, s.m_nCur, PSN_SETACTIVE);
             return false;
         }
     }
-    for (cSheetPage& p : s.pages)
-        p.bChanged = false;
+    for (cSheetPage& p : s.m_vPages)
+        p.m_bChanged = false;
     EnableApply(s, false);
-    s.nResult = 1;
+    s.m_nResult = 1;
     if (bClose)
         Close(s);
-    else if (s.nCur >= 0)
-        NotifyPage(s, s.nCur, PSN_SETACTIVE); // the page it let go of is current again
+    else if (s.m_nCur >= 0)
+        NotifyPage(s, s.m_nCur, PSN_SETACTIVE); // the page it let go of is current again
     return true;
 }
 
 void Cancel(cSheet& s)
 {
-    if (!s.bOpen)
+    if (!s.m_bOpen)
         return;
-    if (s.nCur >= 0 && NotifyPage(s, s.nCur, PSN_QUERYCANCEL))
+    if (s.m_nCur >= 0 && NotifyPage(s, s.m_nCur, PSN_QUERYCANCEL))
         return;
-    for (int i = 0; i < static_cast<int>(s.pages.size()); ++i)
+    for (int i = 0; i < static_cast<int>(s.m_vPages.size()); ++i)
         NotifyPage(s, i, PSN_RESET);
     Close(s);
 }
@@ -205,30 +207,30 @@ void Cancel(cSheet& s)
 void Lay(cSheet& s)
 {
     LONG w = 0, h = 0;
-    for (const cSheetPage& p : s.pages)
+    for (const cSheetPage& p : s.m_vPages)
     {
-        const SIZE sz = PageSize(p.tmpl);
+        const SIZE sz = PageSize(p.m_Tmpl);
         w = std::max(w, sz.cx);
         h = std::max(h, sz.cy);
     }
     RECT margin{0, 0, 7, 7}, button{0, 0, 50, 14}, gap{0, 0, 4, 4};
-    MapDialogRect(s.hSheet, &margin);
-    MapDialogRect(s.hSheet, &button);
-    MapDialogRect(s.hSheet, &gap);
+    MapDialogRect(s.m_hSheet, &margin);
+    MapDialogRect(s.m_hSheet, &button);
+    MapDialogRect(s.m_hSheet, &gap);
     const int m = margin.right, bw = button.right, bh = button.bottom, g = gap.right;
 
     // The tab control's rows depend on its width, which is known before its height.
-    SetWindowPos(s.hTab, nullptr, m, m, w + 8, h + 8, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(s.m_hTab, nullptr, m, m, w + 8, h + 8, SWP_NOZORDER | SWP_NOACTIVATE);
     RECT tab{0, 0, w, h};
-    SendMessageA(s.hTab, TCM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&tab));
+    SendMessageA(s.m_hTab, TCM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&tab));
     const int tw = tab.right - tab.left, th = tab.bottom - tab.top;
-    SetWindowPos(s.hTab, nullptr, m, m, tw, th, SWP_NOZORDER | SWP_NOACTIVATE);
-    s.rcDisplay = RECT{m - tab.left, m - tab.top, m - tab.left + w, m - tab.top + h};
+    SetWindowPos(s.m_hTab, nullptr, m, m, tw, th, SWP_NOZORDER | SWP_NOACTIVATE);
+    s.m_rcDisplay = RECT{m - tab.left, m - tab.top, m - tab.left + w, m - tab.top + h};
 
-    std::vector<HWND> buttons{GetDlgItem(s.hSheet, IDOK), GetDlgItem(s.hSheet, IDCANCEL)};
-    if (HWND hApply = GetDlgItem(s.hSheet, IDC_PROPSHEET_APPLYNOW))
+    std::vector<HWND> buttons{GetDlgItem(s.m_hSheet, IDOK), GetDlgItem(s.m_hSheet, IDCANCEL)};
+    if (HWND hApply = GetDlgItem(s.m_hSheet, IDC_PROPSHEET_APPLYNOW))
     {
-        if (s.dwFlags & PSH_NOAPPLYNOW)
+        if (s.m_dwFlags & PSH_NOAPPLYNOW)
             ShowWindow(hApply, SW_HIDE);
         else
             buttons.push_back(hApply);
@@ -242,17 +244,17 @@ void Lay(cSheet& s)
                      SWP_NOZORDER | SWP_NOACTIVATE);
 
     RECT frame{0, 0, clientW, clientH};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongA(s.hSheet, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongA(s.hSheet, GWL_EXSTYLE)));
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongA(s.m_hSheet, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongA(s.m_hSheet, GWL_EXSTYLE)));
     const int fw = frame.right - frame.left, fh = frame.bottom - frame.top;
     // Centred over the owner, or over the work area without a visible one.
     RECT area{0, 0, 0, 0};
-    HWND hOwner = GetWindow(s.hSheet, GW_OWNER);
+    HWND hOwner = GetWindow(s.m_hSheet, GW_OWNER);
     if (hOwner && IsWindowVisible(hOwner))
         GetWindowRect(hOwner, &area);
     else
         SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    SetWindowPos(s.hSheet, nullptr, area.left + (area.right - area.left - fw) / 2,
+    SetWindowPos(s.m_hSheet, nullptr, area.left + (area.right - area.left - fw) / 2,
                  area.top + (area.bottom - area.top - fh) / 2, fw, fh, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -261,14 +263,14 @@ std::vector<HWND> TabOrder(cSheet& s)
 {
     std::vector<HWND> out;
     HWND hPage = CurrentPage(s);
-    for (HWND c : DialogControls(s.hSheet))
+    for (HWND c : DialogControls(s.m_hSheet))
     {
         if (c == hPage)
         {
             for (HWND pc : DialogControls(hPage))
                 out.push_back(pc);
         }
-        else if (GetParent(c) == s.hSheet && !IsDialogWindow(c))
+        else if (GetParent(c) == s.m_hSheet && !IsDialogWindow(c))
             out.push_back(c);
     }
     return out;
@@ -299,13 +301,13 @@ void TabNavigate(cSheet& s, bool bBack)
 
 void PressButton(cSheet& s, int id)
 {
-    HWND hButton = GetDlgItem(s.hSheet, id);
+    HWND hButton = GetDlgItem(s.m_hSheet, id);
     if (hButton && !IsWindowEnabled(hButton))
     {
         MessageBeep(0);
         return;
     }
-    SendMessageA(s.hSheet, WM_COMMAND, MAKELONG(id, BN_CLICKED), reinterpret_cast<LPARAM>(hButton));
+    SendMessageA(s.m_hSheet, WM_COMMAND, MAKELONG(id, BN_CLICKED), reinterpret_cast<LPARAM>(hButton));
 }
 
 // The sheet's keyboard: Ctrl+Tab and Ctrl+Page Up / Down change pages, Tab walks through the
@@ -313,9 +315,9 @@ void PressButton(cSheet& s, int id)
 // the dialog handling of the page or of the sheet.
 BOOL IsSheetMessage(cSheet& s, MSG* pMsg)
 {
-    if (!pMsg || !IsWindow(s.hSheet) || (pMsg->hwnd != s.hSheet && !IsChild(s.hSheet, pMsg->hwnd)))
+    if (!pMsg || !IsWindow(s.m_hSheet) || (pMsg->hwnd != s.m_hSheet && !IsChild(s.m_hSheet, pMsg->hwnd)))
         return FALSE;
-    const int count = static_cast<int>(s.pages.size());
+    const int count = static_cast<int>(s.m_vPages.size());
     if (pMsg->message == WM_KEYDOWN)
     {
         const bool bCtrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
@@ -327,7 +329,7 @@ BOOL IsSheetMessage(cSheet& s, MSG* pMsg)
             (pMsg->wParam == VK_TAB || pMsg->wParam == VK_PRIOR || pMsg->wParam == VK_NEXT))
         {
             const bool bBack = pMsg->wParam == VK_PRIOR || (pMsg->wParam == VK_TAB && bShift);
-            SelectPage(s, ((s.nCur < 0 ? 0 : s.nCur) + (bBack ? count - 1 : 1)) % count);
+            SelectPage(s, ((s.m_nCur < 0 ? 0 : s.m_nCur) + (bBack ? count - 1 : 1)) % count);
             return TRUE;
         }
         if (!(code & DLGC_WANTALLKEYS))
@@ -352,7 +354,7 @@ BOOL IsSheetMessage(cSheet& s, MSG* pMsg)
     HWND hPage = CurrentPage(s);
     if (hPage && (pMsg->hwnd == hPage || IsChild(hPage, pMsg->hwnd)))
         return IsDialogMessageA(hPage, pMsg);
-    return IsDialogMessageA(s.hSheet, pMsg);
+    return IsDialogMessageA(s.m_hSheet, pMsg);
 }
 
 INT_PTR Reply(HWND hDlg, LRESULT value)
@@ -363,8 +365,8 @@ INT_PTR Reply(HWND hDlg, LRESULT value)
 
 int PageIndexOfWindow(const cSheet& s, HWND hPage)
 {
-    for (size_t i = 0; i < s.pages.size(); ++i)
-        if (s.pages[i].hWnd && s.pages[i].hWnd == hPage)
+    for (size_t i = 0; i < s.m_vPages.size(); ++i)
+        if (s.m_vPages[i].m_hWnd && s.m_vPages[i].m_hWnd == hPage)
             return static_cast<int>(i);
     return -1;
 }
@@ -377,37 +379,37 @@ INT_PTR CALLBACK SheetProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
         std::shared_ptr<cSheet> sp;
         {
             cSheetTable& t = Sheets();
-            std::lock_guard<std::mutex> guard(t.lock);
-            for (auto it = t.pending.begin(); it != t.pending.end(); ++it)
+            std::lock_guard<std::mutex> guard(t.m_Lock);
+            for (auto it = t.m_vPending.begin(); it != t.m_vPending.end(); ++it)
                 if (it->get() == created)
                 {
                     sp = *it;
-                    t.pending.erase(it);
-                    t.sheets[hDlg] = sp;
+                    t.m_vPending.erase(it);
+                    t.m_Sheets.Set(hDlg, sp);
                     break;
                 }
         }
         if (!sp)
             return FALSE;
         cSheet& s = *sp;
-        s.hSheet = hDlg;
-        s.hTab = GetDlgItem(hDlg, IDC_PROPSHEET_TABCONTROL);
-        for (size_t i = 0; i < s.pages.size(); ++i)
+        s.m_hSheet = hDlg;
+        s.m_hTab = GetDlgItem(hDlg, IDC_PROPSHEET_TABCONTROL);
+        for (size_t i = 0; i < s.m_vPages.size(); ++i)
         {
-            const std::string text = PageTabText(s.pages[i].hPage, s.pages[i].tmpl);
+            const std::string text = PageTabText(s.m_vPages[i].m_hPage, s.m_vPages[i].m_Tmpl);
             TCITEMA item{};
             item.mask = TCIF_TEXT;
             item.pszText = const_cast<char*>(text.c_str());
-            SendMessageA(s.hTab, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+            SendMessageA(s.m_hTab, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
         }
         Lay(s);
-        if (!ShowPage(s, s.nStart))
+        if (!ShowPage(s, s.m_nStart))
         {
-            s.bFailed = true;
+            s.m_bFailed = true;
             return FALSE;
         }
-        if ((s.dwFlags & PSH_USECALLBACK) && s.pfnCallback)
-            s.pfnCallback(hDlg, PSCB_INITIALIZED, 0);
+        if ((s.m_dwFlags & PSH_USECALLBACK) && s.m_pfnCallback)
+            s.m_pfnCallback(hDlg, PSCB_INITIALIZED, 0);
         return TRUE;
     }
     std::shared_ptr<cSheet> sp = SheetOf(hDlg);
@@ -436,16 +438,16 @@ INT_PTR CALLBACK SheetProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_NOTIFY:
         {
             const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
-            if (!nm || nm->hwndFrom != s.hTab)
+            if (!nm || nm->hwndFrom != s.m_hTab)
                 return FALSE;
             if (nm->code == TCN_SELCHANGING)
                 return Reply(hDlg, LeaveCurrent(s) ? FALSE : TRUE);
             if (nm->code == TCN_SELCHANGE)
             {
-                const int index = static_cast<int>(SendMessageA(s.hTab, TCM_GETCURSEL, 0, 0));
-                if (index >= 0 && index < static_cast<int>(s.pages.size()) && !ShowPage(s, index) &&
-                    s.nCur >= 0)
-                    SendMessageA(s.hTab, TCM_SETCURSEL, static_cast<WPARAM>(s.nCur), 0);
+                const int index = static_cast<int>(SendMessageA(s.m_hTab, TCM_GETCURSEL, 0, 0));
+                if (index >= 0 && index < static_cast<int>(s.m_vPages.size()) && !ShowPage(s, index) &&
+                    s.m_nCur >= 0)
+                    SendMessageA(s.m_hTab, TCM_SETCURSEL, static_cast<WPARAM>(s.m_nCur), 0);
                 return Reply(hDlg, 0);
             }
             return FALSE;
@@ -455,8 +457,8 @@ INT_PTR CALLBACK SheetProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
             // A page handle of this sheet wins; anything else in lParam (programs pass -1 as well
             // as null) leaves the choice to the index.
             int index = static_cast<int>(wParam);
-            for (size_t i = 0; i < s.pages.size(); ++i)
-                if (lParam && s.pages[i].hPage == reinterpret_cast<HPROPSHEETPAGE>(lParam))
+            for (size_t i = 0; i < s.m_vPages.size(); ++i)
+                if (lParam && s.m_vPages[i].m_hPage == reinterpret_cast<HPROPSHEETPAGE>(lParam))
                     index = static_cast<int>(i);
             return Reply(hDlg, SelectPage(s, index) ? TRUE : FALSE);
         }
@@ -466,17 +468,17 @@ INT_PTR CALLBACK SheetProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
             const int index = PageIndexOfWindow(s, reinterpret_cast<HWND>(wParam));
             if (index < 0)
                 return Reply(hDlg, FALSE);
-            s.pages[size_t(index)].bChanged = msg == PSM_CHANGED;
+            s.m_vPages[size_t(index)].m_bChanged = msg == PSM_CHANGED;
             bool bAny = false;
-            for (const cSheetPage& p : s.pages)
-                bAny |= p.bChanged;
+            for (const cSheetPage& p : s.m_vPages)
+                bAny |= p.m_bChanged;
             EnableApply(s, bAny);
             return Reply(hDlg, TRUE);
         }
         case PSM_GETTABCONTROL:
-            return Reply(hDlg, reinterpret_cast<LRESULT>(s.hTab));
+            return Reply(hDlg, reinterpret_cast<LRESULT>(s.m_hTab));
         case PSM_GETCURRENTPAGEHWND:
-            return Reply(hDlg, s.bOpen ? reinterpret_cast<LRESULT>(CurrentPage(s)) : 0);
+            return Reply(hDlg, s.m_bOpen ? reinterpret_cast<LRESULT>(CurrentPage(s)) : 0);
         case PSM_ISDIALOGMESSAGE:
             return Reply(hDlg, IsSheetMessage(s, reinterpret_cast<MSG*>(lParam)));
         case PSM_PRESSBUTTON:
@@ -496,23 +498,24 @@ INT_PTR CALLBACK SheetProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
             }
             return Reply(hDlg, 0);
         case PSM_SETTITLEA:
-            SetWindowTextA(hDlg, ResourceText(s.pages.empty() ? nullptr : s.pages[0].hPage->Page().hInstance,
-                                              reinterpret_cast<LPCSTR>(lParam))
-                                     .c_str());
+            SetWindowTextA(
+                hDlg, ResourceText(s.m_vPages.empty() ? nullptr : s.m_vPages[0].m_hPage->Page().hInstance,
+                                   reinterpret_cast<LPCSTR>(lParam))
+                          .c_str());
             return Reply(hDlg, 0);
         case WM_NCDESTROY:
         {
             // The sheet frees the pages it was given, once their windows are gone.
             {
                 cSheetTable& t = Sheets();
-                std::lock_guard<std::mutex> guard(t.lock);
-                t.sheets.erase(hDlg);
+                std::lock_guard<std::mutex> guard(t.m_Lock);
+                t.m_Sheets.Remove(hDlg);
             }
-            for (cSheetPage& p : s.pages)
-                FreePage(p.hPage, true);
-            s.pages.clear();
-            s.nCur = -1;
-            s.bOpen = false;
+            for (cSheetPage& p : s.m_vPages)
+                FreePage(p.m_hPage, true);
+            s.m_vPages.clear();
+            s.m_nCur = -1;
+            s.m_bOpen = false;
             return FALSE;
         }
         default:
@@ -561,11 +564,11 @@ void ReleasePages(std::vector<cSheetPage>& pages, const std::vector<bool>& made)
     {
         if (made[i])
         {
-            FreePage(pages[i].hPage, true);
+            FreePage(pages[i].m_hPage, true);
         }
         else
         {
-            pages[i].hPage->bInSheet = false; // the caller's again
+            pages[i].m_hPage->bInSheet = false; // the caller's again
         }
     }
 }
@@ -587,8 +590,8 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA lppsph)
     }
     auto sp = std::make_shared<cSheet>();
     cSheet& s = *sp;
-    s.dwFlags = lppsph->dwFlags;
-    s.pfnCallback = lppsph->pfnCallback;
+    s.m_dwFlags = lppsph->dwFlags;
+    s.m_pfnCallback = lppsph->pfnCallback;
     std::vector<bool> made; // pages made here from PROPSHEETPAGEA structures
     bool bOk = true;
     const auto* next = reinterpret_cast<const unsigned char*>(lppsph->ppsp);
@@ -598,40 +601,40 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA lppsph)
         if (lppsph->dwFlags & PSH_PROPSHEETPAGE)
         {
             const auto* psp = reinterpret_cast<LPCPROPSHEETPAGEA>(next);
-            p.hPage = CreatePropertySheetPageA(psp);
+            p.m_hPage = CreatePropertySheetPageA(psp);
             // The array's elements are as long as each says, but at least our structure.
-            if (p.hPage)
+            if (p.m_hPage)
                 next += std::max<size_t>(psp->dwSize, sizeof(PROPSHEETPAGEA));
-            bOk = p.hPage && TakePage(p.hPage);
-            if (p.hPage && !bOk)
-                FreePage(p.hPage, false);
+            bOk = p.m_hPage && TakePage(p.m_hPage);
+            if (p.m_hPage && !bOk)
+                FreePage(p.m_hPage, false);
         }
         else
         {
-            p.hPage = lppsph->phpage[i];
-            bOk = TakePage(p.hPage);
+            p.m_hPage = lppsph->phpage[i];
+            bOk = TakePage(p.m_hPage);
         }
         if (!bOk)
             break;
         made.push_back((lppsph->dwFlags & PSH_PROPSHEETPAGE) != 0);
-        s.pages.push_back(std::move(p));
-        bOk = LoadPageTemplate(s.pages.back().hPage, s.pages.back().tmpl);
+        s.m_vPages.push_back(std::move(p));
+        bOk = LoadPageTemplate(s.m_vPages.back().m_hPage, s.m_vPages.back().m_Tmpl);
     }
     if (!bOk)
     {
-        ReleasePages(s.pages, made);
+        ReleasePages(s.m_vPages, made);
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return failed;
     }
-    s.nStart = lppsph->nStartPage < s.pages.size() ? static_cast<int>(lppsph->nStartPage) : 0;
+    s.m_nStart = lppsph->nStartPage < s.m_vPages.size() ? static_cast<int>(lppsph->nStartPage) : 0;
 
-    std::vector<WORD> bytes = SheetTemplateBytes(s.pages[0].tmpl);
-    if ((s.dwFlags & PSH_USECALLBACK) && s.pfnCallback)
-        s.pfnCallback(nullptr, PSCB_PRECREATE, reinterpret_cast<LPARAM>(bytes.data()));
+    std::vector<WORD> bytes = SheetTemplateBytes(s.m_vPages[0].m_Tmpl);
+    if ((s.m_dwFlags & PSH_USECALLBACK) && s.m_pfnCallback)
+        s.m_pfnCallback(nullptr, PSCB_PRECREATE, reinterpret_cast<LPARAM>(bytes.data()));
     cDlgTemplate t;
     if (!ParseDlgTemplate(bytes.data(), bytes.size() * sizeof(WORD), t))
     {
-        ReleasePages(s.pages, made);
+        ReleasePages(s.m_vPages, made);
         return failed;
     }
     t.dwStyle &= ~static_cast<DWORD>(WS_VISIBLE | WS_CHILD | DS_CENTER); // shown and placed once laid out
@@ -644,25 +647,26 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA lppsph)
 
     {
         cSheetTable& table = Sheets();
-        std::lock_guard<std::mutex> guard(table.lock);
-        table.pending.push_back(sp);
+        std::lock_guard<std::mutex> guard(table.m_Lock);
+        table.m_vPending.push_back(sp);
     }
     HWND hSheet = CreateDialogFromTemplate(lppsph->hInstance, t, lppsph->hwndParent, &SheetProc,
                                            reinterpret_cast<LPARAM>(&s));
     {
         cSheetTable& table = Sheets();
-        std::lock_guard<std::mutex> guard(table.lock);
-        table.pending.erase(std::remove(table.pending.begin(), table.pending.end(), sp), table.pending.end());
+        std::lock_guard<std::mutex> guard(table.m_Lock);
+        table.m_vPending.erase(std::remove(table.m_vPending.begin(), table.m_vPending.end(), sp),
+                               table.m_vPending.end());
     }
-    if (hSheet && s.bFailed)
+    if (hSheet && s.m_bFailed)
     {
         DestroyWindow(hSheet); // frees the pages
         return failed;
     }
     if (!hSheet)
     {
-        if (!s.pages.empty())
-            ReleasePages(s.pages, made);
+        if (!s.m_vPages.empty())
+            ReleasePages(s.m_vPages, made);
         return failed;
     }
     if (bModeless)
@@ -681,7 +685,7 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA lppsph)
         SetActiveWindow(hSheet);
     bool bQuit = false;
     WPARAM quitCode = 0;
-    while (s.bOpen && IsWindow(hSheet))
+    while (s.m_bOpen && IsWindow(hSheet))
     {
         MSG m;
         const BOOL got = GetMessageA(&m, nullptr, 0, 0);
@@ -699,7 +703,7 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA lppsph)
             DispatchMessageA(&m);
         }
     }
-    const INT_PTR result = s.nResult;
+    const INT_PTR result = s.m_nResult;
     if (bDisableOwner && IsWindow(hOwner))
         EnableWindow(hOwner, TRUE);
     if (IsWindow(hSheet))

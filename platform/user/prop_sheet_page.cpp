@@ -1,5 +1,6 @@
 // Property sheet pages: the handles CreatePropertySheetPageA makes, their templates, and their
 // windows, child dialogs of the sheet.
+#include "kernel/handle_table.h"
 #include "user/control_support.h"
 #include "user/dialog_manager.h"
 #include "user/prop_sheet_internal.h"
@@ -7,17 +8,18 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
-#include <set>
+#include <memory>
 
 namespace plat
 {
 namespace
 {
 
+// The live pages, keyed by their own addresses (the handle is the page) and owning them.
 struct cPageTable
 {
-    std::mutex lock;
-    std::set<HPROPSHEETPAGE> live;
+    std::mutex m_Lock;
+    cHandleMap<HPROPSHEETPAGE, std::unique_ptr<_PSP>> m_Live;
 };
 
 cPageTable& Pages()
@@ -77,15 +79,15 @@ LRESULT CALLBACK PageSubclassProc(HWND hPage, UINT msg, WPARAM wParam, LPARAM lP
 bool IsLivePage(HPROPSHEETPAGE hPage)
 {
     cPageTable& t = Pages();
-    std::lock_guard<std::mutex> guard(t.lock);
-    return hPage && t.live.count(hPage) != 0;
+    std::lock_guard<std::mutex> guard(t.m_Lock);
+    return hPage && t.m_Live.Contains(hPage);
 }
 
 bool TakePage(HPROPSHEETPAGE hPage)
 {
     cPageTable& t = Pages();
-    std::lock_guard<std::mutex> guard(t.lock);
-    if (!hPage || !t.live.count(hPage) || hPage->bInSheet)
+    std::lock_guard<std::mutex> guard(t.m_Lock);
+    if (!hPage || !t.m_Live.Contains(hPage) || hPage->bInSheet)
         return false;
     hPage->bInSheet = true;
     return true;
@@ -93,17 +95,17 @@ bool TakePage(HPROPSHEETPAGE hPage)
 
 bool FreePage(HPROPSHEETPAGE hPage, bool bBySheet)
 {
+    std::unique_ptr<_PSP> pGone;
     {
         cPageTable& t = Pages();
-        std::lock_guard<std::mutex> guard(t.lock);
-        if (!hPage || !t.live.count(hPage) || hPage->bInSheet != bBySheet)
+        std::lock_guard<std::mutex> guard(t.m_Lock);
+        if (!hPage || !t.m_Live.Contains(hPage) || hPage->bInSheet != bBySheet)
             return false;
-        t.live.erase(hPage);
+        t.m_Live.Take(hPage, pGone);
     }
-    PROPSHEETPAGEA& psp = hPage->Page();
+    PROPSHEETPAGEA& psp = pGone->Page();
     if ((psp.dwFlags & PSP_USECALLBACK) && psp.pfnCallback)
         psp.pfnCallback(nullptr, PSPCB_RELEASE, &psp);
-    delete hPage;
     return true;
 }
 
@@ -169,7 +171,8 @@ HPROPSHEETPAGE CreatePropertySheetPageA(LPCPROPSHEETPAGEA lppsp)
     // The whole of our structure is the caller's (the 32-bit sizes name the same fields), and a
     // longer one carries its own data behind it, which the page sees in its WM_INITDIALOG.
     const size_t n = std::max<size_t>(lppsp->dwSize, sizeof(PROPSHEETPAGEA));
-    auto* page = new _PSP;
+    auto pPage = std::make_unique<_PSP>();
+    _PSP* page = pPage.get();
     page->copy.reset(new unsigned char[n]);
     std::memcpy(page->copy.get(), lppsp, n);
     PROPSHEETPAGEA& psp = page->Page();
@@ -182,8 +185,8 @@ HPROPSHEETPAGE CreatePropertySheetPageA(LPCPROPSHEETPAGEA lppsp)
     }
     {
         plat::cPageTable& t = plat::Pages();
-        std::lock_guard<std::mutex> guard(t.lock);
-        t.live.insert(page);
+        std::lock_guard<std::mutex> guard(t.m_Lock);
+        t.m_Live.Set(page, std::move(pPage));
     }
     return page;
 }

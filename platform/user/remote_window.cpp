@@ -41,27 +41,27 @@ enum eKind : uint32_t
 
 struct cRequest
 {
-    uint32_t magic;
-    uint32_t kind;
-    uint64_t hwnd;
-    uint64_t senderHwnd;
-    uint64_t dwData;
-    uint32_t cbData;
-    uint8_t bClass;
-    uint8_t bTitle;
-    uint8_t reserved[2];
-    char szClass[256];
-    char szTitle[256];
+    uint32_t m_nMagic;
+    uint32_t m_nKind;
+    uint64_t m_hWnd;
+    uint64_t m_nSenderHwnd;
+    uint64_t m_dwData;
+    uint32_t m_cbData;
+    uint8_t m_bClass;
+    uint8_t m_bTitle;
+    uint8_t m_aReserved[2];
+    char m_szClass[256];
+    char m_szTitle[256];
 };
 
 struct cReply
 {
-    uint32_t magic;
-    uint32_t ok;
-    uint64_t hwnd;
-    uint32_t threadId;
-    uint32_t processId;
-    int64_t result;
+    uint32_t m_nMagic;
+    uint32_t m_nOk;
+    uint64_t m_hWnd;
+    uint32_t m_nThreadId;
+    uint32_t m_nProcessId;
+    int64_t m_nResult;
 };
 
 std::string g_ListenPath;
@@ -106,17 +106,18 @@ HWND ProxyFor(DWORD pid, uint64_t remote, DWORD threadId)
 cReply Answer(const cRequest& rq, const std::vector<char>& data, pid_t peer)
 {
     cReply reply{kMagic, 0, 0, 0, static_cast<uint32_t>(GetCurrentProcessId()), 0};
-    HWND h = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(rq.hwnd));
-    switch (rq.kind)
+    HWND h = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(rq.m_hWnd));
+    switch (rq.m_nKind)
     {
         case kFind:
         {
             HWND found;
-            if (LocalFindWindow(rq.bClass ? rq.szClass : nullptr, rq.bTitle ? rq.szTitle : nullptr, &found))
+            if (LocalFindWindow(rq.m_bClass ? rq.m_szClass : nullptr, rq.m_bTitle ? rq.m_szTitle : nullptr,
+                                &found))
             {
-                reply.ok = 1;
-                reply.hwnd = reinterpret_cast<ULONG_PTR>(found);
-                reply.threadId = GetWindowThreadProcessId(found, nullptr);
+                reply.m_nOk = 1;
+                reply.m_hWnd = reinterpret_cast<ULONG_PTR>(found);
+                reply.m_nThreadId = GetWindowThreadProcessId(found, nullptr);
             }
             break;
         }
@@ -124,7 +125,7 @@ cReply Answer(const cRequest& rq, const std::vector<char>& data, pid_t peer)
         {
             cWmGuard guard(WmLock());
             cWindow* w = FindWnd(h);
-            reply.ok = w && !w->m_hParent && !w->m_bDestroying;
+            reply.m_nOk = w && !w->m_hParent && !w->m_bDestroying;
             break;
         }
         case kCopyData:
@@ -135,11 +136,13 @@ cReply Answer(const cRequest& rq, const std::vector<char>& data, pid_t peer)
                 if (!w || w->m_hParent)
                     return reply;
             }
-            COPYDATASTRUCT cds{static_cast<ULONG_PTR>(rq.dwData), rq.cbData, const_cast<char*>(data.data())};
-            HWND hSender = rq.senderHwnd ? ProxyFor(static_cast<DWORD>(peer), rq.senderHwnd, 0) : nullptr;
-            reply.result = SendMessageA(h, WM_COPYDATA, reinterpret_cast<WPARAM>(hSender),
-                                        reinterpret_cast<LPARAM>(&cds));
-            reply.ok = 1;
+            COPYDATASTRUCT cds{static_cast<ULONG_PTR>(rq.m_dwData), rq.m_cbData,
+                               const_cast<char*>(data.data())};
+            HWND hSender =
+                rq.m_nSenderHwnd ? ProxyFor(static_cast<DWORD>(peer), rq.m_nSenderHwnd, 0) : nullptr;
+            reply.m_nResult = SendMessageA(h, WM_COPYDATA, reinterpret_cast<WPARAM>(hSender),
+                                           reinterpret_cast<LPARAM>(&cds));
+            reply.m_nOk = 1;
             break;
         }
     }
@@ -157,11 +160,11 @@ void Serve(int conn)
         return;
     cRequest rq;
     std::memcpy(&rq, packet.data(), sizeof(rq));
-    rq.szClass[255] = rq.szTitle[255] = 0;
-    if (rq.magic != kMagic)
+    rq.m_szClass[255] = rq.m_szTitle[255] = 0;
+    if (rq.m_nMagic != kMagic)
         return;
     size_t cbExtra = static_cast<size_t>(n) - sizeof(cRequest);
-    if (rq.kind == kCopyData ? (rq.cbData != kCopyDataBytes || cbExtra != rq.cbData) : cbExtra != 0)
+    if (rq.m_nKind == kCopyData ? (rq.m_cbData != kCopyDataBytes || cbExtra != rq.m_cbData) : cbExtra != 0)
         return; // not a notice of the size the programs send: dropped
     std::vector<char> data(packet.begin() + sizeof(cRequest), packet.begin() + n);
     cReply reply = Answer(rq, data, peer);
@@ -254,7 +257,7 @@ bool Ask(DWORD pid, const cRequest& rq, const void* pData, size_t cbData, cReply
                 {
                     cReply reply;
                     bOk = recv(fd, &reply, sizeof(reply), 0) == static_cast<ssize_t>(sizeof(reply)) &&
-                          reply.magic == kMagic;
+                          reply.m_nMagic == kMagic;
                     if (bOk)
                         *pReply = reply;
                     break;
@@ -274,8 +277,8 @@ cRequest NewRequest(eKind kind)
 {
     cRequest rq;
     std::memset(&rq, 0, sizeof(rq));
-    rq.magic = kMagic;
-    rq.kind = kind;
+    rq.m_nMagic = kMagic;
+    rq.m_nKind = kind;
     return rq;
 }
 
@@ -318,9 +321,9 @@ BOOL RemoteIsWindow(HWND hWnd)
         remote = it->second.m_RemoteHandle;
     }
     cRequest rq = NewRequest(kIsWindow);
-    rq.hwnd = remote;
+    rq.m_hWnd = remote;
     cReply reply;
-    return Ask(pid, rq, nullptr, 0, &reply, kAnswerTimeoutMs) && reply.ok;
+    return Ask(pid, rq, nullptr, 0, &reply, kAnswerTimeoutMs) && reply.m_nOk;
 }
 
 LRESULT RemoteSend(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
@@ -339,16 +342,16 @@ LRESULT RemoteSend(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         if (it == Wm().m_Remote.end())
             return 0;
         pid = it->second.m_dwProcessId;
-        rq.hwnd = it->second.m_RemoteHandle;
+        rq.m_hWnd = it->second.m_RemoteHandle;
         if (FindWnd(reinterpret_cast<HWND>(wParam)))
-            rq.senderHwnd = static_cast<uint64_t>(wParam);
+            rq.m_nSenderHwnd = static_cast<uint64_t>(wParam);
     }
-    rq.dwData = cds->dwData;
-    rq.cbData = cds->cbData;
+    rq.m_dwData = cds->dwData;
+    rq.m_cbData = cds->cbData;
     cReply reply;
-    if (!Ask(pid, rq, cds->lpData, cds->cbData, &reply, kCopyDataTimeoutMs) || !reply.ok)
+    if (!Ask(pid, rq, cds->lpData, cds->cbData, &reply, kCopyDataTimeoutMs) || !reply.m_nOk)
         return 0;
-    return static_cast<LRESULT>(reply.result);
+    return static_cast<LRESULT>(reply.m_nResult);
 }
 
 } // namespace plat
@@ -379,19 +382,19 @@ HWND FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName)
     cRequest rq = NewRequest(kFind);
     if (lpClassName)
     {
-        rq.bClass = 1;
-        std::strncpy(rq.szClass, lpClassName, sizeof(rq.szClass) - 1);
+        rq.m_bClass = 1;
+        std::strncpy(rq.m_szClass, lpClassName, sizeof(rq.m_szClass) - 1);
     }
     if (lpWindowName)
     {
-        rq.bTitle = 1;
-        std::strncpy(rq.szTitle, lpWindowName, sizeof(rq.szTitle) - 1);
+        rq.m_bTitle = 1;
+        std::strncpy(rq.m_szTitle, lpWindowName, sizeof(rq.m_szTitle) - 1);
     }
     for (DWORD pid : pids)
     {
         cReply reply;
-        if (Ask(pid, rq, nullptr, 0, &reply, kAnswerTimeoutMs) && reply.ok && reply.processId == pid)
-            return ProxyFor(pid, reply.hwnd, reply.threadId);
+        if (Ask(pid, rq, nullptr, 0, &reply, kAnswerTimeoutMs) && reply.m_nOk && reply.m_nProcessId == pid)
+            return ProxyFor(pid, reply.m_hWnd, reply.m_nThreadId);
     }
     return nullptr;
 }

@@ -4,12 +4,13 @@
 #include "user/resource_image.h"
 
 #include "gdi/gdi_surface.h"
+#include "kernel/handle_table.h"
 #include "user/resource_set.h"
 
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <set>
+#include <memory>
 #include <tuple>
 
 namespace plat
@@ -19,17 +20,19 @@ namespace
 
 struct cIconObject
 {
-    int nWidth = 0;
-    int nHeight = 0;
-    std::vector<uint32_t> argb;
-    bool bShared = false;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    std::vector<uint32_t> m_vArgb;
+    bool m_bShared = false;
 };
 
+// Icon handles are values of their own, never reused within a run, so that an icon kept after
+// DestroyIcon is refused rather than taken for a newer one.
 struct cIconTable
 {
-    std::mutex lock;
-    std::set<cIconObject*> icons;
-    std::map<std::tuple<const void*, int, int>, cIconObject*> shared; // (resource entry, cx, cy)
+    std::mutex m_Lock;
+    cHandleMap<HICON, std::unique_ptr<cIconObject>> m_Icons{cHandleSpace{0x49430000, 4}};
+    std::map<std::tuple<const void*, int, int>, HICON> m_Shared; // (resource entry, cx, cy)
 };
 
 cIconTable& Icons()
@@ -94,9 +97,9 @@ bool DecodeIconPicture(const BYTE* p, size_t n, cIconObject& out)
             DeleteObject(hbm);
         return false;
     }
-    out.nWidth = w;
-    out.nHeight = h;
-    out.argb.assign(size_t(w) * h, 0);
+    out.m_nWidth = w;
+    out.m_nHeight = h;
+    out.m_vArgb.assign(size_t(w) * h, 0);
     bool bAnyAlpha = false;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -105,7 +108,7 @@ bool DecodeIconPicture(const BYTE* p, size_t n, cIconObject& out)
             const COLORREF c = PixelToColor(s, v);
             uint32_t a = bpp == 32 ? (v >> 24) & 0xFF : 0;
             bAnyAlpha |= a != 0;
-            out.argb[size_t(y) * w + x] =
+            out.m_vArgb[size_t(y) * w + x] =
                 (a << 24) | (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
         }
     DeleteObject(hbm);
@@ -118,7 +121,7 @@ bool DecodeIconPicture(const BYTE* p, size_t n, cIconObject& out)
             {
                 const bool bClear = bHasMask && (row[x / 8] & (0x80 >> (x % 8)));
                 if (!bClear)
-                    out.argb[size_t(y) * w + x] |= 0xFF000000u;
+                    out.m_vArgb[size_t(y) * w + x] |= 0xFF000000u;
             }
         }
     return true;
@@ -140,10 +143,10 @@ HICON LoadIconResource(HINSTANCE hInst, LPCSTR lpName, int cx, int cy, bool bSha
     const auto key = std::make_tuple(static_cast<const void*>(group), cx, cy);
     if (bShared)
     {
-        std::lock_guard<std::mutex> guard(t.lock);
-        auto it = t.shared.find(key);
-        if (it != t.shared.end())
-            return reinterpret_cast<HICON>(it->second);
+        std::lock_guard<std::mutex> guard(t.m_Lock);
+        auto it = t.m_Shared.find(key);
+        if (it != t.m_Shared.end())
+            return it->second;
     }
     WORD count = 0;
     if (group->m_cbData < 6)
@@ -184,13 +187,12 @@ HICON LoadIconResource(HINSTANCE hInst, LPCSTR lpName, int cx, int cy, bool bSha
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return nullptr;
     }
-    icon->bShared = bShared;
-    std::lock_guard<std::mutex> guard(t.lock);
-    cIconObject* raw = icon.release();
-    t.icons.insert(raw);
+    icon->m_bShared = bShared;
+    std::lock_guard<std::mutex> guard(t.m_Lock);
+    const HICON hIcon = t.m_Icons.Add(std::move(icon));
     if (bShared)
-        t.shared[key] = raw;
-    return reinterpret_cast<HICON>(raw);
+        t.m_Shared[key] = hIcon;
+    return hIcon;
 }
 
 HBITMAP LoadBitmapResource(HINSTANCE hInst, LPCSTR lpName, int cx, int cy, bool bDibSection)
@@ -263,13 +265,14 @@ void RegisterResourceImageLoader()
 bool GetIconPixels(HICON hIcon, int& nWidth, int& nHeight, std::vector<uint32_t>& argb)
 {
     cIconTable& t = Icons();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto* icon = reinterpret_cast<cIconObject*>(hIcon);
-    if (!t.icons.count(icon))
+    std::lock_guard<std::mutex> guard(t.m_Lock);
+    const std::unique_ptr<cIconObject>* pp = t.m_Icons.Find(hIcon);
+    if (!pp)
         return false;
-    nWidth = icon->nWidth;
-    nHeight = icon->nHeight;
-    argb = icon->argb;
+    const cIconObject* icon = pp->get();
+    nWidth = icon->m_nWidth;
+    nHeight = icon->m_nHeight;
+    argb = icon->m_vArgb;
     return true;
 }
 
@@ -301,16 +304,15 @@ HBITMAP LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName)
 BOOL DestroyIcon(HICON hIcon)
 {
     plat::cIconTable& t = plat::Icons();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto* icon = reinterpret_cast<plat::cIconObject*>(hIcon);
-    if (!t.icons.count(icon))
+    std::lock_guard<std::mutex> guard(t.m_Lock);
+    const std::unique_ptr<plat::cIconObject>* pp = t.m_Icons.Find(hIcon);
+    if (!pp)
     {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (icon->bShared)
+    if ((*pp)->m_bShared)
         return TRUE;
-    t.icons.erase(icon);
-    delete icon;
+    t.m_Icons.Remove(hIcon);
     return TRUE;
 }

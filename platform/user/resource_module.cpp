@@ -34,8 +34,8 @@ constexpr size_t kMaxSection = 256u << 20; // a resource section is a few megaby
 
 struct cProgramResources
 {
-    cResourceSet set;
-    bool bRegistered = false;
+    cResourceSet m_Set;
+    bool m_bRegistered = false;
 };
 
 cProgramResources& Program()
@@ -46,14 +46,14 @@ cProgramResources& Program()
 
 struct cDataModule
 {
-    std::vector<BYTE> bytes;
-    cResourceSet set;
+    std::vector<BYTE> m_vBytes;
+    cResourceSet m_Set;
 };
 
 struct cDataModules
 {
-    std::mutex lock;
-    std::set<cDataModule*> modules;
+    std::mutex m_Lock;
+    std::set<cDataModule*> m_Modules;
 };
 
 cDataModules& DataModules()
@@ -75,8 +75,8 @@ cDataModule* DataModuleOf(HMODULE h)
         return nullptr;
     cDataModule* m = reinterpret_cast<cDataModule*>(v & ~uintptr_t(3));
     cDataModules& t = DataModules();
-    std::lock_guard<std::mutex> guard(t.lock);
-    return t.modules.count(m) ? m : nullptr;
+    std::lock_guard<std::mutex> guard(t.m_Lock);
+    return t.m_Modules.count(m) ? m : nullptr;
 }
 
 bool ReadAt(int fd, void* out, size_t n, uint64_t offset)
@@ -150,18 +150,18 @@ HMODULE LoadDataModule(LPCSTR lpLibFileName)
         return nullptr;
     }
     auto m = std::make_unique<cDataModule>();
-    const bool bRead = ReadResourceSection(fd, m->bytes);
+    const bool bRead = ReadResourceSection(fd, m->m_vBytes);
     close(fd);
     // The section starts with the .res file's empty marker entry, so an empty section is damaged too.
-    if (!bRead || !m->set.Parse(m->bytes.data(), m->bytes.size()))
+    if (!bRead || !m->m_Set.Parse(m->m_vBytes.data(), m->m_vBytes.size()))
     {
         SetLastError(ERROR_BAD_EXE_FORMAT);
         return nullptr;
     }
     cDataModules& t = DataModules();
-    std::lock_guard<std::mutex> guard(t.lock);
+    std::lock_guard<std::mutex> guard(t.m_Lock);
     cDataModule* raw = m.release();
-    t.modules.insert(raw);
+    t.m_Modules.insert(raw);
     return HandleOf(raw);
 }
 
@@ -172,15 +172,15 @@ const cResourceSet* ResourcesOf(HMODULE hModule)
     if (!hModule || hModule == GetModuleHandleA(nullptr))
     {
         cProgramResources& p = Program();
-        if (!p.bRegistered)
+        if (!p.m_bRegistered)
         {
             SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
             return nullptr;
         }
-        return &p.set;
+        return &p.m_Set;
     }
     if (cDataModule* m = DataModuleOf(hModule))
-        return &m->set;
+        return &m->m_Set;
     // A loaded shared object: it exists, but modules built here carry no resources of their own.
     char name[8];
     if (GetModuleFileNameA(hModule, name, sizeof name) != 0 || GetLastError() == ERROR_INSUFFICIENT_BUFFER)
@@ -215,8 +215,8 @@ bool FreeDataModule(HMODULE h)
         return false;
     {
         cDataModules& t = DataModules();
-        std::lock_guard<std::mutex> guard(t.lock);
-        t.modules.erase(m);
+        std::lock_guard<std::mutex> guard(t.m_Lock);
+        t.m_Modules.erase(m);
     }
     delete m;
     return true;
@@ -229,7 +229,7 @@ void PlatformRegisterResources(const void* pData, size_t cbData)
     plat::cProgramResources& p = plat::Program();
     // A program whose .res is damaged runs without resources: every load then fails as on Windows
     // for a missing resource, rather than reading past the bytes.
-    p.bRegistered = p.set.Parse(static_cast<const BYTE*>(pData), cbData);
+    p.m_bRegistered = p.m_Set.Parse(static_cast<const BYTE*>(pData), cbData);
     plat::RegisterResourceImageLoader();
 }
 

@@ -17,16 +17,16 @@ namespace
 
 struct cScrollBar
 {
-    cScrollState s;
-    eScrollPart eTracking = eScrollPart::kNone;
-    int nGrabOffset = 0; // where in the thumb the mouse took it
+    cScrollState m_State;
+    eScrollPart m_eTracking = eScrollPart::kNone;
+    int m_nGrabOffset = 0; // where in the thumb the mouse took it
 };
 
 // The bars of windows with WS_HSCROLL / WS_VSCROLL, which nc_scroll.cpp draws and drives.
 struct cWindowBars
 {
-    std::mutex lock;
-    std::map<std::pair<HWND, int>, cScrollState> bars;
+    std::mutex m_Lock;
+    std::map<std::pair<HWND, int>, cScrollState> m_Bars;
 };
 
 cWindowBars& WindowBars()
@@ -131,7 +131,7 @@ void Paint(HWND h, cScrollBar& b, HDC hdc)
 {
     RECT rc;
     GetClientRect(h, &rc);
-    DrawScrollBar(hdc, rc, IsVert(h), b.s, b.eTracking, IsWindowEnabled(h) != FALSE);
+    DrawScrollBar(hdc, rc, IsVert(h), b.m_State, b.m_eTracking, IsWindowEnabled(h) != FALSE);
 }
 
 LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -152,8 +152,8 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         {
             const auto* si = reinterpret_cast<const SCROLLINFO*>(lParam);
             if (!si)
-                return b->s.nPos;
-            const int pos = Apply(b->s, *si);
+                return b->m_State.nPos;
+            const int pos = Apply(b->m_State, *si);
             if (wParam)
                 InvalidateRect(h, nullptr, FALSE);
             return pos;
@@ -163,31 +163,31 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             auto* si = reinterpret_cast<SCROLLINFO*>(lParam);
             if (!si)
                 return FALSE;
-            Read(b->s, *si);
+            Read(b->m_State, *si);
             return TRUE;
         }
         case SBM_SETPOS:
         {
-            const int old = b->s.nPos;
-            b->s.nPos = static_cast<int>(wParam);
-            Clamp(b->s);
+            const int old = b->m_State.nPos;
+            b->m_State.nPos = static_cast<int>(wParam);
+            Clamp(b->m_State);
             if (lParam)
                 InvalidateRect(h, nullptr, FALSE);
             return old;
         }
         case SBM_GETPOS:
-            return b->s.nPos;
+            return b->m_State.nPos;
         case SBM_SETRANGE:
-            b->s.nMin = static_cast<int>(wParam);
-            b->s.nMax = static_cast<int>(lParam);
-            Clamp(b->s);
+            b->m_State.nMin = static_cast<int>(wParam);
+            b->m_State.nMax = static_cast<int>(lParam);
+            Clamp(b->m_State);
             InvalidateRect(h, nullptr, FALSE);
-            return b->s.nPos;
+            return b->m_State.nPos;
         case SBM_GETRANGE:
             if (wParam)
-                *reinterpret_cast<LPINT>(wParam) = b->s.nMin;
+                *reinterpret_cast<LPINT>(wParam) = b->m_State.nMin;
             if (lParam)
-                *reinterpret_cast<LPINT>(lParam) = b->s.nMax;
+                *reinterpret_cast<LPINT>(lParam) = b->m_State.nMax;
             return 0;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS;
@@ -201,13 +201,13 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
         {
-            if (b->s.nMax <= b->s.nMin)
+            if (b->m_State.nMax <= b->m_State.nMin)
                 return 0;
-            const cScrollLayout l = Layout(h, b->s);
+            const cScrollLayout l = Layout(h, b->m_State);
             const int at = IsVert(h) ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam);
-            b->eTracking = ScrollPartAt(l, at);
+            b->m_eTracking = ScrollPartAt(l, at);
             int code = -1;
-            switch (b->eTracking)
+            switch (b->m_eTracking)
             {
                 case eScrollPart::kArrowBack:
                     code = SB_LINEUP;
@@ -222,8 +222,8 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                     code = SB_PAGEDOWN;
                     break;
                 default:
-                    b->nGrabOffset = at - l.nThumbAt;
-                    b->s.nTrackPos = b->s.nPos;
+                    b->m_nGrabOffset = at - l.nThumbAt;
+                    b->m_State.nTrackPos = b->m_State.nPos;
                     break;
             }
             SetCapture(h);
@@ -233,27 +233,28 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         case WM_MOUSEMOVE:
-            if (b->eTracking == eScrollPart::kThumb)
+            if (b->m_eTracking == eScrollPart::kThumb)
             {
-                const cScrollLayout l = Layout(h, b->s);
-                const int pos = ScrollTrackPosAt(
-                    l, b->s, (IsVert(h) ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam)) - b->nGrabOffset);
-                if (pos != b->s.nTrackPos)
+                const cScrollLayout l = Layout(h, b->m_State);
+                const int pos = ScrollTrackPosAt(l, b->m_State,
+                                                 (IsVert(h) ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam)) -
+                                                     b->m_nGrabOffset);
+                if (pos != b->m_State.nTrackPos)
                 {
-                    b->s.nTrackPos = pos;
-                    Notify(h, SB_THUMBTRACK, b->s.nTrackPos);
+                    b->m_State.nTrackPos = pos;
+                    Notify(h, SB_THUMBTRACK, b->m_State.nTrackPos);
                 }
             }
             return 0;
         case WM_LBUTTONUP:
-            if (b->eTracking != eScrollPart::kNone)
+            if (b->m_eTracking != eScrollPart::kNone)
             {
-                const bool bThumb = b->eTracking == eScrollPart::kThumb;
-                b->eTracking = eScrollPart::kNone;
+                const bool bThumb = b->m_eTracking == eScrollPart::kThumb;
+                b->m_eTracking = eScrollPart::kNone;
                 ReleaseCapture();
                 InvalidateRect(h, nullptr, FALSE);
                 if (bThumb)
-                    Notify(h, SB_THUMBPOSITION, b->s.nTrackPos);
+                    Notify(h, SB_THUMBPOSITION, b->m_State.nTrackPos);
                 Notify(h, SB_ENDSCROLL, 0);
             }
             return 0;
@@ -379,9 +380,9 @@ void DrawScrollBar(HDC hdc, const RECT& rc, bool bVert, const cScrollState& s, e
 bool GetWindowBarState(HWND hWnd, int nBar, cScrollState* pState)
 {
     cWindowBars& t = WindowBars();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.bars.find({hWnd, nBar});
-    if (it == t.bars.end())
+    std::lock_guard<std::mutex> guard(t.m_Lock);
+    auto it = t.m_Bars.find({hWnd, nBar});
+    if (it == t.m_Bars.end())
         return false;
     *pState = it->second;
     return true;
@@ -390,18 +391,18 @@ bool GetWindowBarState(HWND hWnd, int nBar, cScrollState* pState)
 void SetWindowBarTrackPos(HWND hWnd, int nBar, int nTrackPos)
 {
     cWindowBars& t = WindowBars();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.bars.find({hWnd, nBar});
-    if (it != t.bars.end())
+    std::lock_guard<std::mutex> guard(t.m_Lock);
+    auto it = t.m_Bars.find({hWnd, nBar});
+    if (it != t.m_Bars.end())
         it->second.nTrackPos = nTrackPos;
 }
 
 void ForgetWindowBars(HWND hWnd)
 {
     cWindowBars& t = WindowBars();
-    std::lock_guard<std::mutex> guard(t.lock);
-    t.bars.erase({hWnd, SB_HORZ});
-    t.bars.erase({hWnd, SB_VERT});
+    std::lock_guard<std::mutex> guard(t.m_Lock);
+    t.m_Bars.erase({hWnd, SB_HORZ});
+    t.m_Bars.erase({hWnd, SB_VERT});
 }
 
 void RegisterScrollBarClass()
@@ -425,10 +426,10 @@ int SetScrollInfo(HWND hWnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw)
     bool bChanged;
     {
         plat::cWindowBars& t = plat::WindowBars();
-        std::lock_guard<std::mutex> guard(t.lock);
-        auto it = t.bars.find({hWnd, nBar});
-        bChanged = it == t.bars.end();
-        plat::cScrollState& st = bChanged ? t.bars[{hWnd, nBar}] : it->second;
+        std::lock_guard<std::mutex> guard(t.m_Lock);
+        auto it = t.m_Bars.find({hWnd, nBar});
+        bChanged = it == t.m_Bars.end();
+        plat::cScrollState& st = bChanged ? t.m_Bars[{hWnd, nBar}] : it->second;
         const plat::cScrollState before = st;
         pos = plat::Apply(st, *lpsi);
         bChanged = bChanged || before.nMin != st.nMin || before.nMax != st.nMax || before.nPage != st.nPage ||
@@ -449,9 +450,9 @@ BOOL GetScrollInfo(HWND hWnd, int nBar, LPSCROLLINFO lpsi)
     if (nBar != SB_HORZ && nBar != SB_VERT)
         return FALSE;
     plat::cWindowBars& t = plat::WindowBars();
-    std::lock_guard<std::mutex> guard(t.lock);
-    auto it = t.bars.find({hWnd, nBar});
-    if (it == t.bars.end())
+    std::lock_guard<std::mutex> guard(t.m_Lock);
+    auto it = t.m_Bars.find({hWnd, nBar});
+    if (it == t.m_Bars.end())
         return FALSE; // a window bar that was never set has no information, as on Windows
     plat::Read(it->second, *lpsi);
     return TRUE;

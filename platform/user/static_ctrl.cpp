@@ -13,9 +13,9 @@ namespace
 
 struct cStatic
 {
-    HFONT hFont = nullptr;
-    HBITMAP hBitmap = nullptr;
-    HICON hIcon = nullptr;
+    HFONT m_hFont = nullptr;
+    HBITMAP m_hBitmap = nullptr;
+    HICON m_hIcon = nullptr;
 };
 
 DWORD Type(HWND h)
@@ -105,10 +105,10 @@ void Paint(HWND h, cStatic& s, HDC hdc)
     if (type == SS_BITMAP)
     {
         BITMAP bm;
-        if (s.hBitmap && GetObjectA(s.hBitmap, sizeof bm, &bm))
+        if (s.m_hBitmap && GetObjectA(s.m_hBitmap, sizeof bm, &bm))
         {
             HDC mem = CreateCompatibleDC(hdc);
-            HGDIOBJ old = SelectObject(mem, s.hBitmap);
+            HGDIOBJ old = SelectObject(mem, s.m_hBitmap);
             int x = 0, y = 0;
             if (style & SS_CENTERIMAGE)
             {
@@ -122,8 +122,8 @@ void Paint(HWND h, cStatic& s, HDC hdc)
     }
     else if (type == SS_ICON)
     {
-        if (s.hIcon)
-            DrawIconPixels(hdc, s.hIcon, 0, 0);
+        if (s.m_hIcon)
+            DrawIconPixels(hdc, s.m_hIcon, 0, 0);
     }
     else
     {
@@ -142,7 +142,7 @@ void Paint(HWND h, cStatic& s, HDC hdc)
             fmt |= DT_NOPREFIX;
         if (style & SS_CENTERIMAGE)
             fmt = (fmt & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
-        HGDIOBJ oldFont = SelectCtlFont(hdc, s.hFont);
+        HGDIOBJ oldFont = SelectCtlFont(hdc, s.m_hFont);
         DrawCtlText(hdc, text, rc, fmt, IsWindowEnabled(h) != FALSE);
         SelectObject(hdc, oldFont);
     }
@@ -171,20 +171,20 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 return HTTRANSPARENT;
             break;
         case WM_SETFONT:
-            s->hFont = reinterpret_cast<HFONT>(wParam);
+            s->m_hFont = reinterpret_cast<HFONT>(wParam);
             if (lParam)
                 InvalidateRect(h, nullptr, TRUE);
             return 0;
         case WM_GETFONT:
-            return reinterpret_cast<LRESULT>(s->hFont);
+            return reinterpret_cast<LRESULT>(s->m_hFont);
         case STM_SETIMAGE:
         {
             if (wParam == IMAGE_BITMAP)
             {
-                HBITMAP old = s->hBitmap;
-                s->hBitmap = reinterpret_cast<HBITMAP>(lParam);
+                HBITMAP old = s->m_hBitmap;
+                s->m_hBitmap = reinterpret_cast<HBITMAP>(lParam);
                 BITMAP bm;
-                if (Type(h) == SS_BITMAP && s->hBitmap && GetObjectA(s->hBitmap, sizeof bm, &bm))
+                if (Type(h) == SS_BITMAP && s->m_hBitmap && GetObjectA(s->m_hBitmap, sizeof bm, &bm))
                     FitToPicture(h, bm.bmWidth, bm.bmHeight);
                 InvalidateRect(h, nullptr, TRUE);
                 return reinterpret_cast<LRESULT>(old);
@@ -194,22 +194,22 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         case STM_GETIMAGE:
-            return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(s->hBitmap)
-                   : wParam == IMAGE_ICON ? reinterpret_cast<LRESULT>(s->hIcon)
+            return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(s->m_hBitmap)
+                   : wParam == IMAGE_ICON ? reinterpret_cast<LRESULT>(s->m_hIcon)
                                           : 0;
         case STM_SETICON:
         {
-            HICON old = s->hIcon;
-            s->hIcon = reinterpret_cast<HICON>(wParam);
+            HICON old = s->m_hIcon;
+            s->m_hIcon = reinterpret_cast<HICON>(wParam);
             int w = 0, ht = 0;
             std::vector<uint32_t> px;
-            if (Type(h) == SS_ICON && GetIconPixels(s->hIcon, w, ht, px))
+            if (Type(h) == SS_ICON && GetIconPixels(s->m_hIcon, w, ht, px))
                 FitToPicture(h, w, ht);
             InvalidateRect(h, nullptr, TRUE);
             return reinterpret_cast<LRESULT>(old);
         }
         case STM_GETICON:
-            return reinterpret_cast<LRESULT>(s->hIcon);
+            return reinterpret_cast<LRESULT>(s->m_hIcon);
         case WM_SETTEXT:
         case WM_ENABLE:
         {

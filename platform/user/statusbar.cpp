@@ -22,24 +22,24 @@ constexpr size_t kMaxParts = 256;
 
 struct cPart
 {
-    std::string text;
-    WORD type = 0; // SBT_*
+    std::string m_strText;
+    WORD m_wType = 0; // SBT_*
 };
 
 struct cStatus
 {
-    std::vector<int> edges{-1}; // right edge of each part; -1 reaches the bar's end
-    std::vector<cPart> parts{1};
-    cPart simple;
-    bool bSimple = false;
-    HFONT hFont = nullptr;
-    bool bSizing = false;
+    std::vector<int> m_vEdges{-1}; // right edge of each part; -1 reaches the bar's end
+    std::vector<cPart> m_vParts{1};
+    cPart m_Simple;
+    bool m_bSimple = false;
+    HFONT m_hFont = nullptr;
+    bool m_bSizing = false;
 };
 
 int BarHeight(HWND h, const cStatus& s)
 {
     HDC hdc = GetDC(h);
-    HGDIOBJ old = SelectCtlFont(hdc, s.hFont);
+    HGDIOBJ old = SelectCtlFont(hdc, s.m_hFont);
     TEXTMETRICA tm{};
     GetTextMetricsA(hdc, &tm);
     SelectObject(hdc, old);
@@ -57,7 +57,7 @@ void Place(HWND h, cStatus& s)
 {
     const DWORD style = static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE));
     HWND parent = GetParent(h);
-    if (!parent || (style & CCS_NORESIZE) || s.bSizing)
+    if (!parent || (style & CCS_NORESIZE) || s.m_bSizing)
         return;
     RECT pc;
     GetClientRect(parent, &pc);
@@ -72,9 +72,9 @@ void Place(HWND h, cStatus& s)
         x = at.x;
         y = at.y;
     }
-    s.bSizing = true;
+    s.m_bSizing = true;
     SetWindowPos(h, nullptr, x, y, pc.right - x, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    s.bSizing = false;
+    s.m_bSizing = false;
 }
 
 RECT PartRect(HWND h, const cStatus& s, size_t i)
@@ -82,21 +82,21 @@ RECT PartRect(HWND h, const cStatus& s, size_t i)
     RECT rc;
     GetClientRect(h, &rc);
     const int end = rc.right - GripWidth(h);
-    if (s.bSimple)
+    if (s.m_bSimple)
         return RECT{0, kTopBorder, rc.right, rc.bottom};
-    const int left = i == 0 ? 0 : std::max(0, s.edges[i - 1]) + kPartGap;
-    int right = s.edges[i] < 0 ? rc.right : s.edges[i];
-    if (s.edges[i] < 0 || i + 1 == s.edges.size())
+    const int left = i == 0 ? 0 : std::max(0, s.m_vEdges[i - 1]) + kPartGap;
+    int right = s.m_vEdges[i] < 0 ? rc.right : s.m_vEdges[i];
+    if (s.m_vEdges[i] < 0 || i + 1 == s.m_vEdges.size())
         right = std::min(right, std::max(left, end));
     return RECT{left, kTopBorder, std::max(left, right), rc.bottom};
 }
 
 void DrawPart(HDC hdc, const RECT& rc, const cPart& part)
 {
-    if (!(part.type & SBT_NOBORDERS))
+    if (!(part.m_wType & SBT_NOBORDERS))
     {
         const COLORREF dark = GetSysColor(COLOR_BTNSHADOW), light = GetSysColor(COLOR_BTNHIGHLIGHT);
-        const bool bOut = (part.type & SBT_POPOUT) != 0;
+        const bool bOut = (part.m_wType & SBT_POPOUT) != 0;
         DrawLine(hdc, rc.left, rc.bottom - 1, rc.left, rc.top, bOut ? light : dark);
         DrawLine(hdc, rc.left, rc.top, rc.right - 1, rc.top, bOut ? light : dark);
         DrawLine(hdc, rc.right - 1, rc.top, rc.right - 1, rc.bottom - 1, bOut ? dark : light);
@@ -104,7 +104,7 @@ void DrawPart(HDC hdc, const RECT& rc, const cPart& part)
     }
     RECT tr{rc.left + 3, rc.top + 1, rc.right - 2, rc.bottom - 1};
     SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
-    DrawCtlText(hdc, part.text, tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, true);
+    DrawCtlText(hdc, part.m_strText, tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, true);
 }
 
 // Three diagonal ridges in the bottom right corner.
@@ -125,17 +125,17 @@ void Paint(HWND h, cStatus& s, HDC hdc)
     RECT rc;
     GetClientRect(h, &rc);
     FillSysColor(hdc, rc, COLOR_BTNFACE);
-    HGDIOBJ old = SelectCtlFont(hdc, s.hFont);
-    if (s.bSimple)
+    HGDIOBJ old = SelectCtlFont(hdc, s.m_hFont);
+    if (s.m_bSimple)
     {
-        cPart plain = s.simple;
-        plain.type |= SBT_NOBORDERS;
+        cPart plain = s.m_Simple;
+        plain.m_wType |= SBT_NOBORDERS;
         DrawPart(hdc, PartRect(h, s, 0), plain);
     }
     else
     {
-        for (size_t i = 0; i < s.parts.size(); ++i)
-            DrawPart(hdc, PartRect(h, s, i), s.parts[i]);
+        for (size_t i = 0; i < s.m_vParts.size(); ++i)
+            DrawPart(hdc, PartRect(h, s, i), s.m_vParts[i]);
     }
     SelectObject(hdc, old);
     if (GetWindowLongA(h, GWL_STYLE) & SBARS_SIZEGRIP)
@@ -147,8 +147,8 @@ cPart* PartOf(cStatus& s, WPARAM wParam)
 {
     const size_t i = wParam & 0xFF;
     if (i == SB_SIMPLEID)
-        return &s.simple;
-    return i < s.parts.size() ? &s.parts[i] : nullptr;
+        return &s.m_Simple;
+    return i < s.m_vParts.size() ? &s.m_vParts[i] : nullptr;
 }
 
 LRESULT CALLBACK StatusProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -169,7 +169,7 @@ LRESULT CALLBACK StatusProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         {
             const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
             if (cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
-                s->parts[0].text = cs->lpszName;
+                s->m_vParts[0].m_strText = cs->lpszName;
             Place(h, *s);
             return 0;
         }
@@ -178,9 +178,9 @@ LRESULT CALLBACK StatusProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             cPart* part = PartOf(*s, wParam);
             if (!part)
                 return FALSE;
-            part->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-            part->type = static_cast<WORD>(wParam & 0xFF00);
-            if ((part == &s->simple) == s->bSimple)
+            part->m_strText = lParam ? reinterpret_cast<const char*>(lParam) : "";
+            part->m_wType = static_cast<WORD>(wParam & 0xFF00);
+            if ((part == &s->m_Simple) == s->m_bSimple)
                 InvalidateRect(h, nullptr, FALSE);
             return TRUE;
         }
@@ -191,65 +191,66 @@ LRESULT CALLBACK StatusProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             if (!part)
                 return 0;
             if (msg == SB_GETTEXTA && lParam)
-                std::memcpy(reinterpret_cast<char*>(lParam), part->text.c_str(), part->text.size() + 1);
-            return MAKELONG(part->text.size(), part->type);
+                std::memcpy(reinterpret_cast<char*>(lParam), part->m_strText.c_str(),
+                            part->m_strText.size() + 1);
+            return MAKELONG(part->m_strText.size(), part->m_wType);
         }
         case SB_SETPARTS:
         {
             const auto* edges = reinterpret_cast<const int*>(lParam);
             if (wParam == 0 || wParam > kMaxParts || !edges)
                 return FALSE;
-            s->edges.assign(edges, edges + wParam);
-            s->parts.resize(wParam);
+            s->m_vEdges.assign(edges, edges + wParam);
+            s->m_vParts.resize(wParam);
             InvalidateRect(h, nullptr, FALSE);
             return TRUE;
         }
         case SB_GETPARTS:
             if (auto* out = reinterpret_cast<int*>(lParam))
-                std::copy_n(s->edges.begin(), std::min<size_t>(wParam, s->edges.size()), out);
-            return static_cast<LRESULT>(s->edges.size());
+                std::copy_n(s->m_vEdges.begin(), std::min<size_t>(wParam, s->m_vEdges.size()), out);
+            return static_cast<LRESULT>(s->m_vEdges.size());
         case SB_GETRECT:
         {
             auto* out = reinterpret_cast<RECT*>(lParam);
-            if (!out || (!s->bSimple && wParam >= s->parts.size()))
+            if (!out || (!s->m_bSimple && wParam >= s->m_vParts.size()))
                 return FALSE;
-            *out = PartRect(h, *s, s->bSimple ? 0 : wParam);
+            *out = PartRect(h, *s, s->m_bSimple ? 0 : wParam);
             return TRUE;
         }
         case SB_SIMPLE:
-            if (s->bSimple != (wParam != 0))
+            if (s->m_bSimple != (wParam != 0))
             {
-                s->bSimple = wParam != 0;
+                s->m_bSimple = wParam != 0;
                 InvalidateRect(h, nullptr, FALSE);
             }
             return 0;
         case SB_ISSIMPLE:
-            return s->bSimple;
+            return s->m_bSimple;
         case WM_SETTEXT:
-            s->parts[0].text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-            s->parts[0].type = 0;
+            s->m_vParts[0].m_strText = lParam ? reinterpret_cast<const char*>(lParam) : "";
+            s->m_vParts[0].m_wType = 0;
             InvalidateRect(h, nullptr, FALSE);
             return TRUE;
         case WM_GETTEXTLENGTH:
-            return static_cast<LRESULT>(s->parts[0].text.size());
+            return static_cast<LRESULT>(s->m_vParts[0].m_strText.size());
         case WM_GETTEXT:
         {
             auto* out = reinterpret_cast<char*>(lParam);
             if (!out || wParam == 0)
                 return 0;
-            const size_t n = std::min(s->parts[0].text.size(), wParam - 1);
-            std::memcpy(out, s->parts[0].text.data(), n);
+            const size_t n = std::min(s->m_vParts[0].m_strText.size(), wParam - 1);
+            std::memcpy(out, s->m_vParts[0].m_strText.data(), n);
             out[n] = '\0';
             return static_cast<LRESULT>(n);
         }
         case WM_SETFONT:
-            s->hFont = reinterpret_cast<HFONT>(wParam);
+            s->m_hFont = reinterpret_cast<HFONT>(wParam);
             Place(h, *s);
             if (lParam)
                 InvalidateRect(h, nullptr, FALSE);
             return 0;
         case WM_GETFONT:
-            return reinterpret_cast<LRESULT>(s->hFont);
+            return reinterpret_cast<LRESULT>(s->m_hFont);
         case WM_SIZE:
             Place(h, *s);
             InvalidateRect(h, nullptr, FALSE);

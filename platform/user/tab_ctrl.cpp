@@ -25,25 +25,25 @@ constexpr int kArrowWidth = 16;
 
 struct cTab
 {
-    std::string strText;
-    LPARAM lParam = 0;
+    std::string m_strText;
+    LPARAM m_lParam = 0;
 };
 
 struct cTabCtrl
 {
-    std::vector<cTab> items;
-    int nCur = -1;
-    int nFirst = 0; // the first tab shown by a single row that scrolls
-    bool bFocus = false;
-    HFONT hFont = nullptr;
+    std::vector<cTab> m_vItems;
+    int m_nCur = -1;
+    int m_nFirst = 0; // the first tab shown by a single row that scrolls
+    bool m_bFocus = false;
+    HFONT m_hFont = nullptr;
 };
 
 struct cLayout
 {
-    std::vector<RECT> rects; // each tab, not counting the selected tab's stand-out
-    int nRows = 1;
-    int nHeader = 0;      // from the top to the display frame
-    bool bArrows = false; // a single row that does not fit
+    std::vector<RECT> m_vRects; // each tab, not counting the selected tab's stand-out
+    int m_nRows = 1;
+    int m_nHeader = 0;      // from the top to the display frame
+    bool m_bArrows = false; // a single row that does not fit
 };
 
 bool Inside(const RECT& r, POINT pt)
@@ -60,15 +60,15 @@ DWORD Style(HWND h)
 void Measure(HWND h, const cTabCtrl& t, std::vector<int>& widths, int& rowHeight)
 {
     HDC hdc = GetDC(h);
-    HGDIOBJ old = SelectCtlFont(hdc, t.hFont);
+    HGDIOBJ old = SelectCtlFont(hdc, t.m_hFont);
     SIZE sz{0, 0};
     GetTextExtentPoint32A(hdc, "Ag", 2, &sz);
     rowHeight = sz.cy + 2 * 3;
     widths.clear();
-    for (const cTab& tab : t.items)
+    for (const cTab& tab : t.m_vItems)
     {
         SIZE ext{0, 0};
-        GetTextExtentPoint32A(hdc, tab.strText.c_str(), static_cast<int>(tab.strText.size()), &ext);
+        GetTextExtentPoint32A(hdc, tab.m_strText.c_str(), static_cast<int>(tab.m_strText.size()), &ext);
         widths.push_back(std::max(kMinTab, static_cast<int>(ext.cx) + 2 * kPadding));
     }
     SelectObject(hdc, old);
@@ -82,7 +82,7 @@ cLayout Layout(HWND h, const cTabCtrl& t, int width)
     int rowHeight = 0;
     Measure(h, t, widths, rowHeight);
     const int n = static_cast<int>(widths.size());
-    l.rects.assign(static_cast<size_t>(n), RECT{0, 0, 0, 0});
+    l.m_vRects.assign(static_cast<size_t>(n), RECT{0, 0, 0, 0});
     const int room = std::max(1, width - 2 * kEdge);
     if (Style(h) & TCS_MULTILINE)
     {
@@ -99,28 +99,29 @@ cLayout Layout(HWND h, const cTabCtrl& t, int width)
         }
         if (rows.empty())
             rows.push_back({0, 0});
-        l.nRows = static_cast<int>(rows.size());
+        l.m_nRows = static_cast<int>(rows.size());
         int selRow = 0;
-        for (int r = 0; r < l.nRows; ++r)
-            if (t.nCur >= rows[size_t(r)].first && t.nCur < rows[size_t(r)].first + rows[size_t(r)].second)
+        for (int r = 0; r < l.m_nRows; ++r)
+            if (t.m_nCur >= rows[size_t(r)].first &&
+                t.m_nCur < rows[size_t(r)].first + rows[size_t(r)].second)
                 selRow = r;
-        for (int r = 0; r < l.nRows; ++r)
+        for (int r = 0; r < l.m_nRows; ++r)
         {
             // The selected tab's row is at the bottom, the rows after it above it in turn.
-            const int fromBottom = (r - selRow + l.nRows) % l.nRows;
-            const int top = kEdge + (l.nRows - 1 - fromBottom) * rowHeight;
+            const int fromBottom = (r - selRow + l.m_nRows) % l.m_nRows;
+            const int top = kEdge + (l.m_nRows - 1 - fromBottom) * rowHeight;
             const auto [first, count] = rows[size_t(r)];
             int used = 0;
             for (int k = 0; k < count; ++k)
                 used += widths[size_t(first + k)];
-            const int extra = l.nRows > 1 ? std::max(0, room - used) : 0;
+            const int extra = l.m_nRows > 1 ? std::max(0, room - used) : 0;
             int x = kEdge;
             for (int k = 0; k < count; ++k)
             {
                 int w = widths[size_t(first + k)];
                 if (count)
                     w += extra / count + (k == count - 1 ? extra % count : 0);
-                l.rects[size_t(first + k)] = RECT{x, top, x + w, top + rowHeight};
+                l.m_vRects[size_t(first + k)] = RECT{x, top, x + w, top + rowHeight};
                 x += w;
             }
         }
@@ -130,17 +131,17 @@ cLayout Layout(HWND h, const cTabCtrl& t, int width)
         int total = 0;
         for (int w : widths)
             total += w;
-        l.bArrows = total > room;
+        l.m_bArrows = total > room;
         int x = kEdge;
-        for (int k = 0; k < std::min(t.nFirst, n); ++k)
+        for (int k = 0; k < std::min(t.m_nFirst, n); ++k)
             x -= widths[size_t(k)];
         for (int k = 0; k < n; ++k)
         {
-            l.rects[size_t(k)] = RECT{x, kEdge, x + widths[size_t(k)], kEdge + rowHeight};
+            l.m_vRects[size_t(k)] = RECT{x, kEdge, x + widths[size_t(k)], kEdge + rowHeight};
             x += widths[size_t(k)];
         }
     }
-    l.nHeader = kEdge + l.nRows * rowHeight;
+    l.m_nHeader = kEdge + l.m_nRows * rowHeight;
     return l;
 }
 
@@ -161,26 +162,26 @@ RECT ArrowRect(HWND h, const cLayout& l, int which) // 0 back, 1 forward
     RECT rc;
     GetClientRect(h, &rc);
     const int right = rc.right - (which ? 0 : kArrowWidth);
-    return RECT{right - kArrowWidth, kEdge, right, l.nHeader - 1};
+    return RECT{right - kArrowWidth, kEdge, right, l.m_nHeader - 1};
 }
 
 int HitTest(HWND h, const cTabCtrl& t, POINT pt)
 {
     const cLayout l = LayoutNow(h, t);
-    if (l.bArrows)
+    if (l.m_bArrows)
     {
         const RECT back = ArrowRect(h, l, 0);
-        if (pt.x >= back.left && pt.y < l.nHeader)
+        if (pt.x >= back.left && pt.y < l.m_nHeader)
             return -1;
     }
-    if (t.nCur >= 0 && t.nCur < static_cast<int>(l.rects.size()))
+    if (t.m_nCur >= 0 && t.m_nCur < static_cast<int>(l.m_vRects.size()))
     {
-        const RECT r = Standing(l.rects[size_t(t.nCur)]);
+        const RECT r = Standing(l.m_vRects[size_t(t.m_nCur)]);
         if (Inside(r, pt))
-            return t.nCur;
+            return t.m_nCur;
     }
-    for (size_t i = 0; i < l.rects.size(); ++i)
-        if (Inside(l.rects[i], pt))
+    for (size_t i = 0; i < l.m_vRects.size(); ++i)
+        if (Inside(l.m_vRects[i], pt))
             return static_cast<int>(i);
     return -1;
 }
@@ -195,30 +196,30 @@ LRESULT NotifyCode(HWND h, UINT code)
 // Scrolls a single row so that the selected tab is in view.
 void Reveal(HWND h, cTabCtrl& t)
 {
-    if ((Style(h) & TCS_MULTILINE) || t.nCur < 0)
+    if ((Style(h) & TCS_MULTILINE) || t.m_nCur < 0)
         return;
-    if (t.nCur < t.nFirst)
-        t.nFirst = t.nCur;
+    if (t.m_nCur < t.m_nFirst)
+        t.m_nFirst = t.m_nCur;
     RECT rc;
     GetClientRect(h, &rc);
     for (;;)
     {
         const cLayout l = Layout(h, t, rc.right);
-        const int limit = l.bArrows ? rc.right - 2 * kArrowWidth : rc.right;
-        if (t.nFirst >= t.nCur || l.rects[size_t(t.nCur)].right <= limit)
+        const int limit = l.m_bArrows ? rc.right - 2 * kArrowWidth : rc.right;
+        if (t.m_nFirst >= t.m_nCur || l.m_vRects[size_t(t.m_nCur)].right <= limit)
             break;
-        ++t.nFirst;
+        ++t.m_nFirst;
     }
 }
 
 // The user's change of tab: the parent may refuse it.
 void UserSelect(HWND h, cTabCtrl& t, int index)
 {
-    if (index < 0 || index >= static_cast<int>(t.items.size()) || index == t.nCur)
+    if (index < 0 || index >= static_cast<int>(t.m_vItems.size()) || index == t.m_nCur)
         return;
     if (NotifyCode(h, TCN_SELCHANGING) || !IsWindow(h))
         return;
-    t.nCur = index;
+    t.m_nCur = index;
     Reveal(h, t);
     InvalidateRect(h, nullptr, FALSE);
     NotifyCode(h, TCN_SELCHANGE);
@@ -242,28 +243,28 @@ void Paint(HWND h, const cTabCtrl& t, HDC hdc)
     GetClientRect(h, &rc);
     const cLayout l = Layout(h, t, rc.right);
     FillSysColor(hdc, rc, COLOR_BTNFACE);
-    const RECT frame{0, l.nHeader, rc.right, rc.bottom};
+    const RECT frame{0, l.m_nHeader, rc.right, rc.bottom};
     DrawEdge3d(hdc, frame, false, true);
-    HGDIOBJ oldFont = SelectCtlFont(hdc, t.hFont);
+    HGDIOBJ oldFont = SelectCtlFont(hdc, t.m_hFont);
     SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
     const bool bEnabled = IsWindowEnabled(h) != FALSE;
-    const int limit = l.bArrows ? rc.right - 2 * kArrowWidth : rc.right;
-    for (size_t i = 0; i < l.rects.size(); ++i)
-        if (static_cast<int>(i) != t.nCur && l.rects[i].right > 0 && l.rects[i].left < limit)
-            DrawTab(hdc, l.rects[i], t.items[i].strText, bEnabled);
-    if (t.nCur >= 0 && t.nCur < static_cast<int>(l.rects.size()))
+    const int limit = l.m_bArrows ? rc.right - 2 * kArrowWidth : rc.right;
+    for (size_t i = 0; i < l.m_vRects.size(); ++i)
+        if (static_cast<int>(i) != t.m_nCur && l.m_vRects[i].right > 0 && l.m_vRects[i].left < limit)
+            DrawTab(hdc, l.m_vRects[i], t.m_vItems[i].m_strText, bEnabled);
+    if (t.m_nCur >= 0 && t.m_nCur < static_cast<int>(l.m_vRects.size()))
     {
-        const RECT r = Standing(l.rects[size_t(t.nCur)]);
+        const RECT r = Standing(l.m_vRects[size_t(t.m_nCur)]);
         if (r.right > 0 && r.left < limit)
         {
-            DrawTab(hdc, r, t.items[size_t(t.nCur)].strText, bEnabled);
+            DrawTab(hdc, r, t.m_vItems[size_t(t.m_nCur)].m_strText, bEnabled);
             // The selected tab opens into the display area.
-            FillSysColor(hdc, RECT{r.left + 1, l.nHeader, r.right - 2, l.nHeader + 2}, COLOR_BTNFACE);
-            if (t.bFocus)
+            FillSysColor(hdc, RECT{r.left + 1, l.m_nHeader, r.right - 2, l.m_nHeader + 2}, COLOR_BTNFACE);
+            if (t.m_bFocus)
                 DrawFocusFrame(hdc, RECT{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3});
         }
     }
-    if (l.bArrows)
+    if (l.m_bArrows)
         for (int which = 0; which < 2; ++which)
         {
             const RECT a = ArrowRect(h, l, which);
@@ -294,8 +295,8 @@ void RepaintSiblingsAbove(HWND h, const RECT& rcPaint)
         RECT r;
         if (!IsWindowVisible(s) || !GetWindowRect(s, &r))
             continue;
-        RECT both{std::max(r.left, painted.left), std::max(r.top, painted.top), std::min(r.right, painted.right),
-                  std::min(r.bottom, painted.bottom)};
+        RECT both{std::max(r.left, painted.left), std::max(r.top, painted.top),
+                  std::min(r.right, painted.right), std::min(r.bottom, painted.bottom)};
         if (both.right <= both.left || both.bottom <= both.top)
             continue;
         MapWindowPoints(nullptr, s, reinterpret_cast<POINT*>(&both), 2);
@@ -306,9 +307,9 @@ void RepaintSiblingsAbove(HWND h, const RECT& rcPaint)
 void ReadItem(const TCITEMA& in, cTab& tab)
 {
     if ((in.mask & TCIF_TEXT) && in.pszText)
-        tab.strText = in.pszText;
+        tab.m_strText = in.pszText;
     if (in.mask & TCIF_PARAM)
-        tab.lParam = in.lParam;
+        tab.m_lParam = in.lParam;
 }
 
 LRESULT CALLBACK TabCtrlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -316,7 +317,7 @@ LRESULT CALLBACK TabCtrlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
     cTabCtrl* t = CtlState<cTabCtrl>(h);
     if (!t && msg != WM_NCCREATE)
         return DefWindowProcA(h, msg, wParam, lParam);
-    const int count = t ? static_cast<int>(t->items.size()) : 0;
+    const int count = t ? static_cast<int>(t->m_vItems.size()) : 0;
     switch (msg)
     {
         case WM_NCCREATE:
@@ -336,11 +337,11 @@ LRESULT CALLBACK TabCtrlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             const int at = std::min(static_cast<int>(wParam), count);
             cTab tab;
             ReadItem(*item, tab);
-            t->items.insert(t->items.begin() + at, tab);
-            if (t->nCur < 0)
-                t->nCur = 0;
-            else if (at <= t->nCur)
-                ++t->nCur;
+            t->m_vItems.insert(t->m_vItems.begin() + at, tab);
+            if (t->m_nCur < 0)
+                t->m_nCur = 0;
+            else if (at <= t->m_nCur)
+                ++t->m_nCur;
             InvalidateRect(h, nullptr, FALSE);
             return at;
         }
@@ -351,7 +352,7 @@ LRESULT CALLBACK TabCtrlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             const int at = static_cast<int>(wParam);
             if (!item || at < 0 || at >= count)
                 return FALSE;
-            cTab& tab = t->items[size_t(at)];
+            cTab& tab = t->m_vItems[size_t(at)];
             if (msg == TCM_SETITEMA)
             {
                 ReadItem(*item, tab);
@@ -360,12 +361,12 @@ LRESULT CALLBACK TabCtrlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             }
             if ((item->mask & TCIF_TEXT) && item->pszText && item->cchTextMax > 0)
             {
-                const size_t n = std::min(tab.strText.size(), static_cast<size_t>(item->cchTextMax - 1));
-                std::memcpy(item->pszText, tab.strText.data(), n);
+                const size_t n = std::min(tab.m_strText.size(), static_cast<size_t>(item->cchTextMax - 1));
+                std::memcpy(item->pszText, tab.m_strText.data(), n);
                 item->pszText[n] = '\0';
             }
             if (item->mask & TCIF_PARAM)
-                item->lParam = tab.lParam;
+                item->lParam = tab.m_lParam;
             return TRUE;
         }
         case TCM_DELETEITEM:
@@ -373,19 +374,19 @@ LRESULT CALLBACK TabCtrlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             const int at = static_cast<int>(wParam);
             if (at < 0 || at >= count)
                 return FALSE;
-            t->items.erase(t->items.begin() + at);
-            if (at == t->nCur)
-                t->nCur = -1;
-            else if (at < t->nCur)
-                --t->nCur;
-            t->nFirst = std::clamp(t->nFirst, 0, std::max(0, count - 2));
+            t->m_vItems.erase(t->m_vItems.begin() + at);
+            if (at == t->m_nCur)
+                t->m_nCur = -1;
+            else if (at < t->m_nCur)
+                --t->m_nCur;
+            t->m_nFirst = std::clamp(t->m_nFirst, 0, std::max(0, count - 2));
             InvalidateRect(h, nullptr, FALSE);
             return TRUE;
         }
         case TCM_DELETEALLITEMS:
-            t->items.clear();
-            t->nCur = -1;
-            t->nFirst = 0;
+            t->m_vItems.clear();
+            t->m_nCur = -1;
+            t->m_nFirst = 0;
             InvalidateRect(h, nullptr, FALSE);
             return TRUE;
         case TCM_GETITEMRECT:
@@ -393,24 +394,24 @@ LRESULT CALLBACK TabCtrlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             const int at = static_cast<int>(wParam);
             if (at < 0 || at >= count || !lParam)
                 return FALSE;
-            *reinterpret_cast<RECT*>(lParam) = LayoutNow(h, *t).rects[size_t(at)];
+            *reinterpret_cast<RECT*>(lParam) = LayoutNow(h, *t).m_vRects[size_t(at)];
             return TRUE;
         }
         case TCM_GETCURSEL:
-            return t->nCur;
+            return t->m_nCur;
         case TCM_SETCURSEL:
         {
             const int at = static_cast<int>(wParam);
             if (at < 0 || at >= count)
                 return -1;
-            const int old = t->nCur;
-            t->nCur = at;
+            const int old = t->m_nCur;
+            t->m_nCur = at;
             Reveal(h, *t);
             InvalidateRect(h, nullptr, FALSE);
             return old;
         }
         case TCM_GETROWCOUNT:
-            return LayoutNow(h, *t).nRows;
+            return LayoutNow(h, *t).m_nRows;
         case TCM_ADJUSTRECT:
         {
             auto* r = reinterpret_cast<RECT*>(lParam);
@@ -419,30 +420,30 @@ LRESULT CALLBACK TabCtrlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             if (wParam)
             {
                 const int width = r->right - r->left + 2 * kInset;
-                const int header = Layout(h, *t, width).nHeader;
+                const int header = Layout(h, *t, width).m_nHeader;
                 *r = RECT{r->left - kInset, r->top - kInset - header, r->right + kInset, r->bottom + kInset};
             }
             else
             {
-                const int header = Layout(h, *t, r->right - r->left).nHeader;
+                const int header = Layout(h, *t, r->right - r->left).m_nHeader;
                 *r = RECT{r->left + kInset, r->top + header + kInset, r->right - kInset, r->bottom - kInset};
             }
             return 0;
         }
         case WM_SETFONT:
-            t->hFont = reinterpret_cast<HFONT>(wParam);
+            t->m_hFont = reinterpret_cast<HFONT>(wParam);
             if (lParam)
                 InvalidateRect(h, nullptr, FALSE);
             return 0;
         case WM_GETFONT:
-            return reinterpret_cast<LRESULT>(t->hFont);
+            return reinterpret_cast<LRESULT>(t->m_hFont);
         case WM_GETDLGCODE:
             // Ctrl+Tab turns the tabs rather than moving the focus.
             return DLGC_WANTARROWS |
                    ((wParam == VK_TAB && (GetKeyState(VK_CONTROL) & 0x8000)) ? DLGC_WANTTAB : 0);
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
-            t->bFocus = msg == WM_SETFOCUS;
+            t->m_bFocus = msg == WM_SETFOCUS;
             InvalidateRect(h, nullptr, FALSE);
             return 0;
         case WM_SIZE:
@@ -466,11 +467,11 @@ LRESULT CALLBACK TabCtrlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         {
             const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             const cLayout l = LayoutNow(h, *t);
-            if (l.bArrows && pt.y < l.nHeader && pt.x >= ArrowRect(h, l, 0).left)
+            if (l.m_bArrows && pt.y < l.m_nHeader && pt.x >= ArrowRect(h, l, 0).left)
             {
                 // The arrows scroll the row; the selection stays.
                 const int step = pt.x >= ArrowRect(h, l, 1).left ? 1 : -1;
-                t->nFirst = std::clamp(t->nFirst + step, 0, std::max(0, count - 1));
+                t->m_nFirst = std::clamp(t->m_nFirst + step, 0, std::max(0, count - 1));
                 InvalidateRect(h, nullptr, FALSE);
                 return 0;
             }
@@ -493,15 +494,15 @@ LRESULT CALLBACK TabCtrlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 case VK_TAB:
                     if (!bCtrl)
                         break;
-                    UserSelect(h, *t, ((t->nCur < 0 ? 0 : t->nCur) + (bShift ? count - 1 : 1)) % count);
+                    UserSelect(h, *t, ((t->m_nCur < 0 ? 0 : t->m_nCur) + (bShift ? count - 1 : 1)) % count);
                     return 0;
                 case VK_LEFT:
                 case VK_UP:
-                    UserSelect(h, *t, t->nCur - 1);
+                    UserSelect(h, *t, t->m_nCur - 1);
                     return 0;
                 case VK_RIGHT:
                 case VK_DOWN:
-                    UserSelect(h, *t, t->nCur + 1);
+                    UserSelect(h, *t, t->m_nCur + 1);
                     return 0;
                 default:
                     break;

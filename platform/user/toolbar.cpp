@@ -25,32 +25,32 @@ constexpr COLORREF kMaskColour = RGB(192, 192, 192); // transparent in added bit
 
 struct cImage
 {
-    int nWidth = 0;
-    int nHeight = 0;
-    std::vector<COLORREF> px; // rows top-down; CLR_INVALID is transparent
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    std::vector<COLORREF> m_vPx; // rows top-down; CLR_INVALID is transparent
 };
 
 struct cBarButton
 {
-    TBBUTTON tb{};
-    RECT rc{};
+    TBBUTTON m_Tb{};
+    RECT m_rc{};
 };
 
 struct cToolbar
 {
-    HWND hNotify = nullptr;
-    std::vector<cBarButton> buttons;
-    std::vector<cImage> images;
-    int nStandardIndex = -1; // where the standard images start, once added
-    std::vector<std::pair<HINSTANCE, UINT_PTR>> resourceBitmaps;
-    std::vector<int> resourceIndices;
-    bool bStructSizeOk = true;
-    SIZE bitmap{16, 15};
-    SIZE button{24, 22};
-    bool bButtonSizeSet = false;
-    int nTracked = -1; // the button the left button went down on
-    int nHot = -1;     // the button under the mouse (flat bars)
-    bool bSizing = false;
+    HWND m_hNotify = nullptr;
+    std::vector<cBarButton> m_vButtons;
+    std::vector<cImage> m_vImages;
+    int m_nStandardIndex = -1; // where the standard images start, once added
+    std::vector<std::pair<HINSTANCE, UINT_PTR>> m_vResourceBitmaps;
+    std::vector<int> m_vResourceIndices;
+    bool m_bStructSizeOk = true;
+    SIZE m_szBitmap{16, 15};
+    SIZE m_szButton{24, 22};
+    bool m_bButtonSizeSet = false;
+    int m_nTracked = -1; // the button the left button went down on
+    int m_nHot = -1;     // the button under the mouse (flat bars)
+    bool m_bSizing = false;
 };
 
 bool IsSeparator(const TBBUTTON& tb)
@@ -60,8 +60,8 @@ bool IsSeparator(const TBBUTTON& tb)
 
 int FindCommand(const cToolbar& t, WPARAM id)
 {
-    for (size_t i = 0; i < t.buttons.size(); ++i)
-        if (t.buttons[i].tb.idCommand == static_cast<int>(id))
+    for (size_t i = 0; i < t.m_vButtons.size(); ++i)
+        if (t.m_vButtons[i].m_Tb.idCommand == static_cast<int>(id))
             return static_cast<int>(i);
     return -1;
 }
@@ -73,25 +73,26 @@ int TopOfButtons(HWND h)
 
 int BarHeight(HWND h, const cToolbar& t)
 {
-    return TopOfButtons(h) + t.button.cy + kMargin;
+    return TopOfButtons(h) + t.m_szButton.cy + kMargin;
 }
 
 void Layout(HWND h, cToolbar& t)
 {
     int x = 0;
     const int top = TopOfButtons(h);
-    for (cBarButton& b : t.buttons)
+    for (cBarButton& b : t.m_vButtons)
     {
-        const int w = IsSeparator(b.tb) ? (b.tb.iBitmap > 0 ? b.tb.iBitmap : kDefaultSeparator) : t.button.cx;
-        b.rc = RECT{x, top, x + w, top + t.button.cy};
+        const int w =
+            IsSeparator(b.m_Tb) ? (b.m_Tb.iBitmap > 0 ? b.m_Tb.iBitmap : kDefaultSeparator) : t.m_szButton.cx;
+        b.m_rc = RECT{x, top, x + w, top + t.m_szButton.cy};
         x += w;
     }
 }
 
 void RedrawButton(HWND h, const cToolbar& t, int i)
 {
-    if (i >= 0 && i < static_cast<int>(t.buttons.size()))
-        InvalidateRect(h, &t.buttons[static_cast<size_t>(i)].rc, FALSE);
+    if (i >= 0 && i < static_cast<int>(t.m_vButtons.size()))
+        InvalidateRect(h, &t.m_vButtons[static_cast<size_t>(i)].m_rc, FALSE);
 }
 
 // Along the top of the parent (CCS_TOP, the default) or its bottom (CCS_BOTTOM), as wide as its
@@ -100,7 +101,7 @@ void AutoSize(HWND h, cToolbar& t)
 {
     const DWORD style = static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE));
     HWND parent = GetParent(h);
-    if (!parent || (style & CCS_NORESIZE) || t.bSizing)
+    if (!parent || (style & CCS_NORESIZE) || t.m_bSizing)
         return;
     RECT pc;
     GetClientRect(parent, &pc);
@@ -115,9 +116,9 @@ void AutoSize(HWND h, cToolbar& t)
         x = at.x;
         y = at.y;
     }
-    t.bSizing = true;
+    t.m_bSizing = true;
     SetWindowPos(h, nullptr, x, y, pc.right - x, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    t.bSizing = false;
+    t.m_bSizing = false;
 }
 
 // Bitmap pixels cut into images of the bar's bitmap size; kMaskColour becomes transparent.
@@ -126,7 +127,7 @@ int AddImagesFromBitmap(cToolbar& t, HBITMAP hbm, int nCount)
     BITMAP bm{};
     if (!hbm || GetObjectA(hbm, sizeof bm, &bm) != sizeof bm)
         return -1;
-    const int cx = t.bitmap.cx, cy = t.bitmap.cy;
+    const int cx = t.m_szBitmap.cx, cy = t.m_szBitmap.cy;
     if (nCount <= 0)
         nCount = bm.bmWidth / cx;
     if (nCount <= 0)
@@ -138,21 +139,21 @@ int AddImagesFromBitmap(cToolbar& t, HBITMAP hbm, int nCount)
         DeleteDC(mem);
         return -1;
     }
-    const int first = static_cast<int>(t.images.size());
+    const int first = static_cast<int>(t.m_vImages.size());
     for (int i = 0; i < nCount; ++i)
     {
         cImage img;
-        img.nWidth = cx;
-        img.nHeight = cy;
-        img.px.assign(static_cast<size_t>(cx) * cy, CLR_INVALID);
+        img.m_nWidth = cx;
+        img.m_nHeight = cy;
+        img.m_vPx.assign(static_cast<size_t>(cx) * cy, CLR_INVALID);
         for (int y = 0; y < cy && y < bm.bmHeight; ++y)
             for (int x = 0; x < cx && i * cx + x < bm.bmWidth; ++x)
             {
                 const COLORREF c = GetPixel(mem, i * cx + x, y);
                 if (c != kMaskColour && c != CLR_INVALID)
-                    img.px[static_cast<size_t>(y) * cx + x] = c;
+                    img.m_vPx[static_cast<size_t>(y) * cx + x] = c;
             }
-        t.images.push_back(std::move(img));
+        t.m_vImages.push_back(std::move(img));
     }
     SelectObject(mem, old);
     DeleteDC(mem);
@@ -161,24 +162,24 @@ int AddImagesFromBitmap(cToolbar& t, HBITMAP hbm, int nCount)
 
 int AddStandardImages(cToolbar& t)
 {
-    if (t.nStandardIndex >= 0)
-        return t.nStandardIndex; // added once; a second request names the same images
+    if (t.m_nStandardIndex >= 0)
+        return t.m_nStandardIndex; // added once; a second request names the same images
     int w = 0, hgt = 0;
     const std::vector<COLORREF> strip = StandardSmallImages(w, hgt);
     const int cx = 16, count = w / cx;
-    t.nStandardIndex = static_cast<int>(t.images.size());
+    t.m_nStandardIndex = static_cast<int>(t.m_vImages.size());
     for (int i = 0; i < count; ++i)
     {
         cImage img;
-        img.nWidth = cx;
-        img.nHeight = hgt;
-        img.px.resize(static_cast<size_t>(cx) * hgt);
+        img.m_nWidth = cx;
+        img.m_nHeight = hgt;
+        img.m_vPx.resize(static_cast<size_t>(cx) * hgt);
         for (int y = 0; y < hgt; ++y)
             for (int x = 0; x < cx; ++x)
-                img.px[static_cast<size_t>(y) * cx + x] = strip[static_cast<size_t>(y) * w + i * cx + x];
-        t.images.push_back(std::move(img));
+                img.m_vPx[static_cast<size_t>(y) * cx + x] = strip[static_cast<size_t>(y) * w + i * cx + x];
+        t.m_vImages.push_back(std::move(img));
     }
-    return t.nStandardIndex;
+    return t.m_nStandardIndex;
 }
 
 LRESULT AddBitmap(cToolbar& t, WPARAM wParam, const TBADDBITMAP* p)
@@ -190,17 +191,17 @@ LRESULT AddBitmap(cToolbar& t, WPARAM wParam, const TBADDBITMAP* p)
         return p->nID == IDB_STD_SMALL_COLOR ? AddStandardImages(t) : -1;
     if (!p->hInst)
         return AddImagesFromBitmap(t, reinterpret_cast<HBITMAP>(p->nID), count);
-    for (size_t i = 0; i < t.resourceBitmaps.size(); ++i)
-        if (t.resourceBitmaps[i] == std::make_pair(p->hInst, p->nID))
-            return t.resourceIndices[i];
+    for (size_t i = 0; i < t.m_vResourceBitmaps.size(); ++i)
+        if (t.m_vResourceBitmaps[i] == std::make_pair(p->hInst, p->nID))
+            return t.m_vResourceIndices[i];
     HBITMAP hbm = LoadBitmapA(p->hInst, MAKEINTRESOURCEA(p->nID));
     const int first = AddImagesFromBitmap(t, hbm, count);
     if (hbm)
         DeleteObject(hbm);
     if (first >= 0)
     {
-        t.resourceBitmaps.emplace_back(p->hInst, p->nID);
-        t.resourceIndices.push_back(first);
+        t.m_vResourceBitmaps.emplace_back(p->hInst, p->nID);
+        t.m_vResourceIndices.push_back(first);
     }
     return first;
 }
@@ -210,26 +211,26 @@ void ClearGroupOthers(HWND h, cToolbar& t, int i)
 {
     auto inGroup = [&](int k)
     {
-        const TBBUTTON& tb = t.buttons[static_cast<size_t>(k)].tb;
+        const TBBUTTON& tb = t.m_vButtons[static_cast<size_t>(k)].m_Tb;
         return !IsSeparator(tb) && (tb.fsStyle & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP;
     };
-    const int n = static_cast<int>(t.buttons.size());
+    const int n = static_cast<int>(t.m_vButtons.size());
     int first = i, last = i;
     while (first > 0 && inGroup(first - 1))
         --first;
     while (last + 1 < n && inGroup(last + 1))
         ++last;
     for (int k = first; k <= last; ++k)
-        if (k != i && (t.buttons[static_cast<size_t>(k)].tb.fsState & TBSTATE_CHECKED))
+        if (k != i && (t.m_vButtons[static_cast<size_t>(k)].m_Tb.fsState & TBSTATE_CHECKED))
         {
-            t.buttons[static_cast<size_t>(k)].tb.fsState &= ~TBSTATE_CHECKED;
+            t.m_vButtons[static_cast<size_t>(k)].m_Tb.fsState &= ~TBSTATE_CHECKED;
             RedrawButton(h, t, k);
         }
 }
 
 void SetChecked(HWND h, cToolbar& t, int i, bool bCheck)
 {
-    TBBUTTON& tb = t.buttons[static_cast<size_t>(i)].tb;
+    TBBUTTON& tb = t.m_vButtons[static_cast<size_t>(i)].m_Tb;
     if (bCheck)
         tb.fsState |= TBSTATE_CHECKED;
     else
@@ -241,10 +242,11 @@ void SetChecked(HWND h, cToolbar& t, int i, bool bCheck)
 
 int HitButton(const cToolbar& t, int x, int y)
 {
-    for (size_t i = 0; i < t.buttons.size(); ++i)
+    for (size_t i = 0; i < t.m_vButtons.size(); ++i)
     {
-        const cBarButton& b = t.buttons[i];
-        if (!IsSeparator(b.tb) && x >= b.rc.left && x < b.rc.right && y >= b.rc.top && y < b.rc.bottom)
+        const cBarButton& b = t.m_vButtons[i];
+        if (!IsSeparator(b.m_Tb) && x >= b.m_rc.left && x < b.m_rc.right && y >= b.m_rc.top &&
+            y < b.m_rc.bottom)
             return static_cast<int>(i);
     }
     return -1;
@@ -259,28 +261,28 @@ void DrawImage(HDC hdc, const cImage& img, int x0, int y0, bool bEnabled)
 {
     if (bEnabled)
     {
-        for (int y = 0; y < img.nHeight; ++y)
-            for (int x = 0; x < img.nWidth; ++x)
-                if (COLORREF c = img.px[static_cast<size_t>(y) * img.nWidth + x]; c != CLR_INVALID)
+        for (int y = 0; y < img.m_nHeight; ++y)
+            for (int x = 0; x < img.m_nWidth; ++x)
+                if (COLORREF c = img.m_vPx[static_cast<size_t>(y) * img.m_nWidth + x]; c != CLR_INVALID)
                     SetPixel(hdc, x0 + x, y0 + y, c);
         return;
     }
     // Disabled: the dark parts embossed, a highlight below and right of the shadow.
     const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
     for (int pass = 0; pass < 2; ++pass)
-        for (int y = 0; y < img.nHeight; ++y)
-            for (int x = 0; x < img.nWidth; ++x)
-                if (COLORREF c = img.px[static_cast<size_t>(y) * img.nWidth + x];
+        for (int y = 0; y < img.m_nHeight; ++y)
+            for (int x = 0; x < img.m_nWidth; ++x)
+                if (COLORREF c = img.m_vPx[static_cast<size_t>(y) * img.m_nWidth + x];
                     c != CLR_INVALID && IsInk(c))
                     SetPixel(hdc, x0 + x + (pass ? 0 : 1), y0 + y + (pass ? 0 : 1), pass ? shadow : light);
 }
 
 void DrawButton(HWND h, const cToolbar& t, int i, HDC hdc)
 {
-    const cBarButton& b = t.buttons[static_cast<size_t>(i)];
+    const cBarButton& b = t.m_vButtons[static_cast<size_t>(i)];
     const bool bFlat = (GetWindowLongA(h, GWL_STYLE) & TBSTYLE_FLAT) != 0;
-    const RECT& rc = b.rc;
-    if (IsSeparator(b.tb))
+    const RECT& rc = b.m_rc;
+    if (IsSeparator(b.m_Tb))
     {
         if (bFlat)
         {
@@ -290,11 +292,11 @@ void DrawButton(HWND h, const cToolbar& t, int i, HDC hdc)
         }
         return;
     }
-    const BYTE state = b.tb.fsState;
+    const BYTE state = b.m_Tb.fsState;
     const bool bEnabled = (state & TBSTATE_ENABLED) != 0;
     const bool bPressed = (state & TBSTATE_PRESSED) != 0;
     const bool bChecked = (state & TBSTATE_CHECKED) != 0;
-    const bool bHot = i == t.nHot && bEnabled;
+    const bool bHot = i == t.m_nHot && bEnabled;
     if (bChecked && !bPressed)
     {
         // A checked button's face is dithered with the highlight colour.
@@ -309,13 +311,13 @@ void DrawButton(HWND h, const cToolbar& t, int i, HDC hdc)
         DrawEdge3d(hdc, rc, false, true);
     else if (bHot)
         DrawEdge3d(hdc, rc, false, false);
-    const int imageIndex = b.tb.iBitmap;
-    if (imageIndex < 0 || imageIndex >= static_cast<int>(t.images.size()))
+    const int imageIndex = b.m_Tb.iBitmap;
+    if (imageIndex < 0 || imageIndex >= static_cast<int>(t.m_vImages.size()))
         return;
-    const cImage& img = t.images[static_cast<size_t>(imageIndex)];
+    const cImage& img = t.m_vImages[static_cast<size_t>(imageIndex)];
     const int shift = bPressed || bChecked ? 1 : 0;
-    DrawImage(hdc, img, rc.left + (rc.right - rc.left - img.nWidth) / 2 + shift,
-              rc.top + (rc.bottom - rc.top - img.nHeight) / 2 + shift, bEnabled);
+    DrawImage(hdc, img, rc.left + (rc.right - rc.left - img.m_nWidth) / 2 + shift,
+              rc.top + (rc.bottom - rc.top - img.m_nHeight) / 2 + shift, bEnabled);
 }
 
 void Paint(HWND h, cToolbar& t, HDC hdc, const RECT& dirty)
@@ -328,9 +330,9 @@ void Paint(HWND h, cToolbar& t, HDC hdc, const RECT& dirty)
         DrawLine(hdc, 0, 0, rc.right, 0, GetSysColor(COLOR_BTNSHADOW));
         DrawLine(hdc, 0, 1, rc.right, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
     }
-    for (size_t i = 0; i < t.buttons.size(); ++i)
+    for (size_t i = 0; i < t.m_vButtons.size(); ++i)
     {
-        const RECT& b = t.buttons[i].rc;
+        const RECT& b = t.m_vButtons[i].m_rc;
         if (b.right > dirty.left && b.left < dirty.right && b.bottom > dirty.top && b.top < dirty.bottom)
             DrawButton(h, t, static_cast<int>(i), hdc);
     }
@@ -338,11 +340,11 @@ void Paint(HWND h, cToolbar& t, HDC hdc, const RECT& dirty)
 
 void SetHot(HWND h, cToolbar& t, int i)
 {
-    if (i == t.nHot)
+    if (i == t.m_nHot)
         return;
-    RedrawButton(h, t, t.nHot);
-    t.nHot = i;
-    RedrawButton(h, t, t.nHot);
+    RedrawButton(h, t, t.m_nHot);
+    t.m_nHot = i;
+    RedrawButton(h, t, t.m_nHot);
     if (i >= 0)
         SetTimer(h, kHotTimer, 100, nullptr);
     else
@@ -352,13 +354,13 @@ void SetHot(HWND h, cToolbar& t, int i)
 // The left button comes up: a click when it is still over the button it went down on.
 void EndTracking(HWND h, cToolbar& t)
 {
-    const int i = t.nTracked;
-    t.nTracked = -1;
+    const int i = t.m_nTracked;
+    t.m_nTracked = -1;
     if (GetCapture() == h)
         ReleaseCapture();
-    if (i < 0 || i >= static_cast<int>(t.buttons.size()))
+    if (i < 0 || i >= static_cast<int>(t.m_vButtons.size()))
         return;
-    TBBUTTON& tb = t.buttons[static_cast<size_t>(i)].tb;
+    TBBUTTON& tb = t.m_vButtons[static_cast<size_t>(i)].m_Tb;
     const bool bClick = (tb.fsState & TBSTATE_PRESSED) && (tb.fsState & TBSTATE_ENABLED);
     tb.fsState &= ~TBSTATE_PRESSED;
     RedrawButton(h, t, i);
@@ -369,8 +371,8 @@ void EndTracking(HWND h, cToolbar& t)
     else if (tb.fsStyle & TBSTYLE_CHECK)
         SetChecked(h, t, i, !(tb.fsState & TBSTATE_CHECKED));
     const int id = tb.idCommand;
-    if (t.hNotify)
-        SendMessageA(t.hNotify, WM_COMMAND, MAKELONG(id, BN_CLICKED), reinterpret_cast<LPARAM>(h));
+    if (t.m_hNotify)
+        SendMessageA(t.m_hNotify, WM_COMMAND, MAKELONG(id, BN_CLICKED), reinterpret_cast<LPARAM>(h));
 }
 
 LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -383,7 +385,7 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_NCCREATE:
         {
             auto* state = new cToolbar;
-            state->hNotify = reinterpret_cast<const CREATESTRUCTA*>(lParam)->hwndParent;
+            state->m_hNotify = reinterpret_cast<const CREATESTRUCTA*>(lParam)->hwndParent;
             SetWindowLongPtrA(h, 0, reinterpret_cast<LONG_PTR>(state));
             break;
         }
@@ -392,16 +394,17 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             delete t;
             break;
         case TB_BUTTONSTRUCTSIZE:
-            t->bStructSizeOk = wParam == TBBUTTON_SIZE32 || wParam == sizeof(TBBUTTON);
+            t->m_bStructSizeOk = wParam == TBBUTTON_SIZE32 || wParam == sizeof(TBBUTTON);
             return 0;
         case TB_SETBITMAPSIZE:
         {
             const int cx = LOWORD(lParam), cy = HIWORD(lParam);
-            if (!t->images.empty() || cx <= 0 || cy <= 0)
+            if (!t->m_vImages.empty() || cx <= 0 || cy <= 0)
                 return FALSE;
-            t->bitmap = SIZE{cx, cy};
-            if (!t->bButtonSizeSet)
-                t->button = SIZE{std::max<LONG>(t->button.cx, cx + 8), std::max<LONG>(t->button.cy, cy + 7)};
+            t->m_szBitmap = SIZE{cx, cy};
+            if (!t->m_bButtonSizeSet)
+                t->m_szButton =
+                    SIZE{std::max<LONG>(t->m_szButton.cx, cx + 8), std::max<LONG>(t->m_szButton.cy, cy + 7)};
             Layout(h, *t);
             AutoSize(h, *t);
             InvalidateRect(h, nullptr, FALSE);
@@ -412,8 +415,8 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             const int cx = LOWORD(lParam), cy = HIWORD(lParam);
             if (cx <= 0 || cy <= 0)
                 return FALSE;
-            t->button = SIZE{cx, cy};
-            t->bButtonSizeSet = true;
+            t->m_szButton = SIZE{cx, cy};
+            t->m_bButtonSizeSet = true;
             Layout(h, *t);
             AutoSize(h, *t);
             InvalidateRect(h, nullptr, FALSE);
@@ -424,29 +427,29 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case TB_ADDBUTTONSA:
         {
             const auto* p = reinterpret_cast<const TBBUTTON*>(lParam);
-            if (!t->bStructSizeOk || (wParam && !p))
+            if (!t->m_bStructSizeOk || (wParam && !p))
                 return FALSE;
             for (WPARAM i = 0; i < wParam; ++i)
             {
                 cBarButton b;
-                b.tb = p[i];
-                b.tb.fsState &= ~TBSTATE_PRESSED;
-                t->buttons.push_back(b);
+                b.m_Tb = p[i];
+                b.m_Tb.fsState &= ~TBSTATE_PRESSED;
+                t->m_vButtons.push_back(b);
             }
             Layout(h, *t);
             InvalidateRect(h, nullptr, FALSE);
             return TRUE;
         }
         case TB_BUTTONCOUNT:
-            return static_cast<LRESULT>(t->buttons.size());
+            return static_cast<LRESULT>(t->m_vButtons.size());
         case TB_COMMANDTOINDEX:
             return FindCommand(*t, wParam);
         case TB_GETITEMRECT:
         {
             auto* out = reinterpret_cast<RECT*>(lParam);
-            if (!out || wParam >= t->buttons.size())
+            if (!out || wParam >= t->m_vButtons.size())
                 return FALSE;
-            *out = t->buttons[wParam].rc;
+            *out = t->m_vButtons[wParam].m_rc;
             return TRUE;
         }
         case TB_SETSTATE:
@@ -454,21 +457,21 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             const int i = FindCommand(*t, wParam);
             if (i < 0)
                 return FALSE;
-            t->buttons[static_cast<size_t>(i)].tb.fsState = static_cast<BYTE>(LOWORD(lParam));
+            t->m_vButtons[static_cast<size_t>(i)].m_Tb.fsState = static_cast<BYTE>(LOWORD(lParam));
             RedrawButton(h, *t, i);
             return TRUE;
         }
         case TB_GETSTATE:
         {
             const int i = FindCommand(*t, wParam);
-            return i < 0 ? -1 : t->buttons[static_cast<size_t>(i)].tb.fsState;
+            return i < 0 ? -1 : t->m_vButtons[static_cast<size_t>(i)].m_Tb.fsState;
         }
         case TB_ENABLEBUTTON:
         {
             const int i = FindCommand(*t, wParam);
             if (i < 0)
                 return FALSE;
-            BYTE& s = t->buttons[static_cast<size_t>(i)].tb.fsState;
+            BYTE& s = t->m_vButtons[static_cast<size_t>(i)].m_Tb.fsState;
             s = LOWORD(lParam) ? (s | TBSTATE_ENABLED) : (s & ~TBSTATE_ENABLED);
             RedrawButton(h, *t, i);
             return TRUE;
@@ -484,9 +487,9 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case TB_ISBUTTONCHECKED:
         {
             const int i = FindCommand(*t, wParam);
-            return i < 0                                                               ? -1
-                   : (t->buttons[static_cast<size_t>(i)].tb.fsState & TBSTATE_CHECKED) ? TRUE
-                                                                                       : FALSE;
+            return i < 0                                                                    ? -1
+                   : (t->m_vButtons[static_cast<size_t>(i)].m_Tb.fsState & TBSTATE_CHECKED) ? TRUE
+                                                                                            : FALSE;
         }
         case TB_AUTOSIZE:
             AutoSize(h, *t);
@@ -503,10 +506,10 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_LBUTTONDBLCLK:
         {
             const int i = HitButton(*t, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-            if (i < 0 || !(t->buttons[static_cast<size_t>(i)].tb.fsState & TBSTATE_ENABLED))
+            if (i < 0 || !(t->m_vButtons[static_cast<size_t>(i)].m_Tb.fsState & TBSTATE_ENABLED))
                 return 0;
-            t->nTracked = i;
-            t->buttons[static_cast<size_t>(i)].tb.fsState |= TBSTATE_PRESSED;
+            t->m_nTracked = i;
+            t->m_vButtons[static_cast<size_t>(i)].m_Tb.fsState |= TBSTATE_PRESSED;
             SetCapture(h);
             RedrawButton(h, *t, i);
             return 0;
@@ -514,33 +517,34 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_MOUSEMOVE:
         {
             const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-            if (t->nTracked >= 0)
+            if (t->m_nTracked >= 0)
             {
-                cBarButton& b = t->buttons[static_cast<size_t>(t->nTracked)];
-                const bool bInside = x >= b.rc.left && x < b.rc.right && y >= b.rc.top && y < b.rc.bottom;
-                if (bInside != ((b.tb.fsState & TBSTATE_PRESSED) != 0))
+                cBarButton& b = t->m_vButtons[static_cast<size_t>(t->m_nTracked)];
+                const bool bInside =
+                    x >= b.m_rc.left && x < b.m_rc.right && y >= b.m_rc.top && y < b.m_rc.bottom;
+                if (bInside != ((b.m_Tb.fsState & TBSTATE_PRESSED) != 0))
                 {
-                    b.tb.fsState ^= TBSTATE_PRESSED;
-                    RedrawButton(h, *t, t->nTracked);
+                    b.m_Tb.fsState ^= TBSTATE_PRESSED;
+                    RedrawButton(h, *t, t->m_nTracked);
                 }
                 return 0;
             }
             const int i = HitButton(*t, x, y);
             SetHot(h, *t,
-                   i >= 0 && (t->buttons[static_cast<size_t>(i)].tb.fsState & TBSTATE_ENABLED) ? i : -1);
+                   i >= 0 && (t->m_vButtons[static_cast<size_t>(i)].m_Tb.fsState & TBSTATE_ENABLED) ? i : -1);
             return 0;
         }
         case WM_LBUTTONUP:
-            if (t->nTracked >= 0)
+            if (t->m_nTracked >= 0)
                 EndTracking(h, *t);
             return 0;
         case WM_CAPTURECHANGED:
-            if (t->nTracked >= 0 && reinterpret_cast<HWND>(lParam) != h)
+            if (t->m_nTracked >= 0 && reinterpret_cast<HWND>(lParam) != h)
             {
-                if (t->nTracked < static_cast<int>(t->buttons.size()))
-                    t->buttons[static_cast<size_t>(t->nTracked)].tb.fsState &= ~TBSTATE_PRESSED;
-                RedrawButton(h, *t, t->nTracked);
-                t->nTracked = -1;
+                if (t->m_nTracked < static_cast<int>(t->m_vButtons.size()))
+                    t->m_vButtons[static_cast<size_t>(t->m_nTracked)].m_Tb.fsState &= ~TBSTATE_PRESSED;
+                RedrawButton(h, *t, t->m_nTracked);
+                t->m_nTracked = -1;
             }
             return 0;
         case WM_TIMER:
@@ -551,7 +555,7 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 GetCursorPos(&pt);
                 const bool bOver = WindowFromPoint(pt) == h;
                 ScreenToClient(h, &pt);
-                SetHot(h, *t, bOver && HitButton(*t, pt.x, pt.y) == t->nHot ? t->nHot : -1);
+                SetHot(h, *t, bOver && HitButton(*t, pt.x, pt.y) == t->m_nHot ? t->m_nHot : -1);
                 return 0;
             }
             break;

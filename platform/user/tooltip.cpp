@@ -26,34 +26,34 @@ constexpr const char* kWatchProp = "MgToolTipWatch";
 
 struct cTool
 {
-    UINT uFlags = 0;
-    HWND hwnd = nullptr;
-    UINT_PTR uId = 0;
-    RECT rect{};
-    HINSTANCE hinst = nullptr;
-    std::string text;
-    LPARAM lParam = 0;
+    UINT m_uFlags = 0;
+    HWND m_hWnd = nullptr;
+    UINT_PTR m_uId = 0;
+    RECT m_rc{};
+    HINSTANCE m_hInst = nullptr;
+    std::string m_strText;
+    LPARAM m_lParam = 0;
 };
 
 struct cTip
 {
-    std::vector<cTool> tools;
-    bool bActive = true;
-    int nCurrent = -1; // the tool under the mouse
-    bool bShown = false;
-    bool bSuppressed =
+    std::vector<cTool> m_vTools;
+    bool m_bActive = true;
+    int m_nCurrent = -1; // the tool under the mouse
+    bool m_bShown = false;
+    bool m_bSuppressed =
         false; // hidden by a click, a key or the pop-down: stays so until the mouse leaves the tool
-    bool bReshow = false; // the tip was up a moment ago: the next one comes sooner
-    HWND hLastWindow = nullptr;
-    POINT ptLast{-1, -1};
-    HFONT hFont = nullptr;
+    bool m_bReshow = false; // the tip was up a moment ago: the next one comes sooner
+    HWND m_hLastWindow = nullptr;
+    POINT m_ptLast{-1, -1};
+    HFONT m_hFont = nullptr;
 };
 
 // The tool windows that tips watch: one subclass a window, whatever the number of tips on it.
 struct cWatch
 {
-    WNDPROC pfnPrev = nullptr;
-    std::vector<HWND> tips;
+    WNDPROC m_pfnPrev = nullptr;
+    std::vector<HWND> m_vTips;
 };
 
 void Relay(HWND hTip, cTip& t, const MSG& m);
@@ -86,11 +86,11 @@ LRESULT CALLBACK WatchProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
     auto* w = reinterpret_cast<cWatch*>(GetPropA(h, kWatchProp));
     if (!w)
         return DefWindowProcA(h, msg, wParam, lParam);
-    const WNDPROC prev = w->pfnPrev;
+    const WNDPROC prev = w->m_pfnPrev;
     if (msg == WM_NCDESTROY)
     {
         RemovePropA(h, kWatchProp);
-        const std::vector<HWND> tips = w->tips;
+        const std::vector<HWND> tips = w->m_vTips;
         delete w;
         for (HWND tip : tips)
             if (cTip* t = CtlState<cTip>(tip))
@@ -104,7 +104,7 @@ LRESULT CALLBACK WatchProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         m.message = msg;
         m.wParam = wParam;
         m.lParam = lParam;
-        const std::vector<HWND> tips = w->tips; // a tip may go away while it handles the message
+        const std::vector<HWND> tips = w->m_vTips; // a tip may go away while it handles the message
         for (HWND tip : tips)
             if (IsWindow(tip))
                 if (cTip* t = CtlState<cTip>(tip))
@@ -124,17 +124,17 @@ bool Watch(HWND hTool, HWND hTip)
             delete w;
             return false;
         }
-        w->pfnPrev = reinterpret_cast<WNDPROC>(
+        w->m_pfnPrev = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(hTool, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchProc)));
-        if (!w->pfnPrev)
+        if (!w->m_pfnPrev)
         {
             RemovePropA(hTool, kWatchProp);
             delete w;
             return false;
         }
     }
-    if (std::find(w->tips.begin(), w->tips.end(), hTip) == w->tips.end())
-        w->tips.push_back(hTip);
+    if (std::find(w->m_vTips.begin(), w->m_vTips.end(), hTip) == w->m_vTips.end())
+        w->m_vTips.push_back(hTip);
     return true;
 }
 
@@ -145,10 +145,10 @@ void Unwatch(HWND hTool, HWND hTip)
     auto* w = reinterpret_cast<cWatch*>(GetPropA(hTool, kWatchProp));
     if (!w)
         return;
-    w->tips.erase(std::remove(w->tips.begin(), w->tips.end(), hTip), w->tips.end());
-    if (w->tips.empty() && reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hTool, GWLP_WNDPROC)) == &WatchProc)
+    w->m_vTips.erase(std::remove(w->m_vTips.begin(), w->m_vTips.end(), hTip), w->m_vTips.end());
+    if (w->m_vTips.empty() && reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hTool, GWLP_WNDPROC)) == &WatchProc)
     {
-        SetWindowLongPtrA(hTool, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(w->pfnPrev));
+        SetWindowLongPtrA(hTool, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(w->m_pfnPrev));
         RemovePropA(hTool, kWatchProp);
         delete w;
     }
@@ -156,8 +156,9 @@ void Unwatch(HWND hTool, HWND hTip)
 
 bool StillWatched(const cTip& t, HWND hTool)
 {
-    return std::any_of(t.tools.begin(), t.tools.end(),
-                       [&](const cTool& tool) { return tool.hwnd == hTool && (tool.uFlags & TTF_SUBCLASS); });
+    return std::any_of(t.m_vTools.begin(), t.m_vTools.end(),
+                       [&](const cTool& tool)
+                       { return tool.m_hWnd == hTool && (tool.m_uFlags & TTF_SUBCLASS); });
 }
 
 UINT InitialDelay()
@@ -168,9 +169,9 @@ UINT InitialDelay()
 void Hide(HWND h, cTip& t)
 {
     KillTimer(h, kPopTimer);
-    if (!t.bShown)
+    if (!t.m_bShown)
         return;
-    t.bShown = false;
+    t.m_bShown = false;
     SetWindowPos(h, nullptr, 0, 0, 0, 0,
                  SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -178,21 +179,21 @@ void Hide(HWND h, cTip& t)
 // The mouse left the tool (or the tool went away).
 void LeaveTool(HWND h, cTip& t)
 {
-    t.bReshow = t.bShown;
+    t.m_bReshow = t.m_bShown;
     Hide(h, t);
     KillTimer(h, kShowTimer);
     KillTimer(h, kLeaveTimer);
-    t.nCurrent = -1;
-    t.bSuppressed = false;
+    t.m_nCurrent = -1;
+    t.m_bSuppressed = false;
 }
 
 int ToolAt(const cTip& t, HWND hWnd, POINT c)
 {
-    for (size_t i = 0; i < t.tools.size(); ++i)
+    for (size_t i = 0; i < t.m_vTools.size(); ++i)
     {
-        const cTool& tool = t.tools[i];
-        if (tool.hwnd == hWnd && c.x >= tool.rect.left && c.x < tool.rect.right && c.y >= tool.rect.top &&
-            c.y < tool.rect.bottom)
+        const cTool& tool = t.m_vTools[i];
+        if (tool.m_hWnd == hWnd && c.x >= tool.m_rc.left && c.x < tool.m_rc.right && c.y >= tool.m_rc.top &&
+            c.y < tool.m_rc.bottom)
             return static_cast<int>(i);
     }
     return -1;
@@ -201,21 +202,21 @@ int ToolAt(const cTip& t, HWND hWnd, POINT c)
 // Whether the cursor is over the current tool now.
 bool CursorOverCurrent(const cTip& t)
 {
-    if (t.nCurrent < 0)
+    if (t.m_nCurrent < 0)
         return false;
-    const cTool& tool = t.tools[static_cast<size_t>(t.nCurrent)];
+    const cTool& tool = t.m_vTools[static_cast<size_t>(t.m_nCurrent)];
     POINT pt;
-    if (!IsWindow(tool.hwnd) || !GetCursorPos(&pt) || WindowFromPoint(pt) != tool.hwnd)
+    if (!IsWindow(tool.m_hWnd) || !GetCursorPos(&pt) || WindowFromPoint(pt) != tool.m_hWnd)
         return false;
-    ScreenToClient(tool.hwnd, &pt);
-    return ToolAt(t, tool.hwnd, pt) == t.nCurrent;
+    ScreenToClient(tool.m_hWnd, &pt);
+    return ToolAt(t, tool.m_hWnd, pt) == t.m_nCurrent;
 }
 
 SIZE TextSize(HWND h, const cTip& t, const std::string& text)
 {
     SIZE ext{0, 0};
     HDC hdc = GetDC(h);
-    HGDIOBJ old = SelectCtlFont(hdc, t.hFont);
+    HGDIOBJ old = SelectCtlFont(hdc, t.m_hFont);
     GetTextExtentPoint32A(hdc, text.c_str(), static_cast<int>(text.size()), &ext);
     SelectObject(hdc, old);
     ReleaseDC(h, hdc);
@@ -225,13 +226,13 @@ SIZE TextSize(HWND h, const cTip& t, const std::string& text)
 // The tip below the cursor, kept on the screen; its border comes from WS_BORDER.
 void Show(HWND h, cTip& t)
 {
-    const cTool& tool = t.tools[static_cast<size_t>(t.nCurrent)];
-    if (tool.text.empty())
+    const cTool& tool = t.m_vTools[static_cast<size_t>(t.m_nCurrent)];
+    if (tool.m_strText.empty())
         return;
     if (!(GetWindowLongA(h, GWL_STYLE) & TTS_ALWAYSTIP) &&
-        GetActiveWindow() != GetAncestor(tool.hwnd, GA_ROOT))
+        GetActiveWindow() != GetAncestor(tool.m_hWnd, GA_ROOT))
         return;
-    const SIZE ext = TextSize(h, t, tool.text);
+    const SIZE ext = TextSize(h, t, tool.m_strText);
     const int w = ext.cx + 2 * kPadX + 2, hgt = ext.cy + 2 * kPadY + 2;
     POINT pt;
     GetCursorPos(&pt);
@@ -239,7 +240,7 @@ void Show(HWND h, cTip& t)
     x = std::max(0, std::min(x, GetSystemMetrics(SM_CXSCREEN) - w));
     if (y + hgt > GetSystemMetrics(SM_CYSCREEN))
         y = pt.y - hgt - 2;
-    t.bShown = true;
+    t.m_bShown = true;
     SetWindowPos(h, HWND_TOPMOST, x, y, w, hgt, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     InvalidateRect(h, nullptr, TRUE);
     SetTimer(h, kPopTimer, InitialDelay() * 10, nullptr);
@@ -247,34 +248,34 @@ void Show(HWND h, cTip& t)
 
 void Relay(HWND hTip, cTip& t, const MSG& m)
 {
-    if (!t.bActive)
+    if (!t.m_bActive)
         return;
     if (m.message != WM_MOUSEMOVE)
     {
         // A click or a key puts the tip away until the mouse leaves the tool.
         Hide(hTip, t);
         KillTimer(hTip, kShowTimer);
-        if (t.nCurrent >= 0)
-            t.bSuppressed = true;
+        if (t.m_nCurrent >= 0)
+            t.m_bSuppressed = true;
         return;
     }
     const POINT c{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
     const int i = ToolAt(t, m.hwnd, c);
-    const bool bMoved = m.hwnd != t.hLastWindow || c.x != t.ptLast.x || c.y != t.ptLast.y;
-    t.hLastWindow = m.hwnd;
-    t.ptLast = c;
-    if (i != t.nCurrent)
+    const bool bMoved = m.hwnd != t.m_hLastWindow || c.x != t.m_ptLast.x || c.y != t.m_ptLast.y;
+    t.m_hLastWindow = m.hwnd;
+    t.m_ptLast = c;
+    if (i != t.m_nCurrent)
     {
-        const bool bReshow = t.bShown || t.bReshow;
+        const bool bReshow = t.m_bShown || t.m_bReshow;
         LeaveTool(hTip, t);
         if (i < 0)
             return;
-        t.nCurrent = i;
+        t.m_nCurrent = i;
         SetTimer(hTip, kShowTimer, bReshow ? std::max<UINT>(InitialDelay() / 5, 10) : InitialDelay(),
                  nullptr);
         SetTimer(hTip, kLeaveTimer, kLeaveCheckMs, nullptr);
     }
-    else if (i >= 0 && !t.bShown && !t.bSuppressed && bMoved)
+    else if (i >= 0 && !t.m_bShown && !t.m_bSuppressed && bMoved)
     {
         // The tip waits for the mouse to rest.
         SetTimer(hTip, kShowTimer, InitialDelay(), nullptr);
@@ -283,21 +284,21 @@ void Relay(HWND hTip, cTip& t, const MSG& m)
 
 void ForgetWindow(HWND hTip, cTip& t, HWND hTool)
 {
-    if (t.nCurrent >= 0 && t.tools[static_cast<size_t>(t.nCurrent)].hwnd == hTool)
+    if (t.m_nCurrent >= 0 && t.m_vTools[static_cast<size_t>(t.m_nCurrent)].m_hWnd == hTool)
         LeaveTool(hTip, t);
-    const int current = t.nCurrent;
-    const cTool* keep = current >= 0 ? &t.tools[static_cast<size_t>(current)] : nullptr;
-    const UINT_PTR keepId = keep ? keep->uId : 0;
-    const HWND keepWnd = keep ? keep->hwnd : nullptr;
-    t.tools.erase(
-        std::remove_if(t.tools.begin(), t.tools.end(), [&](const cTool& x) { return x.hwnd == hTool; }),
-        t.tools.end());
+    const int current = t.m_nCurrent;
+    const cTool* keep = current >= 0 ? &t.m_vTools[static_cast<size_t>(current)] : nullptr;
+    const UINT_PTR keepId = keep ? keep->m_uId : 0;
+    const HWND keepWnd = keep ? keep->m_hWnd : nullptr;
+    t.m_vTools.erase(std::remove_if(t.m_vTools.begin(), t.m_vTools.end(),
+                                    [&](const cTool& x) { return x.m_hWnd == hTool; }),
+                     t.m_vTools.end());
     if (current >= 0)
-        for (size_t k = 0; k < t.tools.size(); ++k)
-            if (t.tools[k].hwnd == keepWnd && t.tools[k].uId == keepId)
-                t.nCurrent = static_cast<int>(k);
-    if (t.hLastWindow == hTool)
-        t.hLastWindow = nullptr;
+        for (size_t k = 0; k < t.m_vTools.size(); ++k)
+            if (t.m_vTools[k].m_hWnd == keepWnd && t.m_vTools[k].m_uId == keepId)
+                t.m_nCurrent = static_cast<int>(k);
+    if (t.m_hLastWindow == hTool)
+        t.m_hLastWindow = nullptr;
 }
 
 bool SizeAccepted(const TOOLINFOA* p)
@@ -307,8 +308,8 @@ bool SizeAccepted(const TOOLINFOA* p)
 
 int FindTool(const cTip& t, const TOOLINFOA* p)
 {
-    for (size_t i = 0; i < t.tools.size(); ++i)
-        if (t.tools[i].hwnd == p->hwnd && t.tools[i].uId == p->uId)
+    for (size_t i = 0; i < t.m_vTools.size(); ++i)
+        if (t.m_vTools[i].m_hWnd == p->hwnd && t.m_vTools[i].m_uId == p->uId)
             return static_cast<int>(i);
     return -1;
 }
@@ -334,12 +335,12 @@ void Paint(HWND h, cTip& t, HDC hdc)
     RECT rc;
     GetClientRect(h, &rc);
     FillSysColor(hdc, rc, COLOR_INFOBK);
-    if (t.nCurrent < 0)
+    if (t.m_nCurrent < 0)
         return;
-    HGDIOBJ old = SelectCtlFont(hdc, t.hFont);
+    HGDIOBJ old = SelectCtlFont(hdc, t.m_hFont);
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, GetSysColor(COLOR_INFOTEXT));
-    const std::string& text = t.tools[static_cast<size_t>(t.nCurrent)].text;
+    const std::string& text = t.m_vTools[static_cast<size_t>(t.m_nCurrent)].m_strText;
     RECT tr{rc.left + kPadX, rc.top + kPadY, rc.right, rc.bottom};
     DrawTextA(hdc, text.c_str(), static_cast<int>(text.size()), &tr,
               DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
@@ -372,12 +373,12 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             KillTimer(h, kLeaveTimer);
             KillTimer(h, kPopTimer);
             std::vector<HWND> watched;
-            for (const cTool& tool : t->tools)
-                if ((tool.uFlags & TTF_SUBCLASS) &&
-                    std::find(watched.begin(), watched.end(), tool.hwnd) == watched.end())
-                    watched.push_back(tool.hwnd);
-            t->tools.clear();
-            t->nCurrent = -1;
+            for (const cTool& tool : t->m_vTools)
+                if ((tool.m_uFlags & TTF_SUBCLASS) &&
+                    std::find(watched.begin(), watched.end(), tool.m_hWnd) == watched.end())
+                    watched.push_back(tool.m_hWnd);
+            t->m_vTools.clear();
+            t->m_nCurrent = -1;
             for (HWND w : watched)
                 if (IsWindow(w))
                     Unwatch(w, h);
@@ -395,15 +396,15 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             if ((p->uFlags & TTF_SUBCLASS) && !Watch(p->hwnd, h))
                 return FALSE;
             cTool tool;
-            tool.uFlags = p->uFlags;
-            tool.hwnd = p->hwnd;
-            tool.uId = p->uId;
-            tool.rect = p->rect;
-            tool.hinst = p->hinst;
-            tool.text = TextOf(p);
+            tool.m_uFlags = p->uFlags;
+            tool.m_hWnd = p->hwnd;
+            tool.m_uId = p->uId;
+            tool.m_rc = p->rect;
+            tool.m_hInst = p->hinst;
+            tool.m_strText = TextOf(p);
             if (p->cbSize == sizeof(TOOLINFOA))
-                tool.lParam = p->lParam;
-            t->tools.push_back(std::move(tool));
+                tool.m_lParam = p->lParam;
+            t->m_vTools.push_back(std::move(tool));
             return TRUE;
         }
         case TTM_DELTOOLA:
@@ -412,12 +413,12 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             const int i = SizeAccepted(p) ? FindTool(*t, p) : -1;
             if (i < 0)
                 return 0;
-            if (i == t->nCurrent)
+            if (i == t->m_nCurrent)
                 LeaveTool(h, *t);
-            else if (t->nCurrent > i)
-                --t->nCurrent;
-            const HWND hTool = t->tools[static_cast<size_t>(i)].hwnd;
-            t->tools.erase(t->tools.begin() + i);
+            else if (t->m_nCurrent > i)
+                --t->m_nCurrent;
+            const HWND hTool = t->m_vTools[static_cast<size_t>(i)].m_hWnd;
+            t->m_vTools.erase(t->m_vTools.begin() + i);
             if (!StillWatched(*t, hTool))
                 Unwatch(hTool, h);
             return 0;
@@ -428,15 +429,15 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             const int i = SizeAccepted(p) ? FindTool(*t, p) : -1;
             if (i < 0)
                 return 0;
-            t->tools[static_cast<size_t>(i)].text = TextOf(p);
-            if (i == t->nCurrent && t->bShown)
+            t->m_vTools[static_cast<size_t>(i)].m_strText = TextOf(p);
+            if (i == t->m_nCurrent && t->m_bShown)
             {
-                if (t->tools[static_cast<size_t>(i)].text.empty())
+                if (t->m_vTools[static_cast<size_t>(i)].m_strText.empty())
                 {
                     Hide(h, *t);
                     return 0;
                 }
-                const SIZE ext = TextSize(h, *t, t->tools[static_cast<size_t>(i)].text);
+                const SIZE ext = TextSize(h, *t, t->m_vTools[static_cast<size_t>(i)].m_strText);
                 SetWindowPos(h, nullptr, 0, 0, ext.cx + 2 * kPadX + 2, ext.cy + 2 * kPadY + 2,
                              SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
                 InvalidateRect(h, nullptr, TRUE);
@@ -450,20 +451,20 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             if (!p || !p->lpszText)
                 return 0;
             const size_t cap = wParam ? wParam : 80;
-            const std::string text = i >= 0 ? t->tools[static_cast<size_t>(i)].text : std::string();
+            const std::string text = i >= 0 ? t->m_vTools[static_cast<size_t>(i)].m_strText : std::string();
             const size_t n = std::min(text.size(), cap - 1);
             std::memcpy(p->lpszText, text.data(), n);
             p->lpszText[n] = '\0';
             return static_cast<LRESULT>(n);
         }
         case TTM_GETTOOLCOUNT:
-            return static_cast<LRESULT>(t->tools.size());
+            return static_cast<LRESULT>(t->m_vTools.size());
         case TTM_ACTIVATE:
-            t->bActive = wParam != 0;
-            if (!t->bActive)
+            t->m_bActive = wParam != 0;
+            if (!t->m_bActive)
             {
                 LeaveTool(h, *t);
-                t->bReshow = false;
+                t->m_bReshow = false;
             }
             return 0;
         case TTM_RELAYEVENT:
@@ -474,7 +475,7 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             if (wParam == kShowTimer)
             {
                 KillTimer(h, kShowTimer);
-                if (!t->bActive || t->bSuppressed || t->bShown)
+                if (!t->m_bActive || t->m_bSuppressed || t->m_bShown)
                     return 0;
                 if (CursorOverCurrent(*t))
                     Show(h, *t);
@@ -488,22 +489,22 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 {
                     LeaveTool(h, *t);
                     // Some time away from every tool, and the next tip waits the whole delay again.
-                    t->bReshow = false;
+                    t->m_bReshow = false;
                 }
                 return 0;
             }
             if (wParam == kPopTimer)
             {
                 Hide(h, *t);
-                t->bSuppressed = true;
+                t->m_bSuppressed = true;
                 return 0;
             }
             break;
         case WM_SETFONT:
-            t->hFont = reinterpret_cast<HFONT>(wParam);
+            t->m_hFont = reinterpret_cast<HFONT>(wParam);
             return 0;
         case WM_GETFONT:
-            return reinterpret_cast<LRESULT>(t->hFont);
+            return reinterpret_cast<LRESULT>(t->m_hFont);
         case WM_NCHITTEST:
             return HTTRANSPARENT;
         case WM_MOUSEACTIVATE:

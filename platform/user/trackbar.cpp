@@ -23,23 +23,23 @@ constexpr int kTickLength = 3;
 
 struct cTrackBar
 {
-    int nMin = 0;
-    int nMax = 100;
-    int nPos = 0;
-    int nPage = 20;
-    int nLine = 1;
-    int nTicFreq = 1;
-    bool bPageSet = false; // the program gave a page size: a new range keeps it
-    bool bFocus = false;
+    int m_nMin = 0;
+    int m_nMax = 100;
+    int m_nPos = 0;
+    int m_nPage = 20;
+    int m_nLine = 1;
+    int m_nTicFreq = 1;
+    bool m_bPageSet = false; // the program gave a page size: a new range keeps it
+    bool m_bFocus = false;
     enum eTracking
     {
         kNone,
         kThumb,
         kPaging
     } eTracking = kNone;
-    int nGrabOffset = 0; // where in the thumb the mouse took it
-    int nPageDir = 0;    // -1 towards the minimum, +1 towards the maximum
-    int nPageTarget = 0; // the position under the cursor while paging
+    int m_nGrabOffset = 0; // where in the thumb the mouse took it
+    int m_nPageDir = 0;    // -1 towards the minimum, +1 towards the maximum
+    int m_nPageTarget = 0; // the position under the cursor while paging
 };
 
 bool Inside(const RECT& r, POINT pt)
@@ -59,14 +59,14 @@ bool IsVert(HWND h)
 
 int Clamp(const cTrackBar& t, long long v)
 {
-    return static_cast<int>(std::clamp<long long>(v, t.nMin, std::max(t.nMin, t.nMax)));
+    return static_cast<int>(std::clamp<long long>(v, t.m_nMin, std::max(t.m_nMin, t.m_nMax)));
 }
 
 struct cGeometry
 {
-    int nFrom = 0, nTo = 0;                // the channel's ends along the control
-    int nAcrossTop = 0, nAcrossBottom = 0; // the thumb's extent across it
-    bool bVert = false;
+    int m_nFrom = 0, m_nTo = 0;                // the channel's ends along the control
+    int m_nAcrossTop = 0, m_nAcrossBottom = 0; // the thumb's extent across it
+    bool m_bVert = false;
 };
 
 cGeometry Geometry(HWND h)
@@ -74,55 +74,56 @@ cGeometry Geometry(HWND h)
     RECT rc;
     GetClientRect(h, &rc);
     cGeometry g;
-    g.bVert = IsVert(h);
-    const int length = g.bVert ? rc.bottom : rc.right;
-    const int across = g.bVert ? rc.right : rc.bottom;
-    g.nFrom = std::min(kMargin, length / 2);
-    g.nTo = std::max(g.nFrom, length - kMargin);
+    g.m_bVert = IsVert(h);
+    const int length = g.m_bVert ? rc.bottom : rc.right;
+    const int across = g.m_bVert ? rc.right : rc.bottom;
+    g.m_nFrom = std::min(kMargin, length / 2);
+    g.m_nTo = std::max(g.m_nFrom, length - kMargin);
     const DWORD style = Style(h);
     const bool bTicksBefore = !(style & TBS_NOTICKS) && ((style & TBS_TOP) || (style & TBS_BOTH));
     const bool bTicksAfter = !(style & TBS_NOTICKS) && (!(style & TBS_TOP) || (style & TBS_BOTH));
-    g.nAcrossTop = bTicksBefore ? kTickLength + 2 : 2;
-    g.nAcrossBottom = std::max(g.nAcrossTop + 4, across - (bTicksAfter ? kTickLength + 2 : 2));
+    g.m_nAcrossTop = bTicksBefore ? kTickLength + 2 : 2;
+    g.m_nAcrossBottom = std::max(g.m_nAcrossTop + 4, across - (bTicksAfter ? kTickLength + 2 : 2));
     return g;
 }
 
 // The point along the channel of a position.
 int Offset(const cTrackBar& t, const cGeometry& g, int pos)
 {
-    const long long range = static_cast<long long>(t.nMax) - t.nMin;
+    const long long range = static_cast<long long>(t.m_nMax) - t.m_nMin;
     if (range <= 0)
-        return g.nFrom;
-    return g.nFrom + static_cast<int>((static_cast<long long>(pos) - t.nMin) * (g.nTo - g.nFrom) / range);
+        return g.m_nFrom;
+    return g.m_nFrom +
+           static_cast<int>((static_cast<long long>(pos) - t.m_nMin) * (g.m_nTo - g.m_nFrom) / range);
 }
 
 // The nearest position to a point along the channel.
 int PosAt(const cTrackBar& t, const cGeometry& g, int at)
 {
-    const long long range = static_cast<long long>(t.nMax) - t.nMin;
-    const int span = g.nTo - g.nFrom;
+    const long long range = static_cast<long long>(t.m_nMax) - t.m_nMin;
+    const int span = g.m_nTo - g.m_nFrom;
     if (range <= 0 || span <= 0)
-        return t.nMin;
-    const long long d = std::clamp(at - g.nFrom, 0, span);
-    return Clamp(t, t.nMin + (d * range + span / 2) / span);
+        return t.m_nMin;
+    const long long d = std::clamp(at - g.m_nFrom, 0, span);
+    return Clamp(t, t.m_nMin + (d * range + span / 2) / span);
 }
 
 RECT Along(const cGeometry& g, int from, int to, int top, int bottom)
 {
-    return g.bVert ? RECT{top, from, bottom, to} : RECT{from, top, to, bottom};
+    return g.m_bVert ? RECT{top, from, bottom, to} : RECT{from, top, to, bottom};
 }
 
 RECT ThumbRect(const cTrackBar& t, const cGeometry& g)
 {
-    const int at = Offset(t, g, t.nPos);
-    return Along(g, at - kThumbLength / 2, at - kThumbLength / 2 + kThumbLength, g.nAcrossTop,
-                 g.nAcrossBottom);
+    const int at = Offset(t, g, t.m_nPos);
+    return Along(g, at - kThumbLength / 2, at - kThumbLength / 2 + kThumbLength, g.m_nAcrossTop,
+                 g.m_nAcrossBottom);
 }
 
 RECT ChannelRect(const cGeometry& g)
 {
-    const int mid = (g.nAcrossTop + g.nAcrossBottom) / 2;
-    return Along(g, g.nFrom, g.nTo, mid - 2, mid + 2);
+    const int mid = (g.m_nAcrossTop + g.m_nAcrossBottom) / 2;
+    return Along(g, g.m_nFrom, g.m_nTo, mid - 2, mid + 2);
 }
 
 void Notify(HWND h, int code, int pos)
@@ -138,9 +139,9 @@ void Notify(HWND h, int code, int pos)
 void MoveTo(HWND h, cTrackBar& t, long long pos)
 {
     const int next = Clamp(t, pos);
-    if (next != t.nPos)
+    if (next != t.m_nPos)
     {
-        t.nPos = next;
+        t.m_nPos = next;
         InvalidateRect(h, nullptr, FALSE);
     }
 }
@@ -164,26 +165,28 @@ void Paint(HWND h, const cTrackBar& t, HDC hdc)
             const int at = Offset(t, g, pos);
             if (!(style & TBS_TOP) || (style & TBS_BOTH))
             {
-                const RECT r = Along(g, at, at + 1, g.nAcrossBottom + 1, g.nAcrossBottom + 1 + kTickLength);
+                const RECT r =
+                    Along(g, at, at + 1, g.m_nAcrossBottom + 1, g.m_nAcrossBottom + 1 + kTickLength);
                 FillRect(hdc, &r, GetSysColorBrush(COLOR_BTNTEXT));
             }
             if ((style & TBS_TOP) || (style & TBS_BOTH))
             {
-                const RECT r = Along(g, at, at + 1, g.nAcrossTop - 1 - kTickLength, g.nAcrossTop - 1);
+                const RECT r = Along(g, at, at + 1, g.m_nAcrossTop - 1 - kTickLength, g.m_nAcrossTop - 1);
                 FillRect(hdc, &r, GetSysColorBrush(COLOR_BTNTEXT));
             }
         };
-        tick(t.nMin);
-        tick(t.nMax);
-        if ((style & TBS_AUTOTICKS) && t.nTicFreq > 0 && t.nMax > t.nMin)
-            for (long long p = static_cast<long long>(t.nMin) + t.nTicFreq; p < t.nMax; p += t.nTicFreq)
+        tick(t.m_nMin);
+        tick(t.m_nMax);
+        if ((style & TBS_AUTOTICKS) && t.m_nTicFreq > 0 && t.m_nMax > t.m_nMin)
+            for (long long p = static_cast<long long>(t.m_nMin) + t.m_nTicFreq; p < t.m_nMax;
+                 p += t.m_nTicFreq)
                 tick(static_cast<int>(p));
     }
 
     const RECT thumb = ThumbRect(t, g);
     FillSysColor(hdc, thumb, t.eTracking == cTrackBar::kThumb ? COLOR_3DLIGHT : COLOR_BTNFACE);
     DrawEdge3d(hdc, thumb, false, true);
-    if (t.bFocus)
+    if (t.m_bFocus)
         DrawFocusFrame(hdc, rc);
 }
 
@@ -200,29 +203,31 @@ void StopTracking(HWND h, cTrackBar& t, bool bNotify)
     if (!bNotify)
         return;
     if (bThumb)
-        Notify(h, TB_THUMBPOSITION, t.nPos);
+        Notify(h, TB_THUMBPOSITION, t.m_nPos);
     Notify(h, TB_ENDTRACK, 0);
 }
 
 // One page towards the point the button is held on; stops once the thumb has reached it.
 void PageStep(HWND h, cTrackBar& t)
 {
-    if ((t.nPageDir < 0 && t.nPos <= t.nPageTarget) || (t.nPageDir > 0 && t.nPos >= t.nPageTarget))
+    if ((t.m_nPageDir < 0 && t.m_nPos <= t.m_nPageTarget) ||
+        (t.m_nPageDir > 0 && t.m_nPos >= t.m_nPageTarget))
         return;
-    const long long next = static_cast<long long>(t.nPos) + static_cast<long long>(t.nPageDir) * t.nPage;
+    const long long next =
+        static_cast<long long>(t.m_nPos) + static_cast<long long>(t.m_nPageDir) * t.m_nPage;
     MoveTo(h, t,
-           t.nPageDir < 0 ? std::max<long long>(next, t.nPageTarget)
-                          : std::min<long long>(next, t.nPageTarget));
-    Notify(h, t.nPageDir < 0 ? TB_PAGEUP : TB_PAGEDOWN, 0);
+           t.m_nPageDir < 0 ? std::max<long long>(next, t.m_nPageTarget)
+                            : std::min<long long>(next, t.m_nPageTarget));
+    Notify(h, t.m_nPageDir < 0 ? TB_PAGEUP : TB_PAGEDOWN, 0);
 }
 
 void SetRange(HWND h, cTrackBar& t, int nMin, int nMax, bool bRedraw)
 {
-    t.nMin = nMin;
-    t.nMax = nMax;
-    if (!t.bPageSet)
-        t.nPage = std::max(1, static_cast<int>((static_cast<long long>(t.nMax) - t.nMin) / 5));
-    t.nPos = Clamp(t, t.nPos);
+    t.m_nMin = nMin;
+    t.m_nMax = nMax;
+    if (!t.m_bPageSet)
+        t.m_nPage = std::max(1, static_cast<int>((static_cast<long long>(t.m_nMax) - t.m_nMin) / 5));
+    t.m_nPos = Clamp(t, t.m_nPos);
     if (bRedraw)
         InvalidateRect(h, nullptr, FALSE);
 }
@@ -242,13 +247,13 @@ LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             delete t;
             break;
         case TBM_GETPOS:
-            return t->nPos;
+            return t->m_nPos;
         case TBM_GETRANGEMIN:
-            return t->nMin;
+            return t->m_nMin;
         case TBM_GETRANGEMAX:
-            return t->nMax;
+            return t->m_nMax;
         case TBM_SETPOS:
-            t->nPos = Clamp(*t, static_cast<int>(lParam));
+            t->m_nPos = Clamp(*t, static_cast<int>(lParam));
             if (wParam)
                 InvalidateRect(h, nullptr, FALSE);
             return 0;
@@ -257,32 +262,32 @@ LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                      wParam != 0);
             return 0;
         case TBM_SETRANGEMIN:
-            SetRange(h, *t, static_cast<int>(lParam), t->nMax, wParam != 0);
+            SetRange(h, *t, static_cast<int>(lParam), t->m_nMax, wParam != 0);
             return 0;
         case TBM_SETRANGEMAX:
-            SetRange(h, *t, t->nMin, static_cast<int>(lParam), wParam != 0);
+            SetRange(h, *t, t->m_nMin, static_cast<int>(lParam), wParam != 0);
             return 0;
         case TBM_SETTICFREQ:
-            t->nTicFreq = std::max(1, static_cast<int>(wParam));
+            t->m_nTicFreq = std::max(1, static_cast<int>(wParam));
             InvalidateRect(h, nullptr, FALSE);
             return 0;
         case TBM_SETPAGESIZE:
         {
-            const int old = t->nPage;
-            t->nPage = static_cast<int>(lParam);
-            t->bPageSet = true;
+            const int old = t->m_nPage;
+            t->m_nPage = static_cast<int>(lParam);
+            t->m_bPageSet = true;
             return old;
         }
         case TBM_GETPAGESIZE:
-            return t->nPage;
+            return t->m_nPage;
         case TBM_SETLINESIZE:
         {
-            const int old = t->nLine;
-            t->nLine = static_cast<int>(lParam);
+            const int old = t->m_nLine;
+            t->m_nLine = static_cast<int>(lParam);
             return old;
         }
         case TBM_GETLINESIZE:
-            return t->nLine;
+            return t->m_nLine;
         case TBM_GETTHUMBRECT:
             if (lParam)
                 *reinterpret_cast<RECT*>(lParam) = ThumbRect(*t, Geometry(h));
@@ -295,7 +300,7 @@ LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             return DLGC_WANTARROWS;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
-            t->bFocus = msg == WM_SETFOCUS;
+            t->m_bFocus = msg == WM_SETFOCUS;
             InvalidateRect(h, nullptr, FALSE);
             return 0;
         case WM_ENABLE:
@@ -313,19 +318,19 @@ LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             SetFocus(h);
             const cGeometry g = Geometry(h);
             const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            const int at = g.bVert ? pt.y : pt.x;
+            const int at = g.m_bVert ? pt.y : pt.x;
             const RECT thumb = ThumbRect(*t, g);
             SetCapture(h);
             if (Inside(thumb, pt))
             {
                 t->eTracking = cTrackBar::kThumb;
-                t->nGrabOffset = at - Offset(*t, g, t->nPos);
+                t->m_nGrabOffset = at - Offset(*t, g, t->m_nPos);
                 InvalidateRect(h, nullptr, FALSE);
                 return 0;
             }
             t->eTracking = cTrackBar::kPaging;
-            t->nPageTarget = PosAt(*t, g, at);
-            t->nPageDir = at < Offset(*t, g, t->nPos) ? -1 : 1;
+            t->m_nPageTarget = PosAt(*t, g, at);
+            t->m_nPageDir = at < Offset(*t, g, t->m_nPos) ? -1 : 1;
             SetTimer(h, kPageTimer, kFirstDelayMs, nullptr);
             PageStep(h, *t);
             return 0;
@@ -334,18 +339,18 @@ LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             if (t->eTracking == cTrackBar::kThumb)
             {
                 const cGeometry g = Geometry(h);
-                const int at = (g.bVert ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam)) - t->nGrabOffset;
+                const int at = (g.m_bVert ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam)) - t->m_nGrabOffset;
                 const int next = PosAt(*t, g, at);
-                if (next != t->nPos)
+                if (next != t->m_nPos)
                 {
                     MoveTo(h, *t, next);
-                    Notify(h, TB_THUMBTRACK, t->nPos);
+                    Notify(h, TB_THUMBTRACK, t->m_nPos);
                 }
             }
             else if (t->eTracking == cTrackBar::kPaging)
             {
                 const cGeometry g = Geometry(h);
-                t->nPageTarget = PosAt(*t, g, g.bVert ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam));
+                t->m_nPageTarget = PosAt(*t, g, g.m_bVert ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam));
             }
             return 0;
         case WM_TIMER:
@@ -366,28 +371,28 @@ LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_KEYDOWN:
         {
             int code = -1;
-            long long next = t->nPos;
+            long long next = t->m_nPos;
             switch (wParam)
             {
                 case VK_LEFT:
                 case VK_UP:
-                    code = TB_LINEUP, next -= t->nLine;
+                    code = TB_LINEUP, next -= t->m_nLine;
                     break;
                 case VK_RIGHT:
                 case VK_DOWN:
-                    code = TB_LINEDOWN, next += t->nLine;
+                    code = TB_LINEDOWN, next += t->m_nLine;
                     break;
                 case VK_PRIOR:
-                    code = TB_PAGEUP, next -= t->nPage;
+                    code = TB_PAGEUP, next -= t->m_nPage;
                     break;
                 case VK_NEXT:
-                    code = TB_PAGEDOWN, next += t->nPage;
+                    code = TB_PAGEDOWN, next += t->m_nPage;
                     break;
                 case VK_HOME:
-                    code = TB_TOP, next = t->nMin;
+                    code = TB_TOP, next = t->m_nMin;
                     break;
                 case VK_END:
-                    code = TB_BOTTOM, next = t->nMax;
+                    code = TB_BOTTOM, next = t->m_nMax;
                     break;
                 default:
                     break;

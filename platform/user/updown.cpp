@@ -22,12 +22,12 @@ constexpr UINT kRepeatMs = 100;
 
 struct cUpDown
 {
-    int nMin = 100; // the default range runs from 100 down to 0
-    int nMax = 0;
-    int nPos = 0;
-    HWND hBuddy = nullptr;
-    int nHeld = 0;         // +1 the up (right) arrow, -1 the down (left) arrow, 0 none
-    bool bPressed = false; // the held arrow is drawn down while the cursor stays on it
+    int m_nMin = 100; // the default range runs from 100 down to 0
+    int m_nMax = 0;
+    int m_nPos = 0;
+    HWND m_hBuddy = nullptr;
+    int m_nHeld = 0;         // +1 the up (right) arrow, -1 the down (left) arrow, 0 none
+    bool m_bPressed = false; // the held arrow is drawn down while the cursor stays on it
 };
 
 DWORD Style(HWND h)
@@ -37,12 +37,12 @@ DWORD Style(HWND h)
 
 int Lowest(const cUpDown& u)
 {
-    return std::min(u.nMin, u.nMax);
+    return std::min(u.m_nMin, u.m_nMax);
 }
 
 int Highest(const cUpDown& u)
 {
-    return std::max(u.nMin, u.nMax);
+    return std::max(u.m_nMin, u.m_nMax);
 }
 
 // Digits with an optional sign, blanks around them, and thousands separators between digit groups.
@@ -101,7 +101,7 @@ std::string FormatNumber(int v, bool bThousands)
 
 bool HasBuddyInt(HWND h, const cUpDown& u)
 {
-    return (Style(h) & UDS_SETBUDDYINT) && u.hBuddy && IsWindow(u.hBuddy);
+    return (Style(h) & UDS_SETBUDDYINT) && u.m_hBuddy && IsWindow(u.m_hBuddy);
 }
 
 // With UDS_SETBUDDYINT the buddy's text is where the position lives for the user: a number typed
@@ -111,18 +111,18 @@ bool ReadBuddy(HWND h, cUpDown& u)
     if (!HasBuddyInt(h, u))
         return true;
     char text[64];
-    GetWindowTextA(u.hBuddy, text, sizeof text);
+    GetWindowTextA(u.m_hBuddy, text, sizeof text);
     int v = 0;
     if (!ParseNumber(text, v) || v < Lowest(u) || v > Highest(u))
         return false;
-    u.nPos = v;
+    u.m_nPos = v;
     return true;
 }
 
 void WriteBuddy(HWND h, const cUpDown& u)
 {
     if (HasBuddyInt(h, u))
-        SetWindowTextA(u.hBuddy, FormatNumber(u.nPos, !(Style(h) & UDS_NOTHOUSANDS)).c_str());
+        SetWindowTextA(u.m_hBuddy, FormatNumber(u.m_nPos, !(Style(h) & UDS_NOTHOUSANDS)).c_str());
 }
 
 int ClampPos(const cUpDown& u, long long v)
@@ -135,27 +135,27 @@ int ClampPos(const cUpDown& u, long long v)
 void AlignToBuddy(HWND h, const cUpDown& u)
 {
     const DWORD style = Style(h);
-    if (!u.hBuddy || !IsWindow(u.hBuddy) || !(style & (UDS_ALIGNRIGHT | UDS_ALIGNLEFT)))
+    if (!u.m_hBuddy || !IsWindow(u.m_hBuddy) || !(style & (UDS_ALIGNRIGHT | UDS_ALIGNLEFT)))
         return;
     HWND parent = GetParent(h);
-    if (!parent || GetParent(u.hBuddy) != parent)
+    if (!parent || GetParent(u.m_hBuddy) != parent)
         return;
     RECT own, buddy;
     GetWindowRect(h, &own);
-    GetWindowRect(u.hBuddy, &buddy);
+    GetWindowRect(u.m_hBuddy, &buddy);
     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&buddy), 2);
     const int w = own.right - own.left;
     const int bw = std::max<int>(0, buddy.right - buddy.left - w);
     const int bh = buddy.bottom - buddy.top;
     if (style & UDS_ALIGNRIGHT)
     {
-        SetWindowPos(u.hBuddy, nullptr, buddy.left, buddy.top, bw, bh, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(u.m_hBuddy, nullptr, buddy.left, buddy.top, bw, bh, SWP_NOZORDER | SWP_NOACTIVATE);
         SetWindowPos(h, nullptr, buddy.left + bw, buddy.top, w, bh, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     else
     {
         SetWindowPos(h, nullptr, buddy.left, buddy.top, w, bh, SWP_NOZORDER | SWP_NOACTIVATE);
-        SetWindowPos(u.hBuddy, nullptr, buddy.left + w, buddy.top, bw, bh, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(u.m_hBuddy, nullptr, buddy.left + w, buddy.top, bw, bh, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -210,10 +210,10 @@ void UnhookBuddy(HWND h, HWND hBuddy)
 
 void SetBuddy(HWND h, cUpDown& u, HWND hBuddy)
 {
-    UnhookBuddy(h, u.hBuddy);
-    u.hBuddy = hBuddy && IsWindow(hBuddy) ? hBuddy : nullptr;
-    if (u.hBuddy)
-        HookBuddy(h, u.hBuddy);
+    UnhookBuddy(h, u.m_hBuddy);
+    u.m_hBuddy = hBuddy && IsWindow(hBuddy) ? hBuddy : nullptr;
+    if (u.m_hBuddy)
+        HookBuddy(h, u.m_hBuddy);
     AlignToBuddy(h, u);
     WriteBuddy(h, u);
 }
@@ -226,9 +226,9 @@ void Step(HWND h, cUpDown& u, int nArrow)
     nm.hdr.hwndFrom = h;
     nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(h));
     nm.hdr.code = UDN_DELTAPOS;
-    nm.iPos = u.nPos;
+    nm.iPos = u.m_nPos;
     // The delta is the change of the position; with a reversed range the up arrow lowers it.
-    nm.iDelta = u.nMin <= u.nMax ? nArrow : -nArrow;
+    nm.iDelta = u.m_nMin <= u.m_nMax ? nArrow : -nArrow;
     HWND parent = GetParent(h);
     const bool bRefused =
         parent && SendMessageA(parent, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm)) != 0;
@@ -236,7 +236,7 @@ void Step(HWND h, cUpDown& u, int nArrow)
         return;
     if (!bRefused && nm.iDelta != 0)
     {
-        long long next = static_cast<long long>(u.nPos) + nm.iDelta;
+        long long next = static_cast<long long>(u.m_nPos) + nm.iDelta;
         if (next < Lowest(u) || next > Highest(u))
         {
             if (Style(h) & UDS_WRAP)
@@ -244,15 +244,15 @@ void Step(HWND h, cUpDown& u, int nArrow)
             else
                 next = ClampPos(u, next);
         }
-        if (next != u.nPos)
+        if (next != u.m_nPos)
         {
-            u.nPos = static_cast<int>(next);
+            u.m_nPos = static_cast<int>(next);
             WriteBuddy(h, u);
         }
     }
     if (parent)
         SendMessageA(parent, (Style(h) & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL,
-                     MAKELONG(SB_THUMBPOSITION, static_cast<WORD>(u.nPos)), reinterpret_cast<LPARAM>(h));
+                     MAKELONG(SB_THUMBPOSITION, static_cast<WORD>(u.m_nPos)), reinterpret_cast<LPARAM>(h));
 }
 
 // Which arrow a client point is on: +1 up (right with UDS_HORZ), -1 down (left), 0 none.
@@ -297,7 +297,7 @@ void Paint(HWND h, const cUpDown& u, HDC hdc)
     RECT rc;
     GetClientRect(h, &rc);
     const bool bHorz = (Style(h) & UDS_HORZ) != 0;
-    const bool bEnabled = IsWindowEnabled(h) && u.nMin != u.nMax;
+    const bool bEnabled = IsWindowEnabled(h) && u.m_nMin != u.m_nMax;
     const COLORREF c = GetSysColor(bEnabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
     RECT up = rc, down = rc;
     if (bHorz)
@@ -308,7 +308,7 @@ void Paint(HWND h, const cUpDown& u, HDC hdc)
     {
         const RECT& r = arrow > 0 ? up : down;
         FillSysColor(hdc, r, COLOR_BTNFACE);
-        const bool bDown = u.bPressed && u.nHeld == arrow;
+        const bool bDown = u.m_bPressed && u.m_nHeld == arrow;
         if (bDown)
             DrawFrame(hdc, r, GetSysColor(COLOR_BTNSHADOW));
         else
@@ -319,10 +319,10 @@ void Paint(HWND h, const cUpDown& u, HDC hdc)
 
 void StopHolding(HWND h, cUpDown& u)
 {
-    if (!u.nHeld)
+    if (!u.m_nHeld)
         return;
-    u.nHeld = 0;
-    u.bPressed = false;
+    u.m_nHeld = 0;
+    u.m_bPressed = false;
     KillTimer(h, kRepeatTimer);
     if (GetCapture() == h)
         ReleaseCapture();
@@ -340,7 +340,7 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             SetWindowLongPtrA(h, 0, reinterpret_cast<LONG_PTR>(new cUpDown));
             break;
         case WM_NCDESTROY:
-            UnhookBuddy(h, u->hBuddy);
+            UnhookBuddy(h, u->m_hBuddy);
             SetWindowLongPtrA(h, 0, 0);
             delete u;
             break;
@@ -351,55 +351,55 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 SetBuddy(h, *u, GetWindow(h, GW_HWNDNEXT));
             return 0;
         case UDM_SETRANGE:
-            u->nMax = static_cast<short>(LOWORD(lParam));
-            u->nMin = static_cast<short>(HIWORD(lParam));
-            u->nPos = ClampPos(*u, u->nPos);
+            u->m_nMax = static_cast<short>(LOWORD(lParam));
+            u->m_nMin = static_cast<short>(HIWORD(lParam));
+            u->m_nPos = ClampPos(*u, u->m_nPos);
             InvalidateRect(h, nullptr, FALSE);
             return 0;
         case UDM_GETRANGE:
-            return MAKELONG(static_cast<WORD>(u->nMax), static_cast<WORD>(u->nMin));
+            return MAKELONG(static_cast<WORD>(u->m_nMax), static_cast<WORD>(u->m_nMin));
         case UDM_SETRANGE32:
-            u->nMin = static_cast<int>(wParam);
-            u->nMax = static_cast<int>(lParam);
-            u->nPos = ClampPos(*u, u->nPos);
+            u->m_nMin = static_cast<int>(wParam);
+            u->m_nMax = static_cast<int>(lParam);
+            u->m_nPos = ClampPos(*u, u->m_nPos);
             InvalidateRect(h, nullptr, FALSE);
             return 0;
         case UDM_GETRANGE32:
             if (wParam)
-                *reinterpret_cast<LPINT>(wParam) = u->nMin;
+                *reinterpret_cast<LPINT>(wParam) = u->m_nMin;
             if (lParam)
-                *reinterpret_cast<LPINT>(lParam) = u->nMax;
+                *reinterpret_cast<LPINT>(lParam) = u->m_nMax;
             return 0;
         case UDM_SETPOS:
         case UDM_SETPOS32:
         {
-            const int old = u->nPos;
+            const int old = u->m_nPos;
             const long long want =
                 msg == UDM_SETPOS ? static_cast<short>(LOWORD(lParam)) : static_cast<int>(lParam);
-            u->nPos = ClampPos(*u, want);
+            u->m_nPos = ClampPos(*u, want);
             WriteBuddy(h, *u);
             return msg == UDM_SETPOS ? static_cast<LRESULT>(static_cast<short>(old)) : old;
         }
         case UDM_GETPOS:
         {
             const bool bOk = ReadBuddy(h, *u);
-            return MAKELONG(static_cast<WORD>(u->nPos), bOk ? 0 : 1);
+            return MAKELONG(static_cast<WORD>(u->m_nPos), bOk ? 0 : 1);
         }
         case UDM_GETPOS32:
         {
             const bool bOk = ReadBuddy(h, *u);
             if (lParam)
                 *reinterpret_cast<BOOL*>(lParam) = bOk ? FALSE : TRUE;
-            return u->nPos;
+            return u->m_nPos;
         }
         case UDM_SETBUDDY:
         {
-            HWND old = u->hBuddy;
+            HWND old = u->m_hBuddy;
             SetBuddy(h, *u, reinterpret_cast<HWND>(wParam));
             return reinterpret_cast<LRESULT>(old);
         }
         case UDM_GETBUDDY:
-            return reinterpret_cast<LRESULT>(u->hBuddy);
+            return reinterpret_cast<LRESULT>(u->m_hBuddy);
         case WM_ENABLE:
             InvalidateRect(h, nullptr, FALSE);
             return 0;
@@ -411,13 +411,13 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_LBUTTONDBLCLK:
         {
             const int arrow = ArrowAt(h, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-            if (!arrow || u->nMin == u->nMax)
+            if (!arrow || u->m_nMin == u->m_nMax)
                 return 0;
             // The buddy keeps the keyboard, so that the value stays editable while the arrows run.
-            if (u->hBuddy && IsWindow(u->hBuddy) && GetFocus() != u->hBuddy)
-                SetFocus(u->hBuddy);
-            u->nHeld = arrow;
-            u->bPressed = true;
+            if (u->m_hBuddy && IsWindow(u->m_hBuddy) && GetFocus() != u->m_hBuddy)
+                SetFocus(u->m_hBuddy);
+            u->m_nHeld = arrow;
+            u->m_bPressed = true;
             SetCapture(h);
             InvalidateRect(h, nullptr, FALSE);
             SetTimer(h, kRepeatTimer, kFirstDelayMs, nullptr);
@@ -425,22 +425,22 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         case WM_MOUSEMOVE:
-            if (u->nHeld)
+            if (u->m_nHeld)
             {
-                const bool bOn = ArrowAt(h, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)) == u->nHeld;
-                if (bOn != u->bPressed)
+                const bool bOn = ArrowAt(h, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)) == u->m_nHeld;
+                if (bOn != u->m_bPressed)
                 {
-                    u->bPressed = bOn;
+                    u->m_bPressed = bOn;
                     InvalidateRect(h, nullptr, FALSE);
                 }
             }
             return 0;
         case WM_TIMER:
-            if (wParam == kRepeatTimer && u->nHeld)
+            if (wParam == kRepeatTimer && u->m_nHeld)
             {
                 SetTimer(h, kRepeatTimer, kRepeatMs, nullptr);
-                if (u->bPressed)
-                    Step(h, *u, u->nHeld);
+                if (u->m_bPressed)
+                    Step(h, *u, u->m_nHeld);
                 return 0;
             }
             break;
@@ -452,7 +452,7 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 StopHolding(h, *u);
             return 0;
         case WM_KEYDOWN:
-            if ((Style(h) & UDS_ARROWKEYS) && u->nMin != u->nMax)
+            if ((Style(h) & UDS_ARROWKEYS) && u->m_nMin != u->m_nMax)
             {
                 const bool bHorz = (Style(h) & UDS_HORZ) != 0;
                 int arrow = 0;

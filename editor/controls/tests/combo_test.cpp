@@ -7,7 +7,6 @@
 #include "support/owner_fixture.h"
 
 using namespace ctrltest;
-using dlgtest::Pump;
 
 namespace
 {
@@ -58,7 +57,7 @@ TEST_F(Combo, LinesStandForTheirPositionPlusTheOffset)
     // The user picks a line: the dialog applies it.
     Focus(IDC_CTRL_COMBO_INT);
     PlatformTest_TypeKey(VK_DOWN);
-    Pump();
+    PumpMessages();
     EXPECT_EQ(Sel(Item(IDC_CTRL_COMBO_INT)), 3);
     EXPECT_EQ(m_Record.m_nMode, 3);
     EXPECT_EQ(m_pDlg->m_wLastChanged, IDC_CTRL_COMBO_INT);
@@ -164,7 +163,7 @@ TEST_F(Combo, AConversionTableMapsLinesToItsEntries)
 {
     // The debug box shows while the error log is on.
     SetErrorLog(true, "EC_Test.txt");
-    dlgtest::cErrorBoxAnswer answers;
+    cErrorBoxAnswer answers;
     cVector<int> table = {10, 20, 40, 80};
     m_Record.m_nMode = 20;
     Make();
@@ -188,7 +187,7 @@ TEST_F(Combo, AConversionTableMapsLinesToItsEntries)
     EXPECT_EQ(mode.GetData(), -1);
     mode.SetMin(1);
     EXPECT_EQ(mode.m_nOffset, 0) << "SetMin does nothing with a table";
-    Pump();
+    PumpMessages();
 
     const std::vector<std::string> expected = {
         "OK|Adjust Err 変換テーブルポインタには未対応です|", // the fill at attach time

@@ -8,7 +8,6 @@
 #include <commctrl.h>
 
 using namespace ctrltest;
-using dlgtest::Pump;
 
 namespace
 {
@@ -35,7 +34,7 @@ protected:
     void Arrow(int nSpinId, int nArrow)
     {
         SendMessageA(Item(nSpinId), WM_KEYDOWN, nArrow > 0 ? VK_UP : VK_DOWN, 0);
-        Pump();
+        PumpMessages();
     }
 };
 
@@ -144,7 +143,7 @@ TEST_F(ValueEdit, KeysPassTheFilterOnlyWhenTheyMakeANumber)
 
     // Backspace (a control code) passes.
     PlatformTest_TypeKey(VK_BACK);
-    Pump();
+    PumpMessages();
     EXPECT_EQ(TextOf(IDC_CTRL_DOUBLE), "-2.");
 }
 
@@ -166,7 +165,7 @@ TEST_F(ValueEdit, AnInputMethodResultGivesItsFullWidthDigitsSignAndPoint)
         Focus(c.nId);
         Replace(c.nId, "");
         PlatformTest_CompositionResult(c.lpResult);
-        Pump();
+        PumpMessages();
         EXPECT_EQ(TextOf(c.nId), c.lpShown) << c.lpResult;
     }
 }
@@ -210,7 +209,7 @@ TEST_F(ValueEdit, TheUpDownStepsTheValueAndStopsAtTheEnds)
     RECT rc;
     GetClientRect(Item(IDC_CTRL_INT_SPIN), &rc);
     PlatformTest_Click(Item(IDC_CTRL_INT_SPIN), rc.right / 2, 1, VK_LBUTTON);
-    Pump();
+    PumpMessages();
     EXPECT_EQ(TextOf(IDC_CTRL_INT), "500");
 }
 

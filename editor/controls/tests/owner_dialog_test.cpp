@@ -12,8 +12,6 @@
 #include <commctrl.h>
 
 using namespace ctrltest;
-using dlgtest::cScript;
-using dlgtest::Pump;
 
 namespace
 {
@@ -70,7 +68,7 @@ TEST_F(Registration, LookUpGivesTheFirstEntryOfAnIdAndAMissingIdEndsTheProgram)
     }
     {
         cLogCapture log;
-        dlgtest::cErrorBoxAnswer answers;
+        cErrorBoxAnswer answers;
         EXPECT_EQ(EnableCtrlById(m_pDlg->m_vComboShort, 65535, false), nullptr);
         EXPECT_EQ(ShowCtrlById(m_pDlg->m_vEditDouble, 77, false), nullptr);
         EXPECT_EQ(cLogCapture::CloseRequests(), 2);
@@ -96,7 +94,7 @@ TEST_F(Registration, OnlyAChangeOfABoundValueIsApplied)
 
     // A button's click does.
     PlatformTest_Click(Item(IDC_CTRL_BUTTON), 3, 3, VK_LBUTTON);
-    Pump();
+    PumpMessages();
     EXPECT_EQ(d.m_nApplies, 1);
     EXPECT_EQ(d.m_wLastChanged, IDC_CTRL_BUTTON);
 
@@ -183,7 +181,7 @@ TEST_F(Kinds, CheckBoxesStoreTheStateTheBoxGives)
     EXPECT_EQ(SendMessageA(Item(IDC_CTRL_CHECK_BYTE), BM_GETCHECK, 0, 0), BST_INDETERMINATE);
 
     PlatformTest_Click(Item(IDC_CTRL_CHECK_INT), 2, 2, VK_LBUTTON);
-    Pump();
+    PumpMessages();
     EXPECT_EQ(m_Record.m_bFlag, 0);
     EXPECT_EQ(m_pDlg->m_wLastChanged, IDC_CTRL_CHECK_INT);
 
@@ -277,12 +275,12 @@ TEST_F(Kinds, TheSliderAndItsDisplayFollowTheTrackBar)
     // The user moves the thumb: the display follows, the member waits for the apply.
     Focus(IDC_CTRL_SLIDER);
     PlatformTest_TypeKey(VK_RIGHT);
-    Pump();
+    PumpMessages();
     EXPECT_EQ(SendMessageA(hLight, TBM_GETPOS, 0, 0), 129);
     EXPECT_EQ(TextOf(IDC_CTRL_SLIDER_DISPLAY), "129");
     EXPECT_EQ(m_Record.m_nLight, 128);
     PlatformTest_TypeKey(VK_NEXT);
-    Pump();
+    PumpMessages();
     EXPECT_EQ(TextOf(IDC_CTRL_SLIDER_DISPLAY), "159");
     m_pDlg->CtrlsToData();
     EXPECT_EQ(m_Record.m_nLight, 159);

@@ -127,7 +127,7 @@ TEST(DrawPalette, TransmitByColourAndByFile)
         EXPECT_EQ(DDSetTransmit("black.bmp"), 1);
         EXPECT_EQ(g_DDConfig.m_dwColorKey, 0u);
         {
-            dlgtest::cScript script({[] {}, [] { EndDialog(GetActiveWindow(), IDOK); }});
+            cScript script({[] {}, [] { EndDialog(GetActiveWindow(), IDOK); }});
             DDSetTransmit(255, 0, 255); // notes itself in a debug box while the error log is on
         }
         EXPECT_EQ(g_DDConfig.m_dwColorKey, 0xF81Fu);
@@ -302,7 +302,7 @@ TEST(DrawMessageBox, InAWindowAndFullScreen)
         DDInstallMessageBoxRoute();
         std::string strCaption;
         {
-            dlgtest::cScript script({[] {},
+            cScript script({[] {},
                                      [&]
                                      {
                                          char buf[256] = "";

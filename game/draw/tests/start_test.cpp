@@ -99,7 +99,7 @@ TEST_P(cStartTest, ReleaseLeavesNothingAndASecondStartWorks)
     DDReleaseSurface(&sd); // twice is harmless
     {
         // No leak box: the script would answer it, and the count shows none was up.
-        dlgtest::cScript script({});
+        cScript script({});
         DDRelease();
     }
     EXPECT_EQ(lpDTCon, nullptr);

@@ -139,7 +139,7 @@ TEST(DrawSurfaces, TheSlotTableSkipsMissingOptionalFilesAndStopsAtRequiredOnes)
     env.m_Descs[1].m_bOptional = 0;
     std::string strShown;
     {
-        dlgtest::cScript script({[] {},
+        cScript script({[] {},
                                  [&]
                                  {
                                      char buf[512] = "";

@@ -148,8 +148,8 @@ UINT VkOfKey(const SDL_Keysym& k)
 
 struct cShown
 {
-    SDL_Window* pWindow = nullptr;
-    cTopWindowInfo info;
+    SDL_Window* m_pWindow = nullptr;
+    cTopWindowInfo m_Info;
 };
 
 class cSdlHost : public cHost
@@ -212,7 +212,7 @@ private:
     HWND WindowOf(Uint32 id)
     {
         for (auto& [h, s] : m_Shown)
-            if (s.pWindow && SDL_GetWindowID(s.pWindow) == id)
+            if (s.m_pWindow && SDL_GetWindowID(s.m_pWindow) == id)
                 return h;
         return nullptr;
     }
@@ -297,57 +297,57 @@ private:
         if (!info.bExists)
         {
             m_Present.Forget(h);
-            if (s.pWindow)
-                SDL_DestroyWindow(s.pWindow);
+            if (s.m_pWindow)
+                SDL_DestroyWindow(s.m_pWindow);
             m_Shown.erase(h);
             return;
         }
         int w = std::max<LONG>(1, info.rcClient.right - info.rcClient.left);
         int ht = std::max<LONG>(1, info.rcClient.bottom - info.rcClient.top);
-        if (!s.pWindow)
+        if (!s.m_pWindow)
         {
             // Menus, drop-down lists and tool tips are popups the desktop gives no focus.
             Uint32 flags = SDL_WINDOW_HIDDEN | (info.bDecorated ? 0 : SDL_WINDOW_BORDERLESS) |
                            (info.bResizable ? SDL_WINDOW_RESIZABLE : 0) |
                            (info.bNoActivate ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR : 0);
-            s.pWindow =
+            s.m_pWindow =
                 SDL_CreateWindow(info.utf8Title.c_str(), info.rcClient.left, info.rcClient.top, w, ht, flags);
-            if (!s.pWindow)
+            if (!s.m_pWindow)
                 return;
-            s.info = cTopWindowInfo{};
+            s.m_Info = cTopWindowInfo{};
         }
-        const cTopWindowInfo& old = s.info;
+        const cTopWindowInfo& old = s.m_Info;
         if (info.utf8Title != old.utf8Title)
-            SDL_SetWindowTitle(s.pWindow, info.utf8Title.c_str());
+            SDL_SetWindowTitle(s.m_pWindow, info.utf8Title.c_str());
         if (!info.bMinimized && !info.bMaximized && !m_Present.ShownFullScreen(h))
         {
             if (info.rcClient.left != old.rcClient.left || info.rcClient.top != old.rcClient.top)
-                SDL_SetWindowPosition(s.pWindow, info.rcClient.left, info.rcClient.top);
+                SDL_SetWindowPosition(s.m_pWindow, info.rcClient.left, info.rcClient.top);
             if (w != old.rcClient.right - old.rcClient.left || ht != old.rcClient.bottom - old.rcClient.top)
-                SDL_SetWindowSize(s.pWindow, w, ht);
+                SDL_SetWindowSize(s.m_pWindow, w, ht);
         }
-        SDL_SetWindowResizable(s.pWindow, info.bResizable ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowResizable(s.m_pWindow, info.bResizable ? SDL_TRUE : SDL_FALSE);
         if (!m_Present.ShownFullScreen(h))
-            SDL_SetWindowBordered(s.pWindow, info.bDecorated ? SDL_TRUE : SDL_FALSE);
-        SDL_SetWindowAlwaysOnTop(s.pWindow,
+            SDL_SetWindowBordered(s.m_pWindow, info.bDecorated ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowAlwaysOnTop(s.m_pWindow,
                                  info.bTopmost && !m_Present.Frames().Dialogs(h) ? SDL_TRUE : SDL_FALSE);
         if (info.hOwner != old.hOwner && info.hOwner && m_Shown.count(info.hOwner) &&
-            m_Shown[info.hOwner].pWindow)
-            SDL_SetWindowModalFor(s.pWindow, m_Shown[info.hOwner].pWindow);
+            m_Shown[info.hOwner].m_pWindow)
+            SDL_SetWindowModalFor(s.m_pWindow, m_Shown[info.hOwner].m_pWindow);
         if (info.bVisible && !old.bVisible)
-            SDL_ShowWindow(s.pWindow);
+            SDL_ShowWindow(s.m_pWindow);
         if (!info.bVisible && old.bVisible)
-            SDL_HideWindow(s.pWindow);
+            SDL_HideWindow(s.m_pWindow);
         if (info.bMinimized && !old.bMinimized)
-            SDL_MinimizeWindow(s.pWindow);
+            SDL_MinimizeWindow(s.m_pWindow);
         else if (info.bMaximized && !old.bMaximized)
-            SDL_MaximizeWindow(s.pWindow);
+            SDL_MaximizeWindow(s.m_pWindow);
         else if (!info.bMinimized && !info.bMaximized && (old.bMinimized || old.bMaximized))
-            SDL_RestoreWindow(s.pWindow);
+            SDL_RestoreWindow(s.m_pWindow);
         if (info.bVisible && GetForegroundWindow() == h && !info.bNoActivate)
-            SDL_RaiseWindow(s.pWindow);
-        s.info = info;
-        if (m_Present.Follow(h, s.pWindow, info))
+            SDL_RaiseWindow(s.m_pWindow);
+        s.m_Info = info;
+        if (m_Present.Follow(h, s.m_pWindow, info))
             RaiseOthers(h);
         std::lock_guard<std::mutex> guard(m_Lock);
         m_Dirty.insert(h);
@@ -357,8 +357,8 @@ private:
     void RaiseOthers(HWND hFull)
     {
         for (auto& [h, s] : m_Shown)
-            if (h != hFull && s.pWindow && s.info.bVisible)
-                SDL_RaiseWindow(s.pWindow);
+            if (h != hFull && s.m_pWindow && s.m_Info.bVisible)
+                SDL_RaiseWindow(s.m_pWindow);
     }
 
     POINT ToScreen(Uint32 windowId, int x, int y)
@@ -366,8 +366,8 @@ private:
         HWND h = WindowOf(windowId);
         if (!h)
             return POINT{x, y};
-        const cTopWindowInfo& i = m_Shown[h].info;
-        m_Present.MapPoint(h, m_Shown[h].pWindow, x, y);
+        const cTopWindowInfo& i = m_Shown[h].m_Info;
+        m_Present.MapPoint(h, m_Shown[h].m_pWindow, x, y);
         return POINT{i.rcClient.left + x, i.rcClient.top + y};
     }
 
@@ -380,7 +380,7 @@ private:
         HWND h = WindowOf(windowId);
         if (!h || files.empty())
             return;
-        const RECT& rc = m_Shown[h].info.rcClient;
+        const RECT& rc = m_Shown[h].m_Info.rcClient;
         int x = 0, y = 0;
         SDL_GetGlobalMouseState(&x, &y);
         POINT pt{x, y};
@@ -483,7 +483,7 @@ private:
                             // A popup that got the desktop's focus anyway keeps the program active and
                             // leaves the keyboard where it was.
                             bGained = true;
-                            if (m_Shown[h].info.bNoActivate)
+                            if (m_Shown[h].m_Info.bNoActivate)
                                 break;
                             bBack = true;
                             InputActivated(h);
@@ -495,33 +495,33 @@ private:
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
                         {
                             cShown& s = m_Shown[h];
-                            if (s.info.bMinimized || s.info.bMaximized || m_Present.ShownFullScreen(h))
+                            if (s.m_Info.bMinimized || s.m_Info.bMaximized || m_Present.ShownFullScreen(h))
                                 break;
                             int x, y, w, ht;
-                            SDL_GetWindowPosition(s.pWindow, &x, &y);
-                            SDL_GetWindowSize(s.pWindow, &w, &ht);
+                            SDL_GetWindowPosition(s.m_pWindow, &x, &y);
+                            SDL_GetWindowSize(s.m_pWindow, &w, &ht);
                             RECT rc{x, y, x + w, y + ht};
-                            const RECT& o = s.info.rcClient;
+                            const RECT& o = s.m_Info.rcClient;
                             if (rc.left != o.left || rc.top != o.top || rc.right != o.right ||
                                 rc.bottom != o.bottom)
                             {
-                                s.info.rcClient = rc;
+                                s.m_Info.rcClient = rc;
                                 InputClientMoved(h, rc);
                             }
                             break;
                         }
                         case SDL_WINDOWEVENT_MINIMIZED:
                             m_Present.Minimized(h);
-                            if (!m_Shown[h].info.bMinimized)
+                            if (!m_Shown[h].m_Info.bMinimized)
                                 InputSysCommand(h, SC_MINIMIZE);
                             break;
                         case SDL_WINDOWEVENT_MAXIMIZED:
-                            if (!m_Shown[h].info.bMaximized)
+                            if (!m_Shown[h].m_Info.bMaximized)
                                 InputSysCommand(h, SC_MAXIMIZE);
                             break;
                         case SDL_WINDOWEVENT_RESTORED:
                             bBack = true;
-                            if (m_Shown[h].info.bMinimized || m_Shown[h].info.bMaximized)
+                            if (m_Shown[h].m_Info.bMinimized || m_Shown[h].m_Info.bMaximized)
                                 InputSysCommand(h, SC_RESTORE);
                             break;
                         case SDL_WINDOWEVENT_EXPOSED:
@@ -555,10 +555,10 @@ private:
         for (HWND h : m_Present.Frames().TakeChanged())
         {
             auto it = m_Shown.find(h);
-            if (it == m_Shown.end() || !it->second.pWindow)
+            if (it == m_Shown.end() || !it->second.m_pWindow)
                 continue;
             dirty.insert(h);
-            if (m_Present.Follow(h, it->second.pWindow, it->second.info))
+            if (m_Present.Follow(h, it->second.m_pWindow, it->second.m_Info))
                 RaiseOthers(h);
         }
         // The caret blinks: the window holding it is shown again now and then.
@@ -567,13 +567,13 @@ private:
         {
             m_dwLastBlink = dwNow;
             for (auto& [h, s] : m_Shown)
-                if (s.info.bVisible)
+                if (s.m_Info.bVisible)
                     dirty.insert(h);
         }
         for (HWND h : dirty)
         {
             auto it = m_Shown.find(h);
-            if (it == m_Shown.end() || !it->second.pWindow || !it->second.info.bVisible)
+            if (it == m_Shown.end() || !it->second.m_pWindow || !it->second.m_Info.bVisible)
                 continue;
             std::vector<DWORD> pixels;
             LONG w = 0, ht = 0;
@@ -581,7 +581,7 @@ private:
             // frame over them.
             bool bGdi = !m_Present.Frames().FullScreen(h) && CopyWindowPixels(h, pixels, &w, &ht, true) &&
                         w > 0 && ht > 0;
-            SDL_Surface* surface = SDL_GetWindowSurface(it->second.pWindow);
+            SDL_Surface* surface = SDL_GetWindowSurface(it->second.m_pWindow);
             if (!surface)
                 continue;
             if (!m_Present.Frames().Compose(h, pixels, w, ht, surface->w, surface->h) && !bGdi)
@@ -589,7 +589,7 @@ private:
             int cw = std::min<int>(w, surface->w), ch = std::min<int>(ht, surface->h);
             SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_RGB888, pixels.data(), w * 4, surface->format->format,
                               surface->pixels, surface->pitch);
-            SDL_UpdateWindowSurface(it->second.pWindow);
+            SDL_UpdateWindowSurface(it->second.m_pWindow);
         }
     }
 

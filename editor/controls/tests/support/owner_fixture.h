@@ -38,10 +38,10 @@ protected:
     void TearDown() override
     {
         delete m_pDlg;
-        dlgtest::Pump();
+        PumpMessages();
         SetMainWindow(nullptr);
         DestroyWindow(m_hMain);
-        dlgtest::Pump();
+        PumpMessages();
     }
 
     // The dialog, modeless and shown.
@@ -49,10 +49,10 @@ protected:
     {
         Make();
         m_pDlg->CreateModeless(0, true);
-        dlgtest::Pump();
+        PumpMessages();
         ASSERT_TRUE(IsWindow(m_pDlg->m_hWnd));
         PlatformTest_Activate(m_pDlg->m_hWnd);
-        dlgtest::Pump();
+        PumpMessages();
     }
     void Make()
     {
@@ -72,12 +72,12 @@ protected:
     {
         SendMessageA(Item(nId), EM_SETSEL, 0, -1);
         SendMessageA(Item(nId), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(lpText));
-        dlgtest::Pump();
+        PumpMessages();
     }
     void Focus(int nId)
     {
         SetFocus(Item(nId));
-        dlgtest::Pump();
+        PumpMessages();
     }
     // Keys typed into the focused item, one character each.
     static void Type(const char* lpText)
@@ -93,9 +93,9 @@ protected:
             else if (*p >= 'a' && *p <= 'z')
                 vk = static_cast<UINT>(*p - 'a' + 'A');
             PlatformTest_Key(vk, TRUE, ch);
-            dlgtest::Pump();
+            PumpMessages();
             PlatformTest_Key(vk, FALSE, "");
-            dlgtest::Pump();
+            PumpMessages();
         }
     }
 

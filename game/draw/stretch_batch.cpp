@@ -22,6 +22,9 @@ struct cDrawList
     int m_bBatching = 0;
     int m_nSortMode = 0;
     std::vector<DDDRAWENTRY> m_Entries;
+    // The entries of the flush under way; kept with m_Entries so that neither grows again every
+    // frame (a frame queues about as many quads as the last).
+    std::vector<DDDRAWENTRY> m_Flushing;
     int m_nEntryNumber = 0;
     std::vector<cBatchSource> m_Sources;
 };
@@ -337,12 +340,12 @@ void DDFlushDrawList()
         g_DrawList.m_bBatching = 0;
         return;
     }
-    std::vector<DDDRAWENTRY> entries;
+    std::vector<DDDRAWENTRY>& entries = g_DrawList.m_Flushing;
+    entries.clear();
     entries.swap(g_DrawList.m_Entries);
     if (g_DrawList.m_nSortMode)
         std::stable_sort(entries.begin(), entries.end(),
                          [](const DDDRAWENTRY& a, const DDDRAWENTRY& b) { return a.m_nKey < b.m_nKey; });
-    std::vector<cQuadVertex> staging;
     size_t i = 0;
     while (i < entries.size())
     {
@@ -350,9 +353,6 @@ void DDFlushDrawList()
         while (nEnd < entries.size() && SameRun(entries[i], entries[nEnd]))
             ++nEnd;
         const UINT n = static_cast<UINT>(nEnd - i);
-        staging.assign(4 * n, cQuadVertex{});
-        for (UINT j = 0; j < n; ++j)
-            WriteQuad(&staging[4 * j], entries[i + j]);
         IDirect3DVertexBuffer9* vb = nullptr;
         IDirect3DIndexBuffer9* ib = nullptr;
         if (FAILED(lpDevice->CreateVertexBuffer(n * kQuadBytes, D3DUSAGE_WRITEONLY, kQuadFVF, D3DPOOL_MANAGED,
@@ -371,7 +371,11 @@ void DDFlushDrawList()
             i = nEnd;
             continue;
         }
-        std::memcpy(p, staging.data(), n * kQuadBytes);
+        // The quads go straight into the locked buffer: a staging copy would only double the memory
+        // a run touches.
+        cQuadVertex* pQuads = static_cast<cQuadVertex*>(p);
+        for (UINT j = 0; j < n; ++j)
+            WriteQuad(&pQuads[4 * j], entries[i + j]);
         vb->Unlock();
         if (SUCCEEDED(lpDevice->CreateIndexBuffer(n * 8, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED,
                                                   &ib, nullptr)))
@@ -403,6 +407,7 @@ void DDFlushDrawList()
         DDSetRenderTarget(0, lpDTCon->m_lpRestTarget);
         i = nEnd;
     }
+    entries.clear();
     g_DrawList.m_Sources.clear();
     g_DrawList.m_nEntryNumber = 0;
     g_DrawList.m_bBatching = 0;
@@ -410,7 +415,8 @@ void DDFlushDrawList()
 
 void DDReleaseDrawListBuffers()
 {
-    g_DrawList.m_Entries.clear();
+    std::vector<DDDRAWENTRY>().swap(g_DrawList.m_Flushing);
+    std::vector<DDDRAWENTRY>().swap(g_DrawList.m_Entries);
     g_DrawList.m_Sources.clear();
     g_DrawList.m_nEntryNumber = 0;
     g_DrawList.m_bBatching = 0;

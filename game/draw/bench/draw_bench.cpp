@@ -1,6 +1,8 @@
 // One 640 x 480 frame of 1,000 colour-keyed 32 x 32 sprites drawn with DDBlt, against the same
 // 1,000 quads (or blits) issued straight to the device and an opaque copy of as many pixels, in
-// each implementation. Not a test: ninja game_draw_bench, then run it (a Release build).
+// each implementation, and against the frame budget. Each figure is the fastest of several
+// repetitions, the layer and its baseline alternating, and is printed on one line with its baseline,
+// ratio and goal. Not a test: ninja game_draw_bench, then run it (an optimised build).
 #include "game/draw/draw.h"
 
 #include <windows.h>
@@ -8,13 +10,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace
 {
 
 constexpr int kSprites = 1000;
-constexpr int kRounds = 20;
+constexpr int kRepeats = 15;
+constexpr int kRuns = 3;
+constexpr double kFrameMs = 1000.0 / 60.0;
 
 struct cPos
 {
@@ -35,20 +40,56 @@ std::vector<cPos> Positions()
     return pos;
 }
 
-template <class F> double BestMs(F f)
+// The processor time of the program, not the wall clock: on a machine shared with other work the
+// wall clock counts the time the program waits for a core. (<chrono> cannot be built with the code
+// page 932 execution character set, so the C clock it is.)
+double NowMs()
 {
-    LARGE_INTEGER freq;
-    QueryPerformanceFrequency(&freq);
-    double best = 1e30;
-    for (int r = 0; r < kRounds; ++r)
-    {
-        LARGE_INTEGER t0, t1;
-        QueryPerformanceCounter(&t0);
+    return static_cast<double>(std::clock()) * 1000.0 / CLOCKS_PER_SEC;
+}
+
+template <class F> double MsPerRun(F& f)
+{
+    const double start = NowMs();
+    for (int i = 0; i < kRuns; ++i)
         f();
-        QueryPerformanceCounter(&t1);
-        best = std::min(best, static_cast<double>(t1.QuadPart - t0.QuadPart) * 1000.0 / freq.QuadPart);
+    return (NowMs() - start) / kRuns;
+}
+
+double Fastest(const std::vector<double>& v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
+// The fastest of kRepeats alternating repetitions of the layer and of its baseline, after one warm-up
+// frame of each: on a machine shared with other work the slower repetitions measure that work.
+template <class F, class G> void Measure(F layer, G base, double& dLayer, double& dBase)
+{
+    layer();
+    base();
+    std::vector<double> a, b;
+    for (int r = 0; r < kRepeats; ++r)
+    {
+        a.push_back(MsPerRun(layer));
+        b.push_back(MsPerRun(base));
     }
-    return best;
+    dLayer = Fastest(a);
+    dBase = Fastest(b);
+}
+
+void Report(const char* pszWhat, double dMs, const char* pszBase, double dBaseMs, const char* pszGoal)
+{
+    std::printf("%s: %.3f ms, %s %.3f ms, ratio %.2fx, goal %s\n", pszWhat, dMs, pszBase, dBaseMs,
+                dMs / dBaseMs, pszGoal);
+}
+
+// The layer's figure against the device, the frame budget and an opaque copy of as many pixels.
+void ReportAll(const char* pszWhat, double dLayer, const char* pszDevice, double dDevice, double dCopy,
+               bool bAimed)
+{
+    Report(pszWhat, dLayer, pszDevice, dDevice, bAimed ? "<=1.25x" : "none (for comparison)");
+    Report(pszWhat, dLayer, "frame budget", kFrameMs, bAimed ? "<=0.25x" : "none (for comparison)");
+    Report(pszWhat, dLayer, "opaque copy", dCopy, "none (for scale)");
 }
 
 HWND MakeWindow()
@@ -88,14 +129,12 @@ double OpaqueCopyMs(int nBpp)
 {
     const size_t n = static_cast<size_t>(kSprites) * 32 * 32 * (nBpp / 8);
     std::vector<BYTE> a(n, 1), b(n, 2);
-    return BestMs([&] { std::memcpy(b.data(), a.data(), n); });
-}
-
-void Report(const char* pszName, double dLayer, double dDevice, double dCopy)
-{
-    std::printf("%-26s layer %7.3f ms  device %7.3f ms  opaque copy %7.3f ms  layer/device %.3f  "
-                "frame budget %.1f%%\n",
-                pszName, dLayer, dDevice, dCopy, dLayer / dDevice, dLayer / 16.667 * 100.0);
+    auto copy = [&] { std::memcpy(b.data(), a.data(), n); };
+    copy();
+    std::vector<double> v;
+    for (int r = 0; r < kRepeats; ++r)
+        v.push_back(MsPerRun(copy));
+    return Fastest(v);
 }
 
 void BenchD3D(HWND hWnd, const std::vector<cPos>& pos)
@@ -104,22 +143,27 @@ void BenchD3D(HWND hWnd, const std::vector<cPos>& pos)
     DDSURFACEDESC_REC descs[1]{};
     if (!DDInit(1, hWnd, 640, 480, 32, 0, 0, 1, 60, 0, table, descs, 1))
     {
-        std::printf("Direct3D did not start\n");
+        std::printf("draw d3d32: Direct3D did not start\n");
         return;
     }
     DDSetTransmit(255, 0, 255);
     DDSURFACEDATA sprite{};
     MakeSprite(&sprite, 32);
-    const double dLayer = BestMs(
-        [&]
-        {
-            DDSetBatchMode(0);
-            for (const cPos& p : pos)
-                DDBlt(&g_BackBufferSD, p.x, p.y, 32, 32, &sprite, 0, 0, 1);
-            DDFlushDrawList();
-            DDEndScene();
-        });
-    // The same quads straight to the device: one buffer, the states once, a draw call a quad.
+    auto batched = [&]
+    {
+        DDSetBatchMode(0);
+        for (const cPos& p : pos)
+            DDBlt(&g_BackBufferSD, p.x, p.y, 32, 32, &sprite, 0, 0, 1);
+        DDFlushDrawList();
+        DDEndScene();
+    };
+    auto immediate = [&]
+    {
+        for (const cPos& p : pos)
+            DDBlt(&g_BackBufferSD, p.x, p.y, 32, 32, &sprite, 0, 0, 1);
+        DDEndScene();
+    };
+    // The same quads straight to the device: one buffer, the layer's states once, a draw call a quad.
     std::vector<BYTE> verts(static_cast<size_t>(kSprites) * 112);
     IDirect3DVertexBuffer9* vb = nullptr;
     IDirect3DIndexBuffer9* ib = nullptr;
@@ -150,26 +194,36 @@ void BenchD3D(HWND hWnd, const std::vector<cPos>& pos)
     for (int i = 0; i < 4 * kSprites; ++i)
         static_cast<WORD*>(pi)[i] = static_cast<WORD>(i);
     ib->Unlock();
-    const double dDevice = BestMs(
-        [&]
-        {
-            lpDevice->BeginScene();
-            lpDevice->SetRenderTarget(0, g_BackBufferSD.m_lpDT->m_lpSurface);
-            lpDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-            lpDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-            lpDevice->SetTexture(0, sprite.m_lpDT->m_lpTexture);
-            lpDevice->SetFVF(0x144);
-            lpDevice->SetStreamSource(0, vb, 0, 28);
-            lpDevice->SetIndices(ib);
-            for (int i = 0; i < kSprites; ++i)
-                lpDevice->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, 0, 4 * i, 4, 4 * i, 2);
-            lpDevice->SetIndices(nullptr);
-            lpDevice->SetStreamSource(0, nullptr, 0, 0);
-            lpDevice->EndScene();
-        });
+    auto device = [&]
+    {
+        lpDevice->BeginScene();
+        lpDevice->SetRenderTarget(0, g_BackBufferSD.m_lpDT->m_lpSurface);
+        lpDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        lpDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        lpDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+        lpDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+        lpDevice->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+        lpDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+        lpDevice->SetTexture(0, sprite.m_lpDT->m_lpTexture);
+        lpDevice->SetFVF(0x144);
+        lpDevice->SetStreamSource(0, vb, 0, 28);
+        lpDevice->SetIndices(ib);
+        for (int i = 0; i < kSprites; ++i)
+            lpDevice->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, 0, 4 * i, 4, 4 * i, 2);
+        lpDevice->SetIndices(nullptr);
+        lpDevice->SetStreamSource(0, nullptr, 0, 0);
+        lpDevice->EndScene();
+    };
+    // The copy's large blocks are measured last: freeing them raises the C library's thresholds for
+    // giving memory back, which would spare the layer the costs it has in the game.
+    double dBatched = 0, dImmediate = 0, dDevice = 0, dDevice2 = 0;
+    Measure(batched, device, dBatched, dDevice);
+    Measure(immediate, device, dImmediate, dDevice2);
+    const double dCopy = OpaqueCopyMs(32);
+    ReportAll("draw d3d32 batched 1000 sprites", dBatched, "device", dDevice, dCopy, true);
+    ReportAll("draw d3d32 immediate 1000 sprites", dImmediate, "device", dDevice2, dCopy, false);
     ib->Release();
     vb->Release();
-    Report("Direct3D 32 bits batched", dLayer, dDevice, OpaqueCopyMs(32));
     DDReleaseSurface(&sprite);
     DDRelease();
 }
@@ -180,30 +234,31 @@ void BenchDD(HWND hWnd, const std::vector<cPos>& pos, int nBpp)
     DDSURFACEDESC_REC descs[1]{};
     if (!DDInit(0, hWnd, 640, 480, nBpp, 0, 0, 1, 60, 0, table, descs, 1))
     {
-        std::printf("DirectDraw did not start\n");
+        std::printf("draw ddraw%d: DirectDraw did not start\n", nBpp);
         return;
     }
     g_DDConfig.m_dwColorKey = nBpp == 32 ? 0xFF00FF : 0xF81F;
     DDSURFACEDATA sprite{};
     MakeSprite(&sprite, nBpp);
-    const double dLayer = BestMs(
-        [&]
-        {
-            for (const cPos& p : pos)
-                DDBlt(&g_BackBufferSD, p.x, p.y, 32, 32, &sprite, 0, 0, 1);
-        });
+    auto layer = [&]
+    {
+        for (const cPos& p : pos)
+            DDBlt(&g_BackBufferSD, p.x, p.y, 32, 32, &sprite, 0, 0, 1);
+    };
     IDirectDrawSurface7* back = g_BackBufferSD.m_lpDD->m_lpSurface;
     IDirectDrawSurface7* src = sprite.m_lpDD->m_lpSurface;
-    const double dDevice = BestMs(
-        [&]
-        {
-            RECT rc{0, 0, 32, 32};
-            for (const cPos& p : pos)
-                back->BltFast(p.x, p.y, src, &rc, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
-        });
+    auto device = [&]
+    {
+        RECT rc{0, 0, 32, 32};
+        for (const cPos& p : pos)
+            back->BltFast(p.x, p.y, src, &rc, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+    };
+    double dLayer = 0, dDevice = 0;
+    Measure(layer, device, dLayer, dDevice);
+    const double dCopy = OpaqueCopyMs(nBpp);
     char szName[64];
-    std::snprintf(szName, sizeof szName, "DirectDraw %d bits", nBpp);
-    Report(szName, dLayer, dDevice, OpaqueCopyMs(nBpp));
+    std::snprintf(szName, sizeof szName, "draw ddraw%d 1000 sprites", nBpp);
+    ReportAll(szName, dLayer, "device", dDevice, dCopy, true);
     DDReleaseSurface(&sprite);
     DDRelease();
 }

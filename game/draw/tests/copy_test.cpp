@@ -356,4 +356,53 @@ TEST_F(cQuadTest, ARunIsDrawnOnceWhenTheRestTargetCannotBeSetAgain)
     EXPECT_EQ(PixelAt(&m_Dst, 18, 2), first) << "the third quad was drawn once";
 }
 
+// The failures of a flush, as a table: a run of three quads of one source, then a run of one quad of
+// another. A vertex buffer that cannot be made loses the run's first quad (its second entry starts a
+// new run); one that cannot be locked loses the whole run; the runs after are drawn either way.
+TEST_F(cQuadTest, AFailedRunIsSkippedAsItsFailureSaysAndTheNextRunsAreDrawn)
+{
+    struct cCase
+    {
+        ePlatformTestCall m_eCall;
+        bool m_bDrawn[4];
+        const char* m_pszReport;
+    };
+    const cCase cases[] = {
+        {PLATFORMTEST_D3D_CREATEVERTEXBUFFER, {false, true, true, true}, "CreateVertexBuffer Err"},
+        {PLATFORMTEST_D3D_BUFFER_LOCK, {false, false, false, true}, nullptr},
+        {PLATFORMTEST_CALL_KINDS, {true, true, true, true}, nullptr}, // nothing fails
+    };
+    DDSURFACEDATA other{};
+    ASSERT_TRUE(DDCreateSurface(&m_Src, 8, 8, 0, 0));
+    ASSERT_TRUE(DDCreateSurface(&other, 8, 8, 0, 0));
+    ASSERT_TRUE(DDCreateSurface(&m_Dst, 32, 8, 0, 0));
+    DDFillRectColor(&m_Src, 0, 0, 8, 8, 0xFFFFFFFFu);
+    DDFillRectColor(&other, 0, 0, 8, 8, 0xFFFF0000u);
+    for (const cCase& c : cases)
+    {
+        DDFillRectColor(&m_Dst, 0, 0, 32, 8, 0xFF000000u);
+        DDSetBatchMode(0);
+        for (int i = 0; i < 3; ++i)
+            DDBlt(&m_Dst, 8 * i, 0, 8, 8, &m_Src, 0, 0, 1);
+        DDBlt(&m_Dst, 24, 0, 8, 8, &other, 0, 0, 1);
+        if (c.m_eCall != PLATFORMTEST_CALL_KINDS)
+            PlatformTest_FailCalls(c.m_eCall, 0, 1);
+        DDFlushDrawList();
+        if (c.m_eCall != PLATFORMTEST_CALL_KINDS)
+            PlatformTest_FailCalls(c.m_eCall, 0, 0);
+        for (int i = 0; i < 4; ++i)
+        {
+            const DWORD dwDrawn = i < 3 ? 0xFFFFFFFFu : 0xFFFF0000u;
+            EXPECT_EQ(PixelAt(&m_Dst, 8 * i + 3, 3), c.m_bDrawn[i] ? dwDrawn : 0xFF000000u)
+                << "failing call " << c.m_eCall << ", quad " << i;
+        }
+        if (c.m_pszReport)
+        {
+            EXPECT_TRUE(drawtest::Contains(cLogCapture::ReportLines(), c.m_pszReport));
+        }
+        EXPECT_TRUE(DDQueuedEntries().empty());
+    }
+    DDReleaseSurface(&other);
+}
+
 } // namespace

@@ -293,9 +293,61 @@ TEST(DrawText, SheetCellsLineFeedsAndWrap)
     DDReleaseSurface(&dst);
 }
 
+// Under Direct3D the cells are queued and drawn in one flush; the flush also drops what another
+// caller had queued, and batching is over afterwards.
+TEST(DrawText, Direct3DBatchesTheCellsAndDropsWhatWasQueuedBefore)
+{
+    cDrawEnvironment env;
+    ASSERT_EQ(1, env.Start(cMode{"", true, 32, 1}));
+    DDSetTransmit(255, 0, 255);
+    // Cell (column, row) of 2 x 2 pixels in 0xFF000000 | (16 * row + column + 1); the top-left
+    // pixel of the cell of 'A' is transparent.
+    DDSURFACEDATA sheet{}, dst{}, other{};
+    ASSERT_TRUE(DDCreateSurface(&sheet, 32, 32, 1, 0));
+    for (int r = 0; r < 16; ++r)
+        for (int c = 0; c < 16; ++c)
+            DDFillRectColor(&sheet, 2 * c, 2 * r, 2, 2, 0xFF000000u | static_cast<DWORD>(16 * r + c + 1));
+    drawtest::SetPixelAt(&sheet, 2, 8, 0x00000000u);
+    ASSERT_TRUE(DDCreateSurface(&dst, 640, 8, 0, 0));
+    ASSERT_TRUE(DDCreateSurface(&other, 2, 2, 0, 0));
+    DDFillRectColor(&other, 0, 0, 2, 2, 0xFFFFFFFFu);
+    const DWORD dwBack = 0xFF101010u;
+    DDFillRectColor(&dst, 0, 0, 640, 8, dwBack);
+    auto cell = [](int nRow, int nColumn)
+    { return 0xFF000000u | static_cast<DWORD>(16 * nRow + nColumn + 1); };
+
+    DDSetBatchMode(0);
+    DDBlt(&dst, 600, 0, 2, 2, &other, 0, 0, 1); // queued by another caller, never flushed by it
+    DDTextOut(&dst, 0, 0, 2, 2, &sheet, "A\nB\xB0\xC1");
+    EXPECT_EQ(PixelAt(&dst, 600, 0), dwBack) << "the quad queued before was dropped";
+    EXPECT_EQ(PixelAt(&dst, 0, 0), dwBack) << "the transparent pixel of A";
+    EXPECT_EQ(PixelAt(&dst, 1, 0), cell(4, 1));
+    EXPECT_EQ(PixelAt(&dst, 1, 1), cell(4, 1));
+    EXPECT_EQ(PixelAt(&dst, 0, 2), cell(4, 2)) << "B below A after the line feed";
+    EXPECT_EQ(PixelAt(&dst, 2, 2), cell(1, 0)) << "0xB0: row 1, column 0";
+    EXPECT_EQ(PixelAt(&dst, 5, 3), cell(8, 1)) << "0xC1: row 8, column 1";
+    EXPECT_EQ(PixelAt(&dst, 6, 2), dwBack);
+    EXPECT_TRUE(DDQueuedEntries().empty());
+
+    // A second text of more cells than the display is wide: the flush draws every cell again.
+    const std::string line(321, 'B');
+    DDTextOut(&dst, 0, 4, 2, 2, &sheet, line.c_str());
+    EXPECT_EQ(PixelAt(&dst, 638, 4), cell(4, 2)) << "the 320th cell";
+    EXPECT_EQ(PixelAt(&dst, 0, 6), cell(4, 2)) << "the 321st cell wraps to the next row";
+    EXPECT_EQ(PixelAt(&dst, 2, 6), dwBack);
+
+    DDBlt(&dst, 600, 0, 2, 2, &other, 0, 0, 1);
+    EXPECT_EQ(PixelAt(&dst, 600, 0), 0xFFFFFFFFu) << "batching ended with the text: drawn at once";
+    EXPECT_TRUE(DDQueuedEntries().empty());
+    DDReleaseSurface(&other);
+    DDReleaseSurface(&sheet);
+    DDReleaseSurface(&dst);
+}
+
 TEST(DrawMessageBox, InAWindowAndFullScreen)
 {
-    for (const cMode& mode : {cMode{"", true, 32, 1}, cMode{"", true, 32, 0}, cMode{"", false, 16, 0}})
+    for (const cMode& mode :
+         {cMode{"", true, 32, 1}, cMode{"", true, 32, 0}, cMode{"", false, 16, 1}, cMode{"", false, 16, 0}})
     {
         cDrawEnvironment env;
         ASSERT_EQ(1, env.Start(mode));
@@ -315,6 +367,148 @@ TEST(DrawMessageBox, InAWindowAndFullScreen)
         EXPECT_EQ(strCaption, "エラー");
         EXPECT_EQ(DDSetDialogMode(0), 1);
         SetFullScreenBoxRoute(nullptr);
+    }
+}
+
+// The show count of the cursor, left as it was.
+int CursorCount()
+{
+    ShowCursor(TRUE);
+    return ShowCursor(FALSE);
+}
+
+// In a window the dialog mode leaves cursor and scene alone; full screen, on shows the cursor (and
+// under Direct3D ends the scene) and off hides it until its count is negative.
+TEST(DrawMessageBox, TheDialogModeActsOnlyFullScreen)
+{
+    for (const cMode& mode :
+         {cMode{"", true, 32, 1}, cMode{"", true, 32, 0}, cMode{"", false, 16, 1}, cMode{"", false, 16, 0}})
+    {
+        SCOPED_TRACE(std::string(mode.m_bDirect3D ? "Direct3D" : "DirectDraw") +
+                     (mode.m_nWindowMode ? " window" : " full screen"));
+        cDrawEnvironment env;
+        ASSERT_EQ(1, env.Start(mode));
+        const bool bFull = mode.m_nWindowMode == 0;
+        if (mode.m_bDirect3D)
+        {
+            ASSERT_EQ(DDBeginScene(), 1);
+        }
+        const int nBefore = CursorCount();
+        EXPECT_EQ(DDSetDialogMode(1), 1);
+        EXPECT_EQ(CursorCount(), bFull ? nBefore + 1 : nBefore);
+        if (mode.m_bDirect3D)
+        {
+            EXPECT_EQ(lpDTCon->m_bInScene, bFull ? 0 : 1);
+        }
+        EXPECT_EQ(DDSetDialogMode(0), 1);
+        if (bFull)
+        {
+            EXPECT_LT(CursorCount(), 0);
+        }
+        else
+        {
+            EXPECT_EQ(CursorCount(), nBefore);
+        }
+        while (CursorCount() < nBefore)
+            ShowCursor(TRUE);
+    }
+}
+
+// The swatch of a picture made in the test, entry i at (i % 16, 8 + i / 16): under Direct3D a fully
+// transparent pixel keeps its entry, under DirectDraw every pixel is taken as it is.
+TEST(DrawUnPal, ATransparentSwatchPixelKeepsItsEntryOnlyUnderDirect3D)
+{
+    const PALETTEENTRY kKept{1, 2, 3, 4};
+    for (const cMode& mode :
+         {cMode{"", true, 32, 1}, cMode{"", true, 16, 1}, cMode{"", false, 32, 0}, cMode{"", false, 16, 0}})
+    {
+        SCOPED_TRACE(std::string(mode.m_bDirect3D ? "Direct3D " : "DirectDraw ") +
+                     std::to_string(mode.m_nBpp));
+        cDrawEnvironment env;
+        ASSERT_EQ(1, env.Start(mode));
+        DDSURFACEDATA pic{};
+        ASSERT_TRUE(DDCreateSurface(&pic, 16, 24, 0, 0));
+        const bool b32 = mode.m_nBpp == 32;
+        for (int i = 0; i < 256; ++i)
+        {
+            // Opaque white but for entry 5: a colour with every alpha bit clear.
+            DWORD v = b32 ? 0xFFFFFFFFu : 0xFFFFu;
+            if (i == 5)
+                v = b32 ? 0x00AABBCCu : 0x7FFFu;
+            drawtest::SetPixelAt(&pic, i % 16, 8 + i / 16, v);
+        }
+        std::vector<PALETTEENTRY> pal(256, kKept);
+        EXPECT_EQ(DDSetPalette_UnPal(pal.data(), &pic), 1);
+        const PALETTEENTRY& e = pal[5];
+        if (mode.m_bDirect3D)
+        {
+            EXPECT_EQ(e.peRed, kKept.peRed);
+            EXPECT_EQ(e.peGreen, kKept.peGreen);
+            EXPECT_EQ(e.peBlue, kKept.peBlue);
+            EXPECT_EQ(e.peFlags, kKept.peFlags);
+            EXPECT_EQ(pal[6].peRed, 255);
+            EXPECT_EQ(pal[6].peBlue, 255);
+        }
+        else if (b32)
+        {
+            EXPECT_EQ(e.peRed, 0xAA);
+            EXPECT_EQ(e.peGreen, 0xBB);
+            EXPECT_EQ(e.peBlue, 0xCC);
+            EXPECT_EQ(e.peFlags, 0) << "the flag is the alpha byte";
+        }
+        else
+        {
+            // 0x7FFF as R5G6B5: the raw channels.
+            EXPECT_EQ(e.peRed, 15);
+            EXPECT_EQ(e.peGreen, 63);
+            EXPECT_EQ(e.peBlue, 31);
+        }
+        DDReleaseSurface(&pic);
+    }
+}
+
+// A palette bitmap of 12 x 10 pixels holds only the top two rows of the swatch, and only their first
+// 12 columns: those entries are read, every other one is kept, and nothing outside the picture is.
+TEST(DrawUnPal, APaletteBitmapSmallerThanTheSwatchKeepsTheEntriesItLacks)
+{
+    std::vector<DWORD> pixels(12 * 10, 0x808080);
+    for (int y = 8; y < 10; ++y)
+        for (int x = 0; x < 12; ++x)
+            pixels[static_cast<size_t>(y) * 12 + x] =
+                static_cast<DWORD>(0x80 + 16 * (y - 8) + x) << 16 | 0xF8F8;
+    const std::string bmp = drawtest::BmpBytes(12, 10, 24, pixels);
+    const PALETTEENTRY kKept{1, 2, 3, 4};
+    for (const cMode& mode :
+         {cMode{"", true, 32, 1}, cMode{"", true, 16, 1}, cMode{"", false, 32, 0}, cMode{"", false, 16, 0}})
+    {
+        SCOPED_TRACE(std::string(mode.m_bDirect3D ? "Direct3D " : "DirectDraw ") +
+                     std::to_string(mode.m_nBpp));
+        cDrawEnvironment env;
+        ASSERT_EQ(1, env.Start(mode));
+        drawtest::WriteFile("Palette.bmp", bmp);
+        std::vector<PALETTEENTRY> pal(256, kKept);
+        ASSERT_EQ(DDLoadPaletteFromFile(pal.data(), "Palette.bmp", 0), 1);
+        for (int i = 0; i < 256; ++i)
+        {
+            const bool bInside = i % 16 < 12 && i / 16 < 2;
+            const PALETTEENTRY& e = pal[i];
+            if (!bInside)
+            {
+                ASSERT_EQ(e.peRed, kKept.peRed) << i;
+                ASSERT_EQ(e.peGreen, kKept.peGreen) << i;
+                ASSERT_EQ(e.peBlue, kKept.peBlue) << i;
+                ASSERT_EQ(e.peFlags, kKept.peFlags) << i;
+            }
+            else if (mode.m_nBpp == 32)
+            {
+                ASSERT_EQ(e.peRed, 0x80 + i % 16 + 16 * (i / 16)) << i;
+                ASSERT_EQ(e.peBlue, 0xF8) << i;
+            }
+            else
+            {
+                ASSERT_NE(e.peBlue, kKept.peBlue) << i;
+            }
+        }
     }
 }
 

@@ -35,9 +35,31 @@ namespace plat
 namespace
 {
 
-// Exit codes of our children, collected by their reapers.
-std::mutex g_ChildLock;
-std::map<pid_t, DWORD> g_ChildExit;
+// Exit codes of our children, collected by their reapers. A reaper is detached and can still be
+// writing while the program ends (a child that ends as its parent returns from main), so the table
+// is never destroyed: no static destructor may run under a reaper's feet.
+struct cChildExits
+{
+    std::mutex m_Lock;
+    std::map<pid_t, DWORD> m_Codes;
+};
+
+cChildExits& ChildExits()
+{
+    static cChildExits& exits = *new cChildExits;
+    return exits;
+}
+
+bool FindChildExit(pid_t pid, DWORD* pdwCode)
+{
+    cChildExits& exits = ChildExits();
+    std::lock_guard<std::mutex> guard(exits.m_Lock);
+    auto it = exits.m_Codes.find(pid);
+    if (it == exits.m_Codes.end())
+        return false;
+    *pdwCode = it->second;
+    return true;
+}
 
 class cProcessObject : public cKObject
 {
@@ -161,9 +183,20 @@ BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode)
         *lpExitCode = dwKill;
         return TRUE;
     }
-    std::lock_guard<std::mutex> guard(g_ChildLock);
-    auto it = g_ChildExit.find(process->m_Pid);
-    *lpExitCode = it != g_ChildExit.end() ? it->second : 1;
+    // The pidfd reports the end as soon as the child is a zombie, a moment before its reaper has
+    // collected the code: read the zombie's status without reaping it, then look again in case
+    // the reaper took it meanwhile.
+    DWORD dwCode = 1;
+    if (!FindChildExit(process->m_Pid, &dwCode))
+    {
+        siginfo_t info{};
+        if (waitid(P_PIDFD, static_cast<id_t>(process->m_PidFd), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == process->m_Pid)
+            dwCode = info.si_code == CLD_EXITED ? static_cast<DWORD>(info.si_status) : 1;
+        else
+            FindChildExit(process->m_Pid, &dwCode);
+    }
+    *lpExitCode = dwCode;
     return TRUE;
 }
 
@@ -227,8 +260,9 @@ HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpP
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
             {
             }
-            std::lock_guard<std::mutex> guard(g_ChildLock);
-            g_ChildExit[pid] = WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status)) : 1;
+            cChildExits& exits = ChildExits();
+            std::lock_guard<std::mutex> guard(exits.m_Lock);
+            exits.m_Codes[pid] = WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status)) : 1;
         })
         .detach();
     return reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(42));

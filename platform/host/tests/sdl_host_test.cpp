@@ -28,6 +28,9 @@ LRESULT CALLBACK PaintRed(HWND h, UINT u, WPARAM w, LPARAM l)
 TEST(SdlHost, WindowsComeAndGoOnSdlsDummyDriver)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // Sound too: the machine's devices are no part of this test, and probing them (ALSA loads and
+    // drops a dozen plug-ins) takes most of its time, many times over under ThreadSanitizer.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("MOSSGROVE_HOST");
     ASSERT_TRUE(PlatformStartup(PLATFORM_HOST_SDL));
     WNDCLASSA wc{};

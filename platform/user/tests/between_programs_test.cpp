@@ -86,6 +86,18 @@ int Linger()
     return 9;
 }
 
+// Ends with status 7 once the parent leaves a flag in the runtime folder.
+int EndWhenFlagged()
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "Mossgrove_Ending";
+    RegisterClassA(&wc);
+    CreateWindowExA(0, "Mossgrove_Ending", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    std::string flag = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/end.flag";
+    return PumpUntil([&] { return access(flag.c_str(), F_OK) == 0; }, 20000) ? 7 : 9;
+}
+
 int ProbeIfAsked(int argc, char** argv)
 {
     const char* part = std::getenv(kProbeVariable);
@@ -96,6 +108,7 @@ int ProbeIfAsked(int argc, char** argv)
     int status = p == "notify"   ? Notify()
                  : p == "show"   ? ReportShow(argc, argv)
                  : p == "linger" ? Linger()
+                 : p == "end"    ? EndWhenFlagged()
                                  : 100;
     std::fflush(nullptr);
     _exit(status);
@@ -299,6 +312,51 @@ TEST_F(BetweenPrograms, ASecondCopyFindsTheFirstByItsWindowAndEndsIt)
 
     EXPECT_EQ(OpenProcess(PROCESS_ALL_ACCESS, FALSE, 0x7FFFFFF0), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST_F(BetweenPrograms, AChildsExitCodeIsThereAsSoonAsItsEndIsSignalled)
+{
+    setenv(kProbeVariable, "end", 1);
+    ASSERT_GT(reinterpret_cast<ULONG_PTR>(
+                  ShellExecuteA(nullptr, "open", SelfPath().c_str(), nullptr, nullptr, SW_SHOW)),
+              32u);
+    unsetenv(kProbeVariable);
+    HWND hChild = nullptr;
+    ASSERT_TRUE(
+        PumpUntil([&] { return (hChild = FindWindowA("Mossgrove_Ending", nullptr)) != nullptr; }, 20000));
+    DWORD dwPid = 0;
+    GetWindowThreadProcessId(hChild, &dwPid);
+    HANDLE hProcess = OpenProcess(PROCESS_ALL_ACCESS, FALSE, dwPid);
+    ASSERT_NE(hProcess, nullptr);
+    FILE* f = std::fopen((g_folder + "/end.flag").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_EQ(WaitForSingleObject(hProcess, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD dwCode = 0;
+    EXPECT_TRUE(GetExitCodeProcess(hProcess, &dwCode));
+    EXPECT_EQ(dwCode, 7u) << "read at once, before its reaper may have collected it";
+    EXPECT_TRUE(CloseHandle(hProcess));
+}
+
+// The probe ends while the reapers of the children it started are still at work.
+TEST_F(BetweenPrograms, AProgramEndsCleanlyWhileAChildItStartedRuns)
+{
+    std::string self = SelfPath();
+    std::string probe = self.substr(0, self.find_last_of('/') + 1) + "user_shell_exit_probe";
+    ASSERT_EQ(access(probe.c_str(), X_OK), 0) << probe << " is built beside the tests";
+    char* argv[] = {probe.data(), nullptr};
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, probe.c_str(), nullptr, nullptr, argv, environ), 0);
+    int status = -1;
+    bool bEnded = PumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 30000);
+    if (!bEnded)
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(bEnded);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace

@@ -28,11 +28,13 @@ public:
     // closed, PreTranslate deletes it and nulls that pointer.
     template <class T> void AddSheet(T* pSheet, T** ppHolder)
     {
-        AddSheetEntry(pSheet, ppHolder, [](void* pHolder, cPropSheet* pGone) {
-            T** pp = static_cast<T**>(pHolder);
-            if (*pp && static_cast<cPropSheet*>(*pp) == pGone)
-                *pp = nullptr;
-        });
+        AddSheetEntry(pSheet, ppHolder,
+                      [](void* pHolder, cPropSheet* pGone)
+                      {
+                          T** pp = static_cast<T**>(pHolder);
+                          if (*pp && static_cast<cPropSheet*>(*pp) == pGone)
+                              *pp = nullptr;
+                      });
     }
     // False when the sheet is not registered.
     bool RemoveSheet(cPropSheet* pSheet);

@@ -98,7 +98,7 @@ struct cTopWindowInfo
     bool bTopmost = false;
     bool bResizable = false;
     bool bDecorated = true;
-    bool bNoActivate = false; // WS_EX_NOACTIVATE: never takes the keyboard from the program's windows
+    bool bNoActivate = false;  // WS_EX_NOACTIVATE: never takes the keyboard from the program's windows
     RECT rcClient{0, 0, 0, 0}; // screen
     std::string utf8Title;
     HWND hOwner = nullptr;

@@ -59,7 +59,5 @@
 #define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
 #define FAILED(hr) (((HRESULT)(hr)) < 0)
 
-
 DWORD GetLastError();
 void SetLastError(DWORD dwErrCode);
-

@@ -43,6 +43,4 @@ void RegisterBuiltinClasses()
 } // namespace plat
 
 // The common control classes are among the built-in classes, so there is nothing to register here.
-void InitCommonControls()
-{
-}
+void InitCommonControls() {}

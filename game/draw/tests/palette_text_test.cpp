@@ -355,13 +355,13 @@ TEST(DrawMessageBox, InAWindowAndFullScreen)
         std::string strCaption;
         {
             cScript script({[] {},
-                                     [&]
-                                     {
-                                         char buf[256] = "";
-                                         GetWindowTextA(GetActiveWindow(), buf, sizeof buf);
-                                         strCaption = buf;
-                                         EndDialog(GetActiveWindow(), IDOK);
-                                     }});
+                            [&]
+                            {
+                                char buf[256] = "";
+                                GetWindowTextA(GetActiveWindow(), buf, sizeof buf);
+                                strCaption = buf;
+                                EndDialog(GetActiveWindow(), IDOK);
+                            }});
             EXPECT_EQ(ErrorBox("%s", "問題"), mode.m_nWindowMode == 0 ? 1 : IDOK);
         }
         EXPECT_EQ(strCaption, "エラー");

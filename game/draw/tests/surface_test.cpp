@@ -140,13 +140,13 @@ TEST(DrawSurfaces, TheSlotTableSkipsMissingOptionalFilesAndStopsAtRequiredOnes)
     std::string strShown;
     {
         cScript script({[] {},
-                                 [&]
-                                 {
-                                     char buf[512] = "";
-                                     GetWindowTextA(GetDlgItem(GetActiveWindow(), 0xFFFF), buf, sizeof buf);
-                                     strShown = buf;
-                                     EndDialog(GetActiveWindow(), IDOK);
-                                 }});
+                        [&]
+                        {
+                            char buf[512] = "";
+                            GetWindowTextA(GetDlgItem(GetActiveWindow(), 0xFFFF), buf, sizeof buf);
+                            strShown = buf;
+                            EndDialog(GetActiveWindow(), IDOK);
+                        }});
         const int second[] = {1};
         EXPECT_FALSE(DDLoadBitmap(env.m_Table, second, 1));
     }

@@ -309,7 +309,8 @@ void FillControls(HWND hDlg)
         SendMessageA(hDrop, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(n));
     SendMessageA(hDrop, CB_SETCURSEL, 2, 0);
 
-    SetDlgItemTextA(hDlg, IDC_LOOK_EDIT, "一行目の文章です。\r\n二行目：ゲームの説明\r\n三行目 ABC ｶﾀｶﾅ\r\n四行目");
+    SetDlgItemTextA(hDlg, IDC_LOOK_EDIT,
+                    "一行目の文章です。\r\n二行目：ゲームの説明\r\n三行目 ABC ｶﾀｶﾅ\r\n四行目");
     SendDlgItemMessageA(hDlg, IDC_LOOK_SPIN, UDM_SETRANGE32, 0, 99);
     SendDlgItemMessageA(hDlg, IDC_LOOK_SPIN, UDM_SETPOS32, 0, 12);
     SendDlgItemMessageA(hDlg, IDC_LOOK_TRACK, TBM_SETRANGE, TRUE, MAKELONG(0, 10));
@@ -362,7 +363,8 @@ void ShowControls()
                                    ControlsProc, 0);
     if (!hDlg)
     {
-        std::printf("controls: CreateDialogParamA failed (%lu)\n", static_cast<unsigned long>(GetLastError()));
+        std::printf("controls: CreateDialogParamA failed (%lu)\n",
+                    static_cast<unsigned long>(GetLastError()));
         return;
     }
     Run(800, [](DWORD) {});
@@ -445,7 +447,8 @@ void ShowSheet()
         std::printf("sheet: PropertySheetA failed\n");
         return;
     }
-    SendMessageA(hSheet, PSM_CHANGED, static_cast<WPARAM>(SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0)), 0);
+    SendMessageA(hSheet, PSM_CHANGED, static_cast<WPARAM>(SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0)),
+                 0);
     Run(1500, [](DWORD) {});
     Shot("sheet");
     DestroyWindow(hSheet);
@@ -476,7 +479,8 @@ void ShowOpenFile()
         return;
     std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(pattern);
-    for (const char* n : {"ステージ1.vexa", "ステージ2.vexa", "森のボス戦.vexa", "タイトル画面.vexa", "readme.txt"})
+    for (const char* n :
+         {"ステージ1.vexa", "ステージ2.vexa", "森のボス戦.vexa", "タイトル画面.vexa", "readme.txt"})
         MakeFile(n);
     CreateDirectoryA("素材", nullptr);
     CreateDirectoryA("音楽", nullptr);

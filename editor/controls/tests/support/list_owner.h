@@ -1,7 +1,8 @@
 // The editable lists on the test owner dialog: the dialog made from a list template, each list
 // registered and set up in the window initialisation as the editor's pages do (AddListCtrl, its ids,
 // the first line selected, then the refresh), and every command offered to the lists first (their
-// accelerator and popup ids, LBN_SELCHANGE to SaveSel). A stand-in record dialog ends in OK or
+// accelerator and popup ids, LBN_SELCHANGE to SaveSel); the dialog restores the lists' selection at
+// the end of every command. A stand-in record dialog ends in OK or
 // Cancel and records how it was made.
 #pragma once
 
@@ -10,6 +11,7 @@
 
 #include "support/owner_fixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <type_traits>
 #include <string>
@@ -213,13 +215,11 @@ protected:
                 if (list.OnAccelCommand(w) || list.OnMenuCommand(w))
                 {
                     m_vHandled.push_back(LOWORD(w));
-                    m_pDlg->RefreshExcept(0, &list);
                     return true;
                 }
                 if (LOWORD(w) == list.m_wId && HIWORD(w) == LBN_SELCHANGE)
                 {
                     list.SaveSel();
-                    m_pDlg->RefreshExcept(0, &list);
                     return true;
                 }
                 return false;
@@ -240,7 +240,8 @@ protected:
             for (auto& route : m_vRoutes)
                 if (route(w))
                     return true;
-            if (HIWORD(w) == 0 && LOWORD(w) > 2)
+            // Menu (0) and accelerator (1) commands that no list took.
+            if (HIWORD(w) <= 1 && LOWORD(w) >= 40000)
                 m_vOther.push_back(LOWORD(w));
             return false;
         };
@@ -292,6 +293,33 @@ protected:
             PlatformTest_Key(VK_CONTROL, FALSE, "");
         PumpLoop();
     }
+    // Chooses entry nEntry of the popup menu open now with the mouse, or with nEntry -1 clicks
+    // beside it, which dismisses it. The menu has nEntries entries; the separators (8 pixels high)
+    // are those listed, the items share the rest of the height inside its 3-pixel edge.
+    static void ChooseFromPopup(int nEntry, int nEntries, std::initializer_list<int> separators)
+    {
+        HWND hPopup = FindWindowA("#32768", nullptr);
+        if (!hPopup)
+            return;
+        if (nEntry < 0)
+        {
+            RECT rw;
+            GetWindowRect(hPopup, &rw);
+            PlatformTest_MouseMove(rw.right + 40, rw.bottom + 40);
+            PlatformTest_MouseButton(VK_LBUTTON, TRUE);
+            PlatformTest_MouseButton(VK_LBUTTON, FALSE);
+            return;
+        }
+        RECT rc;
+        GetClientRect(hPopup, &rc);
+        const int nSeparators = static_cast<int>(separators.size());
+        const int nItemHeight = (rc.bottom - 2 * 3 - 8 * nSeparators) / (nEntries - nSeparators);
+        int y = 3;
+        for (int i = 0; i < nEntry; ++i)
+            y += std::find(separators.begin(), separators.end(), i) != separators.end() ? 8 : nItemHeight;
+        PlatformTest_Click(hPopup, 20, y + nItemHeight / 2, VK_LBUTTON);
+    }
+
     // The screen point of a window-relative offset.
     static POINT ScreenPoint(HWND hWnd, int x, int y)
     {

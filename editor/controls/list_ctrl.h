@@ -387,8 +387,10 @@ template <class T> void cListCtrl<T>::Refill()
         const char* lpLine = strText.c_str();
         if (m_bNumbering)
         {
-            std::snprintf(szNumber, sizeof szNumber, "%0*d", nWidth, i - m_nOffset + 1);
-            strLine.assign(szNumber);
+            // "%s %s" of the number, zero-padded to the digits of the shown count, and the text.
+            const int nDigits = std::snprintf(szNumber, sizeof szNumber, "%d", i - m_nOffset + 1);
+            strLine.assign(nWidth > nDigits ? static_cast<size_t>(nWidth - nDigits) : 0, '0');
+            strLine += szNumber;
             strLine += ' ';
             strLine += strText;
             lpLine = strLine.c_str();

@@ -29,8 +29,13 @@ function(mg_embed_resources target rc)
     list(APPEND includes -I ${dir_abs})
   endforeach()
 
-  # Everything in the script's folder may be pulled in (resource.h, icons, bitmaps).
+  # Everything in the script's folder may be pulled in (resource.h, icons, bitmaps), and so may the
+  # scripts and headers of the include folders (a test script includes the program's menus).
   file(GLOB_RECURSE rc_inputs CONFIGURE_DEPENDS ${rc_dir}/*)
+  foreach(dir ${arg_INCLUDE})
+    file(GLOB_RECURSE inc_inputs CONFIGURE_DEPENDS ${dir}/*.rc ${dir}/*.h)
+    list(APPEND rc_inputs ${inc_inputs})
+  endforeach()
   add_custom_command(
     OUTPUT ${res}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}

@@ -39,9 +39,10 @@ public:
             this->insert(this->begin() + nIndex, value);
     }
 
-    // Removes nCount elements starting at nIndex. Returns 0 when the index ran past the end before
-    // nCount elements were removed (those that were there are removed), else 1.
-    int EraseAt(int nIndex, int nCount)
+    // Removes nCount elements starting at nIndex (one when no count is given). Returns 0 when the
+    // index ran past the end before nCount elements were removed (those that were there are
+    // removed), else 1; an index at or past the end removes nothing.
+    int EraseAt(int nIndex, int nCount = 1)
     {
         if (nCount <= 0)
             return 1;
@@ -53,6 +54,17 @@ public:
         this->erase(this->begin() + nIndex, this->begin() + nIndex + static_cast<std::ptrdiff_t>(nErase));
         return nErase == static_cast<std::size_t>(nCount) ? 1 : 0;
     }
+
+    // The address of element nIndex, for walking the elements from there on; the end address for
+    // nIndex equal to the count. Any other index has no element to point at and gives null, so a
+    // walk from a first element that does not exist never starts.
+    T* PtrAt(int nIndex)
+    {
+        if (nIndex < 0 || static_cast<std::size_t>(nIndex) > this->size())
+            return nullptr;
+        return this->data() + nIndex;
+    }
+    const T* PtrAt(int nIndex) const { return const_cast<cVector*>(this)->PtrAt(nIndex); }
 
     int Count() const { return static_cast<int>(this->size()); }
 

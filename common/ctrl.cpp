@@ -196,6 +196,7 @@ void cCtrlButton::Attach(cDlg* pOwner, const cButtonBind& bind)
 
 template class cCtrlCheck<int>;
 template class cCtrlCheck<signed char>;
+template class cCtrlCheck<unsigned char>;
 
 cCtrlBitmap::cCtrlBitmap()
 {

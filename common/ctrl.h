@@ -30,6 +30,9 @@ public:
     static constexpr int kTypeSpin = 9;
     static constexpr int kTypeSlider = 10;
     static constexpr int kTypeScroll = 11;
+    // Whether the kind is the editable list, whose set-up the dialog base runs one entry at a time
+    // (cDlg::AddListCtrl, cDlg::AttachListCtrl) and never with the other kinds' table helpers.
+    static constexpr bool kIsList = false;
 
     cCtrl();
     virtual ~cCtrl();
@@ -190,6 +193,7 @@ public:
 
 extern template class cCtrlCheck<int>;
 extern template class cCtrlCheck<signed char>;
+extern template class cCtrlCheck<unsigned char>;
 
 // The binding of a picture control; a width and height of 0 keep the control's own size.
 struct cBitmapBind

@@ -91,6 +91,27 @@ public:
         ctrl.Attach(this, bind);
         m_vCtrls.push_back(&ctrl);
     }
+    // Re-binding while the window stays open (the page now edits another record): attaches every
+    // entry again with its binding and leaves the control list as it is, so that each control stays
+    // in it once. Kinds that subclass their window do so only on their first attach.
+    template <class E> void AttachCtrls(std::vector<E>& entries)
+    {
+        static_assert(!decltype(E::m_Ctrl)::kIsList, "lists are attached with AttachListCtrl");
+        for (E& entry : entries)
+            entry.m_Ctrl.Attach(this, entry.m_Bind);
+    }
+    // The editable list of an entry: attached (and, the first time, subclassed), and appended to
+    // the control list by AddListCtrl only.
+    template <class E> void AddListCtrl(E& entry)
+    {
+        static_assert(decltype(E::m_Ctrl)::kIsList, "not a list entry");
+        AddCtrl(entry.m_Ctrl, entry.m_Bind);
+    }
+    template <class E> void AttachListCtrl(E& entry)
+    {
+        static_assert(decltype(E::m_Ctrl)::kIsList, "not a list entry");
+        entry.m_Ctrl.Attach(this, entry.m_Bind);
+    }
 
     // Tool bar buttons: standard images, images from a file of 16 x 15 images side by side, and a
     // button's own tool tip (nIndex -1: the last button).

@@ -116,6 +116,24 @@ TEST_F(CheckedContainers, VectorEraseAtStopsAtTheEnd)
     EXPECT_EQ(cLogCapture::CloseRequests(), 0);
 }
 
+TEST_F(CheckedContainers, VectorEraseAtOneAndPtrAtStayInsideTheElements)
+{
+    cVector<int> v{1, 2, 3};
+    EXPECT_EQ(v.EraseAt(3), 0);
+    EXPECT_EQ(v.EraseAt(-1), 0);
+    EXPECT_EQ(v.EraseAt(1), 1);
+    EXPECT_EQ(std::vector<int>(v), (std::vector<int>{1, 3}));
+    // A walk may start at any element or at the end; past it there is nothing to point at.
+    EXPECT_EQ(v.PtrAt(0), v.data());
+    EXPECT_EQ(v.PtrAt(1), v.data() + 1);
+    EXPECT_EQ(v.PtrAt(2), v.data() + 2);
+    EXPECT_EQ(v.PtrAt(3), nullptr);
+    EXPECT_EQ(v.PtrAt(-1), nullptr);
+    const cVector<int> empty;
+    EXPECT_EQ(empty.PtrAt(1), nullptr);
+    EXPECT_EQ(cLogCapture::CloseRequests(), 0);
+}
+
 TEST_F(CheckedContainers, ListAtWalksAndYieldsOneSharedDefaultOnBadIndex)
 {
     cList<cItem76> list(2);

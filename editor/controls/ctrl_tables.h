@@ -17,6 +17,8 @@ typedef cVector<cCtrlEntry<cCtrlStatic>> cStaticTable;
 typedef cVector<cCtrlEntry<cCtrlButton>> cButtonTable;
 typedef cVector<cCtrlEntry<cCtrlCheck<int>>> cCheckTable;
 typedef cVector<cCtrlEntry<cCtrlCheck<signed char>>> cCheckByteTable;
+// The palette pages' inherit boxes and other on/off bytes.
+typedef cVector<cCtrlEntry<cCtrlCheck<unsigned char>>> cCheckUByteTable;
 typedef cVector<cCtrlEntry<cCtrlText>> cTextEditTable;
 typedef cVector<cCtrlEntry<cCtrlBitmap>> cBitmapTable;
 typedef cVector<cCtrlEntry<cCtrlCombo<char>>> cComboByteTable;

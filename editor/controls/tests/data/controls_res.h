@@ -30,3 +30,9 @@
 
 #define IDC_CTRL_BUTTON 3170
 #define IDC_CTRL_LABEL 3171
+
+/* The editable lists' test dialogs; their list boxes carry the ids of the editor's pages. */
+#define IDD_LIST_OWNER 3200
+#define IDD_LIST_STATES 3201
+#define IDD_LIST_RECORD 3202
+#define IDC_LIST_OTHER 3210

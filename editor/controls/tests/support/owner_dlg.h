@@ -42,12 +42,20 @@ inline const char* const kModeTexts[] = {"なし", "歩く", "走る", "飛ぶ",
 class cOwnerDlg : public cDlg
 {
 public:
-    cOwnerDlg(cTestRecord& record, cWindowList* pRegistry, const cVector<std::string>& varLines)
-        : cDlg(IDD_CTRL_OWNER, nullptr, 0, pRegistry), m_vVarLines(varLines)
+    // Another template (the lists' dialogs) binds none of the record's controls: its owner adds its
+    // own entries from m_OnInit and routes its commands through m_OnCommand.
+    cOwnerDlg(cTestRecord& record, cWindowList* pRegistry, const cVector<std::string>& varLines,
+              int nTemplateId = IDD_CTRL_OWNER)
+        : cDlg(nTemplateId, nullptr, 0, pRegistry), m_vVarLines(varLines)
     {
         s_pInstance = this;
         m_pfnClassProc = &Proc;
+        if (nTemplateId == IDD_CTRL_OWNER)
+            BindRecord(record);
+    }
 
+    void BindRecord(cTestRecord& record)
+    {
         // Every vector gets its final size here: the control list points into them.
         m_vEditInt.resize(1);
         m_vEditInt.At(0).m_Bind.Set(IDC_CTRL_INT, &record.m_nCount, 1, 999, IDC_CTRL_INT_SPIN, 1);
@@ -149,6 +157,11 @@ public:
     void OnCommand(WPARAM wParam, LPARAM lParam) override
     {
         cDlg::OnCommand(wParam, lParam);
+        if (m_OnCommand && m_OnCommand(wParam))
+        {
+            RestoreListSel();
+            return;
+        }
         const WORD wId = LOWORD(wParam);
         if (wId == IDOK || wId == IDCANCEL)
         {
@@ -188,6 +201,8 @@ public:
     WORD m_wLastChanged = 0;
     std::function<void()> m_OnInit;
     std::function<void()> m_OnApp;
+    // The dialog's own commands, after the base dispatch; true when one was handled.
+    std::function<bool(WPARAM)> m_OnCommand;
 };
 
 } // namespace ctrltest

@@ -57,7 +57,7 @@ protected:
     void Make()
     {
         if (!m_pDlg)
-            m_pDlg = new cOwnerDlg(m_Record, &m_Registry, m_vVarLines);
+            m_pDlg = new cOwnerDlg(m_Record, &m_Registry, m_vVarLines, m_nTemplateId);
     }
 
     HWND Item(int nId) const { return GetDlgItem(m_pDlg->m_hWnd, nId); }
@@ -100,6 +100,7 @@ protected:
     }
 
     HWND m_hMain = nullptr;
+    int m_nTemplateId = IDD_CTRL_OWNER;
     cWindowList m_Registry;
     cTestRecord m_Record;
     cVector<std::string> m_vVarLines;

@@ -47,30 +47,31 @@ bool WriteExact(FILE* fp, const void* p, size_t nBytes)
 // or write for the common record instead of one per member. Larger records take the heap.
 constexpr size_t kStackRecordBytes = 2048;
 
-// A member's bytes between memory and a record's buffer: nearly all members are one value of 1, 2, 4
-// or 8 bytes, copied without a call.
+// A run of members between memory and a record's buffer. Runs are a few bytes long, mostly of odd
+// lengths; up to 16 bytes they are copied as two overlapping pieces without a call.
 inline void CopyMemberBytes(void* pTarget, const void* pSource, size_t nBytes)
 {
-    switch (nBytes)
+    unsigned char* pTo = static_cast<unsigned char*>(pTarget);
+    const unsigned char* pFrom = static_cast<const unsigned char*>(pSource);
+    auto pieces = [&](auto piece)
     {
-        case 0:
-            break;
-        case 1:
-            std::memcpy(pTarget, pSource, 1);
-            break;
-        case 2:
-            std::memcpy(pTarget, pSource, 2);
-            break;
-        case 4:
-            std::memcpy(pTarget, pSource, 4);
-            break;
-        case 8:
-            std::memcpy(pTarget, pSource, 8);
-            break;
-        default:
-            std::memcpy(pTarget, pSource, nBytes);
-            break;
-    }
+        constexpr size_t nPiece = sizeof(piece);
+        std::memcpy(&piece, pFrom, nPiece);
+        decltype(piece) last;
+        std::memcpy(&last, pFrom + nBytes - nPiece, nPiece);
+        std::memcpy(pTo, &piece, nPiece);
+        std::memcpy(pTo + nBytes - nPiece, &last, nPiece);
+    };
+    if (nBytes >= 8 && nBytes <= 16)
+        pieces(uint64_t{});
+    else if (nBytes >= 4 && nBytes < 8)
+        pieces(uint32_t{});
+    else if (nBytes >= 2 && nBytes < 4)
+        pieces(uint16_t{});
+    else if (nBytes == 1)
+        *pTo = *pFrom;
+    else if (nBytes > 16)
+        std::memcpy(pTo, pFrom, nBytes);
 }
 
 class cRecordBuffer
@@ -552,9 +553,14 @@ void cRecord::Write(FILE* fp)
     else
         for (size_t i = 0; i < nMembers; ++i)
             nBytes += MemberAt(i).m_nBytes;
+    // The lengths up to the first zero byte, as the reader will see them; measured once.
+    constexpr size_t kKeptLengths = 8;
+    size_t anText[kKeptLengths];
     for (size_t i = 0; i < nStrings; ++i)
     {
         const size_t nText = std::strlen(StringAt(i)->c_str());
+        if (i < kKeptLengths)
+            anText[i] = nText;
         nBytes += 4 + (nText > 0 ? nText + 1 : 0);
     }
     cRecordBuffer buffer(nBytes);
@@ -588,7 +594,7 @@ void cRecord::Write(FILE* fp)
     {
         // Up to the first zero byte, as the reader will see it; written whole whatever its length.
         const std::string& str = *StringAt(i);
-        const size_t nText = std::strlen(str.c_str());
+        const size_t nText = i < kKeptLengths ? anText[i] : std::strlen(str.c_str());
         const int32_t nLength = static_cast<int32_t>(nText + 1);
         std::memcpy(p, &nLength, 4);
         p += 4;

@@ -47,6 +47,33 @@ bool WriteExact(FILE* fp, const void* p, size_t nBytes)
 // or write for the common record instead of one per member. Larger records take the heap.
 constexpr size_t kStackRecordBytes = 2048;
 
+// A run of members between memory and a record's buffer. Runs are a few bytes long, mostly of odd
+// lengths; up to 16 bytes they are copied as two overlapping pieces without a call.
+inline void CopyMemberBytes(void* pTarget, const void* pSource, size_t nBytes)
+{
+    unsigned char* pTo = static_cast<unsigned char*>(pTarget);
+    const unsigned char* pFrom = static_cast<const unsigned char*>(pSource);
+    auto pieces = [&](auto piece)
+    {
+        constexpr size_t nPiece = sizeof(piece);
+        std::memcpy(&piece, pFrom, nPiece);
+        decltype(piece) last;
+        std::memcpy(&last, pFrom + nBytes - nPiece, nPiece);
+        std::memcpy(pTo, &piece, nPiece);
+        std::memcpy(pTo + nBytes - nPiece, &last, nPiece);
+    };
+    if (nBytes >= 8 && nBytes <= 16)
+        pieces(uint64_t{});
+    else if (nBytes >= 4 && nBytes < 8)
+        pieces(uint32_t{});
+    else if (nBytes >= 2 && nBytes < 4)
+        pieces(uint16_t{});
+    else if (nBytes == 1)
+        *pTo = *pFrom;
+    else if (nBytes > 16)
+        std::memcpy(pTo, pFrom, nBytes);
+}
+
 class cRecordBuffer
 {
 public:
@@ -216,12 +243,20 @@ void cRecord::RegisterMembers(int)
     ClearMembers();
 }
 
+cRecord::cOwnLists& cRecord::OwnLists() const
+{
+    if (!m_spOwnLists)
+        m_spOwnLists = std::make_unique<cOwnLists>();
+    return *m_spOwnLists;
+}
+
 void cRecord::ClearMembers()
 {
-    m_vMembers.clear();
-    m_vStrings.clear();
+    cOwnLists& own = OwnLists();
+    own.m_vMembers.clear();
+    own.m_vStrings.clear();
+    own.m_pClass = nullptr;
     m_pLayout = nullptr;
-    m_pListClass = nullptr;
 }
 
 void cRecord::Register(int nVersion) const
@@ -234,27 +269,25 @@ void cRecord::Register(int nVersion) const
         if (m_pLayout->m_nVersion == nVersion && (m_pLayout->m_pClass == &cls || *m_pLayout->m_pClass == cls))
             return;
     }
-    else if (m_pListClass && m_nListVersion == nVersion && *m_pListClass == cls)
+    else if (m_spOwnLists && m_spOwnLists->m_pClass && m_spOwnLists->m_nVersion == nVersion &&
+             *m_spOwnLists->m_pClass == cls)
         return;
 
     if (const cRecordLayout* pLayout = FindLayout(cls, nVersion))
     {
         m_pLayout = pLayout;
-        cVector<cRecordMember>().swap(m_vMembers);
-        cVector<cRecordString>().swap(m_vStrings);
-        m_pListClass = nullptr;
+        m_spOwnLists.reset();
         return;
     }
     // The first object of the class for this version: its own registration, kept for all of them.
     const_cast<cRecord*>(this)->RegisterMembers(nVersion);
-    m_nListVersion = nVersion;
-    m_pListClass = &cls;
+    cOwnLists& own = OwnLists();
+    own.m_nVersion = nVersion;
+    own.m_pClass = &cls;
     if (const cRecordLayout* pLayout = ShareLayout(cls, nVersion))
     {
         m_pLayout = pLayout;
-        cVector<cRecordMember>().swap(m_vMembers);
-        cVector<cRecordString>().swap(m_vStrings);
-        m_pListClass = nullptr;
+        m_spOwnLists.reset();
     }
 }
 
@@ -275,21 +308,42 @@ const cRecordLayout* cRecord::ShareLayout(const std::type_info& cls, int nVersio
     auto spLayout = std::make_unique<cRecordLayout>();
     spLayout->m_pClass = &cls;
     spLayout->m_nVersion = nVersion;
-    spLayout->m_vMembers.reserve(m_vMembers.size());
-    for (const cRecordMember& member : m_vMembers)
+    spLayout->m_nMemberBytes = 0;
+    const cOwnLists& own = OwnLists();
+    spLayout->m_vMembers.reserve(own.m_vMembers.size());
+    for (const cRecordMember& member : own.m_vMembers)
     {
-        cRecordLayout::cMember shared{0, member.m_nCount, member.m_cSize, false};
+        const unsigned nBytes =
+            member.m_nCount > 0 ? static_cast<unsigned>(member.m_nCount) * member.m_cSize : 0;
+        cRecordLayout::cMember shared{0, member.m_nCount, member.m_cSize, false, nBytes};
         if (!place(member.m_lpAddress, shared.m_nPlace, shared.m_bFixed))
             return nullptr;
         spLayout->m_vMembers.push_back(shared);
+        spLayout->m_nMemberBytes += nBytes;
     }
-    spLayout->m_vStrings.reserve(m_vStrings.size());
-    for (const cRecordString& entry : m_vStrings)
+    spLayout->m_vStrings.reserve(own.m_vStrings.size());
+    for (const cRecordString& entry : own.m_vStrings)
     {
         cRecordLayout::cString shared{0, false};
         if (!place(entry.m_lpString, shared.m_nPlace, shared.m_bFixed))
             return nullptr;
         spLayout->m_vStrings.push_back(shared);
+    }
+    for (const cRecordLayout::cMember& member : spLayout->m_vMembers)
+    {
+        if (member.m_nBytes == 0)
+            continue;
+        if (!spLayout->m_vRuns.empty())
+        {
+            cRecordLayout::cRun& last = spLayout->m_vRuns.back();
+            if (!last.m_bFixed && !member.m_bFixed &&
+                last.m_nPlace + static_cast<std::ptrdiff_t>(last.m_nBytes) == member.m_nPlace)
+            {
+                last.m_nBytes += member.m_nBytes;
+                continue;
+            }
+        }
+        spLayout->m_vRuns.push_back(cRecordLayout::cRun{member.m_nPlace, member.m_nBytes, member.m_bFixed});
     }
     std::lock_guard<std::mutex> lock(g_LayoutLock);
     // Another thread may have made the same one meanwhile; the first stays.
@@ -301,21 +355,22 @@ const cRecordLayout* cRecord::ShareLayout(const std::type_info& cls, int nVersio
 
 int cRecord::GetMemberCount() const
 {
-    if (!m_pLayout && m_vMembers.empty() && m_vStrings.empty())
+    // A shared registration may have come with a copy of another class's object.
+    if (m_pLayout || (MemberTotal() == 0 && StringTotal() == 0))
         Register(g_nCurrentVersion);
     return static_cast<int>(MemberTotal());
 }
 
 int cRecord::GetStringCount() const
 {
-    if (!m_pLayout && m_vMembers.empty() && m_vStrings.empty())
+    if (m_pLayout || (MemberTotal() == 0 && StringTotal() == 0))
         Register(g_nCurrentVersion);
     return static_cast<int>(StringTotal());
 }
 
 void cRecord::AddMember(void* p, int nCount, int nSize)
 {
-    m_vMembers.push_back(cRecordMember{this, p, nCount, static_cast<unsigned char>(nSize)});
+    OwnLists().m_vMembers.push_back(cRecordMember{this, p, nCount, static_cast<unsigned char>(nSize)});
 }
 
 void cRecord::AddByte(void* p, int nCount)
@@ -340,7 +395,7 @@ void cRecord::AddDouble(void* p, int nCount)
 
 void cRecord::AddString(std::string* p)
 {
-    m_vStrings.push_back(cRecordString{this, p});
+    OwnLists().m_vStrings.push_back(cRecordString{this, p});
 }
 
 void cRecord::Read(FILE* fp)
@@ -348,9 +403,16 @@ void cRecord::Read(FILE* fp)
     Register(g_nReadVersion);
     if (fp && !IsRecordFileDamaged(fp))
     {
-        ReadMembers(fp);
-        if (!IsRecordFileDamaged(fp))
-            ReadStrings(fp);
+        int nStrings = 0;
+        if (ReadMembers(fp, nStrings))
+            ReadStrings(fp, nStrings);
+        else if (!IsRecordFileDamaged(fp))
+        {
+            if (ReadInt32(fp, nStrings))
+                ReadStrings(fp, nStrings);
+            else
+                MarkRecordFileDamaged(fp);
+        }
     }
     if (g_bStripCR)
         StripRegisteredStrings();
@@ -358,49 +420,67 @@ void cRecord::Read(FILE* fp)
         Register(g_nCurrentVersion);
 }
 
-void cRecord::ReadMembers(FILE* fp)
+bool cRecord::ReadMembers(FILE* fp, int& nStrings)
 {
     int nStored = 0;
     if (!ReadInt32(fp, nStored))
     {
         MarkRecordFileDamaged(fp);
-        return;
+        return false;
     }
     const int nRegistered = static_cast<int>(MemberTotal());
     const int nKnown = nStored < nRegistered ? nStored : nRegistered;
 
     // Read aside first, in one piece, so that a member cut off by the end of the file keeps its value
-    // while those before it take theirs.
+    // while those before it take theirs. The string count comes along unless surplus members follow.
     size_t nKnownBytes = 0;
-    for (int i = 0; i < nKnown; ++i)
-    {
-        const cMemberView member = MemberAt(static_cast<size_t>(i));
-        nKnownBytes += member.m_nCount > 0 ? static_cast<size_t>(member.m_nCount) * member.m_cSize : 0;
-    }
-    {
-        cRecordBuffer buffer(nKnownBytes);
-        const size_t nRead = nKnownBytes == 0 ? 0 : _fread_nolock(buffer.Data(), 1, nKnownBytes, fp);
-        size_t nPos = 0;
+    if (m_pLayout && nKnown == nRegistered)
+        nKnownBytes = m_pLayout->m_nMemberBytes;
+    else
         for (int i = 0; i < nKnown; ++i)
+            nKnownBytes += MemberAt(static_cast<size_t>(i)).m_nBytes;
+    const bool bWithCount = nStored <= nRegistered;
+    {
+        const size_t nWanted = nKnownBytes + (bWithCount ? 4 : 0);
+        cRecordBuffer buffer(nWanted);
+        const size_t nRead = nWanted == 0 ? 0 : _fread_nolock(buffer.Data(), 1, nWanted, fp);
+        const unsigned char* pSource = buffer.Data();
+        if (m_pLayout && nKnown == nRegistered && nRead >= nKnownBytes)
         {
-            const cMemberView member = MemberAt(static_cast<size_t>(i));
-            const size_t nBytes =
-                member.m_nCount > 0 ? static_cast<size_t>(member.m_nCount) * member.m_cSize : 0;
-            if (nRead - nPos < nBytes)
-                break;
-            if (nBytes)
-                std::memcpy(member.m_lpAddress, buffer.Data() + nPos, nBytes);
-            nPos += nBytes;
+            char* pBase = Base();
+            for (const cRecordLayout::cRun& run : m_pLayout->m_vRuns)
+            {
+                void* pTarget = run.m_bFixed ? reinterpret_cast<void*>(run.m_nPlace) : pBase + run.m_nPlace;
+                CopyMemberBytes(pTarget, pSource, run.m_nBytes);
+                pSource += run.m_nBytes;
+            }
         }
-        if (nRead != nKnownBytes)
+        else
+        {
+            size_t nPos = 0;
+            for (int i = 0; i < nKnown; ++i)
+            {
+                const cMemberView member = MemberAt(static_cast<size_t>(i));
+                if (nRead - nPos < member.m_nBytes)
+                    break;
+                if (member.m_nBytes)
+                    std::memcpy(member.m_lpAddress, buffer.Data() + nPos, member.m_nBytes);
+                nPos += member.m_nBytes;
+            }
+        }
+        if (nRead != nWanted)
         {
             MarkRecordFileDamaged(fp);
-            return;
+            return false;
+        }
+        if (bWithCount)
+        {
+            int32_t nCount = 0;
+            std::memcpy(&nCount, buffer.Data() + nKnownBytes, 4);
+            nStrings = nCount;
+            return true;
         }
     }
-    if (nStored <= nRegistered)
-        return;
-
     // More members stored than this version registers: reported as the bad index it is; the extra
     // bytes are consumed in the size of the first member and thrown away, never read over it.
     const int nEntrySize = static_cast<int>(sizeof(cRecordMember));
@@ -408,7 +488,7 @@ void cRecord::ReadMembers(FILE* fp)
     {
         ReportBadIndex('V', 0, 0, nEntrySize);
         MarkRecordFileDamaged(fp);
-        return;
+        return false;
     }
     const cMemberView first = MemberAt(0);
     const size_t nExtraBytes = first.m_nCount > 0 ? static_cast<size_t>(first.m_nCount) * first.m_cSize : 0;
@@ -417,7 +497,7 @@ void cRecord::ReadMembers(FILE* fp)
     {
         ReportBadIndex('V', nRegistered, nRegistered, nEntrySize);
         MarkRecordFileDamaged(fp);
-        return;
+        return false;
     }
     std::vector<unsigned char> buffer(nExtraBytes);
     for (int i = nRegistered; i < nStored; ++i)
@@ -426,19 +506,14 @@ void cRecord::ReadMembers(FILE* fp)
         if (!ReadExact(fp, buffer.data(), nExtraBytes))
         {
             MarkRecordFileDamaged(fp);
-            return;
+            return false;
         }
     }
+    return false;
 }
 
-void cRecord::ReadStrings(FILE* fp)
+void cRecord::ReadStrings(FILE* fp, int nStored)
 {
-    int nStored = 0;
-    if (!ReadInt32(fp, nStored))
-    {
-        MarkRecordFileDamaged(fp);
-        return;
-    }
     const int nRegistered = static_cast<int>(StringTotal());
     for (int i = 0; i < nStored; ++i)
     {
@@ -473,43 +548,61 @@ void cRecord::Write(FILE* fp)
     const size_t nMembers = MemberTotal(), nStrings = StringTotal();
     // The whole record is put together first and written in one piece.
     size_t nBytes = 8;
-    for (size_t i = 0; i < nMembers; ++i)
-    {
-        const cMemberView member = MemberAt(i);
-        nBytes += member.m_nCount > 0 ? static_cast<size_t>(member.m_nCount) * member.m_cSize : 0;
-    }
+    if (m_pLayout)
+        nBytes += m_pLayout->m_nMemberBytes;
+    else
+        for (size_t i = 0; i < nMembers; ++i)
+            nBytes += MemberAt(i).m_nBytes;
+    // The lengths up to the first zero byte, as the reader will see them; measured once.
+    constexpr size_t kKeptLengths = 8;
+    size_t anText[kKeptLengths];
     for (size_t i = 0; i < nStrings; ++i)
     {
         const size_t nText = std::strlen(StringAt(i)->c_str());
+        if (i < kKeptLengths)
+            anText[i] = nText;
         nBytes += 4 + (nText > 0 ? nText + 1 : 0);
     }
     cRecordBuffer buffer(nBytes);
     unsigned char* p = buffer.Data();
-    auto put = [&p](const void* pSource, size_t n)
-    {
-        if (n)
-            std::memcpy(p, pSource, n);
-        p += n;
-    };
     const int32_t nMemberCount = static_cast<int32_t>(nMembers);
-    put(&nMemberCount, 4);
-    for (size_t i = 0; i < nMembers; ++i)
+    std::memcpy(p, &nMemberCount, 4);
+    p += 4;
+    if (m_pLayout)
     {
-        const cMemberView member = MemberAt(i);
-        put(member.m_lpAddress,
-            member.m_nCount > 0 ? static_cast<size_t>(member.m_nCount) * member.m_cSize : 0);
+        const char* pBase = Base();
+        for (const cRecordLayout::cRun& run : m_pLayout->m_vRuns)
+        {
+            const void* pSource =
+                run.m_bFixed ? reinterpret_cast<const void*>(run.m_nPlace) : pBase + run.m_nPlace;
+            CopyMemberBytes(p, pSource, run.m_nBytes);
+            p += run.m_nBytes;
+        }
     }
+    else
+        for (size_t i = 0; i < nMembers; ++i)
+        {
+            const cMemberView member = MemberAt(i);
+            if (member.m_nBytes)
+                std::memcpy(p, member.m_lpAddress, member.m_nBytes);
+            p += member.m_nBytes;
+        }
     const int32_t nStringCount = static_cast<int32_t>(nStrings);
-    put(&nStringCount, 4);
+    std::memcpy(p, &nStringCount, 4);
+    p += 4;
     for (size_t i = 0; i < nStrings; ++i)
     {
         // Up to the first zero byte, as the reader will see it; written whole whatever its length.
         const std::string& str = *StringAt(i);
-        const size_t nText = std::strlen(str.c_str());
+        const size_t nText = i < kKeptLengths ? anText[i] : std::strlen(str.c_str());
         const int32_t nLength = static_cast<int32_t>(nText + 1);
-        put(&nLength, 4);
+        std::memcpy(p, &nLength, 4);
+        p += 4;
         if (nText > 0)
-            put(str.c_str(), nText + 1);
+        {
+            std::memcpy(p, str.c_str(), nText + 1);
+            p += nText + 1;
+        }
     }
     WriteExact(fp, buffer.Data(), nBytes);
 }
@@ -544,12 +637,20 @@ int cRecord::LoadLatest(const char* pszPath, const char* pszExtension)
 void cRecord::Clear()
 {
     Register(g_nCurrentVersion);
-    for (size_t i = 0; i < MemberTotal(); ++i)
+    if (m_pLayout)
     {
-        const cMemberView member = MemberAt(i);
-        if (member.m_nCount > 0)
-            std::memset(member.m_lpAddress, 0, static_cast<size_t>(member.m_nCount) * member.m_cSize);
+        char* pBase = Base();
+        for (const cRecordLayout::cRun& run : m_pLayout->m_vRuns)
+            std::memset(run.m_bFixed ? reinterpret_cast<void*>(run.m_nPlace) : pBase + run.m_nPlace, 0,
+                        run.m_nBytes);
     }
+    else
+        for (size_t i = 0; i < MemberTotal(); ++i)
+        {
+            const cMemberView member = MemberAt(i);
+            if (member.m_nBytes)
+                std::memset(member.m_lpAddress, 0, member.m_nBytes);
+        }
     for (size_t i = 0; i < StringTotal(); ++i)
         StringAt(i)->clear();
 }

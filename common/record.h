@@ -49,8 +49,9 @@
 // A direct call of RegisterMembers builds the object's own lists, for code that inspects the
 // registration of one version (GetMemberCount); the next operation that walks the members registers
 // again for the version it needs. The own lists hold addresses of the record's own members, so they
-// are never copied from another object: cRecord's copy constructor leaves the copy unregistered and
-// its assignment leaves the target's registration as it is. Every operation that walks the members
+// are never copied from another object: cRecord's copy constructor gives the copy only the source's
+// shared registration (places, not addresses; its class is checked before use) and its assignment
+// leaves the target's registration as it is. Every operation that walks the members
 // (Read, Write, Load, Save, Clear, Copy, Compare, StripCR) registers first, so a defaulted copy
 // constructor or assignment in a derived class cannot leave an address that points into the
 // source.
@@ -70,6 +71,7 @@
 
 #include <cstdio>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -117,6 +119,8 @@ struct cRecordLayout
         int m_nCount;
         unsigned char m_cSize;
         bool m_bFixed;
+        // Count x size: the member's bytes in a file (0 for a count below 1).
+        unsigned m_nBytes;
     };
     struct cString
     {
@@ -125,15 +129,28 @@ struct cRecordLayout
     };
     const std::type_info* m_pClass;
     int m_nVersion;
+    // Members that follow each other in the object as they do in the file, taken together: a record
+    // moves its numeric members in a few copies instead of one per member.
+    struct cRun
+    {
+        std::ptrdiff_t m_nPlace;
+        size_t m_nBytes;
+        bool m_bFixed;
+    };
     std::vector<cMember> m_vMembers;
     std::vector<cString> m_vStrings;
+    std::vector<cRun> m_vRuns;
+    // The bytes of all numeric members together.
+    size_t m_nMemberBytes;
 };
 
 class cRecord
 {
 public:
     cRecord() = default;
-    cRecord(const cRecord&) {}
+    // A copy takes the source's shared registration (member places, valid in any object of the same
+    // class), never its own lists; the copy's class is checked by the next Register as always.
+    cRecord(const cRecord& src) : m_pLayout(src.m_pLayout) {}
     cRecord& operator=(const cRecord&) { return *this; }
     virtual ~cRecord();
 
@@ -183,21 +200,44 @@ private:
         void* m_lpAddress;
         int m_nCount;
         unsigned char m_cSize;
+        size_t m_nBytes;
     };
-    size_t MemberTotal() const { return m_pLayout ? m_pLayout->m_vMembers.size() : m_vMembers.size(); }
-    size_t StringTotal() const { return m_pLayout ? m_pLayout->m_vStrings.size() : m_vStrings.size(); }
+    // The lists a record builds for itself: after a direct RegisterMembers, or for a class whose
+    // registration could not be shared. Kept apart, so that the many records that share their class's
+    // registration carry one pointer for them and nothing else.
+    struct cOwnLists
+    {
+        cVector<cRecordMember> m_vMembers;
+        cVector<cRecordString> m_vStrings;
+        // What Register built them for; a null class when they came from a direct call.
+        int m_nVersion = 0;
+        const std::type_info* m_pClass = nullptr;
+    };
+
+    size_t MemberTotal() const
+    {
+        return m_pLayout ? m_pLayout->m_vMembers.size() : m_spOwnLists ? m_spOwnLists->m_vMembers.size() : 0;
+    }
+    size_t StringTotal() const
+    {
+        return m_pLayout ? m_pLayout->m_vStrings.size() : m_spOwnLists ? m_spOwnLists->m_vStrings.size() : 0;
+    }
     cMemberView MemberAt(size_t i) const
     {
         if (!m_pLayout)
-            return {m_vMembers[i].m_lpAddress, m_vMembers[i].m_nCount, m_vMembers[i].m_cSize};
+        {
+            const cRecordMember& member = m_spOwnLists->m_vMembers[i];
+            return {member.m_lpAddress, member.m_nCount, member.m_cSize,
+                    member.m_nCount > 0 ? static_cast<size_t>(member.m_nCount) * member.m_cSize : 0};
+        }
         const cRecordLayout::cMember& member = m_pLayout->m_vMembers[i];
         return {member.m_bFixed ? reinterpret_cast<void*>(member.m_nPlace) : Base() + member.m_nPlace,
-                member.m_nCount, member.m_cSize};
+                member.m_nCount, member.m_cSize, member.m_nBytes};
     }
     std::string* StringAt(size_t i) const
     {
         if (!m_pLayout)
-            return m_vStrings[i].m_lpString;
+            return m_spOwnLists->m_vStrings[i].m_lpString;
         const cRecordLayout::cString& str = m_pLayout->m_vStrings[i];
         return str.m_bFixed ? reinterpret_cast<std::string*>(str.m_nPlace)
                             : reinterpret_cast<std::string*>(Base() + str.m_nPlace);
@@ -206,20 +246,19 @@ private:
     // The own lists as a shared registration, when every member is the object's own or a discard.
     const cRecordLayout* ShareLayout(const std::type_info& cls, int nVersion) const;
     void AddMember(void* p, int nCount, int nSize);
-    void ReadMembers(FILE* fp);
-    void ReadStrings(FILE* fp);
+    // Reads the members and, when no surplus members lie between, the string count after them in
+    // the same piece: true (and nStrings set) when it did.
+    bool ReadMembers(FILE* fp, int& nStrings);
+    void ReadStrings(FILE* fp, int nStored);
     void StripRegisteredStrings();
 
+    cOwnLists& OwnLists() const;
+
     // Mutable: registering a record that is otherwise only read (the source of Copy, an element of a
-    // list being written) changes nothing but these lists.
-    mutable cVector<cRecordMember> m_vMembers;
-    mutable cVector<cRecordString> m_vStrings;
-    // The shared registration in use; null while the own lists are.
+    // list being written) changes nothing but these. The shared registration in use; null while the
+    // own lists are.
     mutable const cRecordLayout* m_pLayout = nullptr;
-    // What Register built the own lists for (a class whose members could not be shared); a null
-    // class when they came from a direct call.
-    mutable int m_nListVersion = 0;
-    mutable const std::type_info* m_pListClass = nullptr;
+    mutable std::unique_ptr<cOwnLists> m_spOwnLists;
 };
 
 // Opens a record file for reading and reads its version word into g_nReadVersion. A null or empty

@@ -8,9 +8,9 @@ namespace
 {
 // A member group that a later version added: its flag is inserted at the group's place, with 1 so
 // that an old entry which inherited keeps inheriting the new group as well.
-void InsertGroupFlag(cVector<unsigned char>& bbInherit, int nPos)
+void InsertGroupFlag(cFlagList& bbInherit, int nPos)
 {
-    ResizeList(bbInherit, cEdChara::kGroupCount, static_cast<unsigned char>(0));
+    bbInherit.resize(cEdChara::kGroupCount, 0);
     InsertKeepLength(bbInherit, nPos, static_cast<unsigned char>(1));
 }
 

@@ -2,6 +2,9 @@
 
 #include "project/record_lists.h"
 
+#include <wincrt.h>
+
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -58,7 +61,7 @@ void ReadRawBytes(FILE* fp, void* p, size_t nBytes)
     if (fp == nullptr || IsRecordFileDamaged(fp))
         return;
     unsigned char buffer[8];
-    if (nBytes > sizeof(buffer) || std::fread(buffer, 1, nBytes, fp) != nBytes)
+    if (nBytes > sizeof(buffer) || _fread_nolock(buffer, 1, nBytes, fp) != nBytes)
     {
         MarkRecordFileDamaged(fp);
         return;
@@ -69,26 +72,59 @@ void ReadRawBytes(FILE* fp, void* p, size_t nBytes)
 void WriteRawBytes(FILE* fp, const void* p, size_t nBytes)
 {
     if (fp != nullptr)
-        std::fwrite(p, 1, nBytes, fp);
+        _fwrite_nolock(p, 1, nBytes, fp);
 }
 
 void cEdPaletteEntry::ReadHeadExtras(FILE* fp, int* pnHeldItem)
 {
-    ReadRawBytes(fp, &m_sX, 2);
-    ReadRawBytes(fp, &m_sY, 2);
-    if (pnHeldItem != nullptr)
-        ReadRawBytes(fp, pnHeldItem, 4);
+    // The position and the held item in one read; a field cut off by the end of the file keeps its
+    // value, as each read alone would have left it.
+    if (fp != nullptr && !IsRecordFileDamaged(fp))
+    {
+        unsigned char buffer[8];
+        const size_t nWanted = pnHeldItem != nullptr ? 8 : 4;
+        const size_t nRead = _fread_nolock(buffer, 1, nWanted, fp);
+        if (nRead >= 2)
+            std::memcpy(&m_sX, buffer, 2);
+        if (nRead >= 4)
+            std::memcpy(&m_sY, buffer + 2, 2);
+        if (nRead == 8)
+            std::memcpy(pnHeldItem, buffer + 4, 4);
+        if (nRead != nWanted)
+            MarkRecordFileDamaged(fp);
+    }
     ReadByteList(m_bbInherit, fp);
     ReadRecordVector(m_vCond, fp);
 }
 
 void cEdPaletteEntry::WriteHeadExtras(FILE* fp, const int* pnHeldItem)
 {
-    WriteRawBytes(fp, &m_sX, 2);
-    WriteRawBytes(fp, &m_sY, 2);
+    if (fp == nullptr)
+        return;
+    // Position, held item and the inherit flags with their count in one write.
+    unsigned char buffer[12 + cFlagList::kInline];
+    const size_t nFlags = m_bbInherit.size();
+    const bool bFlagsInline = nFlags <= cFlagList::kInline;
+    size_t nBytes = 0;
+    auto put = [&](const void* p, size_t n)
+    {
+        std::memcpy(buffer + nBytes, p, n);
+        nBytes += n;
+    };
+    put(&m_sX, 2);
+    put(&m_sY, 2);
     if (pnHeldItem != nullptr)
-        WriteRawBytes(fp, pnHeldItem, 4);
-    WriteByteList(m_bbInherit, fp);
+        put(pnHeldItem, 4);
+    if (bFlagsInline)
+    {
+        const int32_t nCount = static_cast<int32_t>(nFlags);
+        put(&nCount, 4);
+        if (nFlags)
+            put(m_bbInherit.data(), nFlags);
+    }
+    _fwrite_nolock(buffer, 1, nBytes, fp);
+    if (!bFlagsInline)
+        WriteByteList(m_bbInherit, fp);
     WriteRecordVector(m_vCond, fp);
 }
 

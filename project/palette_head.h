@@ -5,6 +5,7 @@
 #include "common/checked_vector.h"
 #include "common/record.h"
 #include "project/cond.h"
+#include "project/flag_list.h"
 #include "project/list_index.h"
 #include "project/palette_context.h"
 
@@ -22,8 +23,8 @@ public:
     // Not registered: the stage writer stores the cell's position here before it writes an entry.
     short m_sX;
     short m_sY;
-    cVector<unsigned char> m_bbInherit; // one flag per member group: 1 take it from the source
-    cVector<cCond> m_vCond;             // appearance conditions ("出現条件")
+    cFlagList m_bbInherit;  // one flag per member group: 1 take it from the source
+    cVector<cCond> m_vCond; // appearance conditions ("出現条件")
 
 protected:
     cEdPaletteEntry();

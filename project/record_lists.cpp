@@ -1,36 +1,61 @@
 #include "project/record_lists.h"
 
+#include <wincrt.h>
+
 #include <cstring>
 
 namespace
 {
 int ReadInt32(FILE* fp, int& nValue)
 {
-    return fread(&nValue, sizeof(nValue), 1, fp) == 1;
+    return _fread_nolock(&nValue, sizeof(nValue), 1, fp) == 1;
 }
 
 void WriteInt32(FILE* fp, int nValue)
 {
-    fwrite(&nValue, sizeof(nValue), 1, fp);
+    _fwrite_nolock(&nValue, sizeof(nValue), 1, fp);
 }
 } // namespace
 
-void ReadByteList(cVector<unsigned char>& list, FILE* fp)
+namespace
+{
+template <class TList> void ReadBytes(TList& list, FILE* fp)
 {
     list.clear();
     int nCount = 0;
     if (!ReadRecordCount(fp, nCount, 1))
         return;
     list.resize(static_cast<size_t>(nCount));
-    if (nCount > 0 && fread(list.data(), 1, list.size(), fp) != list.size())
+    if (nCount > 0 && _fread_nolock(list.data(), 1, list.size(), fp) != list.size())
         MarkRecordFileDamaged(fp);
+}
+
+template <class TList> void WriteBytes(const TList& list, FILE* fp)
+{
+    WriteRecordCount(fp, list.Count());
+    if (!list.empty())
+        _fwrite_nolock(list.data(), 1, list.size(), fp);
+}
+} // namespace
+
+void ReadByteList(cVector<unsigned char>& list, FILE* fp)
+{
+    ReadBytes(list, fp);
 }
 
 void WriteByteList(const cVector<unsigned char>& list, FILE* fp)
 {
-    WriteRecordCount(fp, list.Count());
-    if (!list.empty())
-        fwrite(list.data(), 1, list.size(), fp);
+    WriteBytes(list, fp);
+}
+
+void ReadByteList(cFlagList& list, FILE* fp)
+{
+    ReadBytes(list, fp);
+}
+
+void WriteByteList(const cFlagList& list, FILE* fp)
+{
+    WriteBytes(list, fp);
 }
 
 void ReadIntList(cVector<int>& list, FILE* fp)
@@ -75,7 +100,7 @@ void ReadStringList(cVector<std::string>& list, FILE* fp)
         if (nLength <= 1)
             continue;
         strBytes.resize(static_cast<size_t>(nLength));
-        if (fread(strBytes.data(), 1, strBytes.size(), fp) != strBytes.size())
+        if (_fread_nolock(strBytes.data(), 1, strBytes.size(), fp) != strBytes.size())
         {
             MarkRecordFileDamaged(fp);
             return;
@@ -97,7 +122,7 @@ void WriteStringList(const cVector<std::string>& list, FILE* fp)
         WriteInt32(fp, static_cast<int>(nText + 1));
         if (nText > 0)
         {
-            fwrite(str.c_str(), 1, nText, fp);
+            _fwrite_nolock(str.c_str(), 1, nText, fp);
             fputc(0, fp);
         }
     }

@@ -5,6 +5,7 @@
 
 #include "common/checked_vector.h"
 #include "common/record.h"
+#include "project/flag_list.h"
 
 #include <cstdio>
 #include <string>
@@ -54,7 +55,8 @@ template <class T> void ResizeList(cVector<T>& list, int nCount, const T& def = 
 
 // Stores the value at nPos after moving the entries from nPos on one place towards the end; the last
 // entry falls off, so the length stays. Old files gain entries this way at a fixed length.
-template <class T> void InsertKeepLength(cVector<T>& list, int nPos, const T& value)
+// Any list of the project (a cVector, the inherit flags).
+template <class TList, class T> void InsertKeepLength(TList& list, int nPos, const T& value)
 {
     if (nPos < 0 || static_cast<size_t>(nPos) >= list.size())
         return;
@@ -68,6 +70,8 @@ template <class T> void InsertKeepLength(cVector<T>& list, int nPos, const T& va
 // the file goes.
 void ReadByteList(cVector<unsigned char>& list, FILE* fp);
 void WriteByteList(const cVector<unsigned char>& list, FILE* fp);
+void ReadByteList(cFlagList& list, FILE* fp);
+void WriteByteList(const cFlagList& list, FILE* fp);
 void ReadIntList(cVector<int>& list, FILE* fp);
 void WriteIntList(const cVector<int>& list, FILE* fp);
 void ReadStringList(cVector<std::string>& list, FILE* fp);

@@ -18,42 +18,46 @@ constexpr int kVarNameCount = 1000;
 // The smallest placed entry on disk: its cell index, its record's two counts and the two positions.
 constexpr int kMinCellBytes = 4 + kMinRecordBytes + 4;
 
-template <class T> std::vector<int> OccupiedCells(const cStage& stage, const cVector<T>& cells)
+// Gives every occupied cell its inheritance (which may empty it) and counts the cells that are
+// occupied afterwards: the count the layer's list starts with.
+template <class T> int ApplyInheritAndCount(cStage& stage, cVector<T>& cells, const cEntryContext& context)
 {
-    std::vector<int> vnCells;
+    int nCount = 0;
+    for (int y = 0; y < stage.m_nHeight; ++y)
+        for (int x = 0; x < stage.m_nWidth; ++x)
+        {
+            const int nCell = stage.CellIndex(x, y);
+            if (!IsListIndex(nCell, cells.size()))
+                continue;
+            T& entry = cells[static_cast<size_t>(nCell)];
+            if (entry.IsEmpty())
+                continue;
+            entry.ApplyInherit(context);
+            if (!entry.IsEmpty())
+                ++nCount;
+        }
+    return nCount;
+}
+
+template <class T> void WriteCell(cStage& stage, T& entry, int nCell, FILE* fp)
+{
+    entry.m_sX = static_cast<short>(nCell & (stage.m_nPitch - 1));
+    entry.m_sY = static_cast<short>(nCell >> stage.m_nPitchShift);
+    WriteRawBytes(fp, &nCell, 4);
+    entry.Write(fp);
+}
+
+// The occupied cells of a layer in row order, after their count.
+template <class T> void WriteLayer(cStage& stage, cVector<T>& cells, int nCount, FILE* fp)
+{
+    WriteRecordCount(fp, nCount);
     for (int y = 0; y < stage.m_nHeight; ++y)
         for (int x = 0; x < stage.m_nWidth; ++x)
         {
             const int nCell = stage.CellIndex(x, y);
             if (IsListIndex(nCell, cells.size()) && !cells[static_cast<size_t>(nCell)].IsEmpty())
-                vnCells.push_back(nCell);
+                WriteCell(stage, cells[static_cast<size_t>(nCell)], nCell, fp);
         }
-    return vnCells;
-}
-
-template <class T> void ApplyInheritToOccupied(cStage& stage, cVector<T>& cells, const cEntryContext& context)
-{
-    for (int y = 0; y < stage.m_nHeight; ++y)
-        for (int x = 0; x < stage.m_nWidth; ++x)
-        {
-            const int nCell = stage.CellIndex(x, y);
-            if (IsListIndex(nCell, cells.size()) && !cells[static_cast<size_t>(nCell)].IsEmpty())
-                cells[static_cast<size_t>(nCell)].ApplyInherit(context);
-        }
-}
-
-template <class T>
-void WriteLayer(cStage& stage, cVector<T>& cells, const std::vector<int>& vnCells, FILE* fp)
-{
-    WriteRecordCount(fp, static_cast<int>(vnCells.size()));
-    for (int nCell : vnCells)
-    {
-        T& entry = cells[static_cast<size_t>(nCell)];
-        entry.m_sX = static_cast<short>(nCell & (stage.m_nPitch - 1));
-        entry.m_sY = static_cast<short>(nCell >> stage.m_nPitchShift);
-        WriteRawBytes(fp, &nCell, 4);
-        entry.Write(fp);
-    }
 }
 
 // The layout the file's cells were written with; a cell index of the file is turned into the
@@ -117,29 +121,31 @@ std::string StageFileExtension()
 
 void cStage::WriteCells(FILE* fp, const cEntryContext& context)
 {
-    ApplyInheritToOccupied(*this, m_vBlock, context);
-    WriteLayer(*this, m_vBlock, OccupiedCells(*this, m_vBlock), fp);
+    WriteLayer(*this, m_vBlock, ApplyInheritAndCount(*this, m_vBlock, context), fp);
 
-    ApplyInheritToOccupied(*this, m_vChara, context);
-    const std::vector<int> vnChara = OccupiedCells(*this, m_vChara);
-    ApplyInheritToOccupied(*this, m_vItem, context);
-    const std::vector<int> vnItem = OccupiedCells(*this, m_vItem);
+    const int nCharas = ApplyInheritAndCount(*this, m_vChara, context);
+    const int nItems = ApplyInheritAndCount(*this, m_vItem, context);
     // The held item is the placed item's position among the written items, which the game hands to
-    // the character that stands on it. Both lists are in cell order, so one walk finds every one.
-    size_t nOrdinal = 0;
-    for (int nCell : vnChara)
-    {
-        cEdChara& chara = m_vChara[static_cast<size_t>(nCell)];
-        chara.m_nHeldItem = -1;
-        if (chara.m_cControl != 1 || !chara.m_bHoldItem || !IsListIndex(nCell, m_vItem.size()) ||
-            m_vItem[static_cast<size_t>(nCell)].IsEmpty())
-            continue;
-        while (nOrdinal < vnItem.size() && vnItem[nOrdinal] < nCell)
-            ++nOrdinal;
-        chara.m_nHeldItem = static_cast<int>(nOrdinal);
-    }
-    WriteLayer(*this, m_vChara, vnChara, fp);
-    WriteLayer(*this, m_vItem, vnItem, fp);
+    // the character that stands on it. Characters and items are written in the same cell order, so
+    // the items passed so far give it.
+    WriteRecordCount(fp, nCharas);
+    int nItemsBefore = 0;
+    for (int y = 0; y < m_nHeight; ++y)
+        for (int x = 0; x < m_nWidth; ++x)
+        {
+            const int nCell = CellIndex(x, y);
+            const bool bItem =
+                IsListIndex(nCell, m_vItem.size()) && !m_vItem[static_cast<size_t>(nCell)].IsEmpty();
+            if (IsListIndex(nCell, m_vChara.size()) && !m_vChara[static_cast<size_t>(nCell)].IsEmpty())
+            {
+                cEdChara& chara = m_vChara[static_cast<size_t>(nCell)];
+                chara.m_nHeldItem = chara.m_cControl == 1 && chara.m_bHoldItem && bItem ? nItemsBefore : -1;
+                WriteCell(*this, chara, nCell, fp);
+            }
+            if (bItem)
+                ++nItemsBefore;
+        }
+    WriteLayer(*this, m_vItem, nItems, fp);
 }
 
 void cStage::Write(FILE* fp)

@@ -3,15 +3,54 @@
 // Linux path); the system's code calls these in place of the C library's own.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 FILE* win_fopen(const char* path, const char* mode);
 int win_remove(const char* path);
 int win_rename(const char* oldname, const char* newname);
 
+namespace plat
+{
+size_t ReadUnlocked(void* buffer, size_t size, size_t count, FILE* stream);
+size_t WriteUnlocked(const void* buffer, size_t size, size_t count, FILE* stream);
+} // namespace plat
+
 // fread and fwrite without taking the stream's lock, for a stream that one thread uses alone.
-size_t _fread_nolock(void* buffer, size_t size, size_t count, FILE* stream);
-size_t _fwrite_nolock(const void* buffer, size_t size, size_t count, FILE* stream);
+//
+// The record files move most of their bytes in pieces of a few bytes. A piece that the stream's
+// buffer holds (or has room for) is copied there directly, as the C library's own getc and putc
+// macros do for one byte; everything else (an empty or full buffer, the end of the file, an error,
+// a stream in the other direction) takes the library's call.
+inline size_t _fread_nolock(void* buffer, size_t size, size_t count, FILE* stream)
+{
+#if defined(__GLIBC__)
+    if (size != 0 && count != 0 && count <= PTRDIFF_MAX / size &&
+        stream->_IO_read_end - stream->_IO_read_ptr >= static_cast<std::ptrdiff_t>(size * count))
+    {
+        std::memcpy(buffer, stream->_IO_read_ptr, size * count);
+        stream->_IO_read_ptr += size * count;
+        return count;
+    }
+#endif
+    return plat::ReadUnlocked(buffer, size, count, stream);
+}
+
+inline size_t _fwrite_nolock(const void* buffer, size_t size, size_t count, FILE* stream)
+{
+#if defined(__GLIBC__)
+    if (size != 0 && count != 0 && count <= PTRDIFF_MAX / size &&
+        stream->_IO_write_end - stream->_IO_write_ptr >= static_cast<std::ptrdiff_t>(size * count))
+    {
+        std::memcpy(stream->_IO_write_ptr, buffer, size * count);
+        stream->_IO_write_ptr += size * count;
+        return count;
+    }
+#endif
+    return plat::WriteUnlocked(buffer, size, count, stream);
+}
 
 // The Windows C runtime's pseudo-random sequence, exactly: replays depend on it.
 #define WIN_RAND_MAX 0x7fff

@@ -228,12 +228,12 @@ FILE* OpenTextStream(int fd, const char* mode)
 } // namespace
 } // namespace plat
 
-size_t _fread_nolock(void* buffer, size_t size, size_t count, FILE* stream)
+size_t plat::ReadUnlocked(void* buffer, size_t size, size_t count, FILE* stream)
 {
     return fread_unlocked(buffer, size, count, stream);
 }
 
-size_t _fwrite_nolock(const void* buffer, size_t size, size_t count, FILE* stream)
+size_t plat::WriteUnlocked(const void* buffer, size_t size, size_t count, FILE* stream)
 {
     return fwrite_unlocked(buffer, size, count, stream);
 }

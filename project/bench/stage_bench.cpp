@@ -74,6 +74,13 @@ bool WriteResult(const char* pszResult, const std::string& strText)
 
 // ---- the measurements, each run in a fresh process ----
 
+// The first path a process maps builds the layer's code page tables, a one-time cost of every
+// program. The raw baseline maps its path before it starts its clock, so the stage figures do too.
+void MapPathOnce(const char* pszPath)
+{
+    GetFileAttributesA(pszPath);
+}
+
 // Builds the stage and times its save.
 int MeasureWrite(int nWidth, int nHeight, const char* pszPath, const char* pszResult)
 {
@@ -81,6 +88,7 @@ int MeasureWrite(int nWidth, int nHeight, const char* pszPath, const char* pszRe
     if (!pStage->SetSize(nWidth, nHeight, 0, 0))
         return 1;
     FillLayers(*pStage);
+    MapPathOnce(pszPath);
     const double dStart = Milliseconds();
     const int bSaved = pStage->Save(pszPath);
     const double dTime = Milliseconds() - dStart;
@@ -99,6 +107,7 @@ int MeasureWrite(int nWidth, int nHeight, const char* pszPath, const char* pszRe
 int MeasureRead(const char* pszPath, const char* pszResult)
 {
     cStage* pStage = new cStage;
+    MapPathOnce(pszPath);
     const double dStart = Milliseconds();
     const int bLoaded = pStage->Load(pszPath);
     const double dTime = Milliseconds() - dStart;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace
 {
 
@@ -366,6 +369,48 @@ TEST_F(PaletteEntryTest, CopiesAreIndependent)
     // The copy writes its own members, not the source's.
     const cEdChara read = WriteAndRead(copy);
     EXPECT_EQ(read.m_strName, "別");
+}
+
+// The flags live inside the entry up to a length and on the heap beyond it; a list of any length
+// (a later version's, a damaged file's) keeps every byte through a write and read, a copy, an
+// assignment, a move and growing across that length.
+TEST_F(PaletteEntryTest, InheritFlagListsOfAnyLengthKeepTheirBytes)
+{
+    for (size_t nLength :
+         {size_t{0}, size_t{1}, size_t{37}, cFlagList::kInline, cFlagList::kInline + 1, size_t{300}})
+    {
+        cVector<unsigned char> vExpected(nLength);
+        for (size_t i = 0; i < nLength; ++i)
+            vExpected[i] = static_cast<unsigned char>(i * 7 + 1);
+        cEdChara chara = Occupied<cEdChara>(1);
+        chara.m_bbInherit = vExpected;
+        EXPECT_EQ(chara.m_bbInherit, vExpected) << nLength;
+
+        const cEdChara read = WriteAndRead(chara);
+        EXPECT_EQ(read.m_bbInherit, vExpected) << nLength;
+
+        cEdChara copy(read);
+        cEdChara assigned;
+        assigned = copy;
+        copy.m_bbInherit.assign(3, 9);
+        EXPECT_EQ(assigned.m_bbInherit, vExpected) << nLength;
+        EXPECT_EQ(read.m_bbInherit, vExpected) << nLength;
+
+        cFlagList moved(std::move(assigned.m_bbInherit));
+        EXPECT_EQ(moved, vExpected) << nLength;
+        EXPECT_TRUE(assigned.m_bbInherit.empty()) << nLength;
+        cFlagList movedAgain;
+        movedAgain = std::move(moved);
+        EXPECT_EQ(movedAgain, vExpected) << nLength;
+
+        cFlagList grown(movedAgain);
+        grown.resize(nLength + cFlagList::kInline, 5);
+        grown.push_back(6);
+        ASSERT_EQ(grown.size(), nLength + cFlagList::kInline + 1) << nLength;
+        EXPECT_TRUE(std::equal(vExpected.begin(), vExpected.end(), grown.begin())) << nLength;
+        EXPECT_EQ(grown[nLength], 5) << nLength;
+        EXPECT_EQ(grown[grown.size() - 1], 6) << nLength;
+    }
 }
 
 TEST_F(PaletteEntryTest, DefaultInheritance)

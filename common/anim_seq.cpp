@@ -63,3 +63,35 @@ int32_t cAnimSeq::Current()
     const AnimFrameEntry* lpEntry = CurrentEntry();
     return lpEntry != nullptr ? lpEntry->m_nPattern : 0;
 }
+
+void cAnimSeq::LoadFrames(const AnimFrameTriple* const* lplpTable)
+{
+    if (lplpTable == nullptr)
+        return;
+    m_vAnimations.clear();
+    m_nAnimation = 0;
+    m_nFrame = 0;
+    m_nTicks = 0;
+    for (const AnimFrameTriple* const* lplp = lplpTable; *lplp != nullptr; ++lplp)
+    {
+        AnimFrameList vFrames;
+        for (const AnimFrameTriple* lpFrame = *lplp;; ++lpFrame)
+        {
+            AnimFrameEntry entry;
+            entry.m_nPattern = lpFrame->m_nCode;
+            entry.m_nTicks = lpFrame->m_nTicks;
+            entry.m_nNoInterrupt = static_cast<uint8_t>(lpFrame->m_nLock);
+            vFrames.push_back(entry);
+            if (lpFrame->m_nCode < 0)
+                break;
+        }
+        m_vAnimations.push_back(vFrames);
+    }
+}
+
+bool cAnimSeq::Change(int32_t nAnimation, bool bForce)
+{
+    if (nAnimation == m_nAnimation)
+        return true;
+    return Set(nAnimation, bForce);
+}

@@ -25,9 +25,24 @@ struct AnimFrameEntry
 
 typedef cVector<AnimFrameEntry> AnimFrameList;
 
+// One frame of a frame table as the game's tables hold it.
+struct AnimFrameTriple
+{
+    int32_t m_nCode;
+    int32_t m_nTicks;
+    int32_t m_nLock;
+};
+
 class cAnimSeq
 {
 public:
+    // Replaces the animations with a frame table: one frame array per pointer up to the null one,
+    // each taken up to and including its first negative code. The lock flag keeps its low byte only.
+    // Animation 0 at frame 0 follows; a null table changes nothing.
+    void LoadFrames(const AnimFrameTriple* const* lplpTable);
+    // Switches to the animation at frame 0, except that the animation already playing goes on (true)
+    // and a locked frame refuses a switch without bForce (false).
+    bool Change(int32_t nAnimation, bool bForce);
     // Replaces the animations with a copy of the list and starts animation 0 at frame 0.
     void SetAnimations(const cVector<AnimFrameList>& vAnimations);
     // Starts the animation at frame 0; without bForce refused (false) while the current frame is locked.

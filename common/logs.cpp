@@ -1,5 +1,7 @@
 #include "common/logs.h"
 
+#include "common/message_box.h"
+
 #include <wincrt.h>
 
 #include <cstdio>
@@ -116,6 +118,57 @@ void WriteErrorLogF(const char* pszFormat, ...)
     FormatStringV(strLine, pszFormat, args);
     va_end(args);
     WriteErrorLog(strLine.c_str());
+}
+
+void WriteErrorLogLine(const char* pszText)
+{
+    WriteErrorLog(pszText);
+}
+
+void WriteErrorLogAndClose(HWND hWnd, const char* pszFormat, ...)
+{
+    if (IsErrorLogEnabled())
+    {
+        std::string strLine;
+        va_list args;
+        va_start(args, pszFormat);
+        FormatStringV(strLine, pszFormat, args);
+        va_end(args);
+        WriteErrorLog(strLine.c_str());
+    }
+    PostMessageA(hWnd, WM_CLOSE, 0, 0);
+}
+
+int WriteReportLogAndBox(const char* pszFormat, ...)
+{
+    std::string strLine;
+    va_list args;
+    va_start(args, pszFormat);
+    FormatStringV(strLine, pszFormat, args);
+    va_end(args);
+    if (strLine.size() > 1023)
+    {
+        // Cut at a character's start, as the boxes cut their texts.
+        size_t i = 0;
+        while (i < 1023)
+        {
+            const size_t nStep = IsDBCSLeadByte(static_cast<BYTE>(strLine[i])) ? 2 : 1;
+            if (i + nStep > 1023)
+                break;
+            i += nStep;
+        }
+        strLine.resize(i);
+    }
+
+    {
+        std::lock_guard<std::mutex> lock(g_logMutex);
+        if (!AppendLineLocked(g_strReportPath, strLine.c_str()))
+            return 0;
+        WriteErrorLogLocked(strLine.c_str());
+    }
+    // The box waits for the user: no log lock is held while it shows.
+    ErrorMessage(strLine.c_str());
+    return 1;
 }
 
 int StartLogs(const char* pszReportFile, const char* pszErrorLog)

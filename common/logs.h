@@ -35,6 +35,17 @@ bool IsErrorLogEnabled();
 // file. The text is written as it is (a per-cent sign stays a per-cent sign).
 void WriteErrorLog(const char* pszText);
 void WriteErrorLogF(const char* pszFormat, ...) MG_PRINTF_FORMAT(1, 2);
+// The game's name for WriteErrorLog.
+void WriteErrorLogLine(const char* pszText);
+
+// Writes the formatted line to the error log while it is on, then, on or off, posts WM_CLOSE to the
+// window: how a condition that cannot go on ends the game.
+void WriteErrorLogAndClose(HWND hWnd, const char* pszFormat, ...) MG_PRINTF_FORMAT(2, 3);
+
+// A fatal start-up error: the formatted line (cut at 1023 characters) goes to the report file, the
+// error log and an error box captioned "エラー" that shows it unchanged. 0, and nothing else
+// happens, when the report file cannot be opened.
+int WriteReportLogAndBox(const char* pszFormat, ...) MG_PRINTF_FORMAT(1, 2);
 
 // Appends several lines to the report file in one open, with no other thread's line between them.
 // 0 when the file cannot be opened.

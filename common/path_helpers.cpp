@@ -252,6 +252,26 @@ int FindLatestNumbered(char* lpOut, const char* lpPath, const char* lpExt)
     return 0;
 }
 
+int MakeNumberedName(char* lpOut, size_t nOutSize, const char* lpPath, int nFirst, int nSecond)
+{
+    if (lpOut == nullptr || lpPath == nullptr || nFirst < 0 || nFirst > 9 || nSecond < 0 || nSecond > 9)
+        return 0;
+    const size_t nLen = PathLength(lpPath);
+    if (nLen == npos)
+        return 0;
+    char szExt[31];
+    if (!GetExtension(szExt, lpPath, sizeof szExt))
+        return 0;
+    const size_t nDot = FindLastDot(lpPath, nLen);
+    const int nWritten = std::snprintf(nullptr, 0, "%.*s_%c%c.%s", static_cast<int>(nDot), lpPath,
+                                       '0' + nFirst, '0' + nSecond, szExt);
+    if (nWritten < 0 || static_cast<size_t>(nWritten) >= nOutSize)
+        return 0;
+    std::snprintf(lpOut, nOutSize, "%.*s_%c%c.%s", static_cast<int>(nDot), lpPath, '0' + nFirst,
+                  '0' + nSecond, szExt);
+    return 1;
+}
+
 int FindLatestNumberedStr(std::string& strOut, const std::string& strPath, const char* lpExt)
 {
     if (strPath.size() >= MAX_PATH || strPath.find('\0') != std::string::npos)

@@ -62,6 +62,12 @@ int EnumFiles(std::vector<std::string>& vstrList, const char* lpFolder, const ch
 int FindLatestNumbered(char* lpOut, const char* lpPath, const char* lpExt);
 int FindLatestNumberedStr(std::string& strOut, const std::string& strPath, const char* lpExt);
 
+// The path with its extension preceded by "_" and the two digits (0 to 9): replay.dat with 1 and 2
+// gives replay_12.dat, into lpOut of nOutSize bytes; 1. 0, lpOut unchanged, when the path has no
+// ".", its extension is longer than 30 characters, a digit is outside 0 to 9 or the name does not
+// fit.
+int MakeNumberedName(char* lpOut, size_t nOutSize, const char* lpPath, int nFirst, int nSecond);
+
 // A random integer in the closed range between a and b, in either order, from the system's
 // pseudo-random sequence: low + rand() % (high - low + 1).
 int Random(int a, int b);

@@ -112,3 +112,14 @@ bool cThread::Quit()
     WriteErrorLog("Exit E");
     return true;
 }
+
+void cThread::WaitEnd()
+{
+    if (m_hThread == nullptr)
+        return;
+    while (WaitForSingleObject(m_hThread, 0) == WAIT_TIMEOUT)
+        Sleep(1);
+    CloseHandle(m_hThread);
+    m_hThread = nullptr;
+    m_dwThreadId = 0;
+}

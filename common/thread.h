@@ -33,6 +33,10 @@ public:
     // there is no thread afterwards, false when it still runs.
     bool Quit();
 
+    // Waits, 1 ms at a time and without limit, until the thread has ended by itself, then releases
+    // its handle. Nothing is asked of the thread: the caller knows it is about to end.
+    void WaitEnd();
+
     bool IsRunning() const { return m_hThread != nullptr; }
     DWORD GetThreadId() const { return m_dwThreadId; }
 

@@ -308,6 +308,16 @@ void cWndBase::Move(int x, int y)
     RecomputeLayout();
 }
 
+void cWndBase::CenterOnDesktop()
+{
+    RECT rcDesktop{};
+    RECT rcWindow{};
+    GetWindowRect(GetDesktopWindow(), &rcDesktop);
+    GetWindowRect(m_hWnd, &rcWindow);
+    Move((rcWindow.left + rcDesktop.right - rcWindow.right) / 2,
+         (rcWindow.top + rcDesktop.bottom - rcWindow.bottom) / 2);
+}
+
 POINT cWndBase::GetWindowPos() const
 {
     RECT rw;

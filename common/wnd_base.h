@@ -72,6 +72,8 @@ public:
     void ResizeClient(int nWidth, int nHeight);
     void PlaceInitial();
     void Move(int x, int y);
+    // Moves the window, keeping its size, to the middle of the desktop.
+    void CenterOnDesktop();
     POINT GetWindowPos() const;
     void GetClientRect(RECT* pRect) const;
     void FillMinMaxInfo(MINMAXINFO* pInfo) const;

@@ -180,4 +180,69 @@ TEST_F(AnimSeqTest, SetAnimationsCopiesAndRestarts)
     EXPECT_EQ(m_Seq.Current(), 1);
 }
 
+TEST_F(AnimSeqTest, LoadFramesTakesEachArrayUpToItsFirstCodeAndCutsTheLockToOneByte)
+{
+    // Frames after the terminator belong to no animation; an array that starts with its terminator
+    // gives that animation the one frame.
+    const AnimFrameTriple walk[] = {{4, 2, 0x101}, {5, 2, 0}, {kLoop, 0, 0}, {77, 1, 0}};
+    const AnimFrameTriple stand[] = {{kHold, 0, 0}, {88, 1, 0}};
+    const AnimFrameTriple* const table[] = {walk, stand, nullptr};
+    m_Seq.Set(1, true);
+    m_Seq.LoadFrames(table);
+    EXPECT_EQ(m_Seq.GetAnimation(), 0);
+    EXPECT_EQ(m_Seq.GetFrame(), 0);
+    EXPECT_EQ(m_Seq.Current(), 4);
+    // 0x101 keeps its low byte, 1: the first frame is locked.
+    EXPECT_FALSE(m_Seq.Set(1, false));
+    EXPECT_EQ(Steps(6), (std::vector<int32_t>{4, 5, 5, 4, 4, 5}));
+
+    ASSERT_TRUE(m_Seq.Set(1, true));
+    EXPECT_EQ(m_Seq.Current(), kHold);
+    EXPECT_EQ(CloseRequests(), 0);
+
+    // A lock flag of 0x100 has no low byte set: not locked.
+    const AnimFrameTriple loose[] = {{6, 2, 0x100}, {kLoop, 0, 0}};
+    const AnimFrameTriple* const table2[] = {loose, nullptr};
+    m_Seq.LoadFrames(table2);
+    EXPECT_TRUE(m_Seq.Set(0, false));
+
+    // Animation 1 is gone: the checked access reports the bad index with this build's element size.
+    m_Seq.Set(1, true);
+    m_Seq.Current();
+    EXPECT_EQ(CloseRequests(), 1);
+    const std::string strLine = "err V[1] ( 1 , " + std::to_string(sizeof(AnimFrameList)) + " )";
+    bool bFound = false;
+    for (const std::string& s : cLogCapture::ErrorLogLines())
+        bFound = bFound || s == strLine;
+    EXPECT_TRUE(bFound) << strLine;
+
+    // A null table changes nothing.
+    m_Seq.Set(0, true);
+    m_Seq.LoadFrames(nullptr);
+    EXPECT_EQ(m_Seq.Current(), 6);
+}
+
+TEST_F(AnimSeqTest, ChangeGoesOnWithThePlayingAnimationAndHonoursTheLock)
+{
+    m_Seq.SetAnimations({{{1, 2, 0}, {2, 2, 1}, {kLoop, 0, 0}}, {{9, 2, 0}, {kLoop, 0, 0}}});
+    Steps(3); // frame 1 (locked), one tick into it
+    ASSERT_EQ(m_Seq.GetFrame(), 1);
+    ASSERT_EQ(m_Seq.GetTicks(), 1);
+
+    // The playing animation is not restarted, lock or not.
+    EXPECT_TRUE(m_Seq.Change(0, false));
+    EXPECT_EQ(m_Seq.GetFrame(), 1);
+    EXPECT_EQ(m_Seq.GetTicks(), 1);
+
+    EXPECT_FALSE(m_Seq.Change(1, false));
+    EXPECT_EQ(m_Seq.GetAnimation(), 0);
+    EXPECT_EQ(m_Seq.GetFrame(), 1);
+
+    EXPECT_TRUE(m_Seq.Change(1, true));
+    EXPECT_EQ(m_Seq.GetAnimation(), 1);
+    EXPECT_EQ(m_Seq.GetFrame(), 0);
+    EXPECT_EQ(m_Seq.GetTicks(), 0);
+    EXPECT_EQ(m_Seq.Current(), 9);
+}
+
 } // namespace

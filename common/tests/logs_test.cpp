@@ -1,5 +1,6 @@
 #include "common/logs.h"
 
+#include "testsupport/dlg_support.h"
 #include "testsupport/log_capture.h"
 #include "testsupport/temp_folder.h"
 
@@ -152,6 +153,70 @@ TEST_F(Logs, StartLogsEmptiesTheReportAndWritesVersionAndSystemReport)
     std::filesystem::current_path("..");
     EXPECT_FALSE(Exists("elsewhere/Report_Test.txt"));
     EXPECT_EQ(cLogCapture::ReportLines().back(), "after cd");
+}
+
+TEST_F(Logs, ErrorLogLineAndCloseWriteOnlyWhileOnButCloseAlways)
+{
+    ASSERT_EQ(SetReportFile("Report_Test.txt"), 1);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "MgLogsTest";
+    RegisterClassA(&wc);
+    HWND hWnd =
+        CreateWindowExA(0, "MgLogsTest", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hWnd, nullptr);
+    auto TakeClose = [&]
+    {
+        MSG msg;
+        return PeekMessageA(&msg, hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE) != FALSE;
+    };
+
+    SetErrorLog(false, "EC_Test.txt");
+    WriteErrorLogLine("off 100%");
+    WriteErrorLogAndClose(hWnd, "caught %s", "off");
+    EXPECT_TRUE(TakeClose()) << "posted with the log off";
+    EXPECT_FALSE(std::filesystem::exists("EC_Test.txt"));
+
+    SetErrorLog(true, "EC_Test.txt");
+    WriteErrorLogLine("on 100%d");
+    WriteErrorLogAndClose(hWnd, "caught %s", "on");
+    EXPECT_TRUE(TakeClose());
+    EXPECT_FALSE(TakeClose()) << "one request a call";
+    EXPECT_EQ(ReadBytes("EC_Test.txt"), "on 100%d\r\ncaught on\r\n");
+    EXPECT_EQ(ReadBytes("Report_Test.txt"), "");
+    DestroyWindow(hWnd);
+}
+
+TEST_F(Logs, ReportLogAndBoxShowsTheTextUnchangedAndNeedsTheReport)
+{
+    ASSERT_EQ(SetReportFile("Report_Test.txt"), 1);
+    SetErrorLog(true, "EC_Test.txt");
+    std::string strCaption, strText;
+    int nResult = -1;
+    {
+        cScript script({[] {},
+                                 [&]
+                                 {
+                                     HWND hBox = GetActiveWindow();
+                                     char buf[2048] = "";
+                                     GetWindowTextA(hBox, buf, sizeof buf);
+                                     strCaption = buf;
+                                     GetWindowTextA(GetDlgItem(hBox, 0xFFFF), buf, sizeof buf);
+                                     strText = buf;
+                                     EndDialog(hBox, IDOK);
+                                 }});
+        nResult = WriteReportLogAndBox("%s の初期化に失敗 %s", "DS", "100%s%d");
+    }
+    EXPECT_EQ(nResult, 1);
+    EXPECT_EQ(strCaption, "エラー");
+    EXPECT_EQ(strText, "DS の初期化に失敗 100%s%d");
+    EXPECT_EQ(ReadBytes("Report_Test.txt"), "DS の初期化に失敗 100%s%d\r\n");
+    EXPECT_EQ(ReadBytes("EC_Test.txt"), "DS の初期化に失敗 100%s%d\r\n");
+
+    // Without the report nothing is written and no box shows (a box would wait for an answer).
+    std::filesystem::remove("Report_Test.txt");
+    EXPECT_EQ(WriteReportLogAndBox("gone"), 0);
+    EXPECT_EQ(ReadBytes("EC_Test.txt"), "DS の初期化に失敗 100%s%d\r\n");
 }
 
 TEST(SystemFigures, VersionNameAndIsWindowsAtLeastAgree)

@@ -158,6 +158,34 @@ TEST(PathTextTest, GetExtensionAndHasExtension)
     EXPECT_FALSE(HasExtension("bmp", "bmp"));
 }
 
+TEST(PathTextTest, MakeNumberedNamePutsTheDigitsBeforeTheExtension)
+{
+    struct cCase
+    {
+        const char* pszPath;
+        size_t nSize;
+        int nFirst, nSecond;
+        int nResult;
+        const char* pszOut;
+    } cases[] = {
+        {"user_data\\quib\\replay.dat", MAX_PATH, 1, 2, 1, "user_data\\quib\\replay_12.dat"},
+        {"a.b.c", MAX_PATH, 0, 9, 1, "a.b_09.c"},
+        {"name.", MAX_PATH, 3, 4, 1, "name_34."},
+        {"noext", MAX_PATH, 1, 2, 0, "kept"},
+        {"r.dat", 9, 1, 2, 1, "r_12.dat"},     // 8 characters and the zero: fits
+        {"rr.dat", 9, 1, 2, 0, "kept"},        // 9 characters and the zero: one byte too many
+        {"r.dat", MAX_PATH, 10, 2, 0, "kept"}, // a digit is one character
+        {"r.abcdefghijklmnopqrstuvwxyzabcd", MAX_PATH, 1, 2, 1, "r_12.abcdefghijklmnopqrstuvwxyzabcd"},
+        {"r.abcdefghijklmnopqrstuvwxyzabcde", MAX_PATH, 1, 2, 0, "kept"}, // extension over 30
+    };
+    for (const cCase& c : cases)
+    {
+        char szOut[MAX_PATH] = "kept";
+        EXPECT_EQ(MakeNumberedName(szOut, c.nSize, c.pszPath, c.nFirst, c.nSecond), c.nResult) << c.pszPath;
+        EXPECT_STREQ(szOut, c.pszOut) << c.pszPath;
+    }
+}
+
 TEST(PathTextTest, PathsOf260BytesOrMoreAreRefusedUntouched)
 {
     cUnterminatedBuf buf;

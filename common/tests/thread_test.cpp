@@ -8,6 +8,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -289,6 +290,30 @@ TEST_F(ThreadTest, DestructionReportsAWorkerThatDoesNotEndAndLeavesItAlone)
     EXPECT_TRUE(WaitUntil([&] { return s_State.m_nCounter > nCounter + 5; }));
     s_State.m_bStop = true;
     EXPECT_TRUE(WaitUntil([&] { return s_State.m_bEnded.load(); }));
+}
+
+TEST_F(ThreadTest, WaitEndWaitsWithoutLimitAndNeverAsksOrKills)
+{
+    cThread thread;
+    thread.WaitEnd(); // nothing to wait for
+    cWorkerState state;
+    ASSERT_EQ(thread.Start(&DeafWorker, &state), 1);
+    ASSERT_TRUE(WaitUntil([&] { return state.m_bStarted.load(); }));
+    // Longer than Quit's bounded wait: WaitEnd must still be waiting, not give up or terminate.
+    std::thread releaser(
+        [&]
+        {
+            Sleep(400);
+            state.m_bStop = true;
+        });
+    thread.WaitEnd();
+    const bool bStopped = state.m_bStop;
+    releaser.join();
+    EXPECT_TRUE(bStopped);
+    EXPECT_TRUE(state.m_bEnded);
+    EXPECT_FALSE(thread.IsRunning());
+    EXPECT_EQ(thread.GetThreadId(), 0u);
+    EXPECT_EQ(ErrorLog().find("Exit"), std::string::npos) << "no quit request: " << ErrorLog();
 }
 
 } // namespace

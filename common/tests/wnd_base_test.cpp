@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <testdraw.h>
 #include <testhost_window.h>
 
 namespace
@@ -187,6 +188,40 @@ TEST_F(WindowBase, InitialPlacementClampsToTheWorkAreaAndIgnoresAHalfStoredPosit
         }
         DestroyWindow(h);
     }
+}
+
+TEST_F(WindowBase, CenterOnDesktopKeepsTheSizeAndHalvesTheRoomLeft)
+{
+    struct cCase
+    {
+        LONG nDesktopWidth, nDesktopHeight;
+        int x, y;
+        LONG nExpectX, nExpectY;
+    } cases[] = {
+        {1920, 1080, 0, 0, 860, 490},    // (0 + 1920 - 200) / 2, (0 + 1080 - 100) / 2
+        {1921, 1081, 0, 0, 860, 490},    // the odd pixel is dropped
+        {1920, 1080, 300, 40, 860, 490}, // from anywhere
+        {150, 80, 0, 0, -25, -10},       // a window larger than the desktop overhangs on both sides
+    };
+    for (const cCase& c : cases)
+    {
+        PlatformTest_SetDesktopSize(c.nDesktopWidth, c.nDesktopHeight);
+        cTestWnd wnd(c.x, c.y);
+        cTestWnd::s_pInstance = &wnd;
+        wnd.m_pfnClassProc = cTestWnd::Thunk;
+        wnd.SetSizeLimits(200, 100, 10, 10, 640, 480, WS_POPUP, 0, 0, 0, 0, 0);
+        HWND h = Made(wnd.Create(c.x, c.y, WS_POPUP));
+        wnd.m_hWnd = h;
+        wnd.CenterOnDesktop();
+        RECT rw;
+        GetWindowRect(h, &rw);
+        EXPECT_EQ(rw.left, c.nExpectX) << c.nDesktopWidth;
+        EXPECT_EQ(rw.top, c.nExpectY) << c.nDesktopHeight;
+        EXPECT_EQ(rw.right - rw.left, 200);
+        EXPECT_EQ(rw.bottom - rw.top, 100);
+        DestroyWindow(h);
+    }
+    PlatformTest_ResetDrawControls();
 }
 
 TEST_F(WindowBase, ARightButtonHeldFromTheOpeningClickDoesNotBringUpThePopup)

@@ -3,15 +3,37 @@
 #include "mm/pcm_voice.h"
 
 #include <dsound.h>
+#include <testsound.h>
 
 #include <atomic>
 #include <cstddef>
+#include <mutex>
 #include <new>
 
 namespace plat
 {
 namespace
 {
+
+// The test controls of testsound.h.
+std::mutex g_FailLock;
+bool g_bFailCreate = false;
+UINT g_nDuplicateSkip = 0;
+UINT g_nDuplicateFail = 0;
+
+bool DuplicateShouldFail()
+{
+    std::lock_guard<std::mutex> guard(g_FailLock);
+    if (g_nDuplicateFail == 0)
+        return false;
+    if (g_nDuplicateSkip > 0)
+    {
+        --g_nDuplicateSkip;
+        return false;
+    }
+    --g_nDuplicateFail;
+    return true;
+}
 
 // What a device's buffers share with it, alive as long as any of them.
 struct cDeviceShared : cMasterGain
@@ -317,6 +339,8 @@ public:
         cSoundBuffer* pSource = dynamic_cast<cSoundBuffer*>(pOriginal);
         if (!pSource || pSource->IsPrimary())
             return DSERR_INVALIDCALL;
+        if (DuplicateShouldFail())
+            return DSERR_OUTOFMEMORY;
         const std::shared_ptr<cPcmVoice>& from = pSource->Voice();
         std::shared_ptr<cPcmVoice> voice;
         {
@@ -358,6 +382,24 @@ HRESULT DirectSoundCreate(const struct _GUID* pcGuidDevice, LPDIRECTSOUND* ppDS,
         return DSERR_INVALIDPARAM;
     if (pcGuidDevice)
         return DSERR_NODRIVER; // only the default device exists
+    {
+        std::lock_guard<std::mutex> guard(plat::g_FailLock);
+        if (plat::g_bFailCreate)
+            return DSERR_NODRIVER;
+    }
     *ppDS = new plat::cDirectSound;
     return DS_OK;
+}
+
+void PlatformTest_FailDirectSoundCreate(BOOL bFail)
+{
+    std::lock_guard<std::mutex> guard(plat::g_FailLock);
+    plat::g_bFailCreate = bFail != FALSE;
+}
+
+void PlatformTest_FailDuplicateSoundBuffer(UINT nSkip, UINT nCount)
+{
+    std::lock_guard<std::mutex> guard(plat::g_FailLock);
+    plat::g_nDuplicateSkip = nCount ? nSkip : 0;
+    plat::g_nDuplicateFail = nCount;
 }

@@ -89,6 +89,14 @@ void PlatformTest_SetDesktopDepth(int nBits)
     plat::SetDisplayFormat(f);
 }
 
+void PlatformTest_SetDesktopSize(LONG nWidth, LONG nHeight)
+{
+    plat::cDisplayFormat f = plat::GetDisplayFormat();
+    f.nWidth = nWidth;
+    f.nHeight = nHeight;
+    plat::SetDisplayFormat(f);
+}
+
 void PlatformTest_SetDesktopRefreshRate(DWORD dwHz)
 {
     std::lock_guard<std::mutex> guard(g_ControlLock);
@@ -142,6 +150,7 @@ void PlatformTest_ResetDrawControls()
         g_dwRefreshRate = 0;
     }
     PlatformTest_SetDesktopDepth(32);
+    PlatformTest_SetDesktopSize(plat::cDisplayFormat{}.nWidth, plat::cDisplayFormat{}.nHeight);
 }
 
 void PlatformTest_DisplayLost(HWND hWnd)

@@ -12,6 +12,9 @@
 // it).
 void PlatformTest_SetDesktopDepth(int nBits);
 void PlatformTest_SetDesktopRefreshRate(DWORD dwHz);
+// The desktop's size in pixels (GetWindowRect and GetClientRect of the desktop window,
+// GetSystemMetrics SM_CXSCREEN and SM_CYSCREEN); 1920 x 1080 by default.
+void PlatformTest_SetDesktopSize(LONG nWidth, LONG nHeight);
 
 // The capabilities the Direct3D device reports (D3DCAPS9 of the adapter and of its devices) in
 // place of the software device's own: TextureCaps (D3DPTEXTURECAPS_POW2, _SQUAREONLY...),
@@ -41,7 +44,7 @@ void PlatformTest_FailCalls(ePlatformTestCall eCall, UINT nSkip, UINT nCount);
 // How many calls of the kind were made since the last PlatformTest_ResetDrawControls.
 UINT PlatformTest_CallCount(ePlatformTestCall eCall);
 // Every control of this header back to its default (failures off, counts 0, own caps, rate 0); the
-// desktop depth back to 32 bits.
+// desktop depth back to 32 bits and its size back to 1920 x 1080.
 void PlatformTest_ResetDrawControls();
 
 // The host's notices that a full-screen window lost the display and has it again (surfaces are lost

@@ -27,3 +27,9 @@ UINT PlatformTest_TakeMidi(PLATFORMTEST_MIDIMSG* pOut, UINT nMax);
 
 // A controller at joystick id: plugged in with its axes and buttons, or unplugged.
 void PlatformTest_SetJoystick(UINT uJoyID, BOOL bPlugged, DWORD dwX, DWORD dwY, DWORD dwButtons);
+
+// While set, DirectSoundCreate fails (DSERR_NODRIVER), as on a machine without a sound device.
+void PlatformTest_FailDirectSoundCreate(BOOL bFail);
+// After nSkip more DuplicateSoundBuffer calls succeed, the next nCount fail (DSERR_OUTOFMEMORY)
+// without doing anything; nCount 0 ends the failures.
+void PlatformTest_FailDuplicateSoundBuffer(UINT nSkip, UINT nCount);

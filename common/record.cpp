@@ -259,7 +259,7 @@ void cRecord::ClearMembers()
     m_pLayout = nullptr;
 }
 
-void cRecord::Register(int nVersion) const
+void cRecord::RegisterAgain(int nVersion) const
 {
     // The class matters as well as the version: a base class's constructor registers the base's
     // members, and the derived class's registration must not be taken for done.

@@ -186,7 +186,13 @@ public:
 
 protected:
     // Gives the object its class's registration for the version, unless it has it already.
-    void Register(int nVersion) const;
+    void Register(int nVersion) const
+    {
+        // Every read, write and copy asks; nearly always the object has its registration already.
+        if (m_pLayout && m_pLayout->m_nVersion == nVersion && m_pLayout->m_pClass == &typeid(*this))
+            return;
+        RegisterAgain(nVersion);
+    }
     void ClearMembers();
     void AddByte(void* p, int nCount = 1);
     void AddShort(void* p, int nCount = 1);
@@ -253,6 +259,7 @@ private:
     void StripRegisteredStrings();
 
     cOwnLists& OwnLists() const;
+    void RegisterAgain(int nVersion) const;
 
     // Mutable: registering a record that is otherwise only read (the source of Copy, an element of a
     // list being written) changes nothing but these. The shared registration in use; null while the

@@ -4,6 +4,7 @@
 // open. The scratch buffer and its device context are the font's device resources: OnLostDevice
 // frees them and the next drawing (or OnResetDevice) makes them again.
 #include "dx/d3d9_internal.h"
+#include "dx/dx_test_controls.h"
 
 #include "gdi/gdi_surface.h"
 
@@ -326,6 +327,11 @@ HRESULT WINAPI D3DXCreateFontIndirectA(IDirect3DDevice9* pDevice, const D3DXFONT
     plat::cDxCall call;
     if (!pDevice || !pDesc || !ppFont)
         return D3DERR_INVALIDCALL;
+    if (plat::TestCallFails(PLATFORMTEST_D3DX_CREATEFONT))
+    {
+        *ppFont = nullptr;
+        return E_OUTOFMEMORY;
+    }
     auto* f = new plat::cD3DXFont(static_cast<plat::cD3DDevice*>(pDevice), *pDesc);
     if (!f->IsValid())
     {
@@ -342,6 +348,11 @@ HRESULT WINAPI D3DXCreateSprite(IDirect3DDevice9* pDevice, ID3DXSprite** ppSprit
     plat::cDxCall call;
     if (!pDevice || !ppSprite)
         return D3DERR_INVALIDCALL;
+    if (plat::TestCallFails(PLATFORMTEST_D3DX_CREATESPRITE))
+    {
+        *ppSprite = nullptr;
+        return E_OUTOFMEMORY;
+    }
     *ppSprite = new plat::cD3DXSprite(static_cast<plat::cD3DDevice*>(pDevice));
     return D3D_OK;
 }

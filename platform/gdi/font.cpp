@@ -1,6 +1,7 @@
 // Fonts: face names matched through fontconfig, faces sized and rendered through FreeType.
 #include "gdi/font.h"
 
+#include "dx/dx_test_controls.h"
 #include "kernel/cp932.h"
 
 #include <fontconfig/fontconfig.h>
@@ -450,6 +451,8 @@ HFONT CreateFontIndirectA(const LOGFONTA* lplf)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    if (TestCallFails(PLATFORMTEST_GDI_CREATEFONT))
+        return nullptr;
     auto font = std::make_shared<cFontObject>();
     font->m_Log = *lplf;
     font->m_Log.lfFaceName[LF_FACESIZE - 1] = 0;

@@ -38,6 +38,9 @@ enum ePlatformTestCall
     PLATFORMTEST_D3D_SETRENDERTARGET,    // IDirect3DDevice9::SetRenderTarget
     PLATFORMTEST_D3D_CREATEVERTEXBUFFER, // IDirect3DDevice9::CreateVertexBuffer
     PLATFORMTEST_DD_LOCK,                // IDirectDrawSurface7::Lock
+    PLATFORMTEST_D3DX_CREATEFONT,        // D3DXCreateFontIndirectA (E_OUTOFMEMORY)
+    PLATFORMTEST_D3DX_CREATESPRITE,      // D3DXCreateSprite (E_OUTOFMEMORY)
+    PLATFORMTEST_GDI_CREATEFONT,         // CreateFontIndirectA and CreateFontA (null)
     PLATFORMTEST_CALL_KINDS
 };
 void PlatformTest_FailCalls(ePlatformTestCall eCall, UINT nSkip, UINT nCount);

@@ -127,8 +127,10 @@ int cStage::LoadThreaded(const char* pszName, int bFindNewest, cStage* pTarget)
         ReportStageLoadFailure(m_strLoadPath.c_str());
         return 0;
     }
+    // The queue is looked at before the worker's end, so that a quit already waiting is seen even
+    // when the file reads faster than this thread comes round.
     bool bQuit = false;
-    while (!job.m_bFinished.load(std::memory_order_acquire))
+    for (;;)
     {
         MSG msg;
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
@@ -141,6 +143,8 @@ int cStage::LoadThreaded(const char* pszName, int bFindNewest, cStage* pTarget)
                 break;
             }
         }
+        else if (job.m_bFinished.load(std::memory_order_acquire))
+            break;
         else
             Sleep(1);
     }

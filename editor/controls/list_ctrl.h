@@ -274,6 +274,9 @@ public:
     // dialog), 0 when cancelled (the record is gone again).
     template <class D>
     int InsertAndEdit(D*& pHolder, int nTemplateId, cWindowList* pList, int nHideMode, int bPassList);
+    // The rest of every record dialog, once made (pHolder null: out of memory): run modally, deleted,
+    // the list refilled after a nonzero result, the other windows shown again.
+    template <class D> int RunRecordDialog(D*& pHolder, cWindowList* pList, int nHideMode);
 
     cVector<T>* m_pvBound = nullptr;
     cVector<T>* m_pvWork = nullptr;
@@ -870,14 +873,8 @@ template <class T> int cListCtrl<T>::RunSlot(int nSlot)
 
 template <class T>
 template <class D>
-int cListCtrl<T>::OpenFrameDialog(D*& pHolder, int nTemplateId, cWindowList* pList, int nHideMode,
-                                  int bPassList)
+int cListCtrl<T>::RunRecordDialog(D*& pHolder, cWindowList* pList, int nHideMode)
 {
-    if (GetCurIndex() == -1)
-        return 0;
-    HideOthers(pList, nHideMode, true);
-    pHolder = new (std::nothrow) D(nTemplateId, m_pOwner, 1, pList,
-                                   bPassList ? static_cast<cCtrl*>(this) : nullptr, bPassList ? 1 : 0);
     if (!pHolder)
     {
         OutOfMemory();
@@ -897,6 +894,19 @@ int cListCtrl<T>::OpenFrameDialog(D*& pHolder, int nTemplateId, cWindowList* pLi
 
 template <class T>
 template <class D>
+int cListCtrl<T>::OpenFrameDialog(D*& pHolder, int nTemplateId, cWindowList* pList, int nHideMode,
+                                  int bPassList)
+{
+    if (GetCurIndex() == -1)
+        return 0;
+    HideOthers(pList, nHideMode, true);
+    pHolder = new (std::nothrow) D(nTemplateId, m_pOwner, 1, pList,
+                                   bPassList ? static_cast<cCtrl*>(this) : nullptr, bPassList ? 1 : 0);
+    return RunRecordDialog(pHolder, pList, nHideMode);
+}
+
+template <class T>
+template <class D>
 int cListCtrl<T>::EditItem(D*& pHolder, int nTemplateId, const cEditTarget& target, cWindowList* pList,
                            int nHideMode, int bCentre, cCtrl* pAnchor)
 {
@@ -907,21 +917,7 @@ int cListCtrl<T>::EditItem(D*& pHolder, int nTemplateId, const cEditTarget& targ
     cCtrl* pPlaceOver = pAnchor ? pAnchor : (bCentre ? static_cast<cCtrl*>(this) : nullptr);
     const int nFlag = pAnchor || bCentre ? bCentre : 0;
     pHolder = new (std::nothrow) D(nTemplateId, m_pOwner, 1, target, pList, pPlaceOver, nFlag);
-    if (!pHolder)
-    {
-        OutOfMemory();
-        HideOthers(pList, nHideMode, false);
-        return 0;
-    }
-    const int nResult = pHolder->DoModal(0);
-    SafeDelete(pHolder);
-    if (nResult)
-    {
-        Refill();
-        RestoreSel();
-    }
-    HideOthers(pList, nHideMode, false);
-    return nResult;
+    return RunRecordDialog(pHolder, pList, nHideMode);
 }
 
 template <class T>

@@ -2,11 +2,10 @@
 // colour protected, mirrored cell by cell), and the palette index maps of both implementations.
 #include "game/draw/draw.h"
 #include "game/draw/draw_internal.h"
+#include "game/draw/loaded_bitmap.h"
 
 #include "common/logs.h"
 #include "common/message_box.h"
-
-#include <wincrt.h>
 
 #include <algorithm>
 #include <cstring>
@@ -15,83 +14,22 @@
 namespace
 {
 
-// LoadImageA keeps a file's row order; BITMAP does not tell it, the file's header does (a negative
-// height stores the rows top-down).
-bool FileIsTopDown(const char* lpFileName)
-{
-    FILE* f = win_fopen(lpFileName, "rb");
-    if (!f)
-        return false;
-    unsigned char h[26] = {};
-    const size_t n = std::fread(h, 1, sizeof h, f);
-    std::fclose(f);
-    if (n < sizeof h || h[0] != 'B' || h[1] != 'M')
-        return false;
-    const unsigned nHeader = h[14] | h[15] << 8 | h[16] << 16 | static_cast<unsigned>(h[17]) << 24;
-    if (nHeader < 40)
-        return false; // the core header's height is unsigned
-    return (h[25] & 0x80) != 0;
-}
-
 int MirrorIndex(int i, int a)
 {
     return a ? a * (i / a + 1) - (i % a) - 1 : i;
 }
 
-struct cDib
-{
-    HBITMAP m_hbm = nullptr;
-    HDC m_hdc = nullptr;
-    HGDIOBJ m_hOld = nullptr;
-    BITMAP m_bm{};
-    bool m_bTopDown = false;
-
-    explicit cDib(const char* lpFileName)
-    {
-        m_hbm = static_cast<HBITMAP>(
-            LoadImageA(nullptr, lpFileName, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE));
-        if (!m_hbm)
-            return;
-        m_hdc = CreateCompatibleDC(nullptr);
-        if (m_hdc)
-            m_hOld = SelectObject(m_hdc, m_hbm);
-        GetObjectA(m_hbm, sizeof m_bm, &m_bm);
-        m_bTopDown = FileIsTopDown(lpFileName);
-    }
-    ~cDib()
-    {
-        if (m_hdc)
-        {
-            SelectObject(m_hdc, m_hOld);
-            DeleteDC(m_hdc);
-        }
-        if (m_hbm)
-            DeleteObject(m_hbm);
-    }
-    cDib(const cDib&) = delete;
-    cDib& operator=(const cDib&) = delete;
-
-    bool Ok() const { return m_hbm && m_hdc && m_bm.bmWidth > 0 && m_bm.bmHeight > 0; }
-    bool HasBits() const { return m_bm.bmBits && m_bm.bmWidthBytes > 0; }
-    // Row y counted from the top.
-    const BYTE* Row(int y) const
-    {
-        const int nStored = m_bTopDown ? y : m_bm.bmHeight - 1 - y;
-        return static_cast<const BYTE*>(m_bm.bmBits) + static_cast<ptrdiff_t>(nStored) * m_bm.bmWidthBytes;
-    }
-};
-
-void LogSizeMismatch(const char* lpFileName, int nSurfaceWidth, int nSurfaceHeight, const cDib& dib)
+void LogSizeMismatch(const char* lpFileName, int nSurfaceWidth, int nSurfaceHeight, const cLoadedBitmap& dib)
 {
     WriteErrorLogF("CopyBitmap Err %s Surface(%d,%d) Bmp(%d,%d)", lpFileName, nSurfaceWidth, nSurfaceHeight,
-                   static_cast<int>(dib.m_bm.bmWidth), static_cast<int>(dib.m_bm.bmHeight));
+                   static_cast<int>(dib.Info().bmWidth), static_cast<int>(dib.Info().bmHeight));
 }
 
 // Both copies that write pixels themselves: every bitmap pixel to its (mirrored) place.
-template <class F> void ForEachPlaced(const cDib& dib, int nMirrorWidth, int nMirrorHeight, F place)
+template <class F> void ForEachPlaced(const cLoadedBitmap& dib, int nMirrorWidth, int nMirrorHeight, F place)
 {
-    const int w = dib.m_bm.bmWidth;
-    const int h = dib.m_bm.bmHeight;
+    const int w = dib.Info().bmWidth;
+    const int h = dib.Info().bmHeight;
     for (int y = 0; y < h; ++y)
     {
         const int y2 = MirrorIndex(y, nMirrorHeight);
@@ -108,34 +46,34 @@ template <class F> void ForEachPlaced(const cDib& dib, int nMirrorWidth, int nMi
     }
 }
 
-bool CopyWithGdi(DDSURFACEDATA* lpSD, const cDib& dib, int nMirrorWidth, int nMirrorHeight)
+bool CopyWithGdi(DDSURFACEDATA* lpSD, const cLoadedBitmap& dib, int nMirrorWidth, int nMirrorHeight)
 {
     HDC hdc = nullptr;
     IDirectDrawSurface7* surface = lpSD->m_lpDD->m_lpSurface;
     if (FAILED(surface->GetDC(&hdc)))
         return false;
-    const int w = dib.m_bm.bmWidth;
-    const int h = dib.m_bm.bmHeight;
+    const int w = dib.Info().bmWidth;
+    const int h = dib.Info().bmHeight;
     const int a = nMirrorWidth;
     const int b = nMirrorHeight;
     if (a > 0 && b > 0)
     {
         for (int cy = 0; cy < h; cy += b)
             for (int cx = 0; cx < w; cx += a)
-                StretchBlt(hdc, cx + a - 1, cy + b - 1, -a, -b, dib.m_hdc, cx, cy, a, b, SRCCOPY);
+                StretchBlt(hdc, cx + a - 1, cy + b - 1, -a, -b, dib.Dc(), cx, cy, a, b, SRCCOPY);
     }
     else if (a > 0)
     {
         for (int cx = 0; cx < w; cx += a)
-            StretchBlt(hdc, cx + a - 1, 0, -a, h, dib.m_hdc, cx, 0, a, h, SRCCOPY);
+            StretchBlt(hdc, cx + a - 1, 0, -a, h, dib.Dc(), cx, 0, a, h, SRCCOPY);
     }
     else if (b > 0)
     {
         for (int cy = 0; cy < h; cy += b)
-            StretchBlt(hdc, 0, cy + b - 1, w, -b, dib.m_hdc, 0, cy, w, b, SRCCOPY);
+            StretchBlt(hdc, 0, cy + b - 1, w, -b, dib.Dc(), 0, cy, w, b, SRCCOPY);
     }
     else
-        BitBlt(hdc, 0, 0, w, h, dib.m_hdc, 0, 0, SRCCOPY);
+        BitBlt(hdc, 0, 0, w, h, dib.Dc(), 0, 0, SRCCOPY);
     surface->ReleaseDC(hdc);
     return true;
 }
@@ -151,16 +89,16 @@ bool DDCopyBitmap(DDSURFACEDATA* lpSD, const char* lpFileName, int nBpp, int bPa
         return false;
     nMirrorWidth = nMirrorWidth > 0 ? nMirrorWidth : 0;
     nMirrorHeight = nMirrorHeight > 0 ? nMirrorHeight : 0;
-    cDib dib(lpFileName);
+    cLoadedBitmap dib(lpFileName);
     if (!dib.Ok())
         return false;
-    const int nBitmapBits = dib.m_bm.bmBitsPixel;
+    const int nBitmapBits = dib.Info().bmBitsPixel;
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
     lpSD->m_lpDD->m_lpSurface->GetSurfaceDesc(&desc);
     const int nSurfaceWidth = static_cast<int>(desc.dwWidth);
     const int nSurfaceHeight = static_cast<int>(desc.dwHeight);
-    const bool bSameSize = nSurfaceWidth == dib.m_bm.bmWidth && nSurfaceHeight == dib.m_bm.bmHeight;
+    const bool bSameSize = nSurfaceWidth == dib.Info().bmWidth && nSurfaceHeight == dib.Info().bmHeight;
     bool bCopied = false;
     if (nBpp == 8 || (nBpp == 16 && (nBitmapBits == 24 || nBitmapBits == 32)))
     {
@@ -222,8 +160,8 @@ bool DDCopyBitmap(DDSURFACEDATA* lpSD, const char* lpFileName, int nBpp, int bPa
     // the surface lacks.
     if (bCopied || bSameSize)
     {
-        lpSD->m_nWidth = dib.m_bm.bmWidth;
-        lpSD->m_nHeight = dib.m_bm.bmHeight;
+        lpSD->m_nWidth = dib.Info().bmWidth;
+        lpSD->m_nHeight = dib.Info().bmHeight;
     }
     lpSD->m_nMirrorWidth = nMirrorWidth;
     lpSD->m_nMirrorHeight = nMirrorHeight;

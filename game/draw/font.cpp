@@ -747,32 +747,34 @@ void cFont::DrawTextBoxF(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHe
 
 // ---- Device loss -----------------------------------------------------------------------------------
 
-HRESULT cFont::OnLostDevice()
+namespace
+{
+
+// The font's and the sprite's answer to a device loss or reset: the font's result, else the sprite's.
+template <class F> HRESULT ForDeviceObjects(ID3DXFont* lpFont, ID3DXSprite* lpSprite, F call)
 {
     HRESULT hr = 0;
-    if (m_lpD3DFont)
-        hr = m_lpD3DFont->OnLostDevice();
-    if (m_lpSprite)
+    if (lpFont)
+        hr = call(lpFont);
+    if (lpSprite)
     {
-        const HRESULT hrSprite = m_lpSprite->OnLostDevice();
+        const HRESULT hrSprite = call(lpSprite);
         if (hr == 0)
             hr = hrSprite;
     }
     return hr;
 }
 
+} // namespace
+
+HRESULT cFont::OnLostDevice()
+{
+    return ForDeviceObjects(m_lpD3DFont, m_lpSprite, [](auto* p) { return p->OnLostDevice(); });
+}
+
 HRESULT cFont::OnResetDevice()
 {
-    HRESULT hr = 0;
-    if (m_lpD3DFont)
-        hr = m_lpD3DFont->OnResetDevice();
-    if (m_lpSprite)
-    {
-        const HRESULT hrSprite = m_lpSprite->OnResetDevice();
-        if (hr == 0)
-            hr = hrSprite;
-    }
-    return hr;
+    return ForDeviceObjects(m_lpD3DFont, m_lpSprite, [](auto* p) { return p->OnResetDevice(); });
 }
 
 namespace

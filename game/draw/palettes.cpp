@@ -2,6 +2,7 @@
 // bridges between palette and pixels on displays without a hardware palette.
 #include "game/draw/draw.h"
 #include "game/draw/draw_internal.h"
+#include "game/draw/loaded_bitmap.h"
 
 #include "common/logs.h"
 #include "common/message_box.h"
@@ -15,52 +16,6 @@ PALETTEENTRY g_WorkPal[256];
 
 namespace
 {
-
-// The bitmap of a file selected into a memory DC, freed with the object.
-class cLoadedBitmap
-{
-public:
-    explicit cLoadedBitmap(const char* lpFileName)
-    {
-        m_hbm = static_cast<HBITMAP>(
-            LoadImageA(nullptr, lpFileName, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE));
-        if (!m_hbm)
-            return;
-        m_hdc = CreateCompatibleDC(nullptr);
-        if (m_hdc)
-            m_hOld = SelectObject(m_hdc, m_hbm);
-        GetObjectA(m_hbm, sizeof m_bm, &m_bm);
-    }
-    ~cLoadedBitmap()
-    {
-        if (m_hdc)
-        {
-            SelectObject(m_hdc, m_hOld);
-            DeleteDC(m_hdc);
-        }
-        if (m_hbm)
-            DeleteObject(m_hbm);
-    }
-    cLoadedBitmap(const cLoadedBitmap&) = delete;
-    cLoadedBitmap& operator=(const cLoadedBitmap&) = delete;
-
-    bool Ok() const { return m_hbm && m_hdc; }
-    const BITMAP& Info() const { return m_bm; }
-    HDC Dc() const { return m_hdc; }
-    // The colour table (256 entries, those the bitmap lacks black); false for a bitmap without one.
-    bool ColorTable(RGBQUAD* pColors) const
-    {
-        for (int i = 0; i < 256; ++i)
-            pColors[i] = RGBQUAD{0, 0, 0, 0};
-        return m_bm.bmBitsPixel == 8 && GetDIBColorTable(m_hdc, 0, 256, pColors) > 0;
-    }
-
-private:
-    HBITMAP m_hbm = nullptr;
-    HDC m_hdc = nullptr;
-    HGDIOBJ m_hOld = nullptr;
-    BITMAP m_bm{};
-};
 
 // Locks a surface for pixel work under either implementation.
 class cAnyLock

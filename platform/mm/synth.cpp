@@ -49,6 +49,61 @@ const char* SoundFontPath()
     return kSoundFonts[0];
 }
 
+fluid_synth_t* NewFluidSynth(fluid_settings_t** ppSettings)
+{
+    *ppSettings = new_fluid_settings();
+    if (!*ppSettings)
+        return nullptr;
+    fluid_settings_setnum(*ppSettings, "synth.sample-rate", kMixRate);
+    fluid_settings_setnum(*ppSettings, "synth.gain", 0.5);
+    fluid_settings_setint(*ppSettings, "synth.threadsafe-api", 0); // each is used under its owner's lock
+    fluid_settings_setint(*ppSettings, "synth.cpu-cores", 1);
+    fluid_synth_t* pSynth = new_fluid_synth(*ppSettings);
+    if (pSynth && fluid_synth_sfload(pSynth, SoundFontPath(), 1) == FLUID_FAILED)
+    {
+        delete_fluid_synth(pSynth);
+        pSynth = nullptr;
+    }
+    return pSynth;
+}
+
+void PlayChannelMessage(fluid_synth_t* pSynth, DWORD dwMessage)
+{
+    const int status = dwMessage & 0xFF;
+    const int d1 = (dwMessage >> 8) & 0x7F;
+    const int d2 = (dwMessage >> 16) & 0x7F;
+    if (status < 0x80 || status >= 0xF0)
+        return;
+    const int chan = status & 0x0F;
+    switch (status & 0xF0)
+    {
+        case 0x80:
+            fluid_synth_noteoff(pSynth, chan, d1);
+            break;
+        case 0x90:
+            if (d2 == 0)
+                fluid_synth_noteoff(pSynth, chan, d1);
+            else
+                fluid_synth_noteon(pSynth, chan, d1, d2);
+            break;
+        case 0xA0:
+            fluid_synth_key_pressure(pSynth, chan, d1, d2);
+            break;
+        case 0xB0:
+            fluid_synth_cc(pSynth, chan, d1, d2);
+            break;
+        case 0xC0:
+            fluid_synth_program_change(pSynth, chan, d1);
+            break;
+        case 0xD0:
+            fluid_synth_channel_pressure(pSynth, chan, d1);
+            break;
+        case 0xE0:
+            fluid_synth_pitch_bend(pSynth, chan, d1 | (d2 << 7));
+            break;
+    }
+}
+
 std::unique_ptr<cSynth> cSynth::Acquire()
 {
     {
@@ -62,15 +117,8 @@ std::unique_ptr<cSynth> cSynth::Acquire()
     }
     QuietLogs();
     std::unique_ptr<cSynth> s(new cSynth);
-    s->m_pSettings = new_fluid_settings();
-    if (!s->m_pSettings)
-        return nullptr;
-    fluid_settings_setnum(s->m_pSettings, "synth.sample-rate", kMixRate);
-    fluid_settings_setnum(s->m_pSettings, "synth.gain", 0.5);
-    fluid_settings_setint(s->m_pSettings, "synth.threadsafe-api", 0); // each is used under its owner's lock
-    fluid_settings_setint(s->m_pSettings, "synth.cpu-cores", 1);
-    s->m_pSynth = new_fluid_synth(s->m_pSettings);
-    if (!s->m_pSynth || fluid_synth_sfload(s->m_pSynth, SoundFontPath(), 1) == FLUID_FAILED)
+    s->m_pSynth = NewFluidSynth(&s->m_pSettings);
+    if (!s->m_pSynth)
         return nullptr;
     return s;
 }
@@ -96,8 +144,6 @@ cSynth::~cSynth()
 void cSynth::ShortMessage(DWORD dwMessage, int nFrameInBlock)
 {
     const int status = dwMessage & 0xFF;
-    const int d1 = (dwMessage >> 8) & 0x7F;
-    const int d2 = (dwMessage >> 16) & 0x7F;
     if (status < 0x80 || status >= 0xF0)
         return; // running status and system messages have no meaning to a stream's short event
     {
@@ -107,34 +153,7 @@ void cSynth::ShortMessage(DWORD dwMessage, int nFrameInBlock)
                 {static_cast<DWORD>(MixedFrames() + static_cast<ULONGLONG>(nFrameInBlock) - g_nRecordStart),
                  dwMessage & 0xFFFFFF});
     }
-    const int chan = status & 0x0F;
-    switch (status & 0xF0)
-    {
-        case 0x80:
-            fluid_synth_noteoff(m_pSynth, chan, d1);
-            break;
-        case 0x90:
-            if (d2 == 0)
-                fluid_synth_noteoff(m_pSynth, chan, d1);
-            else
-                fluid_synth_noteon(m_pSynth, chan, d1, d2);
-            break;
-        case 0xA0:
-            fluid_synth_key_pressure(m_pSynth, chan, d1, d2);
-            break;
-        case 0xB0:
-            fluid_synth_cc(m_pSynth, chan, d1, d2);
-            break;
-        case 0xC0:
-            fluid_synth_program_change(m_pSynth, chan, d1);
-            break;
-        case 0xD0:
-            fluid_synth_channel_pressure(m_pSynth, chan, d1);
-            break;
-        case 0xE0:
-            fluid_synth_pitch_bend(m_pSynth, chan, d1 | (d2 << 7));
-            break;
-    }
+    PlayChannelMessage(m_pSynth, dwMessage);
 }
 
 void cSynth::SysEx(const BYTE* pData, size_t nSize)

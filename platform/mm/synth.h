@@ -49,4 +49,13 @@ private:
 // Where the sound font is looked for.
 const char* SoundFontPath();
 
+// FluidSynth set up as every synthesiser of the layer is (the mixer's rate, half gain, one core, no
+// locking of its own) with the sound font loaded; its settings come back in *ppSettings, to be freed
+// after the synthesiser (also when the synthesiser is null). Null when it or the sound font cannot
+// be had.
+fluid_synth_t* NewFluidSynth(fluid_settings_t** ppSettings);
+// A channel message (status | data1 << 8 | data2 << 16) played on pSynth; running status and system
+// messages are ignored.
+void PlayChannelMessage(fluid_synth_t* pSynth, DWORD dwMessage);
+
 } // namespace plat

@@ -45,25 +45,6 @@ protected:
         return false;
     }
 
-    // A database whose lists all differ from the defaults.
-    static cDatabase MakeChanged()
-    {
-        cDatabase db;
-        db.m_vAnimeSet.At(0).m_strName = "主人公";
-        db.m_vAnime.resize(3);
-        db.m_vAnime.At(2).m_strName = "攻撃";
-        db.m_vBmpCharaExc.At(1).m_strPath = "bmp\\chara_sp\\A.bmp";
-        db.m_vSwordType.At(0).m_strName = "剣";
-        db.m_vEffect.resize(4);
-        db.m_vCharaEffect.At(1).m_nKind = 12;
-        db.m_vScrEffect.At(1).m_nKind = 13;
-        db.m_vPicture.At(1).m_strPath = "bmp\\picture\\P.bmp";
-        db.m_vSound.resize(5);
-        db.m_vBgm.At(1).m_strPath = "bgm\\B.mid";
-        db.FixFirstEntries();
-        return db;
-    }
-
     std::unique_ptr<cLogCapture> m_pLogs;
 };
 
@@ -93,7 +74,7 @@ TEST_F(DatabaseTest, FreshDatabaseSavedAtOnceGivesTheTenDefaultFiles)
 
 TEST_F(DatabaseTest, SavedListsLoadBackWithTheFirstEffectsCleared)
 {
-    cDatabase saved = MakeChanged();
+    cDatabase saved = ChangedDatabase();
     saved.m_vCharaEffect.At(0).m_nKind = 5;
     saved.m_vScrEffect.At(0).m_nKind = 6;
     ASSERT_EQ(saved.Save(), 1);
@@ -138,7 +119,7 @@ TEST_F(DatabaseTest, LoadFixesAFirstEffectWrittenWithAKind)
 
 TEST_F(DatabaseTest, MissingFileStopsTheLoadWithItsMessage)
 {
-    ASSERT_EQ(MakeChanged().Save(), 1);
+    ASSERT_EQ(ChangedDatabase().Save(), 1);
     std::filesystem::remove(LinuxPath(DBFILE_EFFECT));
 
     cDatabase db;
@@ -197,7 +178,7 @@ TEST_F(DatabaseTest, EmptyEffectListLoadsAndIsLeftAlone)
 
 TEST_F(DatabaseTest, TruncatedListFileKeepsTheEntriesReadWhole)
 {
-    cDatabase saved = MakeChanged();
+    cDatabase saved = ChangedDatabase();
     ASSERT_EQ(saved.Save(), 1);
     const std::string strBytes = ReadBytes(LinuxPath(DBFILE_ANIME));
     WriteBytes(LinuxPath(DBFILE_ANIME), strBytes.substr(0, strBytes.size() - 10));
@@ -222,7 +203,7 @@ TEST_F(DatabaseTest, SaveNamesEveryFileItCouldNotWriteAndWritesTheOthers)
     std::filesystem::remove(LinuxPath(DBFILE_BGM));
     std::filesystem::create_directory(LinuxPath(DBFILE_BGM));
 
-    cDatabase db = MakeChanged();
+    cDatabase db = ChangedDatabase();
     EXPECT_EQ(db.Save(), 0);
 
     EXPECT_TRUE(ReportHas("次のファイルの保存に失敗しました！"));

@@ -7,6 +7,7 @@
 #include "project/database.h"
 #include "project/stage_file.h"
 
+#include "record_test_files.h"
 #include "stage_test_context.h"
 
 #include <gtest/gtest.h>
@@ -77,24 +78,6 @@ protected:
         common.m_vChara = stage.m_vCharaPalette;
         common.m_vItem = stage.m_vItemPalette;
         common.m_vChara[1] = Occupied<cEdChara>(9, "共通\r\n");
-    }
-
-    static cDatabase ChangedDatabase()
-    {
-        cDatabase db;
-        db.m_vAnimeSet.At(0).m_strName = "主人公";
-        db.m_vAnime.resize(3);
-        db.m_vAnime.At(2).m_strName = "攻撃";
-        db.m_vBmpCharaExc.At(1).m_strPath = "bmp\\chara_sp\\A.bmp";
-        db.m_vSwordType.At(0).m_strName = "剣";
-        db.m_vEffect.resize(4);
-        db.m_vCharaEffect.At(1).m_nKind = 12;
-        db.m_vScrEffect.At(1).m_nKind = 13;
-        db.m_vPicture.At(1).m_strPath = "bmp\\picture\\P.bmp";
-        db.m_vSound.resize(5);
-        db.m_vBgm.At(1).m_strPath = "bgm\\B.mid";
-        db.FixFirstEntries();
-        return db;
     }
 
     // Compares the file written in the scratch folder with the vector of that name, or keeps it

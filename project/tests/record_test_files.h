@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/record.h"
+#include "project/database.h"
 #include "testsupport/temp_folder.h"
 
 #include <cstdint>
@@ -59,3 +60,22 @@ protected:
         return static_cast<int32_t>(n);
     }
 };
+
+// A database whose lists all differ from the defaults.
+inline cDatabase ChangedDatabase()
+{
+    cDatabase db;
+    db.m_vAnimeSet.At(0).m_strName = "主人公";
+    db.m_vAnime.resize(3);
+    db.m_vAnime.At(2).m_strName = "攻撃";
+    db.m_vBmpCharaExc.At(1).m_strPath = "bmp\\chara_sp\\A.bmp";
+    db.m_vSwordType.At(0).m_strName = "剣";
+    db.m_vEffect.resize(4);
+    db.m_vCharaEffect.At(1).m_nKind = 12;
+    db.m_vScrEffect.At(1).m_nKind = 13;
+    db.m_vPicture.At(1).m_strPath = "bmp\\picture\\P.bmp";
+    db.m_vSound.resize(5);
+    db.m_vBgm.At(1).m_strPath = "bgm\\B.mid";
+    db.FixFirstEntries();
+    return db;
+}

@@ -65,13 +65,7 @@ class cDirectSynth
 public:
     explicit cDirectSynth(const std::vector<DWORD>& events) : m_Events(events)
     {
-        m_pSettings = new_fluid_settings();
-        fluid_settings_setnum(m_pSettings, "synth.sample-rate", PlatformTest_SoundRate());
-        fluid_settings_setnum(m_pSettings, "synth.gain", 0.5);
-        fluid_settings_setint(m_pSettings, "synth.threadsafe-api", 0);
-        fluid_settings_setint(m_pSettings, "synth.cpu-cores", 1);
-        m_pSynth = new_fluid_synth(m_pSettings);
-        m_bReady = m_pSynth && fluid_synth_sfload(m_pSynth, plat::SoundFontPath(), 1) != FLUID_FAILED;
+        m_pSynth = plat::NewFluidSynth(&m_pSettings);
         m_vfLeft.resize(kBlock);
         m_vfRight.resize(kBlock);
     }
@@ -79,9 +73,10 @@ public:
     {
         if (m_pSynth)
             delete_fluid_synth(m_pSynth);
-        delete_fluid_settings(m_pSettings);
+        if (m_pSettings)
+            delete_fluid_settings(m_pSettings);
     }
-    bool Ready() const { return m_bReady; }
+    bool Ready() const { return m_pSynth != nullptr; }
 
     // False when nothing was sounding at the end, which would make the figure meaningless.
     bool Play(DWORD nFrames)
@@ -115,34 +110,13 @@ public:
 private:
     void Send(DWORD dwEvent)
     {
-        if (MEVT_EVENTTYPE(dwEvent) != MEVT_SHORTMSG)
-            return;
-        const int status = dwEvent & 0xFF, chan = status & 0x0F;
-        const int d1 = (dwEvent >> 8) & 0x7F, d2 = (dwEvent >> 16) & 0x7F;
-        switch (status & 0xF0)
-        {
-            case 0x80:
-                fluid_synth_noteoff(m_pSynth, chan, d1);
-                break;
-            case 0x90:
-                if (d2 == 0)
-                    fluid_synth_noteoff(m_pSynth, chan, d1);
-                else
-                    fluid_synth_noteon(m_pSynth, chan, d1, d2);
-                break;
-            case 0xB0:
-                fluid_synth_cc(m_pSynth, chan, d1, d2);
-                break;
-            case 0xC0:
-                fluid_synth_program_change(m_pSynth, chan, d1);
-                break;
-        }
+        if (MEVT_EVENTTYPE(dwEvent) == MEVT_SHORTMSG)
+            plat::PlayChannelMessage(m_pSynth, dwEvent & 0xFFFFFF);
     }
 
     const std::vector<DWORD>& m_Events;
     fluid_settings_t* m_pSettings = nullptr;
     fluid_synth_t* m_pSynth = nullptr;
-    bool m_bReady = false;
     std::vector<float> m_vfLeft, m_vfRight;
 };
 

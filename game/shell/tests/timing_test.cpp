@@ -114,6 +114,29 @@ TEST_P(TimingTest, LimitFrameWithoutADeviceOrARateIsAlwaysDue)
     EXPECT_FALSE(LimitFrame(60, 0, nullptr));
 }
 
+// The present sleeps a millisecond at a time until the limiter gives the frame, only without
+// vertical sync.
+TEST_P(TimingTest, TheDirect3DPresentWaitsForTheLimiterWithoutVerticalSync)
+{
+    StartDirect3D();
+    PlatformTest_SetSleepAdvancesClock(TRUE);
+    EXPECT_EQ(DDFlip(60, 0, nullptr), 1);
+    EXPECT_EQ(Now(), 0u) << "the first frame is due at once";
+    EXPECT_EQ(DDFlip(60, 0, nullptr), 1);
+    EXPECT_EQ(Now(), 17u);
+    EXPECT_EQ(DDFlip(60, 0, nullptr), 1);
+    EXPECT_EQ(Now(), 34u);
+    PlatformTest_SetSleepAdvancesClock(FALSE);
+
+    DDRelease();
+    g_FrameTimer = cFrameTimer{};
+    ASSERT_EQ(1, m_Env.Start(cMode{"", true, 16, 1}, 1));
+    EXPECT_EQ(DDFlip(60, 0, nullptr), 1);
+    EXPECT_EQ(DDFlip(60, 0, nullptr), 1);
+    EXPECT_EQ(Now(), 34u);
+    EXPECT_FALSE(g_FrameTimer.m_bLimitStarted) << "vertical sync paces the present";
+}
+
 // The report samples once per drawn report, however often the frame was not yet due, and shows
 // the averages of 16 samples.
 TEST_P(TimingTest, TheReportSamplesOncePerPresentedFrame)

@@ -2,12 +2,7 @@
 
 #include <mmsystem.h>
 
-namespace
-{
-
 cFrameTimer g_FrameTimer;
-
-} // namespace
 
 // Times are compared by their difference, never by their order, so that the 32-bit wrap of
 // timeGetTime (every 49.7 days) neither stalls the pacer nor lets every call through.
@@ -58,4 +53,9 @@ int CountFrames(int bCount)
 bool WaitFrame(int nRate)
 {
     return g_FrameTimer.WaitFrame(nRate);
+}
+
+void GetTimeStamp()
+{
+    g_FrameTimer.GetTimeStamp();
 }

@@ -41,19 +41,7 @@ struct cContextReaper
     }
 } g_ContextReaper;
 
-tFrameLimiter g_pfnFrameLimiter = nullptr;
-
 } // namespace
-
-void DDSetFrameLimiter(tFrameLimiter pfnLimiter)
-{
-    g_pfnFrameLimiter = pfnLimiter;
-}
-
-tFrameLimiter DDGetFrameLimiter()
-{
-    return g_pfnFrameLimiter;
-}
 
 BYTE DDInit(int bDirect3D, HWND hWnd, int nWidth, int nHeight, int nBpp, int bVSync, int nWindowMode,
             int nBackBufferSetting, int nRefreshRate, int bSetRefreshRate, DDSURFACEDATA* lpSurfaceTable,

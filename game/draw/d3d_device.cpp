@@ -3,6 +3,7 @@
 #include "game/draw/draw.h"
 #include "game/draw/draw_internal.h"
 #include "game/shell/directx_version.h"
+#include "game/shell/timing.h"
 
 #include "common/logs.h"
 
@@ -384,12 +385,8 @@ int DDFlip(int nFramesPerSecond, int bReport, DDSURFACEDATA* lpSheet)
     if (lpDTCon->m_bVirtualBack)
         DDCopyVirtualBack(&g_BackBufferSD, &g_VirBackBufferSD);
     if (!g_DDConfig.m_bVSync)
-    {
-        tFrameLimiter pfnLimit = DDGetFrameLimiter();
-        if (pfnLimit)
-            while (!pfnLimit(nFramesPerSecond, bReport, lpSheet))
-                Sleep(1);
-    }
+        while (!LimitFrame(nFramesPerSecond, bReport, lpSheet))
+            Sleep(1);
     DDEndScene();
     HRESULT hr = lpDevice->Present(nullptr, nullptr, nullptr, nullptr);
     if (hr == D3DERR_DEVICELOST)

@@ -214,10 +214,8 @@ void DDResetDrawStateB();
 void DDResetDrawStateC();
 void DDResolveMirror(DDSURFACEDATA** lplpSD);
 void DDApplyMirror(DDSURFACEDATA* lpSD, int* sx, int* sy, int* sw, int* sh);
-// Without vertical sync the present waits, a 1 ms sleep at a time, until the shell's frame limiter
-// says the frame is due; the shell installs it at start-up (none installed: always due).
-typedef bool (*tFrameLimiter)(int nRate, int bReport, DDSURFACEDATA* lpSheet);
-void DDSetFrameLimiter(tFrameLimiter pfnLimiter);
+// Without vertical sync the present waits, a 1 ms sleep at a time, until the shell's LimitFrame says
+// the frame is due (the report flag and sheet are passed on to it).
 int DDFlip(int nFramesPerSecond, int bReport, DDSURFACEDATA* lpSheet);
 int DDRestoreSurface();
 

@@ -18,9 +18,6 @@ inline int BytesPerPixel(int nBpp)
 // The draw list's and the fill batch's device buffers, released before the device goes.
 void DDReleaseDrawListBuffers();
 
-// The shell's frame limiter (nothing set: the frame is always due).
-tFrameLimiter DDGetFrameLimiter();
-
 // One quad of 28-byte vertices in the layout every copy and fill draws.
 struct cQuadVertex
 {

@@ -1,0 +1,93 @@
+#include "game/shell/timing.h"
+
+#include "common/frame_timer.h"
+#include "game/draw/draw.h"
+
+#include <mmsystem.h>
+
+namespace
+{
+
+// Puts a sample into a report ring; each time the ring fills, the average of its samples is taken.
+void AddSample(DWORD* lpSamples, int* lpnIndex, DWORD* lpdwAverage, DWORD dwSample)
+{
+    lpSamples[(*lpnIndex)++] = dwSample;
+    if (*lpnIndex < cFrameTimer::REPORT_SAMPLES)
+        return;
+    *lpnIndex = 0;
+    DWORD dwSum = 0;
+    for (int i = 0; i < cFrameTimer::REPORT_SAMPLES; ++i)
+        dwSum += lpSamples[i];
+    *lpdwAverage = dwSum / cFrameTimer::REPORT_SAMPLES;
+}
+
+} // namespace
+
+int ElapsedTime(int bMeasure)
+{
+    cFrameTimer& t = g_FrameTimer;
+    if (bMeasure)
+        t.m_nElapsed = static_cast<int>(timeGetTime() - t.m_dwTimeStamp);
+    return t.m_nElapsed;
+}
+
+int FrameSkipCounter(int nMode, DWORD n)
+{
+    cFrameTimer& t = g_FrameTimer;
+    if (nMode == 0)
+    {
+        t.m_nSkipCounter = 0;
+        return 0;
+    }
+    if (nMode == 2)
+        return t.m_nSkipCounter == 0 ? 1 : 0;
+    const DWORD dwCount = static_cast<DWORD>(t.m_nSkipCounter) + 1;
+    if (dwCount >= n)
+    {
+        t.m_nSkipCounter = 0;
+        return 1;
+    }
+    t.m_nSkipCounter = static_cast<int>(dwCount);
+    return 0;
+}
+
+bool LimitFrame(int nRate, int bReport, DDSURFACEDATA* lpSheet)
+{
+    // A negative rate has no schedule either: every frame is due, as at rate 0.
+    if (!lpDTCon || !lpDevice || nRate <= 0)
+        return true;
+    cFrameTimer& t = g_FrameTimer;
+    const DWORD dwNow = timeGetTime();
+    if (!t.m_bLimitStarted)
+    {
+        t.m_bLimitStarted = true;
+        t.m_dwLimitSecondStart = dwNow;
+    }
+    const bool bReportNow = bReport && lpSheet;
+    if (bReportNow && t.m_bReportToggle == 1)
+    {
+        t.m_bReportToggle = 0;
+        AddSample(t.m_adwTimeSamples, &t.m_nTimeSample, &t.m_dwTimeAverage,
+                  static_cast<DWORD>(ElapsedTime(0)));
+        AddSample(t.m_adwFpsSamples, &t.m_nFpsSample, &t.m_dwFpsAverage, static_cast<DWORD>(CountFrames(0)));
+    }
+    // The schedule is measured from the second's start, never compared with the time itself, so that
+    // the wrap of the 32-bit clock does not hold the frame back for good.
+    const double dDue = 1000.0 / nRate * t.m_nLimitFrames;
+    if (dDue > static_cast<double>(static_cast<DWORD>(dwNow - t.m_dwLimitSecondStart)))
+        return false;
+    if (++t.m_nLimitFrames >= nRate)
+    {
+        t.m_nLimitFrames = 0;
+        t.m_dwLimitSecondStart = dwNow;
+    }
+    if (bReportNow)
+    {
+        DDTextOutF(&g_BackBufferSD, 0, 16, 8, 16, lpSheet,
+                   "FPS-Ave %u(%u)\ndwTime_OneSec %u\nnFrameCt_OneSec %u",
+                   static_cast<unsigned>(t.m_dwFpsAverage), static_cast<unsigned>(t.m_dwTimeAverage),
+                   static_cast<unsigned>(t.m_dwLimitSecondStart), static_cast<unsigned>(t.m_nLimitFrames));
+        t.m_bReportToggle = 1;
+    }
+    return true;
+}

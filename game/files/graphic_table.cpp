@@ -198,6 +198,10 @@ int SharedSlotSource(int nSlot)
 
 void LinkSharedSlots()
 {
+    // DirectDraw gives every slot a surface of its own; only Direct3D draws one record's texture in
+    // another's place.
+    if (lpDTCon == nullptr)
+        return;
     for (int i = 0; i < GRAPHIC_SLOT_COUNT; ++i)
     {
         const int nSource = SharedSlotSource(i);

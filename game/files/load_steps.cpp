@@ -1,6 +1,7 @@
 #include "game/files/load_steps.h"
 
 #include "common/logs.h"
+#include "common/message_box.h"
 #include "common/record.h"
 #include "project/common_palette.h"
 #include "project/default_data.h"
@@ -37,8 +38,17 @@ template <class T> int LoadAside(T& record, const char* pszPath)
 }
 } // namespace
 
+bool AskDefaultDataQuestion(HWND hOwner, const char* pszText, const char* pszCaption)
+{
+    return ShowMessageOwned(hOwner, pszText, pszCaption, MB_YESNO) == IDYES;
+}
+
 int EnsureDataFolder(HWND hOwner)
 {
+    // The game's box unless another way of asking was installed (a test's answer).
+    const DefaultDataQuestion pfnInstalled = SetDefaultDataQuestion(&AskDefaultDataQuestion);
+    if (pfnInstalled != nullptr)
+        SetDefaultDataQuestion(pfnInstalled);
     return CreateDefaultData(hOwner);
 }
 

@@ -10,8 +10,11 @@
 
 #include <windows.h>
 
-// "data\" exists or was made from "default\", the question owned by the window (the main window).
+// "data\" exists or was made from "default\" after the player agreed, the question asked in a box
+// owned by the window (the main window) unless another way of asking is installed.
 int EnsureDataFolder(HWND hOwner);
+// The game's way of asking: a Yes/No message box.
+bool AskDefaultDataQuestion(HWND hOwner, const char* pszText, const char* pszCaption);
 // "data\System.dat" into g_SystemData; after the database, whose music list its reader checks
 // against.
 int LoadSystemData();

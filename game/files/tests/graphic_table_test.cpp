@@ -2,6 +2,7 @@
 // construction leaves them, the entry set-up, and the link-up of the shared slots.
 #include "game/files/graphic_table.h"
 
+#include "game/draw/tests/support/draw_fixture.h"
 #include "game/files/globals.h"
 
 #include <gtest/gtest.h>
@@ -157,7 +158,7 @@ TEST(GraphicTable, CallersSlotLists)
     EXPECT_EQ(slots(g_WorldMapSceneSlots), std::vector<int>({54, 52, 53, 49, 45, 67}));
 }
 
-TEST(GraphicTable, LinkSharedSlotsPointsEachFlaggedSlotAtItsSource)
+TEST(GraphicTable, LinkSharedSlotsPointsEachFlaggedSlotAtItsSourceUnderDirect3D)
 {
     const std::vector<std::pair<int, int>> links = {
         {3, 2},   {5, 4},   {7, 6},   {9, 8},   {11, 10}, {13, 12}, {15, 14}, {17, 16},
@@ -166,6 +167,18 @@ TEST(GraphicTable, LinkSharedSlotsPointsEachFlaggedSlotAtItsSource)
         {36, 18}, {37, 18}, {38, 20}, {39, 20}, {41, 40}, {44, 43}, {68, 67}};
     for (DDSURFACEDATA& sd : g_Surfaces)
         sd.m_lpMirrorSD = nullptr;
+    drawtest::cDrawEnvironment env;
+    // Under DirectDraw every slot keeps a surface of its own.
+    ASSERT_EQ(
+        DDInit(0, env.Window(), 640, 480, 32, 1, 1, 1, 60, 1, g_Surfaces, g_GraphicTable, GRAPHIC_SLOT_COUNT),
+        1);
+    LinkSharedSlots();
+    for (const DDSURFACEDATA& sd : g_Surfaces)
+        EXPECT_EQ(sd.m_lpMirrorSD, nullptr);
+    DDRelease();
+    ASSERT_EQ(
+        DDInit(1, env.Window(), 640, 480, 32, 1, 1, 1, 60, 1, g_Surfaces, g_GraphicTable, GRAPHIC_SLOT_COUNT),
+        1);
     LinkSharedSlots();
     std::set<int> linked;
     for (const auto& [nSlot, nSource] : links)

@@ -230,11 +230,42 @@ TEST_F(cLoadStepsTest, MissingOrDamagedFilesFailTheirStepAndChangeNothing)
         }
 }
 
-TEST_F(cLoadStepsTest, NoDataFolderAndNoDefaultFolderFailsTheFirstStep)
+TEST_F(cLoadStepsTest, DataFolderFromTheDefaultFolderWhenThePlayerAgrees)
 {
-    EXPECT_EQ(EnsureDataFolder(nullptr), 0);
-    CreateDirectoryA("data", nullptr);
-    EXPECT_EQ(EnsureDataFolder(nullptr), 1) << "an empty data folder asks nothing";
+    EXPECT_EQ(EnsureDataFolder(nullptr), 0) << "neither folder";
+    CreateDirectoryA("default", nullptr);
+    CreateDirectoryA("default\\database", nullptr);
+    WriteBytes("default/database/Bgm.dat", "music");
+    for (int nAnswer : {IDNO, IDYES})
+    {
+        std::string strCaption, strText;
+        int nMade = 0;
+        {
+            cScript script({[] {},
+                            [&]
+                            {
+                                HWND hBox = GetActiveWindow();
+                                char sz[512] = {};
+                                GetWindowTextA(hBox, sz, sizeof sz);
+                                strCaption = sz;
+                                GetWindowTextA(GetDlgItem(hBox, 0xFFFF), sz, sizeof sz);
+                                strText = sz;
+                                EndDialog(hBox, nAnswer);
+                            }});
+            nMade = EnsureDataFolder(nullptr);
+        }
+        EXPECT_EQ(strCaption, "デフォルトデータ作成の確認");
+        EXPECT_NE(strText.find("デフォルトデータを作成しますか？"), std::string::npos);
+        EXPECT_EQ(nMade, nAnswer == IDYES ? 1 : 0);
+    }
+    EXPECT_EQ(ReadBytes("data/database/Bgm.dat"), "music");
+    // Now it exists: nothing is asked.
+    bool bAsked = false;
+    {
+        cScript script({[&] { bAsked = true; }});
+        EXPECT_EQ(EnsureDataFolder(nullptr), 1);
+    }
+    EXPECT_FALSE(bAsked);
 }
 
 TEST(FontFace, IndexSelectsTheFaceAndAnyOtherIndexTheDefault)

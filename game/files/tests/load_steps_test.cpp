@@ -46,6 +46,16 @@ void Truncate(const char* pszPath, size_t nCut)
     std::fclose(fp);
 }
 
+// "data\database\Effect.dat" as "data/database/Effect.dat".
+std::string ToLinux(const char* pszPath)
+{
+    std::string str = pszPath;
+    for (char& c : str)
+        if (c == '\\')
+            c = '/';
+    return str;
+}
+
 class cLoadStepsTest : public cGameFilesTest
 {
 };
@@ -106,7 +116,12 @@ struct cListFault
 {
     const char* m_pszName;
     int m_nFile;
-    bool m_bDamaged; // else missing
+    enum eKind
+    {
+        kMissing,
+        kCut,    // ends inside its last record
+        kHostile // a count far beyond what the file holds
+    } m_nKind;
 };
 
 class cListFaultTest : public cGameFilesTest, public ::testing::WithParamInterface<cListFault>
@@ -118,9 +133,12 @@ TEST_P(cListFaultTest, StopsAtTheFirstBadListWithTheGamesMessage)
     const cListFault& fault = GetParam();
     const char* pszPath = DatabaseFilePath(fault.m_nFile);
     cProject project;
-    project.Write(fault.m_bDamaged ? nullptr : pszPath);
-    if (fault.m_bDamaged)
+    project.Write(fault.m_nKind == cListFault::kMissing ? pszPath : nullptr);
+    if (fault.m_nKind == cListFault::kCut)
         Truncate(pszPath, 3);
+    if (fault.m_nKind == cListFault::kHostile)
+        WriteBytes(ToLinux(pszPath),
+                   std::string("\x0b\x03\0\0\xff\xff\xff\x7f", 8) + std::string(40, '\xff'));
     // A later list is bad as well: only the first one is named.
     if (fault.m_nFile + 1 < DBFILE_COUNT)
         DeleteFileA(DatabaseFilePath(fault.m_nFile + 1));
@@ -150,12 +168,13 @@ TEST_P(cListFaultTest, StopsAtTheFirstBadListWithTheGamesMessage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, cListFaultTest,
-                         ::testing::Values(cListFault{"EffectMissing", DBFILE_EFFECT, false},
-                                           cListFault{"EffectDamaged", DBFILE_EFFECT, true},
-                                           cListFault{"AnimeSetDamaged", DBFILE_ANIMESET, true},
-                                           cListFault{"AnimeDamaged", DBFILE_ANIME, true},
-                                           cListFault{"BgmMissing", DBFILE_BGM, false},
-                                           cListFault{"BgmDamaged", DBFILE_BGM, true}),
+                         ::testing::Values(cListFault{"EffectMissing", DBFILE_EFFECT, cListFault::kMissing},
+                                           cListFault{"EffectDamaged", DBFILE_EFFECT, cListFault::kCut},
+                                           cListFault{"EffectHostile", DBFILE_EFFECT, cListFault::kHostile},
+                                           cListFault{"AnimeSetDamaged", DBFILE_ANIMESET, cListFault::kCut},
+                                           cListFault{"AnimeHostile", DBFILE_ANIME, cListFault::kHostile},
+                                           cListFault{"BgmMissing", DBFILE_BGM, cListFault::kMissing},
+                                           cListFault{"BgmDamaged", DBFILE_BGM, cListFault::kCut}),
                          [](const ::testing::TestParamInfo<cListFault>& info)
                          { return info.param.m_pszName; });
 

@@ -47,7 +47,8 @@ struct cScrEffectRun
 
 // Fill one table entry from record nNo of the database's list (bReversed 0) or of its reversed copy
 // (bReversed 1; the start and end parameters of that copy are exchanged first, which is why each
-// index is prepared once per direction). A record that does not exist leaves the entry as effect 0.
+// index is prepared once per direction). An index outside the list is reported by the checked access
+// and record 0 stands in; an empty list gives the entry no record.
 //
 // Parameter 1 is the duration in tenths of a second. A duration below 1 ends the effect at its first
 // step: such an effect is given a rate that passes its end at once, and nothing is divided by it.

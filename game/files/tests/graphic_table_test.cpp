@@ -5,7 +5,10 @@
 #include "game/draw/tests/support/draw_fixture.h"
 #include "game/files/globals.h"
 
+#include "testsupport/dialog_script.h"
+
 #include <gtest/gtest.h>
+
 
 #include <cstring>
 #include <set>
@@ -224,6 +227,55 @@ TEST(GraphicTable, EntrySetUpCopiesTheNameWholeOrRefusesIt)
     EXPECT_EQ(d.m_bOptional, 1);
     EXPECT_TRUE(SetGraphicFileName(d, nullptr));
     EXPECT_STREQ(d.m_szFileName, "");
+}
+
+} // namespace
+
+namespace
+{
+
+bool HasSurface(const DDSURFACEDATA& sd)
+{
+    return sd.m_lpDD != nullptr && sd.m_lpDD->m_lpSurface != nullptr;
+}
+
+// The table's optional flags as the drawing layer's loader reads them: an optional file that is
+// missing leaves its slot empty, a required one stops the load with its message; a name refused for
+// its length is an optional slot without a file.
+TEST(GraphicTable, ScenesLoadTheirSlotsWithTheTablesOptionalFlags)
+{
+    drawtest::cDrawEnvironment env;
+    ASSERT_EQ(
+        DDInit(0, env.Window(), 640, 480, 32, 1, 1, 1, 60, 1, g_Surfaces, g_GraphicTable, GRAPHIC_SLOT_COUNT),
+        1);
+    CreateDirectoryA("bmp", nullptr);
+    const std::string strBmp = drawtest::BmpBytes(8, 8, 24, std::vector<DWORD>(64, 0x102030));
+    for (const char* pszName : {"Title", "Accessory", "Window", "WorldMapChip", "WorldEvent"})
+        drawtest::WriteFile(std::string("bmp/") + pszName + ".bmp", strBmp);
+
+    EXPECT_TRUE(DDLoadBitmap(g_Surfaces, g_TitleSceneSlots.m_pnSlots, g_TitleSceneSlots.m_nCount));
+    EXPECT_TRUE(HasSurface(g_Surfaces[47]));
+    EXPECT_FALSE(HasSurface(g_Surfaces[48])) << "bmp\\GameMode.bmp is optional and missing";
+    EXPECT_TRUE(HasSurface(g_Surfaces[45]));
+
+    EXPECT_FALSE(SetGraphicFileName(g_GraphicTable[GRAPHIC_SLOT_WORLD_BACK], std::string(300, 'w').c_str()));
+    EXPECT_TRUE(DDLoadBitmap(g_Surfaces, g_WorldMapSceneSlots.m_pnSlots, g_WorldMapSceneSlots.m_nCount));
+    EXPECT_FALSE(HasSurface(g_Surfaces[GRAPHIC_SLOT_WORLD_BACK]));
+    EXPECT_TRUE(HasSurface(g_Surfaces[67])) << "the blank work surface";
+
+    DeleteFileA("bmp\\Title.bmp");
+    std::vector<std::string> texts;
+    {
+        cErrorBoxAnswer answer;
+        EXPECT_FALSE(DDLoadBitmap(g_Surfaces, g_TitleSceneSlots.m_pnSlots, g_TitleSceneSlots.m_nCount));
+        texts = answer.m_vTexts;
+    }
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("bmp\\Title.bmp の読み込みに失敗！"), std::string::npos) << texts[0];
+
+    for (DDSURFACEDATA& sd : g_Surfaces)
+        DDReleaseSurface(&sd);
+    FillGraphicTable(g_GraphicTable);
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <cstring>
 #include <set>
 #include <string>

@@ -8,6 +8,7 @@ void SetGameRecordBuild(bool bStartedByEditor)
     g_RecordBuild.m_bRemoveTestOnlyFlows = !bStartedByEditor;
     g_RecordBuild.m_bStageDefaultSized = false;
     g_RecordBuild.m_bProjectDefaultEntries = false;
+    g_RecordBuild.m_bGameLoadFailure = true;
 }
 
 void SetEditorRecordBuild()

@@ -12,7 +12,10 @@
 // - a new stage has no size and no variable names (the game's stage gets both from the file it
 //   reads, so building 20 x 15 cells and 1000 names would be wasted work);
 // - the common palette's second entries are the kinds' defaults, not the project's default entries
-//   (the game does not read the project options).
+//   (the game does not read the project options);
+// - a project file that cannot be loaded is told with the game's message, and a database list file
+//   that is damaged counts as not loaded (the game cannot play with part of a list; the editor keeps
+//   what was read so that the user can repair it).
 #pragma once
 
 struct cRecordBuild
@@ -21,12 +24,13 @@ struct cRecordBuild
     bool m_bRemoveTestOnlyFlows = false;
     bool m_bStageDefaultSized = true;
     bool m_bProjectDefaultEntries = true;
+    bool m_bGameLoadFailure = false;
 };
 
 extern cRecordBuild g_RecordBuild;
 
 // The game's settings: memos dropped, test-play-only flows dropped unless bStartedByEditor, stages
-// built without size and names, no project default entries.
+// built without size and names, no project default entries, the game's load failures.
 void SetGameRecordBuild(bool bStartedByEditor);
 // Back to the editor's settings (the initial ones).
 void SetEditorRecordBuild();

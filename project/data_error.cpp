@@ -1,7 +1,9 @@
 #include "project/data_error.h"
 
 #include "common/logs.h"
+#include "common/message_box.h"
 #include "common/strings.h"
+#include "project/build_settings.h"
 
 #include <string>
 
@@ -12,6 +14,13 @@ void ReportDataError(const char* pszText)
 
 void ReportLoadFailure(const char* pszPath)
 {
+    // The game has no "default" copies to point at; its start-up ends after the box.
+    if (g_RecordBuild.m_bGameLoadFailure)
+    {
+        WriteReport("%s のロードに失敗！", pszPath != nullptr ? pszPath : "");
+        ErrorBox("%s のロードに失敗！", pszPath != nullptr ? pszPath : "");
+        return;
+    }
     std::string strText;
     FormatString(
         strText,

@@ -5,5 +5,7 @@
 // report file; it is the text of the error box ("エラー") that the editor shows.
 void ReportDataError(const char* pszText);
 
-// "<path> の読み込みに失敗しました！…": the message for a project file that cannot be read.
+// "<path> の読み込みに失敗しました！…": the message for a project file that cannot be read. The game
+// (g_RecordBuild.m_bGameLoadFailure) writes "<path> のロードに失敗！" to the report and shows it in an
+// error box.
 void ReportLoadFailure(const char* pszPath);

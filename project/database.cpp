@@ -2,6 +2,7 @@
 
 #include "common/logs.h"
 #include "common/strings.h"
+#include "project/build_settings.h"
 #include "project/data_error.h"
 
 #include <string>
@@ -87,8 +88,16 @@ template <class Op> int ForEachList(cDatabase& db, Op op)
 
 int cDatabase::Load()
 {
-    const int nFailed = ForEachList(*this, [](auto& list, int nFile)
-                                    { return LoadRecordListFile(list, DatabaseFilePath(nFile)) != 0; });
+    // The game cannot play with part of a list, so there a damaged file fails as a missing one does,
+    // and the list keeps what it held; the editor keeps what was read for the user to repair.
+    const bool bWholeOnly = g_RecordBuild.m_bGameLoadFailure;
+    const int nFailed =
+        ForEachList(*this,
+                    [bWholeOnly](auto& list, int nFile)
+                    {
+                        const int nRead = ReadRecordListFile(list, DatabaseFilePath(nFile), !bWholeOnly);
+                        return nRead == LISTFILE_READ || (nRead == LISTFILE_DAMAGED && !bWholeOnly);
+                    });
     if (nFailed < DBFILE_COUNT)
     {
         ReportLoadFailure(DatabaseFilePath(nFailed));

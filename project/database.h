@@ -62,8 +62,9 @@ public:
     void RegisterMembers(int nVersion) override;
     void SetDefault();
 
-    // Loads the ten lists in file order. The first file that cannot be opened stops the load with
-    // its message; the lists from it on keep what they held. 1 when all ten were read.
+    // Loads the ten lists in file order, each read aside. The first file that cannot be opened (in
+    // the game's build also the first damaged one) stops the load with its message; that list and the
+    // lists after it keep what they held. 1 when all ten were read.
     int Load();
     // Writes the ten files. Every file is written whole or left as it was; the files that could not
     // be written are named in one message. 1 when all ten were written.

@@ -5,22 +5,44 @@
 #include "common/logs.h"
 #include "common/record.h"
 
-// Reads the list from the file; 0 when the file cannot be opened (the list is then unchanged). A file
-// that ends early or is damaged keeps the entries read whole before the damage; the report file
-// notes it, since nothing else would tell why entries are missing.
-template <class T> int LoadRecordListFile(cVector<T>& list, const char* pszPath)
+// What reading a list file found.
+enum
+{
+    LISTFILE_MISSING, // the file cannot be opened
+    LISTFILE_READ,    // read whole
+    LISTFILE_DAMAGED  // ends early or is damaged
+};
+
+// Reads the list aside, so that the list keeps what it held unless the file gives it something: a
+// file read whole replaces the list; a damaged file replaces it with the entries read whole before
+// the damage when bKeepDamaged, else leaves it as it was. The report file notes a damaged file, since
+// nothing else would tell why entries are missing. Carriage returns are stripped while g_bStripCR is
+// on. Returns LISTFILE_*.
+template <class T> int ReadRecordListFile(cVector<T>& list, const char* pszPath, bool bKeepDamaged)
 {
     FILE* fp = OpenRecordFile(pszPath);
     if (fp == nullptr)
-        return 0;
-    ReadRecordVector(list, fp);
-    if (IsRecordFileDamaged(fp))
-        WriteReport("%s : damaged list file, %d entries read", pszPath, list.Count());
-    if (g_bStripCR)
-        for (T& entry : list)
-            entry.StripCR();
+        return LISTFILE_MISSING;
+    cVector<T> read;
+    ReadRecordVector(read, fp);
+    const bool bDamaged = IsRecordFileDamaged(fp);
     CloseRecordFile(fp);
-    return 1;
+    if (bDamaged)
+        WriteReport("%s : damaged list file, %d entries read", pszPath, read.Count());
+    if (bDamaged && !bKeepDamaged)
+        return LISTFILE_DAMAGED;
+    if (g_bStripCR)
+        for (T& entry : read)
+            entry.StripCR();
+    list.swap(read);
+    return bDamaged ? LISTFILE_DAMAGED : LISTFILE_READ;
+}
+
+// Reads the list from the file; 0 when the file cannot be opened (the list is then unchanged). A file
+// that ends early or is damaged keeps the entries read whole before the damage (see above).
+template <class T> int LoadRecordListFile(cVector<T>& list, const char* pszPath)
+{
+    return ReadRecordListFile(list, pszPath, true) != LISTFILE_MISSING ? 1 : 0;
 }
 
 // Writes the list aside and puts it in place of the old file only once it was written whole; 0 on

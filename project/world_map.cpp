@@ -1,6 +1,8 @@
 #include "project/world_map.h"
 
 #include "common/logs.h"
+#include "common/path_helpers.h"
+#include "common/strings.h"
 #include "project/project_paths.h"
 #include "project/record_lists.h"
 
@@ -297,6 +299,43 @@ cWorldMapEvent* cWorldMap::FindEventAt(int x, int y)
         if (event.m_nX == x && event.m_nY == y)
             return &event;
     return nullptr;
+}
+
+namespace
+{
+// The name under which a world page's stage is asked for: the path without its extension, with its
+// last "-1" cut to "." (the first stage of a numbered series, "c01-1" as "c01."), else with "."
+// appended. Neither '-' nor '1' is ever the trail byte of a double-byte character.
+std::string StageEntryName(const std::string& strStage)
+{
+    std::string strName = strStage;
+    StripExtensionStr(strName);
+    for (size_t i = strName.size(); i >= 2; --i)
+        if (strName[i - 2] == '-' && strName[i - 1] == '1')
+        {
+            strName.resize(i - 1);
+            strName[i - 2] = '.';
+            return strName;
+        }
+    AppendFormat(strName, ".");
+    return strName;
+}
+} // namespace
+
+int cWorldMap::MatchStageEntry(const char* pszName, int bConditioned, int nValue1, int nValue2) const
+{
+    const std::string strName = pszName != nullptr ? pszName : "";
+    for (const cWorldMapEvent& event : m_cgEventList)
+        for (const cWorldMapEventData& page : event.m_cgPageList)
+        {
+            if (page.m_nType != 0 || StageEntryName(page.m_strStage) != strName)
+                continue;
+            if (bConditioned == 0
+                    ? page.m_bVariation == 0
+                    : page.m_bVariation != 0 && page.m_nVarVar == nValue1 && page.m_nVarValue == nValue2)
+                return 1;
+        }
+    return 0;
 }
 
 void cWorldMap::PlaceEvent(const cWorldMapEvent& event, int x, int y)

@@ -73,6 +73,11 @@ public:
     int IsEventAt(int x, int y) const;
     // The first placed event on the cell, in list order; null when there is none.
     cWorldMapEvent* FindEventAt(int x, int y);
+    // 1 when a placed event has a world page (type 0) whose stage, asked for as the first stage of its
+    // series ("data\vexa\c01-1.vexa_779" as "data\vexa\c01.", "data\vexa\Stage1" as
+    // "data\vexa\Stage1."), is pszName (case counts) and whose variation matches: none when
+    // bConditioned is 0, else on with variable nValue1 and value nValue2.
+    int MatchStageEntry(const char* pszName, int bConditioned, int nValue1, int nValue2) const;
     // A copy of the event goes to the end of the placed events at (x, y), in place of any there.
     void PlaceEvent(const cWorldMapEvent& event, int x, int y);
     // 1 when an event was removed; the other events keep their order.

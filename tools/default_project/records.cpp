@@ -206,6 +206,61 @@ cEdBlock GroundBlock(short sGraphic, const char* lpName)
     return block;
 }
 
+// Direction codes of a move: "左" and "右".
+constexpr unsigned char kDirLeft = 2;
+constexpr unsigned char kDirRight = 3;
+
+// A flow that runs while one key is held, repeating as long as it stays held.
+cEdFlow KeyFlow(int nKey, const cEdCmd& cmd)
+{
+    cEdFlow flow;
+    flow.m_cTrigger = FLOWTRIGGER_ALWAYS;
+    flow.m_bHoldRepeat = 1;
+    cKeyCond key;
+    key.m_vcKey.At(nKey) = KEYSTATE_PRESSED;
+    key.m_sFrameMin = 1;
+    key.m_sFrameMax = 1;
+    key.m_bInfinite = 1;
+    flow.m_vKeyCond.push_back(key);
+    flow.m_vCmd.push_back(cmd);
+    return flow;
+}
+
+cEdCmd Walk(unsigned char cDir)
+{
+    cEdCmd walk;
+    walk.m_cFamily = 0;
+    walk.m_cType = CMD_STRAIGHT_MOVE;
+    walk.m_vnParam.assign(static_cast<size_t>(walk.GetParamCount()), 0);
+    walk.m_sTime = 1;
+    walk.NewMove();
+    walk.Move()->m_cSetType = 0;
+    walk.Move()->m_cDir = cDir;
+    walk.Move()->m_bUseTargetX = 0;
+    walk.Move()->m_bUseTargetY = 0;
+    walk.Move()->m_bUntilTarget = 0;
+    walk.Move()->m_sSpeed = 30;
+    return walk;
+}
+
+// A jump whose height follows how long the key is held, up to three blocks.
+cEdCmd Jump()
+{
+    cEdCmd jump;
+    jump.m_cFamily = 0;
+    jump.m_cType = CMD_JUMP;
+    jump.m_vnParam.assign(static_cast<size_t>(jump.GetParamCount()), 0);
+    if (jump.m_vnParam.size() >= 5)
+    {
+        jump.m_vnParam[0] = 1; // "高さがキーで調節できる(主人公のみ有効)"
+        jump.m_vnParam[2] = 6; // half blocks
+        jump.m_vnParam[4] = 2;
+    }
+    jump.m_sTime = 3;
+    jump.m_sSound = StageSound(0);
+    return jump;
+}
+
 cEdChara Hero()
 {
     cEdChara hero;
@@ -217,6 +272,10 @@ cEdChara Hero()
     hero.m_bFixedDir = 0;
     hero.m_nHp = 3;
     hero.m_nBodyAttack = 0;
+    // The arrow keys walk, Z jumps.
+    hero.m_vFlow.push_back(KeyFlow(KEYCOND_LEFT, Walk(kDirLeft)));
+    hero.m_vFlow.push_back(KeyFlow(KEYCOND_RIGHT, Walk(kDirRight)));
+    hero.m_vFlow.push_back(KeyFlow(KEYCOND_Z, Jump()));
     return hero;
 }
 

@@ -181,6 +181,8 @@ TEST_F(DefaultProject, EveryFileOfTheProjectExistsAndTheDefaultDataCopyHoldsTheR
         EXPECT_EQ(FindStage(StageStem(lpStage)), StageStem(lpStage) + "_779") << lpStage;
 
     // The programs make these folders themselves; the copy made "data\" from "default\".
+    for (const char* lpAbsent : {"data", "user_data", "e_data"})
+        EXPECT_FALSE(fs::exists(fs::path(s_strProject) / lpAbsent)) << lpAbsent;
     for (const char* lpAbsent : {"user_data", "e_data"})
         EXPECT_FALSE(FileExists(lpAbsent)) << lpAbsent;
     EXPECT_EQ(Tree("default"), Tree("data")) << "the copy is the whole default data";
@@ -315,6 +317,15 @@ TEST_F(DefaultProject, EveryStageIsPlayableAndReadsBackWhole)
         EXPECT_TRUE(stage.m_vChara[static_cast<size_t>(stage.CellIndex(nX, nY))].IsHero());
         EXPECT_FALSE(stage.m_vBlock[static_cast<size_t>(stage.CellIndex(nX, nY + 1))].IsEmpty())
             << "the player stands on ground";
+        // The player moves only through its flows: keys that walk both ways and one that jumps.
+        std::set<int> keyedCommands;
+        for (const cEdFlow& flow : stage.m_vChara[static_cast<size_t>(stage.CellIndex(nX, nY))].m_vFlow)
+            if (!flow.m_vKeyCond.empty())
+                for (const cEdCmd& cmd : flow.m_vCmd)
+                    keyedCommands.insert(cmd.m_cType == CMD_STRAIGHT_MOVE && cmd.Move() != nullptr
+                                             ? 100 + cmd.Move()->m_cDir
+                                             : cmd.m_cType);
+        EXPECT_EQ(keyedCommands, (std::set<int>{CMD_JUMP, 102, 103}));
 
         int nEnemies = 0, nGoals = 0;
         for (const cEdChara& chara : stage.m_vChara)
@@ -525,6 +536,81 @@ TEST_F(DefaultProject, EverySoundLoadsAsShortMonoPcm)
     }
 }
 
+// What a loop needs of a Standard MIDI File: every track ends at the same whole bar, with no note
+// still sounding, so that the start follows the end without a gap or a hanging note.
+struct cMidiLoop
+{
+    bool m_bParsed = false;
+    int m_nDivision = 0;
+    std::vector<long> m_vnTrackEnd;
+    int m_nHangingNotes = 0;
+    int m_nNotes = 0;
+};
+
+cMidiLoop ReadMidiLoop(const std::string& strFile)
+{
+    cMidiLoop loop;
+    auto Be = [&](size_t at, int n)
+    {
+        long v = 0;
+        for (int i = 0; i < n; ++i)
+            v = v << 8 | static_cast<unsigned char>(strFile[at + i]);
+        return v;
+    };
+    if (strFile.size() < 14 || strFile.compare(0, 4, "MThd") != 0)
+        return loop;
+    loop.m_nDivision = static_cast<int>(Be(12, 2));
+    size_t at = 14;
+    while (at + 8 <= strFile.size() && strFile.compare(at, 4, "MTrk") == 0)
+    {
+        const size_t nEnd = at + 8 + static_cast<size_t>(Be(at + 4, 4));
+        at += 8;
+        long nTick = 0;
+        int nStatus = 0;
+        std::map<int, int> sounding;
+        bool bEnded = false;
+        while (at < nEnd && !bEnded)
+        {
+            long nDelta = 0;
+            unsigned char c;
+            do
+            {
+                c = static_cast<unsigned char>(strFile[at++]);
+                nDelta = nDelta << 7 | (c & 0x7F);
+            } while (c & 0x80);
+            nTick += nDelta;
+            if (static_cast<unsigned char>(strFile[at]) & 0x80)
+                nStatus = static_cast<unsigned char>(strFile[at++]);
+            if (nStatus == 0xFF)
+            {
+                const int nType = static_cast<unsigned char>(strFile[at]);
+                const int nLength = static_cast<unsigned char>(strFile[at + 1]);
+                bEnded = nType == 0x2F;
+                at += 2 + static_cast<size_t>(nLength);
+                continue;
+            }
+            const int nKind = nStatus & 0xF0;
+            const int nKey = (nStatus & 0x0F) << 8 | static_cast<unsigned char>(strFile[at]);
+            if (nKind == 0x90 && strFile[at + 1] != 0)
+            {
+                ++sounding[nKey];
+                ++loop.m_nNotes;
+            }
+            else if (nKind == 0x80 || nKind == 0x90)
+                --sounding[nKey];
+            at += (nKind == 0xC0 || nKind == 0xD0) ? 1 : 2;
+        }
+        if (!bEnded)
+            return loop;
+        for (const auto& [nKey, nCount] : sounding)
+            loop.m_nHangingNotes += nCount;
+        loop.m_vnTrackEnd.push_back(nTick);
+        at = nEnd;
+    }
+    loop.m_bParsed = at == strFile.size() && !loop.m_vnTrackEnd.empty();
+    return loop;
+}
+
 TEST_F(DefaultProject, EveryPieceOfMusicLoadsInItsPlayer)
 {
     cVox vox;
@@ -537,6 +623,16 @@ TEST_F(DefaultProject, EveryPieceOfMusicLoadsInItsPlayer)
         {
             cMidi midi(g_lpszBgm[i]);
             EXPECT_TRUE(midi.HasSong());
+            const cMidiLoop loop = ReadMidiLoop(Bytes(g_lpszBgm[i]));
+            ASSERT_TRUE(loop.m_bParsed);
+            EXPECT_GT(loop.m_nNotes, 16);
+            EXPECT_EQ(loop.m_nHangingNotes, 0);
+            for (long nEnd : loop.m_vnTrackEnd)
+            {
+                EXPECT_EQ(nEnd, loop.m_vnTrackEnd[0]) << "the tracks end together";
+                EXPECT_EQ(nEnd % (4 * loop.m_nDivision), 0) << "on a whole bar";
+                EXPECT_GT(nEnd, 0);
+            }
         }
         else
         {

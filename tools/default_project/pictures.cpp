@@ -280,29 +280,27 @@ cCanvas GameModePicture()
     return c;
 }
 
+// A triangle pointing right (0), down (1), left (2) or up (3) in a cell of 2 x nSize dots whose
+// corner is (x, y).
 void Arrow(cCanvas& c, int x, int y, int nSize, int nDir, BYTE nIndex)
 {
-    // nDir: 0 right, 1 down, 2 left, 3 up.
-    for (int i = 0; i < nSize; ++i)
+    for (int i = 0; i < nSize; ++i) // i: distance from the tip, also the half width there
         for (int j = -i; j <= i; ++j)
-        {
-            const int a = nSize - 1 - i;
             switch (nDir)
             {
                 case 0:
-                    c.Set(x + nSize - 1 - a, y + nSize + j, nIndex);
+                    c.Set(x + 2 * nSize - 1 - i, y + nSize + j, nIndex);
                     break;
                 case 1:
-                    c.Set(x + nSize + j, y + nSize - 1 - a, nIndex);
+                    c.Set(x + nSize + j, y + 2 * nSize - 1 - i, nIndex);
                     break;
                 case 2:
-                    c.Set(x + a, y + nSize + j, nIndex);
+                    c.Set(x + i, y + nSize + j, nIndex);
                     break;
                 default:
-                    c.Set(x + nSize + j, y + a, nIndex);
+                    c.Set(x + nSize + j, y + i, nIndex);
                     break;
             }
-        }
 }
 
 // The system sheet: cursors, marks, the status symbols, the world-map marker and the gauges, in the
@@ -310,9 +308,9 @@ void Arrow(cCanvas& c, int x, int y, int nSize, int nDir, BYTE nIndex)
 cCanvas AccessorySheet()
 {
     cCanvas c(256, 192, PAL_TRANSPARENT);
-    Arrow(c, 8, 0, 16, 0, Ramp(RAMP_YELLOW, 10));  // 32 x 32 cursor at (0, 0)
-    Arrow(c, 36, 0, 14, 0, Ramp(RAMP_ORANGE, 10)); // a second frame beside it
-    Arrow(c, 68, 0, 8, 0, Ramp(RAMP_YELLOW, 10));  // 16 x 16 cursor at (64, 0)
+    Arrow(c, 0, 0, 16, 0, Ramp(RAMP_YELLOW, 10));  // 32 x 32 cursor at (0, 0)
+    Arrow(c, 34, 2, 14, 0, Ramp(RAMP_ORANGE, 10)); // a second frame beside it
+    Arrow(c, 64, 0, 8, 0, Ramp(RAMP_YELLOW, 10));  // 16 x 16 cursor at (64, 0)
     c.Disc(88, 8, 5, Ramp(RAMP_RED, 9));           // 16 x 16 mark at (80, 0)
     c.Disc(112, 16, 13, Ramp(RAMP_YELLOW, 9));     // 32 x 32 clear mark at (96, 0)
     c.Text(101, 12, "OK", PAL_BLACK, 1);
@@ -337,7 +335,7 @@ cCanvas AccessorySheet()
         for (int f = 0; f < 2; ++f)
         {
             DrawFigure(c, m.m_nX + 32 * f, m.m_nY, 1, f ? 2 : 0);
-            Arrow(c, m.m_nX + 32 * f + 12, m.m_nY + 22, 4, m.m_nDir, Ramp(RAMP_YELLOW, 12));
+            Arrow(c, m.m_nX + 32 * f + 12, m.m_nY + 23, 4, m.m_nDir, Ramp(RAMP_YELLOW, 12));
         }
     // Gauges, 50 x 16: the backgrounds of HP (0, 128) and SP (64, 128), their bars at (…, 144) and the
     // bars at or below the warning level at (…, 160).

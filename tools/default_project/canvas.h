@@ -22,7 +22,7 @@ public:
     void Frame(int x, int y, int nWidth, int nHeight, BYTE nIndex);
     void Disc(int cx, int cy, int nRadius, BYTE nIndex);
     void Line(int x1, int y1, int x2, int y2, BYTE nIndex);
-    // Text of the letters 0x20 to 0x7E (lower case drawn as capitals) at nScale dots per letter dot;
+    // Text of the letters 0x20 to 0x7E at nScale dots per letter dot;
     // each letter takes 6 x 8 letter dots. Returns the width drawn.
     int Text(int x, int y, const char* lpText, BYTE nIndex, int nScale = 1);
     static int TextWidth(const char* lpText, int nScale = 1);

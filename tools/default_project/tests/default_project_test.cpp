@@ -186,6 +186,9 @@ TEST_F(DefaultProject, EveryFileOfTheProjectExistsAndTheDefaultDataCopyHoldsTheR
     for (const char* lpAbsent : {"user_data", "e_data"})
         EXPECT_FALSE(FileExists(lpAbsent)) << lpAbsent;
     EXPECT_EQ(Tree("default"), Tree("data")) << "the copy is the whole default data";
+    // The records name paths under "data\" (where the copy puts the files), never "default\".
+    for (const auto& [strPath, strBytes] : Tree("data"))
+        EXPECT_EQ(strBytes.find("default\\"), std::string::npos) << strPath;
     // Nothing but the project: no report or temporary file was left in it.
     for (const auto& [strPath, strBytes] : Tree("."))
     {

@@ -55,25 +55,14 @@ bool YesToDefaultData(HWND, const char*, const char*)
     return true;
 }
 
-// The tool's output is written once for all tests; each test works in a fresh copy of it in which
-// the default-data question was answered Yes, so "data\" holds what the programs load.
+// The tests read the folder the build wrote (the test program depends on it); each works in a fresh
+// copy in which the default-data question was answered Yes, so "data\" holds what the programs load.
 class DefaultProject : public cTempFolderTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_strParent = MakeTempFolder();
-        ASSERT_FALSE(s_strParent.empty());
-        s_strProject = s_strParent + "/project";
-        std::string strError;
-        s_bWritten = WriteDefaultProject(s_strProject, strError);
-        s_strError = strError;
-    }
-    static void TearDownTestSuite() { RemoveFolder(s_strParent); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(s_bWritten) << s_strError;
+        ASSERT_TRUE(fs::is_directory(s_strProject)) << s_strProject;
         cTempFolderTest::SetUp();
         fs::copy(s_strProject, ".", fs::copy_options::recursive);
         const DefaultDataQuestion pfnOld = SetDefaultDataQuestion(&YesToDefaultData);
@@ -123,10 +112,7 @@ protected:
         EXPECT_EQ(FirstDifference(Bytes("again.tmp"), Bytes(lpPath)), -1);
     }
 
-    inline static std::string s_strParent;
-    inline static std::string s_strProject;
-    inline static std::string s_strError;
-    inline static bool s_bWritten = false;
+    inline static const std::string s_strProject = MG_DEFAULT_PROJECT_DIR;
 };
 
 TEST_F(DefaultProject, EveryFileOfTheProjectExistsAndTheDefaultDataCopyHoldsTheRecords)
@@ -687,14 +673,16 @@ TEST_F(DefaultProject, SystemIniHoldsEveryKeyAtItsDefaultWithAWindowAndEndsWithE
 
 // ---- The tool's own rules ----
 
-TEST_F(DefaultProject, TwoRunsWriteTheSameTreeAndTheBuildsFolderIsOne)
+TEST_F(DefaultProject, TwoRunsWriteTheSameTree)
 {
+    // Two runs here, and the build's own run in a process of its own: the same bytes.
     std::string strError;
+    ASSERT_TRUE(WriteDefaultProject("first", strError)) << strError;
     ASSERT_TRUE(WriteDefaultProject("second", strError)) << strError;
-    const auto first = Tree(s_strProject);
+    const auto first = Tree("first");
+    EXPECT_FALSE(first.empty());
     EXPECT_TRUE(first == Tree("second"));
-    // The build's own run, in a process of its own, wrote the same bytes.
-    EXPECT_TRUE(first == Tree(MG_DEFAULT_PROJECT_DIR)) << MG_DEFAULT_PROJECT_DIR;
+    EXPECT_TRUE(first == Tree(s_strProject)) << s_strProject;
 }
 
 TEST_F(DefaultProject, AFolderThatCannotBeMadeFailsWithItsNameAndWritesNothing)

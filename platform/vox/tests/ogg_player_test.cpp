@@ -1,6 +1,6 @@
 // The Ogg player module as the system loads it: "Vox.dll" beside the program, "CreateVox", and its
 // table: a short file made here plays into the output, once or looping; damaged files are refused.
-#include "support/ogg_encode.h"
+#include "testsupport/ogg_encode.h"
 #include "testsupport/temp_folder.h"
 
 #include <testsound.h>

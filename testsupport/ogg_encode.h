@@ -1,14 +1,19 @@
-// Short Ogg Vorbis files made in the test with libvorbisenc: a sine tone of a given length.
+// Ogg Vorbis files made with libvorbisenc: the sound tests' short tones and the default project's
+// music. The encoder is deterministic: the same samples give the same bytes.
 #pragma once
 
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
-// A tone of dHz at half scale, nFrames long, at nRate, mono or stereo; the file's bytes.
-inline std::string EncodeToneOgg(int nRate, int nChannels, long nFrames, double dHz)
+// The samples (nChannels interleaved values from -1 to 1 per frame) at nRate as a file's bytes;
+// empty when the encoder refuses the format.
+inline std::string EncodeOgg(int nRate, int nChannels, const std::vector<float>& vSamples)
 {
+    const long nFrames = static_cast<long>(vSamples.size() / static_cast<size_t>(nChannels));
     std::string out;
     vorbis_info vi;
     vorbis_info_init(&vi);
@@ -45,7 +50,7 @@ inline std::string EncodeToneOgg(int nRate, int nChannels, long nFrames, double 
             float** ppBuf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
             for (long i = 0; i < n; ++i)
                 for (int c = 0; c < nChannels; ++c)
-                    ppBuf[c][i] = static_cast<float>(0.5 * std::sin(2 * M_PI * dHz * (nDone + i) / nRate));
+                    ppBuf[c][i] = vSamples[static_cast<size_t>((nDone + i) * nChannels + c)];
             vorbis_analysis_wrote(&vd, static_cast<int>(n));
             nDone += n;
         }
@@ -83,4 +88,15 @@ inline std::string EncodeToneOgg(int nRate, int nChannels, long nFrames, double 
     vorbis_comment_clear(&vc);
     vorbis_info_clear(&vi);
     return out;
+}
+
+// A tone of dHz at half scale, nFrames long, at nRate, mono or stereo; the file's bytes.
+inline std::string EncodeToneOgg(int nRate, int nChannels, long nFrames, double dHz)
+{
+    std::vector<float> vSamples(static_cast<size_t>(nFrames) * nChannels);
+    for (long i = 0; i < nFrames; ++i)
+        for (int c = 0; c < nChannels; ++c)
+            vSamples[static_cast<size_t>(i * nChannels + c)] =
+                static_cast<float>(0.5 * std::sin(2 * M_PI * dHz * i / nRate));
+    return EncodeOgg(nRate, nChannels, vSamples);
 }

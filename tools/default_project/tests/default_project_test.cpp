@@ -6,6 +6,7 @@
 #include "common/music.h"
 #include "common/path_helpers.h"
 #include "game/draw/sound.h"
+#include "game/shell/ini_settings.h"
 #include "project/common_palette.h"
 #include "project/database.h"
 #include "project/default_data.h"
@@ -254,8 +255,9 @@ TEST_F(DefaultProject, EveryPathTheRecordsNameResolvesInTheProject)
 TEST_F(DefaultProject, EveryRecordFileReadsBackWhole)
 {
     {
-        // Each list written again from what was read gives the file's bytes.
-        cDatabase db;
+        // Each list written again from what was read gives the file's bytes. The project's database
+        // stays loaded: the system data and the palette check their references against it.
+        cDatabase& db = g_Database;
         ASSERT_EQ(db.Load(), 1);
         fs::copy("data", "saved", fs::copy_options::recursive);
         fs::rename("data", "read");
@@ -669,6 +671,16 @@ TEST_F(DefaultProject, SystemIniHoldsEveryKeyAtItsDefaultWithAWindowAndEndsWithE
         EXPECT_EQ(values[entry.m_strKey], strExpected) << entry.m_strKey;
     }
     EXPECT_EQ(values["Direct3D"], "2") << "the start dialog asks for the drawing mode";
+
+    // The game's own reader takes the file whole and gives what was written.
+    cIniSettings defaults{};
+    SetIniDefaults(&defaults, sys.m_vIni);
+    cIniSettings read = defaults;
+    ASSERT_EQ(ReadSystemIni("System.ini", &read, sys.m_vIni), 1);
+    EXPECT_EQ(read.m_nWindowMode, 1);
+    EXPECT_EQ(read.m_nDirect3D, 2);
+    read.m_nWindowMode = defaults.m_nWindowMode;
+    EXPECT_EQ(std::memcmp(&read, &defaults, sizeof read), 0) << "every other setting at its default";
 }
 
 // ---- The tool's own rules ----

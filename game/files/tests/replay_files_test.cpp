@@ -7,6 +7,7 @@
 #include "game/records/replay.h"
 #include "game/records/save_record.h"
 #include "game/shell/dialog_requests.h"
+#include "game/shell/variation_suffix.h"
 #include "project/system_data.h"
 #include "project/tests/record_test_files.h"
 #include "project/world_map.h"
@@ -288,6 +289,191 @@ TEST_F(ReplayFilesTest, ProposedNameIsTheFirstFreeNumber)
             WriteBytes("user_data/quib/all_" + std::to_string(i) + std::to_string(j) + ".quib_779", "x");
     EXPECT_EQ(ProposeReplayName("all.", progress), "all_88.quib_779") << "all in use: the last one";
     EXPECT_EQ(ProposeReplayName(("data\\" + std::string(300, 'x') + ".").c_str(), progress), "");
+}
+
+std::string WindowText(HWND hWnd)
+{
+    char szText[MAX_PATH] = "";
+    GetWindowTextA(hWnd, szText, sizeof szText);
+    return szText;
+}
+
+// The file name edit of the open dialog.
+std::string DialogEditText()
+{
+    return WindowText(GetDlgItem(GetActiveWindow(), edt1));
+}
+
+std::atomic<int> g_nCloseRequests{0};
+
+void CountCloseRequest(HWND)
+{
+    ++g_nCloseRequests;
+}
+
+// The dialogs of the main window's handlers, driven from inside their modal loops; close requests
+// counted instead of posted.
+class ReplayRequestTest : public ReplayFilesTest
+{
+protected:
+    void SetUp() override
+    {
+        ReplayFilesTest::SetUp();
+        g_nCloseRequests = 0;
+        m_pfnOldCloser = SetMainWindowCloser(CountCloseRequest);
+        g_bDialogDone = 0;
+        g_bDialogResult = -1;
+        m_Progress.m_strStagePath = "data\\vexa\\c01.";
+    }
+    void TearDown() override
+    {
+        SetMainWindowCloser(m_pfnOldCloser);
+        ReplayFilesTest::TearDown();
+    }
+
+    MainWindowCloser m_pfnOldCloser = nullptr;
+    cReplay m_Replay = RecordedReplay();
+    cTestStagePart m_Stage;
+    cSaveRecord m_Snapshot = Snapshot(42);
+    cSaveRecord m_Progress;
+};
+
+TEST_F(ReplayRequestTest, SaveRequestSavesUnderTheAcceptedProposal)
+{
+    WriteBytes("user_data/quib/c01_00.quib_779", "x");
+    std::string strEdit, strTitle;
+    {
+        cScript steps({[] {},
+                       [&]
+                       {
+                           strEdit = DialogEditText();
+                           strTitle = WindowText(GetActiveWindow());
+                       },
+                       [] { PlatformTest_TypeKey(VK_RETURN); }});
+        HandleReplaySaveRequest(m_Replay, m_Stage, m_Snapshot, m_Progress, false);
+    }
+    EXPECT_EQ(strEdit, "c01_01.quib_779");
+    EXPECT_EQ(strTitle, "リプレイファイルの保存");
+    EXPECT_EQ(g_bDialogResult.load(), 1);
+    EXPECT_EQ(g_bDialogDone.load(), 1);
+    cReplay read;
+    cTestStagePart loaded;
+    cSaveRecord back;
+    ASSERT_EQ(LoadReplayFile(read, "user_data\\quib\\c01_01.quib_779", loaded, back), 1);
+    EXPECT_EQ(read, m_Replay);
+    EXPECT_EQ(back, m_Snapshot);
+    EXPECT_EQ(g_nCloseRequests.load(), 0);
+}
+
+TEST_F(ReplayRequestTest, CancelledOrFailedSaveLetsPlayGoOn)
+{
+    std::string strTitle;
+    {
+        cScript steps({[] {}, [&] { strTitle = WindowText(GetActiveWindow()); },
+                       [] { PlatformTest_TypeKey(VK_ESCAPE); }});
+        HandleReplaySaveRequest(m_Replay, m_Stage, m_Snapshot, m_Progress, true);
+    }
+    EXPECT_EQ(strTitle, "Save replay file");
+    EXPECT_EQ(g_bDialogResult.load(), 0);
+    EXPECT_EQ(g_bDialogDone.load(), 1);
+    EXPECT_FALSE(Exists("user_data/quib/c01_00.quib_779"));
+
+    g_bDialogDone = 0;
+    MakeFolder("user_data/quib/c01_00.quib_779.tmp"); // nothing can be written beside it
+    std::vector<std::string> vTexts;
+    {
+        cErrorBoxAnswer answer;
+        cScript steps({[] {}, [] { PlatformTest_TypeKey(VK_RETURN); }});
+        HandleReplaySaveRequest(m_Replay, m_Stage, m_Snapshot, m_Progress, false);
+        vTexts = answer.m_vTexts;
+    }
+    ASSERT_EQ(vTexts.size(), 1u);
+    EXPECT_NE(vTexts[0].find("c01_00.quib_779"), std::string::npos) << vTexts[0];
+    EXPECT_EQ(g_bDialogResult.load(), 0);
+    EXPECT_EQ(g_bDialogDone.load(), 1);
+    EXPECT_EQ(g_nCloseRequests.load(), 0) << "a failed save does not end the game";
+}
+
+TEST_F(ReplayRequestTest, LoadRequestReadsTheChosenFile)
+{
+    ASSERT_EQ(SaveReplayFile(m_Replay, "user_data\\quib\\run.quib_779", m_Stage, m_Snapshot), 1);
+    cReplay replay;
+    cTestStagePart stage;
+    stage.m_nLoadedPlacement = 99;
+    cSaveRecord progress;
+    std::string strStagePath = "data\\vexa\\old.vexa_779";
+    std::string strTitle;
+    {
+        cScript steps({[] {}, [&] { strTitle = WindowText(GetActiveWindow()); },
+                       [] { PlatformTest_CompositionResult("run.quib_779"); },
+                       [] { PlatformTest_TypeKey(VK_RETURN); }});
+        HandleReplayLoadRequest(replay, stage, progress, strStagePath, true);
+    }
+    EXPECT_EQ(strTitle, "Load replay file");
+    EXPECT_EQ(g_bDialogResult.load(), 1);
+    EXPECT_EQ(g_bDialogDone.load(), 1);
+    EXPECT_EQ(replay, m_Replay);
+    EXPECT_EQ(stage.m_nLoadedPlacement, 11);
+    EXPECT_EQ(progress, m_Snapshot);
+    const std::string strEnd = "user_data\\quib\\run.quib_779";
+    ASSERT_GE(strStagePath.size(), strEnd.size());
+    EXPECT_EQ(strStagePath.substr(strStagePath.size() - strEnd.size()), strEnd);
+    EXPECT_EQ(g_nCloseRequests.load(), 0);
+}
+
+TEST_F(ReplayRequestTest, LoadRequestOfADamagedFileChangesNothingAndEndsTheGame)
+{
+    WriteBytes("user_data/quib/bad.quib_779", cBytes().I32(779).I32(1));
+    cReplay replay = m_Replay;
+    cTestStagePart stage;
+    cSaveRecord progress = m_Snapshot;
+    std::string strStagePath = "data\\vexa\\old.vexa_779";
+    std::vector<std::string> vTexts;
+    {
+        cErrorBoxAnswer answer;
+        cScript steps({[] {}, [] { PlatformTest_CompositionResult("bad.quib_779"); },
+                       [] { PlatformTest_TypeKey(VK_RETURN); }});
+        HandleReplayLoadRequest(replay, stage, progress, strStagePath, false);
+        vTexts = answer.m_vTexts;
+    }
+    EXPECT_EQ(vTexts.size(), 1u);
+    EXPECT_EQ(g_bDialogResult.load(), 0);
+    EXPECT_EQ(g_bDialogDone.load(), 1);
+    EXPECT_EQ(g_nCloseRequests.load(), 1);
+    EXPECT_EQ(replay, m_Replay);
+    EXPECT_EQ(progress, m_Snapshot);
+    EXPECT_EQ(stage.m_nCommits, 0);
+    EXPECT_EQ(strStagePath, "data\\vexa\\old.vexa_779");
+
+    g_bDialogDone = 0;
+    {
+        cScript steps({[] {}, [] { PlatformTest_TypeKey(VK_ESCAPE); }});
+        HandleReplayLoadRequest(replay, stage, progress, strStagePath, false);
+    }
+    EXPECT_EQ(g_bDialogResult.load(), 0) << "cancelled";
+    EXPECT_EQ(g_bDialogDone.load(), 1);
+    EXPECT_EQ(g_nCloseRequests.load(), 1);
+}
+
+TEST(VariationSuffix, GoesBeforeTheTrailingDot)
+{
+    const struct
+    {
+        const char* lpStem;
+        int nVar, nValue;
+        const char* lpWant;
+    } kCases[] = {
+        {"w01.", 5, 2, "w01_c005_2."},
+        {"data\\vexa\\c01.", 123, -4, "data\\vexa\\c01_c123_-4."},
+        {"stage", 1000, 0, "stage_c1000_0"},
+        {"", 0, 0, "_c000_0"},
+    };
+    for (const auto& c : kCases)
+    {
+        std::string strStem = c.lpStem;
+        AppendVariationSuffix(strStem, c.nVar, c.nValue);
+        EXPECT_EQ(strStem, c.lpWant) << c.lpStem;
+    }
 }
 
 // A main window on a thread of its own, as the UI thread is: it records the sounds and the save

@@ -115,8 +115,9 @@ public:
     // The same with "user_data\challenge\Challenge.dat" and the challenge mode's lives rule.
     int LoadChallenge();
     int LoadChallenge(const cSystemData& systemData);
-    // A progress saved while lives were unlimited does not keep them once the play mode (0 story,
-    // 1 challenge) no longer gives unlimited lives: its lives become the mode's initial lives.
+    // While the play mode (0 story, 1 challenge) gives unlimited lives, both lives counts become
+    // unlimited; a progress saved while lives were unlimited does not keep them once the mode no
+    // longer gives them: its lives in reserve become the mode's initial lives.
     void ApplyLivesRule(int nMode, const cSystemData& systemData);
     // Moves the ranking kind (0 to 4) nSteps kinds forward (backward when negative) over the kinds
     // that the play mode's ranking settings enable; 0 steps moves to the first enabled kind from the

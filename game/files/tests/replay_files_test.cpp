@@ -516,6 +516,13 @@ private:
                 self->m_vSounds.push_back(static_cast<int>(wParam));
                 return 0;
             }
+            case WM_GAME_REPLAY_LOAD:
+                // A window that goes away instead of answering: the requester must not wait for ever.
+                if (self->m_nLoadAnswer < 0)
+                    PostMessageA(hWnd, WM_CLOSE, 0, 0);
+                else
+                    FinishDialogRequest(self->m_nLoadAnswer);
+                return 0;
             case WM_GAME_REPLAY_SAVE:
             {
                 {
@@ -550,6 +557,10 @@ private:
         }
     }
 
+public:
+    std::atomic<int> m_nLoadAnswer{1};
+
+private:
     std::thread m_Thread;
     std::atomic<HWND> m_hWnd{nullptr};
     std::mutex m_Mutex;
@@ -626,6 +637,19 @@ TEST_F(ReplayKeyTest, NoCheckDuringPlaybackOrWithReplaysOff)
     EXPECT_EQ(CheckHolding(VK_F2), 0);
     EXPECT_TRUE(m_Window.Sounds().empty());
     EXPECT_TRUE(m_Window.Saves().empty());
+}
+
+TEST(ReplayRequest, TheMainWindowsAnswerOrItsEnd)
+{
+    cUiThreadWindow window;
+    g_bDialogResult = 0;
+    EXPECT_EQ(RequestReplayLoad(), 1);
+    window.m_nLoadAnswer = 0;
+    EXPECT_EQ(RequestReplayLoad(), 0) << "cancelled";
+    window.m_nLoadAnswer = -1;
+    g_bDialogResult = 1; // left from before: a window that went away answered nothing
+    EXPECT_EQ(RequestReplayLoad(), 0);
+    EXPECT_EQ(g_bDialogDone.load(), 0);
 }
 
 TEST(ReplayRequest, WithoutAMainWindowNothingWaits)

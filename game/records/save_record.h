@@ -22,6 +22,7 @@
 
 #include <string>
 
+class cSaveSlotInfo;
 class cSystemData;
 class cWorldMap;
 
@@ -99,6 +100,31 @@ public:
     // base name) is added with the game score, or its best score raised to it; the best-score total
     // grows by the score added or the increase.
     void AddStageScore();
+
+    // The story slots and the challenge file. These live with the game's files
+    // (game/files/save_slots.cpp), which the game links; the records alone do not need them.
+    //
+    // Saves the record into slot nSlot (0 to 98) with the local time as its save time and marks the
+    // slot's entry of the slot list used. 0 when the file could not be written whole: the old slot
+    // file stays, the user is told, the list entry and the save time stay as they were.
+    int Stamp(int nSlot, cVector<cSaveSlotInfo>& vSlotList);
+    // Reads slot nSlot, then applies the story's lives rule. 0, the record unchanged, when the file
+    // cannot be opened or is damaged.
+    int LoadSlot(int nSlot);
+    int LoadSlot(int nSlot, const cSystemData& systemData);
+    // The same with "user_data\challenge\Challenge.dat" and the challenge mode's lives rule.
+    int LoadChallenge();
+    int LoadChallenge(const cSystemData& systemData);
+    // While the play mode (0 story, 1 challenge) gives unlimited lives, both lives counts become
+    // unlimited; a progress saved while lives were unlimited does not keep them once the mode no
+    // longer gives them: its lives in reserve become the mode's initial lives.
+    void ApplyLivesRule(int nMode, const cSystemData& systemData);
+    // Moves the ranking kind (0 to 4) nSteps kinds forward (backward when negative) over the kinds
+    // that the play mode's ranking settings enable; 0 steps moves to the first enabled kind from the
+    // current one. Nothing changes when the mode enables none; a kind the settings do not list counts
+    // as disabled.
+    void StepRankKind(int nMode, int nSteps);
+    void StepRankKind(int nMode, int nSteps, const cSystemData& systemData);
 
 private:
     void CopyFrom(const cSaveRecord& src);

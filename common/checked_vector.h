@@ -1,4 +1,5 @@
-// cVector<T>: std::vector with an element access that checks its index. A bad index is reported
+// cVector<T>: std::vector with an element access that checks its index (and, for storage that needs
+// it, an allocator of its own). A bad index is reported
 // ("err V[index] ( count , size )" to both logs), the program is asked to end through its main
 // window, and element 0 stands in so that the caller can go on until the message loop ends; an empty
 // vector has no element 0, so that access throws std::out_of_range after its report.
@@ -10,10 +11,10 @@
 #include <stdexcept>
 #include <vector>
 
-template <class T> class cVector : public std::vector<T>
+template <class T, class TAllocator = std::allocator<T>> class cVector : public std::vector<T, TAllocator>
 {
 public:
-    using std::vector<T>::vector;
+    using std::vector<T, TAllocator>::vector;
 
     T& At(int nIndex)
     {

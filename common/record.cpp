@@ -161,6 +161,47 @@ std::string TemporaryPathFor(const char* pszPath)
     return std::string(pszPath) + ".tmp";
 }
 
+// A record file is read and written in thousands of pieces of a few bytes. Through the C library's
+// own buffer of one 4 KB block a large stage costs tens of thousands of system calls, each far
+// dearer than the copying, so every record file gets a 64 KB buffer, freed once the file is closed.
+constexpr size_t kStreamBufferBytes = 65536;
+
+std::mutex g_StreamBufferLock;
+std::map<FILE*, std::unique_ptr<char[]>>& StreamBuffers()
+{
+    static std::map<FILE*, std::unique_ptr<char[]>> s_Buffers;
+    return s_Buffers;
+}
+
+// Before any read or write of the file. Without the memory the file keeps the library's buffer.
+void AttachStreamBuffer(FILE* fp)
+{
+    std::unique_ptr<char[]> spBuffer(new (std::nothrow) char[kStreamBufferBytes]);
+    if (!spBuffer || std::setvbuf(fp, spBuffer.get(), _IOFBF, kStreamBufferBytes) != 0)
+        return;
+    std::lock_guard<std::mutex> lock(g_StreamBufferLock);
+    // A buffer left under the same address belonged to a file closed without CloseRecordFile; that
+    // file is gone, so its buffer goes now.
+    StreamBuffers()[fp] = std::move(spBuffer);
+}
+
+// The buffer is taken out before the file closes and freed after: a file another thread opens
+// meanwhile may get the same address, and its buffer must not be the one freed.
+int CloseBufferedFile(FILE* fp)
+{
+    std::unique_ptr<char[]> spBuffer;
+    {
+        std::lock_guard<std::mutex> lock(g_StreamBufferLock);
+        const auto it = StreamBuffers().find(fp);
+        if (it != StreamBuffers().end())
+        {
+            spBuffer = std::move(it->second);
+            StreamBuffers().erase(it);
+        }
+    }
+    return std::fclose(fp);
+}
+
 } // namespace
 
 void SetRecordVersion(int nVersion, bool bStripCR)
@@ -766,6 +807,7 @@ FILE* OpenRecordFile(const char* pszPath)
     FILE* fp = win_fopen(szPath, "rb");
     if (!fp)
         return nullptr;
+    AttachStreamBuffer(fp);
     int nVersion = 0;
     if (ReadInt32(fp, nVersion))
         g_nReadVersion = nVersion;
@@ -785,10 +827,11 @@ FILE* CreateRecordFile(const char* pszPath)
     FILE* fp = win_fopen(pszPath, "wb");
     if (!fp)
         return nullptr;
+    AttachStreamBuffer(fp);
     WriteInt32(fp, g_nCurrentVersion);
     if (std::ferror(fp))
     {
-        std::fclose(fp);
+        CloseBufferedFile(fp);
         return nullptr;
     }
     return fp;
@@ -797,7 +840,7 @@ FILE* CreateRecordFile(const char* pszPath)
 void CloseRecordFile(FILE* fp)
 {
     if (fp)
-        std::fclose(fp);
+        CloseBufferedFile(fp);
 }
 
 FILE* BeginSaveRecordFile(const char* pszPath)
@@ -813,7 +856,7 @@ int EndSaveRecordFile(FILE* fp, const char* pszPath)
         return 0;
     const std::string strTemp = TemporaryPathFor(pszPath ? pszPath : "");
     bool bWritten = std::fflush(fp) == 0 && !std::ferror(fp);
-    if (std::fclose(fp) != 0)
+    if (CloseBufferedFile(fp) != 0)
         bWritten = false;
     if (bWritten && pszPath && *pszPath && MoveFileExA(strTemp.c_str(), pszPath, MOVEFILE_REPLACE_EXISTING))
         return 1;

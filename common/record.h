@@ -269,7 +269,8 @@ private:
 };
 
 // Opens a record file for reading and reads its version word into g_nReadVersion. A null or empty
-// path opens "err". Null when the file cannot be opened.
+// path opens "err". Null when the file cannot be opened. A record file has a large buffer of its
+// own: close it with CloseRecordFile (EndSaveRecordFile for BeginSaveRecordFile), never fclose.
 FILE* OpenRecordFile(const char* pszPath);
 // Creates a record file and writes g_nCurrentVersion as its version word. Null on failure.
 FILE* CreateRecordFile(const char* pszPath);

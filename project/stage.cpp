@@ -22,7 +22,7 @@ void SetPair(int* pnPair, int nFirst, int nSecond)
     pnPair[1] = nSecond;
 }
 
-template <class T> void CopyLayerCells(cVector<T>& target, const cVector<T>& source, int nTarget, int nSource)
+template <class TLayer> void CopyLayerCells(TLayer& target, const TLayer& source, int nTarget, int nSource)
 {
     if (IsListIndex(nTarget, target.size()) && IsListIndex(nSource, source.size()))
         target[static_cast<size_t>(nTarget)] = source[static_cast<size_t>(nSource)];
@@ -291,9 +291,9 @@ int cStage::SetSize(int nWidth, int nHeight, int bExtendLeft, int bExtendUp)
         m_vChara[0] = m_vChara.At(CellIndex(nHeroX, nHeroY));
 
     const bool bKeep = !m_vBlock.empty() || !m_vChara.empty() || !m_vItem.empty();
-    cVector<cEdBlock> vOldBlock;
-    cVector<cEdChara> vOldChara;
-    cVector<cEdItem> vOldItem;
+    cCellLayer<cEdBlock> vOldBlock;
+    cCellLayer<cEdChara> vOldChara;
+    cCellLayer<cEdItem> vOldItem;
     const int nOldWidth = m_nWidth, nOldHeight = m_nHeight, nOldShift = m_nPitchShift;
     if (bKeep)
     {
@@ -458,34 +458,47 @@ void cStage::KeepOnePlayer()
 void cStage::ValidateEntries(const cEntryContext& context, bool bRefs)
 {
     const cEntryContext own = context.WithStage(this);
-    for (cVector<cEdBlock>* pList : {&m_vBlockPalette, &m_vBlock})
-        for (cEdBlock& block : *pList)
+    auto blocks = [&](auto& list)
+    {
+        for (cEdBlock& block : list)
         {
             block.Validate(own);
             if (bRefs)
                 block.ValidateItemRef(own);
         }
-    for (cVector<cEdChara>* pList : {&m_vCharaPalette, &m_vChara})
-        for (cEdChara& chara : *pList)
+    };
+    auto charas = [&](auto& list)
+    {
+        for (cEdChara& chara : list)
         {
             chara.Validate(own);
             if (bRefs)
                 chara.ValidateFlows(own);
         }
-    for (cVector<cEdItem>* pList : {&m_vItemPalette, &m_vItem})
-        for (cEdItem& item : *pList)
+    };
+    auto items = [&](auto& list)
+    {
+        for (cEdItem& item : list)
         {
             item.Validate(own);
             if (bRefs)
                 item.ValidateCommands(own);
         }
+    };
+    blocks(m_vBlockPalette);
+    blocks(m_vBlock);
+    charas(m_vCharaPalette);
+    charas(m_vChara);
+    items(m_vItemPalette);
+    items(m_vItem);
 }
 
 namespace
 {
 // The three steps in this order, so that a placed entry sees its stage palette source refreshed from
 // the common palette first.
-template <class T> void RefreshInherit(cVector<T>& palette, cVector<T>& cells, const cEntryContext& context)
+template <class T, class TLayer>
+void RefreshInherit(cVector<T>& palette, TLayer& cells, const cEntryContext& context)
 {
     for (T& entry : palette)
         if (!entry.IsEmpty() && entry.m_cInheritSrc == INHERIT_COMMON)
@@ -498,9 +511,9 @@ template <class T> void RefreshInherit(cVector<T>& palette, cVector<T>& cells, c
             entry.ApplyInherit(context);
 }
 
-template <class T> void RefreshListInherit(cVector<T>& cells, const cEntryContext& context)
+template <class TLayer> void RefreshListInherit(TLayer& cells, const cEntryContext& context)
 {
-    for (T& entry : cells)
+    for (auto& entry : cells)
         if (!entry.IsEmpty() && entry.m_cInheritSrc == INHERIT_STAGE)
             entry.ApplyInherit(context);
 }

@@ -7,12 +7,16 @@
 #pragma once
 
 #include "common/checked_vector.h"
+#include "common/large_block_allocator.h"
 #include "common/record.h"
 #include "project/chara_entry.h"
 #include "project/item_entry.h"
 #include "project/stage_parts.h"
 
 #include <string>
+
+// A layer of cells: a large stage's layers are many megabytes each, built whole on every load.
+template <class T> using cCellLayer = cVector<T, cLargeBlockAllocator<T>>;
 
 class cStage : public cRecord
 {
@@ -45,9 +49,9 @@ public:
     };
 
     std::string m_strName; // "ステージ名"
-    cVector<cEdBlock> m_vBlock;
-    cVector<cEdChara> m_vChara;
-    cVector<cEdItem> m_vItem;
+    cCellLayer<cEdBlock> m_vBlock;
+    cCellLayer<cEdChara> m_vChara;
+    cCellLayer<cEdItem> m_vItem;
     cVector<cEdBlock> m_vBlockPalette;
     cVector<cEdChara> m_vCharaPalette;
     cVector<cEdItem> m_vItemPalette;

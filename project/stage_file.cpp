@@ -20,7 +20,7 @@ constexpr int kMinCellBytes = 4 + kMinRecordBytes + 4;
 
 // Gives every occupied cell its inheritance (which may empty it) and counts the cells that are
 // occupied afterwards: the count the layer's list starts with.
-template <class T> int ApplyInheritAndCount(cStage& stage, cVector<T>& cells, const cEntryContext& context)
+template <class TLayer> int ApplyInheritAndCount(cStage& stage, TLayer& cells, const cEntryContext& context)
 {
     int nCount = 0;
     for (int y = 0; y < stage.m_nHeight; ++y)
@@ -29,7 +29,7 @@ template <class T> int ApplyInheritAndCount(cStage& stage, cVector<T>& cells, co
             const int nCell = stage.CellIndex(x, y);
             if (!IsListIndex(nCell, cells.size()))
                 continue;
-            T& entry = cells[static_cast<size_t>(nCell)];
+            auto& entry = cells[static_cast<size_t>(nCell)];
             if (entry.IsEmpty())
                 continue;
             entry.ApplyInherit(context);
@@ -48,7 +48,7 @@ template <class T> void WriteCell(cStage& stage, T& entry, int nCell, FILE* fp)
 }
 
 // The occupied cells of a layer in row order, after their count.
-template <class T> void WriteLayer(cStage& stage, cVector<T>& cells, int nCount, FILE* fp)
+template <class TLayer> void WriteLayer(cStage& stage, TLayer& cells, int nCount, FILE* fp)
 {
     WriteRecordCount(fp, nCount);
     for (int y = 0; y < stage.m_nHeight; ++y)
@@ -68,7 +68,7 @@ struct cStoredLayout
     int m_nPitchShift;
 };
 
-template <class T> void ReadLayer(cStage& stage, cVector<T>& cells, const cStoredLayout& layout, FILE* fp)
+template <class TLayer> void ReadLayer(cStage& stage, TLayer& cells, const cStoredLayout& layout, FILE* fp)
 {
     const bool bSameLayout = layout.m_nPitchShift == stage.m_nPitchShift;
     int nCount = 0;

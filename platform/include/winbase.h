@@ -10,5 +10,6 @@ BOOL CloseHandle(HANDLE hObject);
 #include "libloaderapi.h"
 #include "processthreadsapi.h"
 #include "synchapi.h"
+#include "memoryapi.h"
 #include "sysinfoapi.h"
 #include "winstring.h"

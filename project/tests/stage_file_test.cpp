@@ -485,3 +485,47 @@ TEST_F(StageFileTest, EveryLayerAndBothHeldItemOrdersRoundTrip)
 }
 
 } // namespace
+
+namespace
+{
+
+// Layers of many cells take their storage from large blocks of virtual memory; they must write,
+// read and resize exactly as small ones do, also across the size where the storage changes kind.
+TEST_F(StageFileTest, LargeLayersRoundTripAndResizeAcrossTheirStorage)
+{
+    cStage& stage = Stage();
+    ASSERT_EQ(stage.SetSize(300, 40, 0, 0), 1);
+    ASSERT_GE(stage.m_vBlock.capacity() * sizeof(cEdBlock), cLargeBlockAllocator<cEdBlock>::kLargeBytes);
+    stage.m_vBlock[stage.CellIndex(0, 0)] = Occupied<cEdBlock>(7);
+    stage.m_vBlock[stage.CellIndex(299, 39)] = Occupied<cEdBlock>(8);
+    stage.m_vItem[stage.CellIndex(150, 20)] = Occupied<cEdItem>(9);
+    cEdChara holder = Occupied<cEdChara>(2, "持つ");
+    holder.m_bHoldItem = 1;
+    holder.m_vFlow.resize(2);
+    holder.m_vFlow[1].m_cTrigger = FLOWTRIGGER_DIED;
+    stage.m_vChara[stage.CellIndex(150, 20)] = holder;
+    stage.m_vChara[stage.CellIndex(299, 0)] = Occupied<cEdChara>(3);
+    ASSERT_EQ(stage.Save("large.vexa_779"), 1);
+    EXPECT_EQ(stage.m_vChara[stage.CellIndex(150, 20)].m_nHeldItem, 0);
+
+    {
+        cStage read;
+        cEntryContextScope scope(m_Context.WithStage(&read));
+        ASSERT_TRUE(ReadStageFile(read, "large.vexa_779"));
+        ASSERT_EQ(read.m_nPitch, 512);
+        EXPECT_EQ(read.m_vBlock[read.CellIndex(299, 39)].m_sGraphic, 8);
+        EXPECT_EQ(read.m_vChara[read.CellIndex(150, 20)], stage.m_vChara[stage.CellIndex(150, 20)]);
+        ASSERT_EQ(read.Save("again.vexa_779"), 1);
+        EXPECT_EQ(ReadBytes("again.vexa_779"), ReadBytes("large.vexa_779"));
+    }
+
+    // Down to heap-sized layers keeping the bottom right corner, then up again keeping it there.
+    ASSERT_EQ(stage.SetSize(20, 15, 1, 1), 1);
+    ASSERT_LT(stage.m_vBlock.capacity() * sizeof(cEdBlock), cLargeBlockAllocator<cEdBlock>::kLargeBytes);
+    EXPECT_EQ(stage.m_vBlock[stage.CellIndex(19, 14)].m_sGraphic, 8);
+    ASSERT_EQ(stage.SetSize(400, 50, 1, 1), 1);
+    EXPECT_EQ(stage.m_vBlock[stage.CellIndex(399, 49)].m_sGraphic, 8);
+    EXPECT_TRUE(stage.m_vBlock[stage.CellIndex(19, 14)].IsEmpty());
+}
+
+} // namespace

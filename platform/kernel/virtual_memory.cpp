@@ -1,0 +1,90 @@
+// VirtualAlloc and VirtualFree over anonymous mappings. A block of a megabyte or more is rounded up
+// to whole 2 MB pieces on a 2 MB boundary and offered to the kernel for transparent huge pages: on
+// a system that gives them only to regions that ask, filling 100 MB of fresh memory otherwise costs
+// 25,000 page faults.
+#include <windows.h>
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+
+namespace
+{
+constexpr SIZE_T kLargeBlock = SIZE_T{1} << 20;
+constexpr SIZE_T kHugePage = SIZE_T{2} << 20;
+constexpr SIZE_T kPage = 4096;
+
+// Each block's mapped length, by the address VirtualAlloc gave: VirtualFree gets no size.
+std::mutex g_BlockLock;
+std::map<std::uintptr_t, SIZE_T>& Blocks()
+{
+    static std::map<std::uintptr_t, SIZE_T> s_Blocks;
+    return s_Blocks;
+}
+
+SIZE_T RoundUp(SIZE_T n, SIZE_T nUnit)
+{
+    return (n + nUnit - 1) / nUnit * nUnit;
+}
+} // namespace
+
+LPVOID VirtualAlloc(LPVOID lpAddress, SIZE_T dwSize, DWORD flAllocationType, DWORD flProtect)
+{
+    if (lpAddress != nullptr || dwSize == 0 || flAllocationType != (MEM_RESERVE | MEM_COMMIT) ||
+        flProtect != PAGE_READWRITE || dwSize > (SIZE_T{1} << 46))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    const bool bLarge = dwSize >= kLargeBlock;
+    const SIZE_T nBytes = RoundUp(dwSize, bLarge ? kHugePage : kPage);
+    // A large block is cut out of a mapping one huge page longer, so that it can start on a boundary.
+    const SIZE_T nMapped = bLarge ? nBytes + kHugePage : nBytes;
+    void* p = mmap(nullptr, nMapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+    {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    std::uintptr_t nStart = reinterpret_cast<std::uintptr_t>(p);
+    if (bLarge)
+    {
+        const std::uintptr_t nAligned = RoundUp(nStart, kHugePage);
+        if (nAligned > nStart)
+            munmap(p, nAligned - nStart);
+        const std::uintptr_t nEnd = reinterpret_cast<std::uintptr_t>(p) + nMapped;
+        if (nEnd > nAligned + nBytes)
+            munmap(reinterpret_cast<void*>(nAligned + nBytes), nEnd - (nAligned + nBytes));
+        nStart = nAligned;
+        // Only advice: where the kernel has no huge pages the block works with small ones.
+        madvise(reinterpret_cast<void*>(nStart), nBytes, MADV_HUGEPAGE);
+    }
+    std::lock_guard<std::mutex> lock(g_BlockLock);
+    Blocks()[nStart] = nBytes;
+    return reinterpret_cast<LPVOID>(nStart);
+}
+
+BOOL VirtualFree(LPVOID lpAddress, SIZE_T dwSize, DWORD dwFreeType)
+{
+    if (lpAddress == nullptr || dwSize != 0 || dwFreeType != MEM_RELEASE)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    SIZE_T nBytes = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_BlockLock);
+        const auto it = Blocks().find(reinterpret_cast<std::uintptr_t>(lpAddress));
+        if (it == Blocks().end())
+        {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        nBytes = it->second;
+        Blocks().erase(it);
+    }
+    munmap(lpAddress, nBytes);
+    return TRUE;
+}

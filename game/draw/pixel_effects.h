@@ -33,6 +33,10 @@ bool DDBltColorChange(DDSURFACEDATA* lpDst, int dx, int dy, int w, int h, DDSURF
 bool DDBltTranslucent(DDSURFACEDATA* lpDst, int dx, int dy, int w, int h, DDSURFACEDATA* lpSrc, int sx,
                       int sy, int bTransparent, const BYTE* lpBlendTable, int nAlpha);
 
+// The half-transparent character effect: the translucent copy at transparency 128.
+bool DDBltTranslucentHalf(DDSURFACEDATA* lpDst, int dx, int dy, int w, int h, DDSURFACEDATA* lpSrc, int sx,
+                          int sy, int bTransparent, const BYTE* lpBlendTable);
+
 // A disc of radius r around (cx, cy) drawn from around (scx, scy) of the source as through a
 // magnifying glass; a smaller distance d magnifies more. bClear 1 (Direct3D, 32 bits) sets the
 // pixels of the square around the disc that get no source pixel to 0.
@@ -45,7 +49,7 @@ bool DDBltLens(DDSURFACEDATA* lpDst, int cx, int cy, int r, int d, DDSURFACEDATA
 bool DDBltRotate(DDSURFACEDATA* lpDst, int cx, int cy, int w, int h, int px, int py, int nAngle,
                  DDSURFACEDATA* lpSrc, int sx, int sy, int bTransparent);
 
-// The names stage play calls two of them by.
+// The names stage play calls three of them by.
 inline bool DDBlurMosaic(DDSURFACEDATA* lpDst, int dx, int dy, int w, int h, int rx, int ry,
                          DDSURFACEDATA* lpSrc, int sx, int sy, int bTransparent)
 {
@@ -58,4 +62,10 @@ inline bool DDBltPalTable(DDSURFACEDATA* lpDst, int dx, int dy, int w, int h, DD
 {
     return DDBltColorChange(lpDst, dx, dy, w, h, lpSrc, sx, sy, bTransparent, lpPalette, lpBlendTable, nColor,
                             nStrength);
+}
+
+inline bool DDBltHalf(DDSURFACEDATA* lpDst, int dx, int dy, int w, int h, DDSURFACEDATA* lpSrc, int sx,
+                      int sy, int bTransparent, const BYTE* lpBlendTable)
+{
+    return DDBltTranslucentHalf(lpDst, dx, dy, w, h, lpSrc, sx, sy, bTransparent, lpBlendTable);
 }

@@ -546,6 +546,12 @@ bool DDBltTranslucent(DDSURFACEDATA* lpDst, int dx, int dy, int w, int h, DDSURF
     return TranslucentDD(lpDst, dx, dy, w, h, lpSrc, sx, sy, bTransparent, lpBlendTable);
 }
 
+bool DDBltTranslucentHalf(DDSURFACEDATA* lpDst, int dx, int dy, int w, int h, DDSURFACEDATA* lpSrc, int sx,
+                          int sy, int bTransparent, const BYTE* lpBlendTable)
+{
+    return DDBltTranslucent(lpDst, dx, dy, w, h, lpSrc, sx, sy, bTransparent, lpBlendTable, 128);
+}
+
 bool DDBltRotate(DDSURFACEDATA* lpDst, int cx, int cy, int w, int h, int px, int py, int nAngle,
                  DDSURFACEDATA* lpSrc, int sx, int sy, int bTransparent)
 {

@@ -196,6 +196,23 @@ TEST_P(cTranslucent, LockedPixelsMixHalfWayWhateverTheTransparency)
     }
 }
 
+TEST_P(cTranslucent, TheHalfCopyIsTheTranslucentCopyAt128)
+{
+    DDSURFACEDATA* lpSrc = Source(4, 4);
+    Paint(lpSrc,
+          [this](int x, int y) {
+              return x == 1 ? (D3D() ? 0u : Bpp() == 8 ? 0u : Key()) : Code(x, y);
+          });
+    DDSURFACEDATA* lpDst = Dest(8, 8);
+    Paint(lpDst, [this](int x, int y) { return Code(y, x); });
+    EXPECT_TRUE(DDBltTranslucent(lpDst, 1, 1, 4, 3, lpSrc, 0, 0, 1, m_Table.data(), 128));
+    const std::vector<DWORD> expected = Pixels(lpDst);
+    Paint(lpDst, [this](int x, int y) { return Code(y, x); });
+    EXPECT_TRUE(DDBltTranslucentHalf(lpDst, 1, 1, 4, 3, lpSrc, 0, 0, 1, m_Table.data()));
+    EXPECT_EQ(Pixels(lpDst), expected);
+    EXPECT_FALSE(DDBltHalf(nullptr, 1, 1, 4, 3, lpSrc, 0, 0, 1, m_Table.data()));
+}
+
 TEST_P(cTranslucent, HolesAreFilledAndTransparentSourcePixelsSkipped)
 {
     if (D3D())
@@ -392,6 +409,15 @@ TEST_P(cDeviceQuad, TheTranslucentCopyTakesItsTransparencyOnTheDeviceOnly)
             const UINT nLocks = Locks();
             EXPECT_TRUE(DDBltTranslucent(lpDst, 2, 2, 4, 4, lpSrc, 0, 0, 0, nullptr, nAlpha));
             EXPECT_EQ(Locks() == nLocks, bDevice);
+            if (bDevice && nAlpha == 128)
+            {
+                EXPECT_EQ(QuadDiffuse(lpSrc), 0x7FFFFFFFu);
+                const DWORD dwTranslucent = At(lpDst, 3, 3);
+                Fill(lpDst, dwBack);
+                EXPECT_TRUE(DDBltTranslucentHalf(lpDst, 2, 2, 4, 4, lpSrc, 0, 0, 0, nullptr));
+                EXPECT_EQ(QuadDiffuse(lpSrc), 0x7FFFFFFFu) << "the half copy";
+                EXPECT_EQ(At(lpDst, 3, 3), dwTranslucent);
+            }
             const DWORD got = At(lpDst, 3, 3);
             if (bDevice)
             {

@@ -201,6 +201,30 @@ cSpan BlockSpan(cSpan landing, int64_t n)
 
 // ---- Lens --------------------------------------------------------------------------------------
 
+// trunc(a / z + 0.5) and trunc(b / z + 0.5) with z = sqrt(z2), the root and the quotients in
+// extended precision. Double precision gives the same result unless the sum lies within a hair of
+// an integer, where the extended one decides; bFast says the integers are exact in a double.
+inline void LensOffset(int64_t z2, int64_t a, int64_t b, bool bFast, int64_t& u, int64_t& v)
+{
+    if (bFast)
+    {
+        const double z = std::sqrt(static_cast<double>(z2));
+        const double tu = static_cast<double>(a) / z + 0.5;
+        const double tv = static_cast<double>(b) / z + 0.5;
+        const double eu = std::fabs(tu - std::nearbyint(tu));
+        const double ev = std::fabs(tv - std::nearbyint(tv));
+        if (eu > 1e-9 * (1.0 + std::fabs(tu)) && ev > 1e-9 * (1.0 + std::fabs(tv)))
+        {
+            u = static_cast<int64_t>(tu);
+            v = static_cast<int64_t>(tv);
+            return;
+        }
+    }
+    const long double z = std::sqrt(static_cast<long double>(z2));
+    u = static_cast<int64_t>(static_cast<long double>(a) / z + 0.5L);
+    v = static_cast<int64_t>(static_cast<long double>(b) / z + 0.5L);
+}
+
 // The disc's pixels inside the destination. put(destination pixel, source pixel) draws or skips and
 // gives false when the source pixel counts as missing (the clear flag then clears the pixel).
 template <class T, class Put>
@@ -214,6 +238,8 @@ void LensPixels(const cPixelFrame& frame, int cx, int cy, int r, int64_t d, int6
     const cSpan rows = square.Inside(cy, frame.DstHeight());
     const cSpan cols = square.Inside(cx, frame.DstWidth());
     const int64_t nSrcWidth = frame.SrcWidth(), nSrcHeight = frame.SrcHeight();
+    // F below 2^26: F², x × d and y × d are exact in a double.
+    const bool bFast = F < (int64_t{1} << 26);
     for (int64_t y = rows.m_nFirst; y < rows.m_nEnd; ++y)
     {
         T* row = frame.DstRow<T>(cy + y);
@@ -226,13 +252,9 @@ void LensPixels(const cPixelFrame& frame, int cx, int cy, int r, int64_t d, int6
                     row[cx + x] = 0;
                 continue;
             }
-            const long double z = std::sqrt(static_cast<long double>(F2 - nDist2));
             int64_t u = x, v = y;
-            if (z != 0)
-            {
-                u = static_cast<int64_t>(static_cast<long double>(x * d) / z + 0.5L);
-                v = static_cast<int64_t>(static_cast<long double>(y * d) / z + 0.5L);
-            }
+            if (F2 != nDist2)
+                LensOffset(F2 - nDist2, x * d, y * d, bFast, u, v);
             const int64_t px = scx + u, py = scy + v;
             if (px < 0 || px >= nSrcWidth || py < 0 || py >= nSrcHeight)
             {

@@ -98,6 +98,14 @@ struct cSums
     }
 };
 
+// sum / count, unsigned and truncating; in 32 bits when the sum fits, which is quicker.
+inline unsigned Average(int64_t nSum, int64_t nCount)
+{
+    if (nSum <= UINT32_MAX && nCount <= UINT32_MAX)
+        return static_cast<uint32_t>(nSum) / static_cast<uint32_t>(nCount);
+    return static_cast<unsigned>(static_cast<uint64_t>(nSum) / static_cast<uint64_t>(nCount));
+}
+
 // The blur's columns of box sums, kept between calls so that a frame of blurs allocates nothing.
 std::vector<cSums>& ColumnSums()
 {
@@ -174,11 +182,9 @@ void BlurPixels(const cPixelFrame& frame, int dx, int dy, int w, int h, int rx, 
                 continue;
             if (box.m_nCount == 0)
                 continue;
-            const auto n = static_cast<uint64_t>(box.m_nCount);
             T& d = out[dx + c];
-            d = write(d, static_cast<unsigned>(static_cast<uint64_t>(box.m_nRed) / n),
-                      static_cast<unsigned>(static_cast<uint64_t>(box.m_nGreen) / n),
-                      static_cast<unsigned>(static_cast<uint64_t>(box.m_nBlue) / n));
+            d = write(d, Average(box.m_nRed, box.m_nCount), Average(box.m_nGreen, box.m_nCount),
+                      Average(box.m_nBlue, box.m_nCount));
         }
     }
 }
@@ -201,6 +207,13 @@ cSpan BlockSpan(cSpan landing, int64_t n)
 
 // ---- Lens --------------------------------------------------------------------------------------
 
+// Whether t (truncated to i) lies clearly away from every integer, where trunc cannot change.
+inline bool ClearOfInteger(double t, int64_t i)
+{
+    const double f = std::fabs(t - static_cast<double>(i)); // 0 to 1
+    return std::min(f, 1.0 - f) > 1e-9 * (1.0 + std::fabs(t));
+}
+
 // trunc(a / z + 0.5) and trunc(b / z + 0.5) with z = sqrt(z2), the root and the quotients in
 // extended precision. Double precision gives the same result unless the sum lies within a hair of
 // an integer, where the extended one decides; bFast says the integers are exact in a double.
@@ -208,15 +221,15 @@ inline void LensOffset(int64_t z2, int64_t a, int64_t b, bool bFast, int64_t& u,
 {
     if (bFast)
     {
-        const double z = std::sqrt(static_cast<double>(z2));
-        const double tu = static_cast<double>(a) / z + 0.5;
-        const double tv = static_cast<double>(b) / z + 0.5;
-        const double eu = std::fabs(tu - std::nearbyint(tu));
-        const double ev = std::fabs(tv - std::nearbyint(tv));
-        if (eu > 1e-9 * (1.0 + std::fabs(tu)) && ev > 1e-9 * (1.0 + std::fabs(tv)))
+        // One root and one reciprocal: the few ulps this costs stay far inside the margin below.
+        const double r = 1.0 / std::sqrt(static_cast<double>(z2));
+        const double tu = static_cast<double>(a) * r + 0.5;
+        const double tv = static_cast<double>(b) * r + 0.5;
+        const auto iu = static_cast<int64_t>(tu), iv = static_cast<int64_t>(tv);
+        if (ClearOfInteger(tu, iu) && ClearOfInteger(tv, iv))
         {
-            u = static_cast<int64_t>(tu);
-            v = static_cast<int64_t>(tv);
+            u = iu;
+            v = iv;
             return;
         }
     }

@@ -320,6 +320,21 @@ TEST_P(cRotate, AHugeRectangleVisitsOnlyTheDestination)
     EXPECT_EQ(At(lpDst, 0, 0), Background()) << "nothing of the source lands there";
 }
 
+TEST_P(cRotate, TheScreenRotationOnLockedPixelsLeavesTheFillInTheCorners)
+{
+    if (D3D())
+        GTEST_SKIP() << "Direct3D draws it by the device (cDeviceQuad)";
+    DDSURFACEDATA* lpWork = Make(640, 480, DTMEMORYTYPE_SYSTEM, 1);
+    DDFillRect(lpWork, 0, 0, 640, 480, 40);
+    DDFillRect(&g_BackBufferSD, 0, 0, 640, 480, 16);
+    const DWORD dwFill = At(&g_BackBufferSD, 0, 0);
+    EXPECT_TRUE(DDBltRotate(&g_BackBufferSD, 320, 240, 640, 480, 320, 240, 45, lpWork, 0, 0, 0));
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{639, 0}, std::pair{0, 479}, std::pair{639, 479}})
+        EXPECT_EQ(At(&g_BackBufferSD, x, y), dwFill) << x << "," << y;
+    EXPECT_EQ(At(&g_BackBufferSD, 320, 240), At(lpWork, 0, 0));
+    EXPECT_EQ(At(&g_BackBufferSD, 320, 20), At(lpWork, 0, 0)) << "the picture's middle column, turned";
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, cRotate, ::testing::ValuesIn(pixtest::kEffectModes), drawtest::ModeName);
 
 // ---- The device quad ---------------------------------------------------------------------------

@@ -570,6 +570,26 @@ TEST_P(cDeviceQuad, AMirroredSourceReadsFlippedOnBothPaths)
         EXPECT_EQ(At(lpPicture, 1 + x, 2), Code(x, 0)) << x;
 }
 
+TEST_P(cDeviceQuad, TheScreenIsTheVirtualBackBufferWhileThatIsOn)
+{
+    DDSURFACEDATA* lpSrc = Texture(4, 4, false);
+    Paint(lpSrc, [this](int x, int y) { return Code(x, y); });
+    DDFillRect(&g_BackBufferSD, 0, 0, 640, 480, 16);
+    DDSetVirtualBack(1);
+    DDFillRect(&g_BackBufferSD, 0, 0, 640, 480, 40);
+    const DWORD dwVirtual = At(&g_VirBackBufferSD, 0, 0);
+    EXPECT_TRUE(DDBltMosaic(&g_BackBufferSD, 0, 0, 4, 4, 1, lpSrc, 0, 0, 0));
+    EXPECT_TRUE(DDBltRotate(&g_BackBufferSD, 12, 2, 4, 4, 2, 2, 0, lpSrc, 0, 0, 0));
+    // Written into the virtual back buffer, as a texture (no R5G6B5 packing); the screen untouched.
+    EXPECT_EQ(At(&g_VirBackBufferSD, 1, 2), Code(1, 2) | (Bpp() == 32 ? 0xFF000000u : 0u));
+    EXPECT_EQ(At(&g_VirBackBufferSD, 11, 2), Code(1, 2));
+    EXPECT_EQ(At(&g_VirBackBufferSD, 5, 5), dwVirtual);
+    lpDTCon->m_bVirtualBack = 0;
+    const DWORD dwScreen = At(&g_BackBufferSD, 100, 100);
+    EXPECT_EQ(At(&g_BackBufferSD, 1, 2), dwScreen);
+    EXPECT_EQ(At(&g_BackBufferSD, 11, 2), dwScreen);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, cDeviceQuad, ::testing::ValuesIn(kDeviceModes), drawtest::ModeName);
 
 } // namespace

@@ -98,13 +98,29 @@ struct cSums
     }
 };
 
-// sum / count, unsigned and truncating; in 32 bits when the sum fits, which is quicker.
-inline unsigned Average(int64_t nSum, int64_t nCount)
+// sum / n, unsigned and truncating. A box's count changes only at the rectangle's edges, so the
+// division becomes a multiplication by a reciprocal kept for the count: floor(s x m / 2^32) with
+// m = floor(2^32 / n) + 1 is exactly floor(s / n) while s < floor(2^32 / n) (so s x n < 2^32 and
+// s x m < 2^64); larger sums divide.
+struct cDivision
 {
-    if (nSum <= UINT32_MAX && nCount <= UINT32_MAX)
-        return static_cast<uint32_t>(nSum) / static_cast<uint32_t>(nCount);
-    return static_cast<unsigned>(static_cast<uint64_t>(nSum) / static_cast<uint64_t>(nCount));
-}
+    uint64_t m_nDivisor;
+    uint64_t m_nMultiplier;
+    uint64_t m_nLimit;
+
+    explicit cDivision(int64_t n)
+        : m_nDivisor(static_cast<uint64_t>(n)), m_nMultiplier((uint64_t{1} << 32) / m_nDivisor + 1),
+          m_nLimit((uint64_t{1} << 32) / m_nDivisor)
+    {
+    }
+    unsigned operator()(int64_t nSum) const
+    {
+        const auto s = static_cast<uint64_t>(nSum);
+        if (s < m_nLimit)
+            return static_cast<unsigned>((s * m_nMultiplier) >> 32);
+        return static_cast<unsigned>(s / m_nDivisor);
+    }
+};
 
 // The blur's columns of box sums, kept between calls so that a frame of blurs allocates nothing.
 std::vector<cSums>& ColumnSums()
@@ -167,6 +183,7 @@ void BlurPixels(const cPixelFrame& frame, int dx, int dy, int w, int h, int rx, 
         T* out = frame.DstRow<T>(dy + r);
         const int64_t c0 = outCols.m_nFirst;
         cSums box;
+        cDivision divide(1);
         for (int64_t c = std::max(nColFirst, c0 - rx); c < std::min(nColEnd, c0 + rx); ++c)
             box.Add(columns[static_cast<size_t>(c - nColFirst)], 1);
         for (int64_t c = c0; c < outCols.m_nEnd; ++c)
@@ -182,9 +199,10 @@ void BlurPixels(const cPixelFrame& frame, int dx, int dy, int w, int h, int rx, 
                 continue;
             if (box.m_nCount == 0)
                 continue;
+            if (static_cast<uint64_t>(box.m_nCount) != divide.m_nDivisor)
+                divide = cDivision(box.m_nCount);
             T& d = out[dx + c];
-            d = write(d, Average(box.m_nRed, box.m_nCount), Average(box.m_nGreen, box.m_nCount),
-                      Average(box.m_nBlue, box.m_nCount));
+            d = write(d, divide(box.m_nRed), divide(box.m_nGreen), divide(box.m_nBlue));
         }
     }
 }

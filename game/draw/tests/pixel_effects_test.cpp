@@ -117,22 +117,22 @@ TEST_P(cEffectRules, ARectanglePartlyOutsideIsTheSamePictureCropped)
         // Over the top-left corner and over the bottom-right corner.
         struct
         {
-            int x, y, shift;
+            int m_x, m_y, m_nShift;
         } const places[] = {{-3, -5, 8}, {W - 7, H - 9, FullBack() ? -8 : 8}};
         for (const auto& p : places)
         {
             Fill(lpDst, Background());
-            EXPECT_TRUE(Draw(e, lpDst, p.x, p.y, 12, 12, lpSrc, 0, 0, 1)) << kEffectNames[e];
+            EXPECT_TRUE(Draw(e, lpDst, p.m_x, p.m_y, 12, 12, lpSrc, 0, 0, 1)) << kEffectNames[e];
             const std::vector<DWORD> clipped = Pixels(lpDst);
             Fill(lpWhole, Background());
-            EXPECT_TRUE(Draw(e, lpWhole, p.x + p.shift, p.y + p.shift, 12, 12, lpSrc, 0, 0, 1))
+            EXPECT_TRUE(Draw(e, lpWhole, p.m_x + p.m_nShift, p.m_y + p.m_nShift, 12, 12, lpSrc, 0, 0, 1))
                 << kEffectNames[e];
             const std::vector<DWORD> whole = Pixels(lpWhole);
             int nDrawn = 0;
             for (int y = 0; y < H; ++y)
                 for (int x = 0; x < W; ++x)
                 {
-                    const int x2 = x + p.shift, y2 = y + p.shift;
+                    const int x2 = x + p.m_nShift, y2 = y + p.m_nShift;
                     if (x2 < 0 || y2 < 0 || x2 >= WW || y2 >= lpWhole->m_nHeight)
                         continue;
                     const DWORD got = clipped[static_cast<size_t>(y) * W + x];
@@ -329,13 +329,13 @@ TEST_P(cMosaic, BlockSizeOneCopiesExceptThe16BitRoundTrip)
         const DDCHANNELS& c = g_TexChannels;
         struct
         {
-            unsigned v, e;
+            unsigned m_nValue, m_nExpected;
         } const trips[] = {{16, 15}, {1, 0}, {0, 0}, {31, 31}};
         for (const auto& t : trips)
         {
-            Set(lpSrc, 0, 0, t.v << c.m_nBlueShift);
+            Set(lpSrc, 0, 0, t.m_nValue << c.m_nBlueShift);
             EXPECT_TRUE(DDBltMosaic(lpDst, 0, 0, 1, 1, 1, lpSrc, 0, 0, 0));
-            EXPECT_EQ(At(lpDst, 0, 0), t.e << c.m_nBlueShift) << t.v;
+            EXPECT_EQ(At(lpDst, 0, 0), t.m_nExpected << c.m_nBlueShift) << t.m_nValue;
         }
     }
 }
@@ -382,12 +382,12 @@ TEST_P(cMosaic, BlocksAreCutAtTheRectangleAndColouredByEachBranch)
     };
     const struct
     {
-        int bx, by, bw, bh;
+        int m_nX, m_nY, m_nW, m_nH;
     } blocks[] = {{0, 0, 3, 3}, {3, 0, 2, 3}, {0, 3, 3, 1}, {3, 3, 2, 1}};
     for (const auto& b : blocks)
-        for (int y = b.by; y < b.by + b.bh; ++y)
-            for (int x = b.bx; x < b.bx + b.bw; ++x)
-                EXPECT_EQ(At(lpDst, 2 + x, 2 + y), expected(b.bx, b.by, b.bw, b.bh)) << x << "," << y;
+        for (int y = b.m_nY; y < b.m_nY + b.m_nH; ++y)
+            for (int x = b.m_nX; x < b.m_nX + b.m_nW; ++x)
+                EXPECT_EQ(At(lpDst, 2 + x, 2 + y), expected(b.m_nX, b.m_nY, b.m_nW, b.m_nH)) << x << "," << y;
     EXPECT_EQ(At(lpDst, 7, 2), Background());
     EXPECT_EQ(At(lpDst, 2, 6), Background());
 }
@@ -473,14 +473,14 @@ TEST_P(cLens, EveryInnerPointOfAZeroDistanceReadsTheCentre)
     EXPECT_TRUE(DDBltLens(lpDst, 12, 12, 10, 0, lpSrc, 8, 8, 0, 0));
     const struct
     {
-        int x, y;
-        bool bRim;
+        int m_x, m_y;
+        bool m_bRim;
     } points[] = {{0, 0, false},  {3, -4, false}, {-9, 0, false}, {7, 7, false},
                   {-6, -8, true}, {-8, 6, true},  {6, -8, true},  {-8, -6, true}};
     for (const auto& p : points)
     {
-        const DWORD s = p.bRim ? Code(8 + p.x, 8 + p.y) : Code(8, 8);
-        EXPECT_EQ(At(lpDst, 12 + p.x, 12 + p.y), Copied(s)) << p.x << "," << p.y;
+        const DWORD s = p.m_bRim ? Code(8 + p.m_x, 8 + p.m_y) : Code(8, 8);
+        EXPECT_EQ(At(lpDst, 12 + p.m_x, 12 + p.m_y), Copied(s)) << p.m_x << "," << p.m_y;
     }
     // Rim points whose own offset lies off the source draw nothing.
     EXPECT_EQ(At(lpDst, 22, 12), Background());

@@ -48,8 +48,8 @@ TEST_P(cColorChange, EachStrengthOnLockedPixels)
     DDSURFACEDATA* lpDst = Dest(8, 8);
     struct cCase
     {
-        int nStrength;
-        unsigned r, g, b;
+        int m_nStrength;
+        unsigned m_r, m_g, m_b;
     };
     if (Bpp() == 32)
     {
@@ -65,8 +65,8 @@ TEST_P(cColorChange, EachStrengthOnLockedPixels)
         for (const cCase& c : D3D() ? d3d : dd)
         {
             Fill(lpDst, Background());
-            EXPECT_TRUE(Change(lpDst, lpSrc, 7, c.nStrength));
-            EXPECT_EQ(At(lpDst, 2, 2), Computed(c.r, c.g, c.b, Background())) << c.nStrength;
+            EXPECT_TRUE(Change(lpDst, lpSrc, 7, c.m_nStrength));
+            EXPECT_EQ(At(lpDst, 2, 2), Computed(c.m_r, c.m_g, c.m_b, Background())) << c.m_nStrength;
             EXPECT_EQ(At(lpDst, 3, 1), Background());
         }
     }
@@ -79,12 +79,12 @@ TEST_P(cColorChange, EachStrengthOnLockedPixels)
         for (const cCase& c : cases)
         {
             Fill(lpDst, Background());
-            EXPECT_TRUE(Change(lpDst, lpSrc, 9, c.nStrength));
-            DWORD expected = Computed(c.r, c.g, c.b);
+            EXPECT_TRUE(Change(lpDst, lpSrc, 9, c.m_nStrength));
+            DWORD expected = Computed(c.m_r, c.m_g, c.m_b);
             // On the R5G6B5 back buffer strength 1 sums the five-bit greens into the six-bit field.
-            if (FullBack() && c.nStrength == 1)
+            if (FullBack() && c.m_nStrength == 1)
                 expected = 15u << 11 | 31u << 5 | 12u;
-            EXPECT_EQ(At(lpDst, 2, 2), expected) << c.nStrength;
+            EXPECT_EQ(At(lpDst, 2, 2), expected) << c.m_nStrength;
         }
     }
     else if (Bpp() == 16)
@@ -97,8 +97,8 @@ TEST_P(cColorChange, EachStrengthOnLockedPixels)
         Fill(lpSrc, 31u << 11 | 10u);
         for (const cCase& c : cases)
         {
-            EXPECT_TRUE(Change(lpDst, lpSrc, 11, c.nStrength));
-            EXPECT_EQ(At(lpDst, 2, 2), c.r << 11 | c.g << 5 | c.b) << c.nStrength;
+            EXPECT_TRUE(Change(lpDst, lpSrc, 11, c.m_nStrength));
+            EXPECT_EQ(At(lpDst, 2, 2), c.m_r << 11 | c.m_g << 5 | c.m_b) << c.m_nStrength;
         }
     }
     else
@@ -255,9 +255,9 @@ TEST_P(cRotate, WhereEachSourcePixelLands)
     // the source's top-left corner at offset (py, -px) = (1, -2).
     struct
     {
-        int nAngle;
-        int (*pfnX)(int u, int v);
-        int (*pfnY)(int u, int v);
+        int m_nAngle;
+        int (*m_pfnX)(int u, int v);
+        int (*m_pfnY)(int u, int v);
     } const turns[] = {
         {0, [](int u, int) { return 6 + u; }, [](int, int v) { return 7 + v; }},
         {1440, [](int u, int) { return 6 + u; }, [](int, int v) { return 7 + v; }},
@@ -266,14 +266,14 @@ TEST_P(cRotate, WhereEachSourcePixelLands)
     for (const auto& t : turns)
     {
         Fill(lpDst, Background());
-        EXPECT_TRUE(DDBltRotate(lpDst, 8, 8, 5, 3, 2, 1, t.nAngle, lpSrc, 0, 0, 1));
+        EXPECT_TRUE(DDBltRotate(lpDst, 8, 8, 5, 3, 2, 1, t.m_nAngle, lpSrc, 0, 0, 1));
         const std::vector<DWORD> got = Pixels(lpDst);
         std::vector<DWORD> expected(got.size(), Background());
         const int W = lpDst->m_nWidth;
         for (int v = 0; v < 3; ++v)
             for (int u = 0; u < 5; ++u)
-                expected[static_cast<size_t>(t.pfnY(u, v)) * W + t.pfnX(u, v)] = Code(u, v); // unchanged
-        EXPECT_EQ(got, expected) << t.nAngle;
+                expected[static_cast<size_t>(t.m_pfnY(u, v)) * W + t.m_pfnX(u, v)] = Code(u, v); // unchanged
+        EXPECT_EQ(got, expected) << t.m_nAngle;
     }
 }
 
@@ -377,31 +377,31 @@ TEST_P(cDeviceQuad, TheColourChangeWeighsByTheFactorAlpha)
         Fill(lpSrc, Bpp() == 32 ? 0xFFFF0000u : 0xFC00u); // red 255, green 0
         const struct
         {
-            int nStrength;
-            DWORD dwDevice, dwLocked; // red of the result: A on the device, 255 W / 255 locked
+            int m_nStrength;
+            DWORD m_dwDevice, m_dwLocked; // red of the result: A on the device, 255 W / 255 locked
         } cases[] = {{1, 128, 127}, {2, 80, 64}, {3, 48, 32}, {4, 16, 16}, {5, 0, 0}};
         for (const auto& c : cases)
         {
             Fill(lpDst, Background());
             const UINT nLocks = Locks();
             EXPECT_TRUE(
-                DDBltColorChange(lpDst, 2, 2, 4, 4, lpSrc, 0, 0, 0, palette, nullptr, 3, c.nStrength));
+                DDBltColorChange(lpDst, 2, 2, 4, 4, lpSrc, 0, 0, 0, palette, nullptr, 3, c.m_nStrength));
             EXPECT_EQ(Locks() == nLocks, bDevice) << "drawn by the device exactly when it can";
             if (bDevice)
             {
                 DWORD dwFactor = 0;
                 lpDevice->GetRenderState(D3DRS_TEXTUREFACTOR, &dwFactor);
-                EXPECT_EQ(dwFactor, c.dwDevice << 24 | 0x00FF00u) << c.nStrength << " stays set";
+                EXPECT_EQ(dwFactor, c.m_dwDevice << 24 | 0x00FF00u) << c.m_nStrength << " stays set";
             }
             if (Bpp() != 32)
             {
-                EXPECT_NE(At(lpDst, 3, 3), Background()) << c.nStrength;
+                EXPECT_NE(At(lpDst, 3, 3), Background()) << c.m_nStrength;
                 continue;
             }
             // Texel red 255 and green 0 toward green 255: red keeps the weight, green the rest.
-            const DWORD r = bDevice ? c.dwDevice : c.dwLocked;
-            const DWORD g = bDevice ? 255 - c.dwDevice : (c.nStrength == 1 ? 127 : 255 - c.dwLocked);
-            EXPECT_EQ(At(lpDst, 3, 3), 0xFF000000u | r << 16 | g << 8) << c.nStrength << " " << bDevice;
+            const DWORD r = bDevice ? c.m_dwDevice : c.m_dwLocked;
+            const DWORD g = bDevice ? 255 - c.m_dwDevice : (c.m_nStrength == 1 ? 127 : 255 - c.m_dwLocked);
+            EXPECT_EQ(At(lpDst, 3, 3), 0xFF000000u | r << 16 | g << 8) << c.m_nStrength << " " << bDevice;
             EXPECT_EQ(At(lpDst, 6, 3), Background());
         }
     }

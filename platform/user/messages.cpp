@@ -289,7 +289,7 @@ BOOL TranslateMessage(const MSG* lpMsg)
             MSG m = *lpMsg;
             m.message = uChar;
             m.wParam = static_cast<BYTE>(*it);
-            queue->m_posted.push_front(m);
+            queue->m_Posted.push_front(m);
         }
         queue->m_bPostedSinceLook = true;
         queue->WakeLocked();

@@ -57,7 +57,7 @@ class cPenDrawer
 public:
     cPenDrawer(cDcObject& dc, cDrawView& view) : m_Dc(dc), m_View(view), m_Pen(*dc.m_pPen)
     {
-        m_dwPen = ColorToPixel(view.m_Surface, m_Pen.m_Color);
+        m_dwPen = ColorToPixel(view.m_Surface, m_Pen.m_crColor);
         m_dwBack = ColorToPixel(view.m_Surface, dc.m_crBkColor & 0x00FFFFFF);
         m_pDash = m_Pen.m_nWidth == 1 ? DashPattern(m_Pen.m_nStyle) : nullptr;
     }
@@ -202,13 +202,13 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
         // Without a pen Windows fills one pixel less to the right and below.
         if (!hollow)
             FillRop(view, RECT{r.left, r.top, r.right - 1, r.bottom - 1},
-                    PatternValue(view.m_Surface, dc->m_pBrush->m_Color), 0xF0);
+                    PatternValue(view.m_Surface, dc->m_pBrush->m_crColor), 0xF0);
         EndDraw(view);
         return TRUE;
     }
     if (!hollow)
         FillRop(view, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1},
-                PatternValue(view.m_Surface, dc->m_pBrush->m_Color), 0xF0);
+                PatternValue(view.m_Surface, dc->m_pBrush->m_crColor), 0xF0);
     int w = dc->m_pPen->m_nWidth;
     RECT path{r.left, r.top, r.right - 1, r.bottom - 1};
     if (dc->m_pPen->m_nStyle == PS_INSIDEFRAME && w > 1)
@@ -236,7 +236,7 @@ int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
     {
         if (brush->m_nStyle == BS_NULL)
             return TRUE;
-        color = brush->m_Color;
+        color = brush->m_crColor;
     }
     else if (value >= 1 && value <= 31 && GetSysColorSource())
         color = GetSysColorSource()(static_cast<int>(value - 1));

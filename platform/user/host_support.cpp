@@ -36,7 +36,7 @@ cTopWindowInfo GetTopWindowInfo(HWND hTop)
         const RECT store = StoreRectInWindow(*w);
         info.m_rcClient = RECT{o.x, o.y, o.x + store.right - store.left, o.y + store.bottom - store.top};
         info.m_hOwner = w->m_hOwner;
-        text = w->m_Text;
+        text = w->m_strText;
     }
     info.m_strUtf8Title = Cp932ToUtf8(text);
     return info;

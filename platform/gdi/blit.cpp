@@ -11,7 +11,7 @@ bool Pattern(const cDcObject& dc, const cDrawView& view, DWORD& pattern)
 {
     if (!dc.m_pBrush || dc.m_pBrush->m_nStyle == BS_NULL)
         return false;
-    pattern = PatternValue(view.s, dc.m_pBrush->m_Color);
+    pattern = PatternValue(view.m_Surface, dc.m_pBrush->m_crColor);
     return true;
 }
 

@@ -17,15 +17,15 @@ void cDrawView::Touch(const RECT& r)
 {
     if (r.left >= r.right || r.top >= r.bottom)
         return;
-    if (touched.left >= touched.right || touched.top >= touched.bottom)
+    if (m_rcTouched.left >= m_rcTouched.right || m_rcTouched.top >= m_rcTouched.bottom)
     {
-        touched = r;
+        m_rcTouched = r;
         return;
     }
-    touched.left = std::min(touched.left, r.left);
-    touched.top = std::min(touched.top, r.top);
-    touched.right = std::max(touched.right, r.right);
-    touched.bottom = std::max(touched.bottom, r.bottom);
+    m_rcTouched.left = std::min(m_rcTouched.left, r.left);
+    m_rcTouched.top = std::min(m_rcTouched.top, r.top);
+    m_rcTouched.right = std::max(m_rcTouched.right, r.right);
+    m_rcTouched.bottom = std::max(m_rcTouched.bottom, r.bottom);
 }
 
 bool IntersectRects(RECT& out, const RECT& a, const RECT& b)
@@ -55,28 +55,29 @@ bool BeginDraw(cDcObject& dc, cDrawView& view)
     CheckSuspend();
     if (dc.m_pTarget)
     {
-        if (!dc.m_pTarget->Describe(view.s) || !view.s.m_pTop)
+        if (!dc.m_pTarget->Describe(view.m_Surface) || !view.m_Surface.m_pTop)
             return false;
-        view.pTarget = dc.m_pTarget;
-        view.origin = dc.m_ptOrigin;
+        view.m_pTarget = dc.m_pTarget;
+        view.m_ptOrigin = dc.m_ptOrigin;
     }
     else
     {
-        view.s = dc.m_pBitmap->Surface();
-        view.origin = POINT{0, 0};
+        view.m_Surface = dc.m_pBitmap->Surface();
+        view.m_ptOrigin = POINT{0, 0};
     }
-    RECT bounds{0, 0, view.s.m_nWidth, view.s.m_nHeight};
+    RECT bounds{0, 0, view.m_Surface.m_nWidth, view.m_Surface.m_nHeight};
     if (dc.m_bVisible)
-        IntersectRects(view.clip, bounds, dc.m_rcVisible);
+        IntersectRects(view.m_rcClip, bounds, dc.m_rcVisible);
     else
-        view.clip = bounds;
+        view.m_rcClip = bounds;
     return true;
 }
 
 void EndDraw(const cDrawView& view)
 {
-    if (view.pTarget && view.touched.left < view.touched.right && view.touched.top < view.touched.bottom)
-        view.pTarget->Touched(view.touched);
+    if (view.m_pTarget && view.m_rcTouched.left < view.m_rcTouched.right &&
+        view.m_rcTouched.top < view.m_rcTouched.bottom)
+        view.m_pTarget->Touched(view.m_rcTouched);
 }
 
 namespace
@@ -267,8 +268,8 @@ COLORREF SetTextColor(HDC hdc, COLORREF color)
     auto dc = LookupDc(hdc);
     if (!dc)
         return CLR_INVALID;
-    COLORREF old = dc->m_TextColor;
-    dc->m_TextColor = color;
+    COLORREF old = dc->m_crTextColor;
+    dc->m_crTextColor = color;
     return old;
 }
 
@@ -277,8 +278,8 @@ COLORREF SetBkColor(HDC hdc, COLORREF color)
     auto dc = LookupDc(hdc);
     if (!dc)
         return CLR_INVALID;
-    COLORREF old = dc->m_BkColor;
-    dc->m_BkColor = color;
+    COLORREF old = dc->m_crBkColor;
+    dc->m_crBkColor = color;
     return old;
 }
 

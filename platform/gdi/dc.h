@@ -35,8 +35,8 @@ public:
     std::shared_ptr<cFontObject> m_pFont;
     HGDIOBJ m_hFont = nullptr;
 
-    COLORREF m_TextColor = RGB(0, 0, 0);
-    COLORREF m_BkColor = RGB(255, 255, 255);
+    COLORREF m_crTextColor = RGB(0, 0, 0);
+    COLORREF m_crBkColor = RGB(255, 255, 255);
     int m_nBkMode = OPAQUE;
     POINT m_ptCurrent{0, 0};
     int m_nStyleStep = 0; // where a styled pen's dash pattern stands; MoveToEx starts it again
@@ -46,18 +46,18 @@ public:
 // (surface coordinates) it may change.
 struct cDrawView
 {
-    cPixelSurface s;
-    POINT origin{0, 0};
-    RECT clip{0, 0, 0, 0};
-    std::shared_ptr<cDcTarget> pTarget;
-    RECT touched{0, 0, 0, 0};
+    cPixelSurface m_Surface;
+    POINT m_ptOrigin{0, 0};
+    RECT m_rcClip{0, 0, 0, 0};
+    std::shared_ptr<cDcTarget> m_pTarget;
+    RECT m_rcTouched{0, 0, 0, 0};
 
     // DC coordinates to surface coordinates.
-    LONG X(LONG x) const { return x + origin.x; }
-    LONG Y(LONG y) const { return y + origin.y; }
+    LONG X(LONG x) const { return x + m_ptOrigin.x; }
+    LONG Y(LONG y) const { return y + m_ptOrigin.y; }
     bool Inside(LONG sx, LONG sy) const
     {
-        return sx >= clip.left && sx < clip.right && sy >= clip.top && sy < clip.bottom;
+        return sx >= m_rcClip.left && sx < m_rcClip.right && sy >= m_rcClip.top && sy < m_rcClip.bottom;
     }
     // Notes that the surface rectangle r (already clipped) changed.
     void Touch(const RECT& r);

@@ -220,8 +220,8 @@ bool cRealizedFont::Open(const LOGFONTA& log, bool bForceMono)
     if (m_bStandIn)
     {
         em = height > 0 ? height : height < 0 ? -height : 16;
-        m.nAscent = (em * 220 + 128) / 256;
-        m.nDescent = em - m.nAscent;
+        m.m_nAscent = (em * 220 + 128) / 256;
+        m.m_nDescent = em - m.m_nAscent;
     }
     else
     {
@@ -237,13 +237,13 @@ bool cRealizedFont::Open(const LOGFONTA& log, bool bForceMono)
         em = height < 0 ? -height : Scale(cell, static_cast<LONG>(upem), asc + desc);
         if (em < 1)
             em = 1;
-        m.nAscent = Scale(asc, em, upem);
-        m.nDescent = height > 0 ? height - m.nAscent : Scale(desc, em, upem);
+        m.m_nAscent = Scale(asc, em, upem);
+        m.m_nDescent = height > 0 ? height - m.m_nAscent : Scale(desc, em, upem);
     }
     if (em > 2048)
         return false; // beyond any size a screen shows; keeps glyph bitmaps bounded
-    m.nHeight = m.nAscent + m.nDescent;
-    m.nInternalLeading = m.nHeight - em;
+    m.m_nHeight = m.m_nAscent + m.m_nDescent;
+    m.m_nInternalLeading = m.m_nHeight - em;
     long avgUnits = os2 && os2->version != 0xFFFF && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : upem / 2;
     if (m_bStandIn)
         avgUnits = upem / 2;
@@ -251,22 +251,22 @@ bool cRealizedFont::Open(const LOGFONTA& log, bool bForceMono)
     LONG xEm = width ? Scale(width, static_cast<LONG>(upem), avgUnits) : em;
     if (xEm < 1 || xEm > 4096)
         return false;
-    m.nAveCharWidth = m_bStandIn ? xEm / 2 : Scale(avgUnits, xEm, upem);
-    if (width && m.nAveCharWidth != width)
-        m.nAveCharWidth = width;
-    m.nMaxCharWidth = m_bStandIn ? xEm : Scale(m_Face->bbox.xMax - m_Face->bbox.xMin, xEm, upem);
-    m.nWeight = log.lfWeight ? log.lfWeight : FW_NORMAL;
-    m.bFixedPitch = choice.m_bStandIn ? choice.m_bFixed : FT_IS_FIXED_WIDTH(m_Face) != 0;
-    m.bSmooth = !bForceMono && (log.lfQuality == ANTIALIASED_QUALITY || log.lfQuality == CLEARTYPE_QUALITY);
-    m.nUnderlinePos = std::max<LONG>(1, Scale(-m_Face->underline_position, em, upem));
-    m.nUnderlineThickness = std::max<LONG>(1, Scale(m_Face->underline_thickness, em, upem));
-    m.nStrikeoutPos =
-        os2 && os2->version != 0xFFFF ? Scale(os2->yStrikeoutPosition, em, upem) : m.nAscent / 3;
-    m.faceFile = choice.m_Face.m_strFile;
-    m_bBold = m.nWeight >= FW_SEMIBOLD && !(m_Face->style_flags & FT_STYLE_FLAG_BOLD);
+    m.m_nAveCharWidth = m_bStandIn ? xEm / 2 : Scale(avgUnits, xEm, upem);
+    if (width && m.m_nAveCharWidth != width)
+        m.m_nAveCharWidth = width;
+    m.m_nMaxCharWidth = m_bStandIn ? xEm : Scale(m_Face->bbox.xMax - m_Face->bbox.xMin, xEm, upem);
+    m.m_nWeight = log.lfWeight ? log.lfWeight : FW_NORMAL;
+    m.m_bFixedPitch = choice.m_bStandIn ? choice.m_bFixed : FT_IS_FIXED_WIDTH(m_Face) != 0;
+    m.m_bSmooth = !bForceMono && (log.lfQuality == ANTIALIASED_QUALITY || log.lfQuality == CLEARTYPE_QUALITY);
+    m.m_nUnderlinePos = std::max<LONG>(1, Scale(-m_Face->underline_position, em, upem));
+    m.m_nUnderlineThickness = std::max<LONG>(1, Scale(m_Face->underline_thickness, em, upem));
+    m.m_nStrikeoutPos =
+        os2 && os2->version != 0xFFFF ? Scale(os2->yStrikeoutPosition, em, upem) : m.m_nAscent / 3;
+    m.m_strFaceFile = choice.m_Face.m_strFile;
+    m_bBold = m.m_nWeight >= FW_SEMIBOLD && !(m_Face->style_flags & FT_STYLE_FLAG_BOLD);
     m_bItalic = log.lfItalic && !(m_Face->style_flags & FT_STYLE_FLAG_ITALIC);
     if (m_bBold)
-        m.nMaxCharWidth += 1;
+        m.m_nMaxCharWidth += 1;
     if (FT_Set_Pixel_Sizes(m_Face, static_cast<FT_UInt>(xEm), static_cast<FT_UInt>(em)) != 0)
         return false;
 
@@ -318,7 +318,7 @@ void cRealizedFont::Render(unsigned code, cGlyph& g)
             index = other;
         }
     }
-    bool smooth = m_Metrics.bSmooth;
+    bool smooth = m_Metrics.m_bSmooth;
     if (m_bItalic)
     {
         FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000}; // about 12 degrees
@@ -333,18 +333,18 @@ void cRealizedFont::Render(unsigned code, cGlyph& g)
         return;
     FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
-    g.nAdvance = static_cast<int>((slot->advance.x + 32) >> 6);
-    g.nLeft = slot->bitmap_left;
-    g.nTop = slot->bitmap_top;
-    g.nWidth = static_cast<int>(bm.width);
-    g.nHeight = static_cast<int>(bm.rows);
+    g.m_nAdvance = static_cast<int>((slot->advance.x + 32) >> 6);
+    g.m_nLeft = slot->bitmap_left;
+    g.m_nTop = slot->bitmap_top;
+    g.m_nWidth = static_cast<int>(bm.width);
+    g.m_nHeight = static_cast<int>(bm.rows);
     int extra = m_bBold ? 1 : 0;
-    int outWidth = g.nWidth + extra;
-    g.coverage.assign(static_cast<size_t>(outWidth) * g.nHeight, 0);
-    for (int y = 0; y < g.nHeight; ++y)
+    int outWidth = g.m_nWidth + extra;
+    g.m_vCoverage.assign(static_cast<size_t>(outWidth) * g.m_nHeight, 0);
+    for (int y = 0; y < g.m_nHeight; ++y)
     {
         const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
-        for (int x = 0; x < g.nWidth; ++x)
+        for (int x = 0; x < g.m_nWidth; ++x)
         {
             unsigned char v;
             if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
@@ -354,14 +354,14 @@ void cRealizedFont::Render(unsigned code, cGlyph& g)
                                         : static_cast<unsigned char>(row[x] * 255 / (bm.num_grays - 1));
             else
                 v = 0;
-            unsigned char* out = &g.coverage[static_cast<size_t>(y) * outWidth];
+            unsigned char* out = &g.m_vCoverage[static_cast<size_t>(y) * outWidth];
             out[x] = std::max(out[x], v);
             if (extra)
                 out[x + 1] = std::max(out[x + 1], v);
         }
     }
-    g.nWidth = outWidth;
-    g.nAdvance += extra;
+    g.m_nWidth = outWidth;
+    g.m_nAdvance += extra;
 }
 
 std::shared_ptr<cRealizedFont> RealizeFont(const LOGFONTA& log, bool bForceMono)

@@ -23,12 +23,12 @@ public:
 // relative to the pen on the baseline.
 struct cGlyph
 {
-    int nLeft = 0; // first column, right of the pen
-    int nTop = 0;  // first row, above the baseline
-    int nWidth = 0;
-    int nHeight = 0;
-    int nAdvance = 0;
-    std::basic_string<unsigned char> coverage; // nWidth x nHeight, rows top-down
+    int m_nLeft = 0; // first column, right of the pen
+    int m_nTop = 0;  // first row, above the baseline
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    int m_nAdvance = 0;
+    std::basic_string<unsigned char> m_vCoverage; // m_nWidth x m_nHeight, rows top-down
 };
 
 class cRealizedFont;
@@ -39,19 +39,19 @@ std::shared_ptr<cRealizedFont> RealizeFont(const LOGFONTA& log, bool bForceMono)
 
 struct cFontMetrics
 {
-    LONG nHeight = 0;
-    LONG nAscent = 0;
-    LONG nDescent = 0;
-    LONG nInternalLeading = 0;
-    LONG nAveCharWidth = 0;
-    LONG nMaxCharWidth = 0;
-    LONG nWeight = 0;
-    bool bFixedPitch = false;
-    bool bSmooth = false;
-    LONG nUnderlinePos = 1; // rows below the baseline
-    LONG nUnderlineThickness = 1;
-    LONG nStrikeoutPos = 0; // rows above the baseline
-    std::string faceFile;   // the file the face came from
+    LONG m_nHeight = 0;
+    LONG m_nAscent = 0;
+    LONG m_nDescent = 0;
+    LONG m_nInternalLeading = 0;
+    LONG m_nAveCharWidth = 0;
+    LONG m_nMaxCharWidth = 0;
+    LONG m_nWeight = 0;
+    bool m_bFixedPitch = false;
+    bool m_bSmooth = false;
+    LONG m_nUnderlinePos = 1; // rows below the baseline
+    LONG m_nUnderlineThickness = 1;
+    LONG m_nStrikeoutPos = 0;  // rows above the baseline
+    std::string m_strFaceFile; // the file the face came from
 };
 
 const cFontMetrics& FontMetrics(const cRealizedFont& font);

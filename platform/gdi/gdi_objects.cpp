@@ -99,7 +99,7 @@ HGDIOBJ StockBrush(UINT style, COLORREF color)
 {
     auto brush = std::make_shared<cBrushObject>();
     brush->m_nStyle = style;
-    brush->m_Color = color;
+    brush->m_crColor = color;
     return AddStock(brush);
 }
 
@@ -107,7 +107,7 @@ HGDIOBJ StockPen(int style, COLORREF color)
 {
     auto pen = std::make_shared<cPenObject>();
     pen->m_nStyle = style;
-    pen->m_Color = color;
+    pen->m_crColor = color;
     return AddStock(pen);
 }
 
@@ -222,13 +222,13 @@ int GetObjectA(HANDLE h, int c, LPVOID pv)
         case eGdiKind::Brush:
         {
             const auto& b = static_cast<const cBrushObject&>(*object);
-            LOGBRUSH lb{b.m_nStyle, b.m_Color, 0};
+            LOGBRUSH lb{b.m_nStyle, b.m_crColor, 0};
             return copy(&lb, sizeof lb);
         }
         case eGdiKind::Pen:
         {
             const auto& p = static_cast<const cPenObject&>(*object);
-            LOGPEN lp{static_cast<UINT>(p.m_nStyle), POINT{p.m_nWidth, 0}, p.m_Color};
+            LOGPEN lp{static_cast<UINT>(p.m_nStyle), POINT{p.m_nWidth, 0}, p.m_crColor};
             return copy(&lp, sizeof lp);
         }
         case eGdiKind::Font:
@@ -248,7 +248,7 @@ int GetObjectA(HANDLE h, int c, LPVOID pv)
 HBRUSH CreateSolidBrush(COLORREF color)
 {
     auto brush = std::make_shared<cBrushObject>();
-    brush->m_Color = color & 0x00FFFFFF;
+    brush->m_crColor = color & 0x00FFFFFF;
     return static_cast<HBRUSH>(AddGdiObject(std::move(brush)));
 }
 
@@ -262,7 +262,7 @@ HPEN CreatePen(int iStyle, int cWidth, COLORREF color)
     auto pen = std::make_shared<cPenObject>();
     pen->m_nWidth = cWidth < 1 ? 1 : cWidth;
     pen->m_nStyle = (pen->m_nWidth > 1 && iStyle >= PS_DASH && iStyle <= PS_DASHDOTDOT) ? PS_SOLID : iStyle;
-    pen->m_Color = color & 0x00FFFFFF;
+    pen->m_crColor = color & 0x00FFFFFF;
     return static_cast<HPEN>(AddGdiObject(std::move(pen)));
 }
 

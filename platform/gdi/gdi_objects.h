@@ -56,7 +56,7 @@ public:
     eGdiKind Kind() const override { return kKind; }
 
     UINT m_nStyle = BS_SOLID;
-    COLORREF m_Color = 0;
+    COLORREF m_crColor = 0;
 };
 
 class cPenObject : public cGdiObject
@@ -67,7 +67,7 @@ public:
 
     int m_nStyle = PS_SOLID;
     int m_nWidth = 1;
-    COLORREF m_Color = 0;
+    COLORREF m_crColor = 0;
 };
 
 class cPaletteObject : public cGdiObject

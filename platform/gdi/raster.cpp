@@ -443,9 +443,9 @@ void FillRop(cDrawView& view, const RECT& rc, DWORD pattern, BYTE code)
     RECT r{view.X(std::min(rc.left, rc.right)), view.Y(std::min(rc.top, rc.bottom)),
            view.X(std::max(rc.left, rc.right)), view.Y(std::max(rc.top, rc.bottom))};
     RECT c;
-    if (!IntersectRects(c, r, view.clip))
+    if (!IntersectRects(c, r, view.m_rcClip))
         return;
-    const cPixelSurface& s = view.s;
+    const cPixelSurface& s = view.m_Surface;
     if (code == 0x00 || code == 0xFF)
     {
         // Black and white as colours, wherever the colour table keeps them.
@@ -475,11 +475,11 @@ void StretchRop(cDrawView& dst, LONG x, LONG y, LONG dw, LONG dh, const cDrawVie
         FillRop(dst, rc, pattern, code);
         return;
     }
-    const cPixelSurface& ds = dst.s;
-    const cPixelSurface& ss = src->s;
+    const cPixelSurface& ds = dst.m_Surface;
+    const cPixelSurface& ss = src->m_Surface;
     cAxisMap cols, rows;
-    MapAxis(cols, dst.X(x), dw, dst.clip.left, dst.clip.right, src->X(sx), sw, ss.m_nWidth);
-    MapAxis(rows, dst.Y(y), dh, dst.clip.top, dst.clip.bottom, src->Y(sy), sh, ss.m_nHeight);
+    MapAxis(cols, dst.X(x), dw, dst.m_rcClip.left, dst.m_rcClip.right, src->X(sx), sw, ss.m_nWidth);
+    MapAxis(rows, dst.Y(y), dh, dst.m_rcClip.top, dst.m_rcClip.bottom, src->Y(sy), sh, ss.m_nHeight);
     if (cols.Size() == 0 || rows.Size() == 0)
         return;
     if (code == 0x00 || code == 0xFF)

@@ -57,8 +57,8 @@ class cPenDrawer
 public:
     cPenDrawer(cDcObject& dc, cDrawView& view) : m_Dc(dc), m_View(view), m_Pen(*dc.m_pPen)
     {
-        m_dwPen = ColorToPixel(view.s, m_Pen.m_Color);
-        m_dwBack = ColorToPixel(view.s, dc.m_BkColor & 0x00FFFFFF);
+        m_dwPen = ColorToPixel(view.m_Surface, m_Pen.m_crColor);
+        m_dwBack = ColorToPixel(view.m_Surface, dc.m_crBkColor & 0x00FFFFFF);
         m_pDash = m_Pen.m_nWidth == 1 ? DashPattern(m_Pen.m_nStyle) : nullptr;
     }
 
@@ -112,7 +112,7 @@ private:
         LONG px = m_View.X(x), py = m_View.Y(y);
         if (!m_View.Inside(px, py))
             return;
-        WritePixel(m_View.s, px, py, value);
+        WritePixel(m_View.m_Surface, px, py, value);
         m_View.Touch(RECT{px, py, px + 1, py + 1});
     }
 
@@ -202,13 +202,13 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
         // Without a pen Windows fills one pixel less to the right and below.
         if (!hollow)
             FillRop(view, RECT{r.left, r.top, r.right - 1, r.bottom - 1},
-                    PatternValue(view.s, dc->m_pBrush->m_Color), 0xF0);
+                    PatternValue(view.m_Surface, dc->m_pBrush->m_crColor), 0xF0);
         EndDraw(view);
         return TRUE;
     }
     if (!hollow)
         FillRop(view, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1},
-                PatternValue(view.s, dc->m_pBrush->m_Color), 0xF0);
+                PatternValue(view.m_Surface, dc->m_pBrush->m_crColor), 0xF0);
     int w = dc->m_pPen->m_nWidth;
     RECT path{r.left, r.top, r.right - 1, r.bottom - 1};
     if (dc->m_pPen->m_nStyle == PS_INSIDEFRAME && w > 1)
@@ -236,7 +236,7 @@ int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
     {
         if (brush->m_nStyle == BS_NULL)
             return TRUE;
-        color = brush->m_Color;
+        color = brush->m_crColor;
     }
     else if (value >= 1 && value <= 31 && GetSysColorSource())
         color = GetSysColorSource()(static_cast<int>(value - 1));
@@ -250,7 +250,7 @@ int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
         return FALSE;
     // FillRect fills nothing for a rectangle given the wrong way round.
     if (lprc->right > lprc->left && lprc->bottom > lprc->top)
-        FillRop(view, *lprc, PatternValue(view.s, color), 0xF0);
+        FillRop(view, *lprc, PatternValue(view.m_Surface, color), 0xF0);
     EndDraw(view);
     return TRUE;
 }
@@ -266,11 +266,11 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
     LONG px = view.X(x), py = view.Y(y);
     if (!view.Inside(px, py))
         return CLR_INVALID;
-    DWORD value = ColorToPixel(view.s, color & 0x00FFFFFF);
-    WritePixel(view.s, px, py, value);
+    DWORD value = ColorToPixel(view.m_Surface, color & 0x00FFFFFF);
+    WritePixel(view.m_Surface, px, py, value);
     view.Touch(RECT{px, py, px + 1, py + 1});
     EndDraw(view);
-    return PixelToColor(view.s, value);
+    return PixelToColor(view.m_Surface, value);
 }
 
 COLORREF GetPixel(HDC hdc, int x, int y)
@@ -284,5 +284,5 @@ COLORREF GetPixel(HDC hdc, int x, int y)
     LONG px = view.X(x), py = view.Y(y);
     if (!view.Inside(px, py))
         return CLR_INVALID;
-    return PixelToColor(view.s, ReadPixel(view.s, px, py));
+    return PixelToColor(view.m_Surface, ReadPixel(view.m_Surface, px, py));
 }

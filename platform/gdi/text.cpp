@@ -54,21 +54,21 @@ LONG Width(cRealizedFont& font, const std::vector<cChar>& chars, size_t from, si
 {
     LONG w = 0;
     for (size_t i = from; i < to; ++i)
-        w += FontGlyph(font, chars[i].m_nCode).nAdvance;
+        w += FontGlyph(font, chars[i].m_nCode).m_nAdvance;
     return w;
 }
 
 void DrawGlyph(cDrawView& view, const cGlyph& g, LONG penX, LONG baseY, DWORD textValue, COLORREF textColor,
                bool smooth)
 {
-    const cPixelSurface& s = view.s;
-    LONG x0 = view.X(penX + g.nLeft), y0 = view.Y(baseY - g.nTop);
-    RECT box{x0, y0, x0 + g.nWidth, y0 + g.nHeight}, c;
-    if (!IntersectRects(c, box, view.clip))
+    const cPixelSurface& s = view.m_Surface;
+    LONG x0 = view.X(penX + g.m_nLeft), y0 = view.Y(baseY - g.m_nTop);
+    RECT box{x0, y0, x0 + g.m_nWidth, y0 + g.m_nHeight}, c;
+    if (!IntersectRects(c, box, view.m_rcClip))
         return;
     for (LONG y = c.top; y < c.bottom; ++y)
     {
-        const unsigned char* row = g.coverage.data() + static_cast<size_t>(y - y0) * g.nWidth;
+        const unsigned char* row = g.m_vCoverage.data() + static_cast<size_t>(y - y0) * g.m_nWidth;
         for (LONG x = c.left; x < c.right; ++x)
         {
             unsigned a = row[x - x0];
@@ -100,27 +100,30 @@ void DrawRun(cDcObject& dc, cDrawView& view, cRealizedFont& font, const std::vec
     const cFontMetrics& m = FontMetrics(font);
     LONG width = Width(font, chars, 0, chars.size());
     if (dc.m_nBkMode == OPAQUE)
-        FillRop(view, RECT{x, y, x + width, y + m.nHeight}, ColorToPixel(view.s, dc.m_BkColor & 0x00FFFFFF),
-                0xF0);
-    COLORREF color = dc.m_TextColor & 0x00FFFFFF;
-    DWORD value = ColorToPixel(view.s, color);
-    LONG baseY = y + m.nAscent;
+        FillRop(view, RECT{x, y, x + width, y + m.m_nHeight},
+                ColorToPixel(view.m_Surface, dc.m_crBkColor & 0x00FFFFFF), 0xF0);
+    COLORREF color = dc.m_crTextColor & 0x00FFFFFF;
+    DWORD value = ColorToPixel(view.m_Surface, color);
+    LONG baseY = y + m.m_nAscent;
     LONG pen = x;
     for (size_t i = 0; i < chars.size(); ++i)
     {
         const cGlyph& g = FontGlyph(font, chars[i].m_nCode);
-        DrawGlyph(view, g, pen, baseY, value, color, m.bSmooth);
+        DrawGlyph(view, g, pen, baseY, value, color, m.m_bSmooth);
         if (static_cast<int>(i) == underline)
-            FillRop(view, RECT{pen, baseY + m.nUnderlinePos, pen + g.nAdvance, baseY + m.nUnderlinePos + 1},
+            FillRop(view,
+                    RECT{pen, baseY + m.m_nUnderlinePos, pen + g.m_nAdvance, baseY + m.m_nUnderlinePos + 1},
                     value, 0xF0);
-        pen += g.nAdvance;
+        pen += g.m_nAdvance;
     }
     const LOGFONTA& log = dc.m_pFont ? dc.m_pFont->m_Log : SystemFontLog();
     if (log.lfUnderline)
-        FillRop(view, RECT{x, baseY + m.nUnderlinePos, pen, baseY + m.nUnderlinePos + m.nUnderlineThickness},
+        FillRop(view,
+                RECT{x, baseY + m.m_nUnderlinePos, pen, baseY + m.m_nUnderlinePos + m.m_nUnderlineThickness},
                 value, 0xF0);
     if (log.lfStrikeOut)
-        FillRop(view, RECT{x, baseY - m.nStrikeoutPos, pen, baseY - m.nStrikeoutPos + m.nUnderlineThickness},
+        FillRop(view,
+                RECT{x, baseY - m.m_nStrikeoutPos, pen, baseY - m.m_nStrikeoutPos + m.m_nUnderlineThickness},
                 value, 0xF0);
 }
 
@@ -168,8 +171,8 @@ cTextLine StripPrefix(const std::string& line, bool prefix)
 std::string ExpandTabs(const std::string& line, cRealizedFont& font)
 {
     // Tab stops every eight average character widths, filled with spaces of the font.
-    LONG stop = FontMetrics(font).nAveCharWidth * 8;
-    LONG space = FontGlyph(font, ' ').nAdvance;
+    LONG stop = FontMetrics(font).m_nAveCharWidth * 8;
+    LONG space = FontGlyph(font, ' ').m_nAdvance;
     if (stop <= 0 || space <= 0)
         return line;
     std::string out;
@@ -188,7 +191,7 @@ std::string ExpandTabs(const std::string& line, cRealizedFont& font)
             continue;
         }
         out.append(line, c.m_nOffset, c.m_nBytes);
-        x += FontGlyph(font, c.m_nCode).nAdvance;
+        x += FontGlyph(font, c.m_nCode).m_nAdvance;
     }
     return out;
 }
@@ -211,7 +214,7 @@ std::vector<std::string> WrapParagraph(const std::string& para, cRealizedFont& f
             if (i > start && (dbcs || chars[i - 1].m_nBytes == 2 || chars[i - 1].m_nCode == ' ') &&
                 chars[i].m_nCode != ' ')
                 lastBreak = i;
-            LONG adv = FontGlyph(font, chars[i].m_nCode).nAdvance;
+            LONG adv = FontGlyph(font, chars[i].m_nCode).m_nAdvance;
             if (x + adv > width && chars[i].m_nCode != ' ' && i > start)
                 break;
             x += adv;
@@ -249,7 +252,7 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)
     cDrawView view;
     if (!BeginDraw(*dc, view))
         return FALSE;
-    auto font = DcFont(*dc, view.s.IsIndexed());
+    auto font = DcFont(*dc, view.m_Surface.IsIndexed());
     if (!font)
         return FALSE;
     DrawRun(*dc, view, *font, SplitChars(lpString, c), x, y, -1);
@@ -272,7 +275,7 @@ BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl)
         return FALSE;
     std::vector<cChar> chars = SplitChars(lpString, c);
     psizl->cx = Width(*font, chars, 0, chars.size());
-    psizl->cy = FontMetrics(*font).nHeight;
+    psizl->cy = FontMetrics(*font).m_nHeight;
     return TRUE;
 }
 
@@ -287,14 +290,14 @@ BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm)
     const cFontMetrics& m = FontMetrics(*font);
     const LOGFONTA& log = dc->m_pFont ? dc->m_pFont->m_Log : SystemFontLog();
     TEXTMETRICA tm{};
-    tm.tmHeight = m.nHeight;
-    tm.tmAscent = m.nAscent;
-    tm.tmDescent = m.nDescent;
-    tm.tmInternalLeading = m.nInternalLeading;
+    tm.tmHeight = m.m_nHeight;
+    tm.tmAscent = m.m_nAscent;
+    tm.tmDescent = m.m_nDescent;
+    tm.tmInternalLeading = m.m_nInternalLeading;
     tm.tmExternalLeading = 0;
-    tm.tmAveCharWidth = m.nAveCharWidth;
-    tm.tmMaxCharWidth = m.nMaxCharWidth;
-    tm.tmWeight = m.nWeight;
+    tm.tmAveCharWidth = m.m_nAveCharWidth;
+    tm.tmMaxCharWidth = m.m_nMaxCharWidth;
+    tm.tmWeight = m.m_nWeight;
     tm.tmOverhang = 0;
     tm.tmDigitizedAspectX = 96;
     tm.tmDigitizedAspectY = 96;
@@ -306,7 +309,7 @@ BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm)
     tm.tmUnderlined = log.lfUnderline;
     tm.tmStruckOut = log.lfStrikeOut;
     tm.tmPitchAndFamily = static_cast<BYTE>((log.lfPitchAndFamily & 0xF0) | TMPF_VECTOR | TMPF_TRUETYPE |
-                                            (m.bFixedPitch ? 0 : TMPF_FIXED_PITCH));
+                                            (m.m_bFixedPitch ? 0 : TMPF_FIXED_PITCH));
     tm.tmCharSet = log.lfCharSet == DEFAULT_CHARSET ? SHIFTJIS_CHARSET : log.lfCharSet;
     *lptm = tm;
     return TRUE;
@@ -327,7 +330,7 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
     cDrawView view;
     if (!calc && !BeginDraw(*dc, view))
         return 0;
-    auto font = DcFont(*dc, !calc && view.s.IsIndexed());
+    auto font = DcFont(*dc, !calc && view.m_Surface.IsIndexed());
     if (!font)
         return 0;
     const cFontMetrics& m = FontMetrics(*font);
@@ -404,7 +407,7 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
             lines.push_back(std::move(stripped));
     }
 
-    LONG lineHeight = m.nHeight;
+    LONG lineHeight = m.m_nHeight;
     LONG total = lineHeight * static_cast<LONG>(lines.size());
     std::vector<std::vector<cChar>> chars;
     LONG widest = 0;
@@ -430,7 +433,7 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
     if (!(format & DT_NOCLIP))
     {
         RECT box{view.X(lprc->left), view.Y(lprc->top), view.X(lprc->right), view.Y(lprc->bottom)};
-        IntersectRects(view.clip, view.clip, box);
+        IntersectRects(view.m_rcClip, view.m_rcClip, box);
     }
     LONG y = top;
     for (size_t i = 0; i < lines.size(); ++i)

@@ -90,18 +90,18 @@ bool CopyWindowPixels(HWND hTop, std::vector<DWORD>& out, LONG* pnWidth, LONG* p
 // What the host shows for a top-level window.
 struct cTopWindowInfo
 {
-    bool bExists = false;
-    bool bVisible = false;
-    bool bMinimized = false;
-    bool bMaximized = false;
-    bool bEnabled = true;
-    bool bTopmost = false;
-    bool bResizable = false;
-    bool bDecorated = true;
-    bool bNoActivate = false;  // WS_EX_NOACTIVATE: never takes the keyboard from the program's windows
-    RECT rcClient{0, 0, 0, 0}; // screen
-    std::string utf8Title;
-    HWND hOwner = nullptr;
+    bool m_bExists = false;
+    bool m_bVisible = false;
+    bool m_bMinimized = false;
+    bool m_bMaximized = false;
+    bool m_bEnabled = true;
+    bool m_bTopmost = false;
+    bool m_bResizable = false;
+    bool m_bDecorated = true;
+    bool m_bNoActivate = false;  // WS_EX_NOACTIVATE: never takes the keyboard from the program's windows
+    RECT m_rcClient{0, 0, 0, 0}; // screen
+    std::string m_strUtf8Title;
+    HWND m_hOwner = nullptr;
 };
 cTopWindowInfo GetTopWindowInfo(HWND hTop);
 // The cursor that the windows asked for: 0 none shown, else the IDC_ number.

@@ -64,7 +64,7 @@ public:
         {
             if (m_nPos == m_nEnd && !Refill(0))
                 break;
-            const char c = m_Buf[m_nPos];
+            const char c = m_acBuf[m_nPos];
             if (c == '\x1A')
             {
                 m_bCtrlZ = true;
@@ -75,13 +75,13 @@ public:
                 if (m_nPos + 1 == m_nEnd)
                 {
                     // Keep the CR and read on to see whether a LF follows it.
-                    std::memmove(m_Buf, m_Buf + m_nPos, 1);
+                    std::memmove(m_acBuf, m_acBuf + m_nPos, 1);
                     m_nStart += static_cast<off_t>(m_nPos);
                     m_nPos = 0;
                     m_nEnd = 1;
                     Refill(1);
                 }
-                if (m_nPos + 1 < m_nEnd && m_Buf[m_nPos + 1] == '\n')
+                if (m_nPos + 1 < m_nEnd && m_acBuf[m_nPos + 1] == '\n')
                 {
                     out[done++] = '\n';
                     m_nPos += 2;
@@ -169,7 +169,7 @@ private:
         }
         for (;;)
         {
-            const ssize_t n = read(m_fd, m_Buf + keep, sizeof m_Buf - keep);
+            const ssize_t n = read(m_fd, m_acBuf + keep, sizeof m_acBuf - keep);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
@@ -192,9 +192,9 @@ private:
     }
 
     int m_fd;
-    char m_Buf[4096];
-    size_t m_nPos = 0, m_nEnd = 0; // unread raw bytes are m_Buf[m_nPos, m_nEnd)
-    off_t m_nStart = 0;            // file offset of m_Buf[0]
+    char m_acBuf[4096];
+    size_t m_nPos = 0, m_nEnd = 0; // unread raw bytes are m_acBuf[m_nPos, m_nEnd)
+    off_t m_nStart = 0;            // file offset of m_acBuf[0]
     bool m_bCtrlZ = false;
     bool m_bError = false;
 };

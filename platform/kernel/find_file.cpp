@@ -70,13 +70,13 @@ bool MatchWildcard(const std::u32string& pat, const std::u32string& name)
 
 struct cCandidate
 {
-    std::string m_Name; // UTF-8, as listed (an executable "X" is listed as "X.exe")
+    std::string m_strName; // UTF-8, as listed (an executable "X" is listed as "X.exe")
     struct stat m_St;
 };
 
 bool FillFindData(const cCandidate& c, WIN32_FIND_DATAA& fd)
 {
-    const std::string name = Utf8ToCp932(c.m_Name);
+    const std::string name = Utf8ToCp932(c.m_strName);
     if (name.size() >= MAX_PATH)
         return false; // Windows would list it under its short name; there is none here
     std::memset(&fd, 0, sizeof fd);
@@ -146,7 +146,7 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData)
         const std::string full = folder == "/" ? "/" + name : folder + "/" + name;
         if (stat(full.c_str(), &c.m_St) != 0)
             continue; // a dangling link has nothing to report
-        c.m_Name = name;
+        c.m_strName = name;
         if (plat::IsProgramFile(full))
         {
             // Listed as "X.exe" unless a real "X.exe" lies beside it, which then keeps that name.
@@ -154,20 +154,20 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData)
             if (std::none_of(names.begin(), names.end(),
                              [&](const std::string& other)
                              { return plat::NamesEqualNoCase(other, program); }))
-                c.m_Name = program;
+                c.m_strName = program;
         }
         const bool bDot = name == "." || name == "..";
         if (bDot && folder == "/")
             continue; // the root of a Windows drive has no "." and ".."
-        if (!plat::MatchWildcard(pattern, plat::Utf8ToUtf32(c.m_Name)))
+        if (!plat::MatchWildcard(pattern, plat::Utf8ToUtf32(c.m_strName)))
             continue;
         (bDot ? dots : found).push_back(std::move(c));
     }
     std::sort(dots.begin(), dots.end(),
-              [](const plat::cCandidate& a, const plat::cCandidate& b) { return a.m_Name < b.m_Name; });
+              [](const plat::cCandidate& a, const plat::cCandidate& b) { return a.m_strName < b.m_strName; });
     std::sort(found.begin(), found.end(),
               [](const plat::cCandidate& a, const plat::cCandidate& b)
-              { return plat::CompareNamesNtfs(a.m_Name, b.m_Name) < 0; });
+              { return plat::CompareNamesNtfs(a.m_strName, b.m_strName) < 0; });
     auto search = std::make_shared<plat::cFindObject>();
     for (const auto* list : {&dots, &found})
         for (const plat::cCandidate& c : *list)

@@ -36,14 +36,14 @@ std::vector<HWND> MatchingWindows(const std::shared_ptr<cMessageQueue>& queue, H
     std::vector<HWND> candidates;
     {
         std::lock_guard<std::mutex> guard(WaitLock());
-        for (const MSG& msg : queue->m_posted)
+        for (const MSG& msg : queue->m_Posted)
             if (msg.hwnd && std::find(candidates.begin(), candidates.end(), msg.hwnd) == candidates.end())
                 candidates.push_back(msg.hwnd);
     }
     const cWindowHooks* hooks = WindowHooks();
     std::vector<HWND> matching;
     for (HWND h : candidates)
-        if (h == hFilter || (hooks && hooks->WindowMatches && hooks->WindowMatches(hFilter, h)))
+        if (h == hFilter || (hooks && hooks->m_pfnWindowMatches && hooks->m_pfnWindowMatches(hFilter, h)))
             matching.push_back(h);
     return matching;
 }
@@ -51,7 +51,7 @@ std::vector<HWND> MatchingWindows(const std::shared_ptr<cMessageQueue>& queue, H
 bool TakePostedLocked(cMessageQueue& queue, HWND hWnd, const std::vector<HWND>& matching, UINT wMin,
                       UINT wMax, bool bRemove, MSG* pMsg)
 {
-    for (auto it = queue.m_posted.begin(); it != queue.m_posted.end(); ++it)
+    for (auto it = queue.m_Posted.begin(); it != queue.m_Posted.end(); ++it)
     {
         if (!NumberPasses(it->message, wMin, wMax))
             continue;
@@ -61,7 +61,7 @@ bool TakePostedLocked(cMessageQueue& queue, HWND hWnd, const std::vector<HWND>& 
             continue;
         *pMsg = *it;
         if (bRemove)
-            queue.m_posted.erase(it);
+            queue.m_Posted.erase(it);
         return true;
     }
     return false;
@@ -92,7 +92,7 @@ int Retrieve(LPMSG lpMsg, HWND hWnd, UINT wMin, UINT wMax, UINT wRemoveMsg, bool
         return -1;
     }
     const cWindowHooks* hooks = WindowHooks();
-    if (IsWindowFilter(hWnd) && !(hooks && hooks->QueueOfWindow && hooks->QueueOfWindow(hWnd)))
+    if (IsWindowFilter(hWnd) && !(hooks && hooks->m_pfnQueueOfWindow && hooks->m_pfnQueueOfWindow(hWnd)))
     {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return -1;
@@ -114,8 +114,8 @@ int Retrieve(LPMSG lpMsg, HWND hWnd, UINT wMin, UINT wMax, UINT wRemoveMsg, bool
             nSeen = queue->ChangeCountLocked();
         }
         DWORD dwWakeMs = INFINITE;
-        if (!bFound && hooks && hooks->Generate)
-            bFound = hooks->Generate(*queue, hWnd, wMin, wMax, wRemoveMsg, lpMsg, &dwWakeMs);
+        if (!bFound && hooks && hooks->m_pfnGenerate)
+            bFound = hooks->m_pfnGenerate(*queue, hWnd, wMin, wMax, wRemoveMsg, lpMsg, &dwWakeMs);
         if (bFound)
         {
             CheckSuspend();
@@ -133,9 +133,9 @@ DWORD cMessageQueue::PostLocked(const MSG& msg)
 {
     if (m_bClosed)
         return ERROR_INVALID_THREAD_ID;
-    if (m_posted.size() >= kMaxPosted)
+    if (m_Posted.size() >= kMaxPosted)
         return ERROR_NOT_ENOUGH_QUOTA;
-    m_posted.push_back(msg);
+    m_Posted.push_back(msg);
     m_bPostedSinceLook = true;
     WakeLocked();
     return 0;
@@ -143,30 +143,30 @@ DWORD cMessageQueue::PostLocked(const MSG& msg)
 
 void cMessageQueue::PushSentLocked(std::shared_ptr<cSentMessage> sent)
 {
-    m_sent.push_back(std::move(sent));
+    m_Sent.push_back(std::move(sent));
     WakeLocked();
 }
 
 std::shared_ptr<cSentMessage> cMessageQueue::PopSentLocked()
 {
-    if (m_sent.empty())
+    if (m_Sent.empty())
         return nullptr;
-    std::shared_ptr<cSentMessage> sent = std::move(m_sent.front());
-    m_sent.pop_front();
+    std::shared_ptr<cSentMessage> sent = std::move(m_Sent.front());
+    m_Sent.pop_front();
     return sent;
 }
 
 void cMessageQueue::CloseLocked()
 {
     m_bClosed = true;
-    m_posted.clear();
+    m_Posted.clear();
     // The senders still hold their messages, so none is destroyed here under the lock.
-    for (const std::shared_ptr<cSentMessage>& sent : m_sent)
+    for (const std::shared_ptr<cSentMessage>& sent : m_Sent)
     {
-        sent->bDone = true;
-        sent->bDelivered = false;
+        sent->m_bDone = true;
+        sent->m_bDelivered = false;
     }
-    m_sent.clear();
+    m_Sent.clear();
     WakeLocked();
 }
 
@@ -203,7 +203,7 @@ DWORD PostToQueue(const std::shared_ptr<cMessageQueue>& queue, HWND hWnd, UINT u
     msg.lParam = lParam;
     msg.time = GetTickCount();
     const cWindowHooks* hooks = WindowHooks();
-    msg.pt = hooks && hooks->CursorPos ? hooks->CursorPos() : POINT{0, 0};
+    msg.pt = hooks && hooks->m_pfnCursorPos ? hooks->m_pfnCursorPos() : POINT{0, 0};
     DWORD dwError;
     {
         std::lock_guard<std::mutex> guard(WaitLock());
@@ -225,12 +225,12 @@ LRESULT SendToQueue(const std::shared_ptr<cMessageQueue>& queue, std::function<L
         return work();
     }
     auto sent = std::make_shared<cSentMessage>();
-    sent->work = std::move(work);
+    sent->m_Work = std::move(work);
     {
         std::lock_guard<std::mutex> guard(WaitLock());
         if (queue->IsClosedLocked())
         {
-            sent->bDone = true;
+            sent->m_bDone = true;
         }
         else
         {
@@ -242,15 +242,15 @@ LRESULT SendToQueue(const std::shared_ptr<cMessageQueue>& queue, std::function<L
     {
         ServiceSentMessages();
         std::unique_lock<std::mutex> lock(WaitLock());
-        while (!sent->bDone && !self->HasSentLocked())
+        while (!sent->m_bDone && !self->HasSentLocked())
             WaitChanged().wait(lock);
-        if (sent->bDone)
+        if (sent->m_bDone)
             break;
     }
     CheckSuspend();
     if (pbDelivered)
-        *pbDelivered = sent->bDelivered;
-    return sent->bDelivered ? sent->lResult : 0;
+        *pbDelivered = sent->m_bDelivered;
+    return sent->m_bDelivered ? sent->m_lResult : 0;
 }
 
 bool ServiceSentMessages()
@@ -267,12 +267,12 @@ bool ServiceSentMessages()
         }
         if (!sent)
             return bAny;
-        LRESULT lResult = sent->work();
+        LRESULT lResult = sent->m_Work();
         {
             std::lock_guard<std::mutex> guard(WaitLock());
-            sent->lResult = lResult;
-            sent->bDelivered = true;
-            sent->bDone = true;
+            sent->m_lResult = lResult;
+            sent->m_bDelivered = true;
+            sent->m_bDone = true;
         }
         NotifyWaiters();
         bAny = true;
@@ -331,7 +331,8 @@ BOOL WaitMessage()
         }
         DWORD dwWakeMs = INFINITE;
         MSG msg;
-        if (hooks && hooks->Generate && hooks->Generate(*queue, nullptr, 0, 0, PM_NOREMOVE, &msg, &dwWakeMs))
+        if (hooks && hooks->m_pfnGenerate &&
+            hooks->m_pfnGenerate(*queue, nullptr, 0, 0, PM_NOREMOVE, &msg, &dwWakeMs))
             break;
         plat::WaitForChange(queue, nSeen, dwWakeMs);
     }
@@ -361,8 +362,8 @@ BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     else
     {
         const plat::cWindowHooks* hooks = plat::WindowHooks();
-        if (hooks && hooks->QueueOfWindow)
-            queue = hooks->QueueOfWindow(hWnd);
+        if (hooks && hooks->m_pfnQueueOfWindow)
+            queue = hooks->m_pfnQueueOfWindow(hWnd);
     }
     DWORD dwError = queue ? plat::PostToQueue(queue, hWnd, Msg, wParam, lParam) : ERROR_INVALID_WINDOW_HANDLE;
     if (dwError == ERROR_INVALID_THREAD_ID) // the window's thread has ended

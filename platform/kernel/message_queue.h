@@ -4,10 +4,10 @@
 //   1. messages sent from other threads (SendToQueue): each runs on the receiving thread, inside the
 //      retrieval, while its sender waits for the result;
 //   2. posted messages, oldest first, that pass the window and number filters;
-//   3. messages the window manager generates (input, paint, timers) through cWindowHooks::Generate.
+//   3. messages the window manager generates (input, paint, timers) through cWindowHooks::m_pfnGenerate.
 // So the window work adds SendMessageA across threads, window-filtered retrieval, WM_PAINT and
 // WM_TIMER without changing the queue: it resolves HWNDs to queues, wraps a window procedure call in
-// SendToQueue, and answers Generate.
+// SendToQueue, and answers m_pfnGenerate.
 #pragma once
 
 #include <winuser.h>
@@ -22,10 +22,10 @@ namespace plat
 // A message sent to a thread: work that the receiving thread runs in its message retrieval.
 struct cSentMessage
 {
-    std::function<LRESULT()> work;
-    LRESULT lResult = 0;
-    bool bDone = false;      // guarded by the wait lock
-    bool bDelivered = false; // false when the receiving thread ended before it ran the work
+    std::function<LRESULT()> m_Work;
+    LRESULT m_lResult = 0;
+    bool m_bDone = false;      // guarded by the wait lock
+    bool m_bDelivered = false; // false when the receiving thread ended before it ran the work
 };
 
 class cMessageQueue
@@ -44,7 +44,7 @@ public:
     DWORD PostLocked(const MSG& msg);
     void PushSentLocked(std::shared_ptr<cSentMessage> sent);
     std::shared_ptr<cSentMessage> PopSentLocked();
-    bool HasSentLocked() const { return !m_sent.empty(); }
+    bool HasSentLocked() const { return !m_Sent.empty(); }
     // Ends the queue with its thread: waiting messages are dropped and senders get no result.
     void CloseLocked();
     bool IsClosedLocked() const { return m_bClosed; }
@@ -56,7 +56,7 @@ public:
 
     // The posted messages, oldest first. Retrieval takes from here; tests and the window manager may
     // look.
-    std::deque<MSG> m_posted;
+    std::deque<MSG> m_Posted;
     // Set by every post, cleared whenever the thread looks at its queue: what WaitMessage waits for.
     bool m_bPostedSinceLook = false;
 
@@ -64,7 +64,7 @@ public:
 
 private:
     DWORD m_dwThreadId;
-    std::deque<std::shared_ptr<cSentMessage>> m_sent;
+    std::deque<std::shared_ptr<cSentMessage>> m_Sent;
     unsigned long long m_nChanges = 0;
     bool m_bClosed = false;
 };
@@ -99,17 +99,17 @@ struct cWindowHooks
 {
     // The queue of the thread that owns the window; null when hWnd is no window (PostMessageA then
     // fails with ERROR_INVALID_WINDOW_HANDLE, retrieval filtered on it returns -1 or FALSE).
-    std::shared_ptr<cMessageQueue> (*QueueOfWindow)(HWND hWnd);
+    std::shared_ptr<cMessageQueue> (*m_pfnQueueOfWindow)(HWND hWnd);
     // Whether a message for hMsgWnd passes a retrieval filter for hFilter: the window itself or one of
     // its children. Null: the same window only.
-    bool (*WindowMatches)(HWND hFilter, HWND hMsgWnd);
+    bool (*m_pfnWindowMatches)(HWND hFilter, HWND hMsgWnd);
     // A generated message of the calling thread passing the filters (hWnd null: any; (HWND)-1: none
     // has a window), taken when wRemoveMsg has PM_REMOVE. When none is due yet it may shorten
     // *pdwWakeMs (INFINITE on entry) to when the retrieval should ask again (a timer).
-    bool (*Generate)(cMessageQueue& queue, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg,
-                     MSG* pMsg, DWORD* pdwWakeMs);
+    bool (*m_pfnGenerate)(cMessageQueue& queue, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
+                          UINT wRemoveMsg, MSG* pMsg, DWORD* pdwWakeMs);
     // The cursor position in screen coordinates, stored in posted messages. Null: (0, 0).
-    POINT (*CursorPos)();
+    POINT (*m_pfnCursorPos)();
 };
 
 // Registers the hooks (they must outlive every thread that retrieves messages); null removes them.

@@ -46,9 +46,9 @@ const cBuiltinExport kKernel32Exports[] = {
 
 struct cLoadedModule
 {
-    std::string m_Name; // the file name without folder, lower case, ending in ".dll"
-    std::string m_Path; // the Linux path that was loaded
-    int m_nCount = 0;   // LoadLibraryA calls not yet matched by FreeLibrary
+    std::string m_strName; // the file name without folder, lower case, ending in ".dll"
+    std::string m_strPath; // the Linux path that was loaded
+    int m_nCount = 0;      // LoadLibraryA calls not yet matched by FreeLibrary
 };
 
 // Keyed by the loader's own handles; the lock is held across a search by name.
@@ -200,7 +200,7 @@ HMODULE GetModuleHandleA(LPCSTR lpModuleName)
         return plat::Kernel32Handle();
     plat::cModuleTable& t = plat::Modules();
     std::lock_guard<std::mutex> guard(t.m_Lock);
-    if (HMODULE h = t.m_Modules.FindHandle([&](const plat::cLoadedModule& m) { return m.m_Name == key; }))
+    if (HMODULE h = t.m_Modules.FindHandle([&](const plat::cLoadedModule& m) { return m.m_strName == key; }))
         return h;
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
@@ -290,8 +290,8 @@ DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize)
             SetLastError(ERROR_MOD_NOT_FOUND);
             return 0;
         }
-        std::unique_ptr<char, void (*)(void*)> real(realpath(pModule->m_Path.c_str(), nullptr), std::free);
-        path = plat::ModulePathWin(real ? real.get() : pModule->m_Path, false);
+        std::unique_ptr<char, void (*)(void*)> real(realpath(pModule->m_strPath.c_str(), nullptr), std::free);
+        path = plat::ModulePathWin(real ? real.get() : pModule->m_strPath, false);
     }
     if (!lpFilename || nSize == 0)
     {

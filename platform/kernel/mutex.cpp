@@ -106,7 +106,7 @@ HANDLE CreateNamed(BOOL bInitialOwner, const std::string& name)
     }
 
     auto mutex = std::make_shared<cMutex>();
-    mutex->m_name = name;
+    mutex->m_strName = name;
     DWORD dwError = 0;
     if (it != names.m_Entries.end())
     {
@@ -148,11 +148,11 @@ HANDLE CreateNamed(BOOL bInitialOwner, const std::string& name)
 
 cMutex::~cMutex()
 {
-    if (m_name.empty())
+    if (m_strName.empty())
         return;
     cNames& names = Names();
     std::lock_guard<std::mutex> guard(names.m_Lock);
-    auto it = names.m_Entries.find(m_name);
+    auto it = names.m_Entries.find(m_strName);
     if (it != names.m_Entries.end() && it->second.m_pHolder == this)
         names.m_Entries.erase(it);
     if (m_fdPresence >= 0)

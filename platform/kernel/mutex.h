@@ -27,7 +27,7 @@ public:
     bool m_bAbandoned = false;
 
     // Named mutexes: the name's bytes and the lock file that shows other processes that it is open.
-    std::string m_name;
+    std::string m_strName;
     int m_fdPresence = -1;
 };
 

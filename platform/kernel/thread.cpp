@@ -65,8 +65,8 @@ void Unregister(DWORD dwId)
 void FinishThread(const std::shared_ptr<cThreadObject>& thread, DWORD dwExitCode)
 {
     {
-        std::unique_lock<std::mutex> lock(thread->m_suspendLock);
-        thread->m_resumed.wait(lock, [&] { return thread->m_dwSuspendCount == 0; });
+        std::unique_lock<std::mutex> lock(thread->m_SuspendLock);
+        thread->m_Resumed.wait(lock, [&] { return thread->m_dwSuspendCount == 0; });
         thread->m_bEnding = true;
     }
     Unregister(thread->Id());
@@ -196,8 +196,8 @@ void CheckSuspend()
     cThreadObject* self = t_self.m_pThread.get();
     if (!self || self->m_dwSuspendHint.load(std::memory_order_acquire) == 0)
         return;
-    std::unique_lock<std::mutex> lock(self->m_suspendLock);
-    self->m_resumed.wait(lock, [&] { return self->m_dwSuspendCount == 0; });
+    std::unique_lock<std::mutex> lock(self->m_SuspendLock);
+    self->m_Resumed.wait(lock, [&] { return self->m_dwSuspendCount == 0; });
 }
 
 } // namespace plat
@@ -280,7 +280,7 @@ DWORD SuspendThread(HANDLE hThread)
     }
     DWORD dwPrevious;
     {
-        std::lock_guard<std::mutex> guard(thread->m_suspendLock);
+        std::lock_guard<std::mutex> guard(thread->m_SuspendLock);
         if (thread->m_bEnding)
         {
             SetLastError(ERROR_ACCESS_DENIED);
@@ -307,14 +307,14 @@ DWORD ResumeThread(HANDLE hThread)
         SetLastError(ERROR_INVALID_HANDLE);
         return static_cast<DWORD>(-1);
     }
-    std::lock_guard<std::mutex> guard(thread->m_suspendLock);
+    std::lock_guard<std::mutex> guard(thread->m_SuspendLock);
     DWORD dwPrevious = thread->m_dwSuspendCount;
     if (dwPrevious > 0)
     {
         --thread->m_dwSuspendCount;
         thread->m_dwSuspendHint.store(thread->m_dwSuspendCount, std::memory_order_release);
         if (thread->m_dwSuspendCount == 0)
-            thread->m_resumed.notify_all();
+            thread->m_Resumed.notify_all();
     }
     return dwPrevious;
 }

@@ -33,10 +33,10 @@ public:
     DWORD m_dwExitCode;
     std::shared_ptr<cMessageQueue> m_pQueue; // created on the thread's first look at its queue
 
-    // Suspension. m_dwSuspendCount and m_bEnding are guarded by m_suspendLock; m_dwSuspendHint mirrors
+    // Suspension. m_dwSuspendCount and m_bEnding are guarded by m_SuspendLock; m_dwSuspendHint mirrors
     // the count so that the checkpoint costs one load while nobody suspends the thread.
-    std::mutex m_suspendLock;
-    std::condition_variable m_resumed;
+    std::mutex m_SuspendLock;
+    std::condition_variable m_Resumed;
     DWORD m_dwSuspendCount;
     bool m_bEnding = false; // committed to end: can no longer be suspended
     std::atomic<DWORD> m_dwSuspendHint;

@@ -44,28 +44,28 @@ MMRESULT joyGetPosEx(UINT uJoyID, LPJOYINFOEX pji)
     if (!pji || pji->dwSize != sizeof(JOYINFOEX))
         return MMSYSERR_INVALPARAM;
     const plat::cJoystickState s = plat::GetJoystickState(uJoyID);
-    if (!s.bPlugged)
+    if (!s.m_bPlugged)
         return JOYERR_UNPLUGGED;
     const DWORD f = pji->dwFlags;
     if (f & JOY_RETURNX)
-        pji->dwXpos = s.dwX;
+        pji->dwXpos = s.m_dwX;
     if (f & JOY_RETURNY)
-        pji->dwYpos = s.dwY;
+        pji->dwYpos = s.m_dwY;
     if (f & JOY_RETURNZ)
-        pji->dwZpos = s.dwZ;
+        pji->dwZpos = s.m_dwZ;
     if (f & JOY_RETURNR)
-        pji->dwRpos = s.dwR;
+        pji->dwRpos = s.m_dwR;
     if (f & JOY_RETURNU)
-        pji->dwUpos = s.dwU;
+        pji->dwUpos = s.m_dwU;
     if (f & JOY_RETURNV)
-        pji->dwVpos = s.dwV;
+        pji->dwVpos = s.m_dwV;
     if (f & JOY_RETURNPOV)
-        pji->dwPOV = s.dwPov;
+        pji->dwPOV = s.m_dwPov;
     if (f & JOY_RETURNBUTTONS)
     {
-        pji->dwButtons = s.dwButtons;
+        pji->dwButtons = s.m_dwButtons;
         DWORD n = 0;
-        for (DWORD b = s.dwButtons; b; b &= b - 1)
+        for (DWORD b = s.m_dwButtons; b; b &= b - 1)
             ++n;
         pji->dwButtonNumber = n;
     }
@@ -75,9 +75,9 @@ MMRESULT joyGetPosEx(UINT uJoyID, LPJOYINFOEX pji)
 void PlatformTest_SetJoystick(UINT uJoyID, BOOL bPlugged, DWORD dwX, DWORD dwY, DWORD dwButtons)
 {
     plat::cJoystickState s;
-    s.bPlugged = bPlugged != FALSE;
-    s.dwX = dwX;
-    s.dwY = dwY;
-    s.dwButtons = dwButtons;
+    s.m_bPlugged = bPlugged != FALSE;
+    s.m_dwX = dwX;
+    s.m_dwY = dwY;
+    s.m_dwButtons = dwButtons;
     plat::SetJoystickState(uJoyID, s);
 }

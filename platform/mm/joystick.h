@@ -11,10 +11,11 @@ constexpr UINT kJoystickIds = 16;
 
 struct cJoystickState
 {
-    bool bPlugged = false;
-    DWORD dwX = 32767, dwY = 32767, dwZ = 32767, dwR = 32767, dwU = 32767, dwV = 32767; // 0 to 65535
-    DWORD dwButtons = 0;                                                                // bit n: button n
-    DWORD dwPov = 0xFFFF;                                                               // centred
+    bool m_bPlugged = false;
+    DWORD m_dwX = 32767, m_dwY = 32767, m_dwZ = 32767, m_dwR = 32767, m_dwU = 32767,
+          m_dwV = 32767;    // 0 to 65535
+    DWORD m_dwButtons = 0;  // bit n: button n
+    DWORD m_dwPov = 0xFFFF; // centred
 };
 
 void SetJoystickState(UINT uId, const cJoystickState& state);

@@ -54,23 +54,23 @@ void PollSdlJoysticks()
         if (u < g_Open.size())
         {
             SDL_Joystick* j = g_Open[u];
-            s.bPlugged = true;
-            s.dwX = Axis(j, 0);
-            s.dwY = Axis(j, 1);
-            s.dwZ = Axis(j, 2);
-            s.dwR = Axis(j, 3);
-            s.dwU = Axis(j, 4);
-            s.dwV = Axis(j, 5);
+            s.m_bPlugged = true;
+            s.m_dwX = Axis(j, 0);
+            s.m_dwY = Axis(j, 1);
+            s.m_dwZ = Axis(j, 2);
+            s.m_dwR = Axis(j, 3);
+            s.m_dwU = Axis(j, 4);
+            s.m_dwV = Axis(j, 5);
             const int nButtons = std::min(SDL_JoystickNumButtons(j), 32);
             for (int b = 0; b < nButtons; ++b)
                 if (SDL_JoystickGetButton(j, b))
-                    s.dwButtons |= 1u << b;
+                    s.m_dwButtons |= 1u << b;
             if (SDL_JoystickNumHats(j) > 0)
             {
                 const Uint8 hat = SDL_JoystickGetHat(j, 0);
                 static const DWORD kPov[16] = {0xFFFF, 0,     9000,   4500,   18000, 0xFFFF, 13500,  0xFFFF,
                                                27000,  31500, 0xFFFF, 0xFFFF, 22500, 0xFFFF, 0xFFFF, 0xFFFF};
-                s.dwPov = kPov[hat & 15];
+                s.m_dwPov = kPov[hat & 15];
             }
         }
         SetJoystickState(u, s);

@@ -128,15 +128,15 @@ public:
         double dFrame = 0.0;
         ULONGLONG nLastTick = 0;
         DWORD dwTempo = 500000;
-        for (const cSmfEvent& e : m_Song.events)
+        for (const cSmfEvent& e : m_Song.m_vEvents)
         {
             dFrame +=
-                static_cast<double>(e.nTick - nLastTick) * kMixRate * (dwTempo / 1e6) / m_Song.wDivision;
-            nLastTick = e.nTick;
+                static_cast<double>(e.m_nTick - nLastTick) * kMixRate * (dwTempo / 1e6) / m_Song.m_wDivision;
+            nLastTick = e.m_nTick;
             m_Timed.push_back({static_cast<ULONGLONG>(dFrame), &e});
-            if (e.status == 0xFF && e.d1 == 0x51 && e.data.size() == 3)
+            if (e.m_nStatus == 0xFF && e.m_nData1 == 0x51 && e.m_vData.size() == 3)
             {
-                const DWORD t = static_cast<DWORD>(e.data[0]) << 16 | e.data[1] << 8 | e.data[2];
+                const DWORD t = static_cast<DWORD>(e.m_vData[0]) << 16 | e.m_vData[1] << 8 | e.m_vData[2];
                 if (t)
                     dwTempo = t;
             }
@@ -178,10 +178,10 @@ public:
             while (m_nNext < m_Timed.size() && m_Timed[m_nNext].m_nFrame <= m_nPos && m_nPos <= m_nEnd)
             {
                 const cSmfEvent& e = *m_Timed[m_nNext++].m_pEvent;
-                if (e.status < 0xF0)
-                    m_pSynth->ShortMessage(e.status | e.d1 << 8 | e.d2 << 16, nAt);
-                else if (e.status == 0xF0)
-                    m_pSynth->SysEx(e.data.data(), e.data.size());
+                if (e.m_nStatus < 0xF0)
+                    m_pSynth->ShortMessage(e.m_nStatus | e.m_nData1 << 8 | e.m_nData2 << 16, nAt);
+                else if (e.m_nStatus == 0xF0)
+                    m_pSynth->SysEx(e.m_vData.data(), e.m_vData.size());
             }
             if (m_nPos >= m_nEnd)
             {

@@ -58,12 +58,12 @@ void SetOutputPulled(bool bPulled);
 // would play into a mixer nobody takes samples from).
 struct cSoundModuleApi
 {
-    int nVersion; // kSoundModuleApiVersion
-    int nMixRate;
-    void (*Attach)(cMixerSource* pSource); // the module keeps ownership
-    void (*Detach)(cMixerSource* pSource);
+    int m_nVersion; // kSoundModuleApiVersion
+    int m_nMixRate;
+    void (*m_pfnAttach)(cMixerSource* pSource); // the module keeps ownership
+    void (*m_pfnDetach)(cMixerSource* pSource);
     // The Linux path of a Windows path of the system (CP932); false when it cannot be mapped.
-    bool (*MapPath)(const char* pszWinPath, char* pszOut, size_t nOutSize);
+    bool (*m_pfnMapPath)(const char* pszWinPath, char* pszOut, size_t nOutSize);
 };
 constexpr int kSoundModuleApiVersion = 1;
 

@@ -62,7 +62,7 @@ bool ReadTrack(cReader r, std::vector<cSmfEvent>& out)
             return false;
         nTick += dwDelta;
         cSmfEvent e;
-        e.nTick = nTick;
+        e.m_nTick = nTick;
         BYTE b;
         if (!r.Byte(b))
             return false;
@@ -70,41 +70,41 @@ bool ReadTrack(cReader r, std::vector<cSmfEvent>& out)
         {
             if (!running)
                 return false; // data where no status was ever given
-            e.status = running;
+            e.m_nStatus = running;
             --r.m_nPos;
         }
         else
-            e.status = b;
-        if (e.status == 0xFF)
+            e.m_nStatus = b;
+        if (e.m_nStatus == 0xFF)
         {
             DWORD n;
-            if (!r.Byte(e.d1) || !r.Vlq(n) || !r.Bytes(e.data, n))
+            if (!r.Byte(e.m_nData1) || !r.Vlq(n) || !r.Bytes(e.m_vData, n))
                 return false;
-            const bool bEnd = e.d1 == 0x2F;
+            const bool bEnd = e.m_nData1 == 0x2F;
             out.push_back(std::move(e));
             if (bEnd)
                 return true;
             continue;
         }
-        if (e.status == 0xF0 || e.status == 0xF7)
+        if (e.m_nStatus == 0xF0 || e.m_nStatus == 0xF7)
         {
             DWORD n;
             if (!r.Vlq(n))
                 return false;
-            if (e.status == 0xF0)
-                e.data.push_back(0xF0);
-            if (!r.Bytes(e.data, n))
+            if (e.m_nStatus == 0xF0)
+                e.m_vData.push_back(0xF0);
+            if (!r.Bytes(e.m_vData, n))
                 return false;
             running = 0;
             out.push_back(std::move(e));
             continue;
         }
-        if (e.status >= 0xF0)
+        if (e.m_nStatus >= 0xF0)
             return false; // other system messages have no place in a file
-        running = e.status;
-        if (!r.Byte(e.d1))
+        running = e.m_nStatus;
+        if (!r.Byte(e.m_nData1))
             return false;
-        if ((e.status & 0xE0) != 0xC0 && !r.Byte(e.d2))
+        if ((e.m_nStatus & 0xE0) != 0xC0 && !r.Byte(e.m_nData2))
             return false;
         out.push_back(std::move(e));
     }
@@ -115,7 +115,7 @@ bool ReadTrack(cReader r, std::vector<cSmfEvent>& out)
 
 bool ParseSmf(const BYTE* pData, size_t nSize, cSmfSong& song)
 {
-    song.events.clear();
+    song.m_vEvents.clear();
     if (nSize < 14 || Be32(pData) != 0x4D546864 || Be32(pData + 4) < 6) // "MThd"
         return false;
     const size_t nHeader = 8 + static_cast<size_t>(Be32(pData + 4));
@@ -123,8 +123,8 @@ bool ParseSmf(const BYTE* pData, size_t nSize, cSmfSong& song)
         return false;
     const int nFormat = pData[8] << 8 | pData[9];
     const int nTracks = pData[10] << 8 | pData[11];
-    song.wDivision = static_cast<WORD>(pData[12] << 8 | pData[13]);
-    if (nFormat > 1 || nTracks == 0 || (song.wDivision & 0x8000) || song.wDivision == 0)
+    song.m_wDivision = static_cast<WORD>(pData[12] << 8 | pData[13]);
+    if (nFormat > 1 || nTracks == 0 || (song.m_wDivision & 0x8000) || song.m_wDivision == 0)
         return false;
     struct cTagged
     {
@@ -159,13 +159,13 @@ bool ParseSmf(const BYTE* pData, size_t nSize, cSmfSong& song)
     std::stable_sort(all.begin(), all.end(),
                      [](const cTagged& a, const cTagged& b)
                      {
-                         if (a.m_Event.nTick != b.m_Event.nTick)
-                             return a.m_Event.nTick < b.m_Event.nTick;
+                         if (a.m_Event.m_nTick != b.m_Event.m_nTick)
+                             return a.m_Event.m_nTick < b.m_Event.m_nTick;
                          return a.m_nTrack < b.m_nTrack;
                      });
-    song.events.reserve(all.size());
+    song.m_vEvents.reserve(all.size());
     for (cTagged& t : all)
-        song.events.push_back(std::move(t.m_Event));
+        song.m_vEvents.push_back(std::move(t.m_Event));
     return true;
 }
 

@@ -11,16 +11,16 @@ namespace plat
 
 struct cSmfEvent
 {
-    ULONGLONG nTick = 0;
-    BYTE status = 0;        // 0x80-0xEF a channel message, 0xF0/0xF7 system exclusive, 0xFF meta
-    BYTE d1 = 0, d2 = 0;    // a channel message's data; a meta event's type in d1
-    std::vector<BYTE> data; // system exclusive bytes (from F0) or a meta event's payload
+    ULONGLONG m_nTick = 0;
+    BYTE m_nStatus = 0;              // 0x80-0xEF a channel message, 0xF0/0xF7 system exclusive, 0xFF meta
+    BYTE m_nData1 = 0, m_nData2 = 0; // a channel message's data; a meta event's type in m_nData1
+    std::vector<BYTE> m_vData;       // system exclusive bytes (from F0) or a meta event's payload
 };
 
 struct cSmfSong
 {
-    WORD wDivision = 96;
-    std::vector<cSmfEvent> events; // by tick; of equal ticks, lower tracks first, each track in order
+    WORD m_wDivision = 96;
+    std::vector<cSmfEvent> m_vEvents; // by tick; of equal ticks, lower tracks first, each track in order
 };
 
 // Every read stays inside its track chunk and the file: a chunk, length or event that runs past

@@ -26,8 +26,8 @@ void CaretChanged(cThreadInput& t)
     if (!top)
         return;
     POINT o = ClientOriginInStore(*w);
-    RECT rc{o.x + t.m_ptCaret.x, o.y + t.m_ptCaret.y, o.x + t.m_ptCaret.x + t.m_CaretSize.cx + 1,
-            o.y + t.m_ptCaret.y + t.m_CaretSize.cy + 1};
+    RECT rc{o.x + t.m_ptCaret.x, o.y + t.m_ptCaret.y, o.x + t.m_ptCaret.x + t.m_szCaret.cx + 1,
+            o.y + t.m_ptCaret.y + t.m_szCaret.cy + 1};
     Host().PixelsChanged(top->m_hWnd, rc);
 }
 
@@ -57,7 +57,7 @@ BOOL CreateCaret(HWND hWnd, HBITMAP hBitmap, int nWidth, int nHeight)
     cThreadInput& t = ThreadInput(CurrentThreadId());
     CaretChanged(t);
     t.m_hCaret = hWnd;
-    t.m_CaretSize = SIZE{nWidth > 0 ? nWidth : GetSystemMetrics(SM_CXBORDER), nHeight > 0 ? nHeight : 16};
+    t.m_szCaret = SIZE{nWidth > 0 ? nWidth : GetSystemMetrics(SM_CXBORDER), nHeight > 0 ? nHeight : 16};
     t.m_bCaretGrey = reinterpret_cast<ULONG_PTR>(hBitmap) == 1;
     t.m_ptCaret = POINT{0, 0};
     t.m_nCaretHide = 1;
@@ -197,8 +197,8 @@ SHORT GetAsyncKeyState(int vKey)
     if (vKey < 0 || vKey > 255)
         return 0;
     cWmGuard guard(WmLock());
-    SHORT r = (Wm().m_KeyDown[vKey] ? static_cast<SHORT>(0x8000) : 0) | (Wm().m_KeyPressed[vKey] ? 1 : 0);
-    Wm().m_KeyPressed[vKey] = 0;
+    SHORT r = (Wm().m_abKeyDown[vKey] ? static_cast<SHORT>(0x8000) : 0) | (Wm().m_abKeyPressed[vKey] ? 1 : 0);
+    Wm().m_abKeyPressed[vKey] = 0;
     return r;
 }
 
@@ -207,7 +207,7 @@ SHORT GetKeyState(int vKey)
     if (vKey < 0 || vKey > 255)
         return 0;
     cWmGuard guard(WmLock());
-    BYTE s = Wm().m_KeyState[vKey];
+    BYTE s = Wm().m_abKeyState[vKey];
     return static_cast<SHORT>(((s & 0x80) ? 0xFF80 : 0) | (s & 1));
 }
 

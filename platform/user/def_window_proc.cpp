@@ -137,7 +137,7 @@ LRESULT SetText(HWND hWnd, LPCSTR lpText)
         cWindow* w = FindWnd(hWnd);
         if (!w)
             return FALSE;
-        w->m_Text = lpText ? lpText : "";
+        w->m_strText = lpText ? lpText : "";
         bTop = !w->m_hParent;
     }
     if (bTop)
@@ -156,18 +156,18 @@ LRESULT GetText(HWND hWnd, WPARAM cch, LPSTR lpBuf)
         lpBuf[0] = 0;
         return 0;
     }
-    size_t n = std::min(w->m_Text.size(), static_cast<size_t>(cch - 1));
+    size_t n = std::min(w->m_strText.size(), static_cast<size_t>(cch - 1));
     // Never half a double-byte character.
     size_t i = 0;
     while (i < n)
     {
-        unsigned char b = static_cast<unsigned char>(w->m_Text[i]);
+        unsigned char b = static_cast<unsigned char>(w->m_strText[i]);
         bool bLead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
         if (bLead && i + 1 >= n)
             break;
         i += bLead ? 2 : 1;
     }
-    std::memcpy(lpBuf, w->m_Text.data(), i);
+    std::memcpy(lpBuf, w->m_strText.data(), i);
     lpBuf[i] = 0;
     return static_cast<LRESULT>(i);
 }
@@ -276,7 +276,7 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         {
             cWmGuard guard(WmLock());
             cWindow* w = FindWnd(hWnd);
-            return w ? static_cast<LRESULT>(w->m_Text.size()) : 0;
+            return w ? static_cast<LRESULT>(w->m_strText.size()) : 0;
         }
         case WM_SETREDRAW:
         {

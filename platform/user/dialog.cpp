@@ -193,17 +193,17 @@ HWND CreateDialogFromTemplate(HINSTANCE hInst, const cDlgTemplate& t, HWND hPare
     st->m_bOwnFont = st->m_hFont != nullptr;
     st->m_szBase = DlgBaseUnits(st->m_hFont);
 
-    DWORD style = t.dwStyle;
-    DWORD exStyle = t.dwExStyle;
+    DWORD style = t.m_dwStyle;
+    DWORD exStyle = t.m_dwExStyle;
     if (style & DS_MODALFRAME)
         exStyle |= WS_EX_DLGMODALFRAME;
     const bool bChild = (style & WS_CHILD) != 0;
     if (bChild)
         exStyle |= WS_EX_CONTROLPARENT;
-    RECT rc = DlgUnitsToPixels(st->m_szBase, t.x, t.y, t.cx, t.cy);
+    RECT rc = DlgUnitsToPixels(st->m_szBase, t.m_nX, t.m_nY, t.m_nCx, t.m_nCy);
     const LONG clientW = rc.right - rc.left, clientH = rc.bottom - rc.top;
     // A popup dialog's template may name its menu bar, which sits above the template's client area.
-    HMENU hMenu = !bChild && !t.strMenu.empty() ? LoadMenuA(hInst, t.strMenu.c_str()) : nullptr;
+    HMENU hMenu = !bChild && !t.m_strMenu.empty() ? LoadMenuA(hInst, t.m_strMenu.c_str()) : nullptr;
     RECT frame{0, 0, clientW, clientH};
     AdjustWindowRectEx(&frame, style, hMenu != nullptr, exStyle);
     const int w = frame.right - frame.left, h = frame.bottom - frame.top;
@@ -226,8 +226,8 @@ HWND CreateDialogFromTemplate(HINSTANCE hInst, const cDlgTemplate& t, HWND hPare
         x = area.left + ((area.right - area.left) - w) / 2;
         y = area.top + ((area.bottom - area.top) - h) / 2;
     }
-    const char* cls = t.strClass.empty() ? kDialogClass : t.strClass.c_str();
-    HWND hDlg = CreateWindowExA(exStyle, cls, t.strCaption.c_str(), style & ~WS_VISIBLE, x, y, w, h,
+    const char* cls = t.m_strClass.empty() ? kDialogClass : t.m_strClass.c_str();
+    HWND hDlg = CreateWindowExA(exStyle, cls, t.m_strCaption.c_str(), style & ~WS_VISIBLE, x, y, w, h,
                                 bChild ? hParent : hOwner, hMenu, hInst, nullptr);
     if (!hDlg)
     {
@@ -242,23 +242,23 @@ HWND CreateDialogFromTemplate(HINSTANCE hInst, const cDlgTemplate& t, HWND hPare
     if (st->m_hFont)
         SendMessageA(hDlg, WM_SETFONT, reinterpret_cast<WPARAM>(st->m_hFont), FALSE);
 
-    for (const cDlgItemTemplate& it : t.items)
+    for (const cDlgItemTemplate& it : t.m_vItems)
     {
-        RECT r = DlgUnitsToPixels(st->m_szBase, it.x, it.y, it.cx, it.cy);
+        RECT r = DlgUnitsToPixels(st->m_szBase, it.m_nX, it.m_nY, it.m_nCx, it.m_nCy);
         // Dialogs have the three-dimensional look: a control's plain border becomes the sunken
         // two-pixel client edge.
-        DWORD itemStyle = it.dwStyle | WS_CHILD;
-        DWORD itemExStyle = it.dwExStyle | WS_EX_NOPARENTNOTIFY;
+        DWORD itemStyle = it.m_dwStyle | WS_CHILD;
+        DWORD itemExStyle = it.m_dwExStyle | WS_EX_NOPARENTNOTIFY;
         if (itemStyle & WS_BORDER)
         {
             itemStyle &= ~WS_BORDER;
             itemExStyle |= WS_EX_CLIENTEDGE;
         }
-        HWND hCtl =
-            CreateWindowExA(itemExStyle, it.strClass.c_str(), it.bTextIsId ? "" : it.strText.c_str(),
-                            itemStyle, r.left, r.top, r.right - r.left, r.bottom - r.top, hDlg,
-                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(it.dwId & 0xFFFF)), hInst,
-                            it.creationData.empty() ? nullptr : const_cast<BYTE*>(it.creationData.data()));
+        HWND hCtl = CreateWindowExA(
+            itemExStyle, it.m_strClass.c_str(), it.m_bTextIsId ? "" : it.m_strText.c_str(), itemStyle, r.left,
+            r.top, r.right - r.left, r.bottom - r.top, hDlg,
+            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(it.m_dwId & 0xFFFF)), hInst,
+            it.m_vCreationData.empty() ? nullptr : const_cast<BYTE*>(it.m_vCreationData.data()));
         if (!hCtl)
         {
             if (style & DS_NOFAILCREATE)
@@ -267,23 +267,23 @@ HWND CreateDialogFromTemplate(HINSTANCE hInst, const cDlgTemplate& t, HWND hPare
             return nullptr;
         }
         st->m_vOrder.push_back(hCtl);
-        if (!st->m_nTemplateDefId && (it.dwStyle & BS_TYPEMASK) == BS_DEFPUSHBUTTON &&
+        if (!st->m_nTemplateDefId && (it.m_dwStyle & BS_TYPEMASK) == BS_DEFPUSHBUTTON &&
             SendMessageA(hCtl, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)
-            st->m_nTemplateDefId = static_cast<WORD>(it.dwId);
+            st->m_nTemplateDefId = static_cast<WORD>(it.m_dwId);
         SendMessageA(hCtl, WM_SETFONT, reinterpret_cast<WPARAM>(st->m_hFont), FALSE);
         // A picture named by number: the static control shows that resource of the instance.
-        if (it.bTextIsId)
+        if (it.m_bTextIsId)
         {
-            const DWORD type = it.dwStyle & SS_TYPEMASK;
+            const DWORD type = it.m_dwStyle & SS_TYPEMASK;
             if (type == SS_BITMAP)
             {
-                HBITMAP hbm = LoadBitmapA(hInst, MAKEINTRESOURCEA(it.nTextId));
+                HBITMAP hbm = LoadBitmapA(hInst, MAKEINTRESOURCEA(it.m_nTextId));
                 if (hbm)
                     SendMessageA(hCtl, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(hbm));
             }
             else if (type == SS_ICON)
             {
-                HICON hIcon = LoadIconA(hInst, MAKEINTRESOURCEA(it.nTextId));
+                HICON hIcon = LoadIconA(hInst, MAKEINTRESOURCEA(it.m_nTextId));
                 if (hIcon)
                     SendMessageA(hCtl, STM_SETICON, reinterpret_cast<WPARAM>(hIcon), 0);
             }
@@ -427,8 +427,8 @@ INT_PTR DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndPar
         return -1;
     }
     HWND hOwner = hWndParent ? GetAncestor(hWndParent, GA_ROOT) : nullptr;
-    t.dwStyle &= ~WS_CHILD;   // a modal dialog is always a popup
-    t.dwStyle &= ~WS_VISIBLE; // shown by the loop, after the owner is disabled, visible or not
+    t.m_dwStyle &= ~WS_CHILD;   // a modal dialog is always a popup
+    t.m_dwStyle &= ~WS_VISIBLE; // shown by the loop, after the owner is disabled, visible or not
     HWND hDlg = plat::CreateDialogFromTemplate(hInstance, t, hOwner, lpDialogFunc, dwInitParam);
     if (!hDlg)
         return -1;

@@ -144,21 +144,21 @@ bool ParseDlgTemplate(const void* pData, size_t cbData, cDlgTemplate& out)
         std::memcpy(&ver, pData, 2);
         std::memcpy(&sig, static_cast<const BYTE*>(pData) + 2, 2);
     }
-    out.bExtended = sig == 0xFFFF;
-    if (out.bExtended)
+    out.m_bExtended = sig == 0xFFFF;
+    if (out.m_bExtended)
     {
         if (ver != 1)
             return false;
         r.Get(ver);
         r.Get(sig);
-        if (!r.Get(out.dwHelpId) || !r.Get(out.dwExStyle) || !r.Get(out.dwStyle))
+        if (!r.Get(out.m_dwHelpId) || !r.Get(out.m_dwExStyle) || !r.Get(out.m_dwStyle))
             return false;
     }
-    else if (!r.Get(out.dwStyle) || !r.Get(out.dwExStyle))
+    else if (!r.Get(out.m_dwStyle) || !r.Get(out.m_dwExStyle))
         return false;
-    if (!r.Get(count) || !r.Get(out.x) || !r.Get(out.y) || !r.Get(out.cx) || !r.Get(out.cy))
+    if (!r.Get(count) || !r.Get(out.m_nX) || !r.Get(out.m_nY) || !r.Get(out.m_nCx) || !r.Get(out.m_nCy))
         return false;
-    if (!ReadNameField(r, out.strMenu, false))
+    if (!ReadNameField(r, out.m_strMenu, false))
         return false;
     {
         std::u16string s;
@@ -167,47 +167,47 @@ bool ParseDlgTemplate(const void* pData, size_t cbData, cDlgTemplate& out)
         if (!r.StringOrId(s, bId, id))
             return false;
         if (!bId)
-            out.strClass = Utf16ToCp932(s);
+            out.m_strClass = Utf16ToCp932(s);
         else
-            out.strClass = "#" + std::to_string(id);
+            out.m_strClass = "#" + std::to_string(id);
         if (!r.String(s))
             return false;
-        out.strCaption = Utf16ToCp932(s);
+        out.m_strCaption = Utf16ToCp932(s);
     }
-    if ((out.dwStyle & kDsSetFont) || (out.dwStyle & kDsShellFont) == kDsShellFont)
+    if ((out.m_dwStyle & kDsSetFont) || (out.m_dwStyle & kDsShellFont) == kDsShellFont)
     {
-        out.bHasFont = true;
-        if (!r.Get(out.nPointSize))
+        out.m_bHasFont = true;
+        if (!r.Get(out.m_nPointSize))
             return false;
-        if (out.bExtended && (!r.Get(out.nWeight) || !r.Get(out.bItalic) || !r.Get(out.nCharSet)))
+        if (out.m_bExtended && (!r.Get(out.m_nWeight) || !r.Get(out.m_bItalic) || !r.Get(out.m_nCharSet)))
             return false;
         std::u16string face;
         if (!r.String(face))
             return false;
-        out.strFace = Utf16ToCp932(face);
+        out.m_strFace = Utf16ToCp932(face);
     }
     // Each item needs at least its fixed part; a count beyond what the bytes can hold is damage.
-    const size_t minItem = out.bExtended ? 24 + 6 : 18 + 6;
+    const size_t minItem = out.m_bExtended ? 24 + 6 : 18 + 6;
     if (size_t(count) * minItem > cbData)
         return false;
-    out.items.reserve(count);
+    out.m_vItems.reserve(count);
     for (WORD i = 0; i < count; ++i)
     {
         cDlgItemTemplate it;
         r.Align4();
-        if (out.bExtended)
+        if (out.m_bExtended)
         {
             DWORD help = 0;
-            if (!r.Get(help) || !r.Get(it.dwExStyle) || !r.Get(it.dwStyle))
+            if (!r.Get(help) || !r.Get(it.m_dwExStyle) || !r.Get(it.m_dwStyle))
                 return false;
         }
-        else if (!r.Get(it.dwStyle) || !r.Get(it.dwExStyle))
+        else if (!r.Get(it.m_dwStyle) || !r.Get(it.m_dwExStyle))
             return false;
-        if (!r.Get(it.x) || !r.Get(it.y) || !r.Get(it.cx) || !r.Get(it.cy))
+        if (!r.Get(it.m_nX) || !r.Get(it.m_nY) || !r.Get(it.m_nCx) || !r.Get(it.m_nCy))
             return false;
-        if (out.bExtended)
+        if (out.m_bExtended)
         {
-            if (!r.Get(it.dwId))
+            if (!r.Get(it.m_dwId))
                 return false;
         }
         else
@@ -215,36 +215,37 @@ bool ParseDlgTemplate(const void* pData, size_t cbData, cDlgTemplate& out)
             WORD id = 0;
             if (!r.Get(id))
                 return false;
-            it.dwId = id;
+            it.m_dwId = id;
         }
-        if (!ReadNameField(r, it.strClass, true))
+        if (!ReadNameField(r, it.m_strClass, true))
             return false;
         std::u16string text;
-        if (!r.StringOrId(text, it.bTextIsId, it.nTextId))
+        if (!r.StringOrId(text, it.m_bTextIsId, it.m_nTextId))
             return false;
-        it.strText = Utf16ToCp932(text);
+        it.m_strText = Utf16ToCp932(text);
         WORD extra = 0;
         if (!r.Get(extra))
             return false;
         // The old form counts the WORD itself in the creation data size when there is any.
-        const size_t n = out.bExtended ? extra : (extra >= 2 ? extra - 2 : 0);
-        if (!r.Bytes(it.creationData, n))
+        const size_t n = out.m_bExtended ? extra : (extra >= 2 ? extra - 2 : 0);
+        if (!r.Bytes(it.m_vCreationData, n))
             return false;
-        out.items.push_back(std::move(it));
+        out.m_vItems.push_back(std::move(it));
     }
     return true;
 }
 
 HFONT CreateDlgFont(const cDlgTemplate& t)
 {
-    if (!t.bHasFont)
+    if (!t.m_bHasFont)
         return nullptr;
     HDC screen = CreateCompatibleDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     DeleteDC(screen);
-    const int height = -((t.nPointSize * dpi + 36) / 72);
-    return CreateFontA(height, 0, 0, 0, t.nWeight, t.bItalic, FALSE, FALSE, t.nCharSet, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, t.strFace.c_str());
+    const int height = -((t.m_nPointSize * dpi + 36) / 72);
+    return CreateFontA(height, 0, 0, 0, t.m_nWeight, t.m_bItalic, FALSE, FALSE, t.m_nCharSet,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                       t.m_strFace.c_str());
 }
 
 SIZE DlgBaseUnits(HFONT hFont)
@@ -285,26 +286,26 @@ RECT DlgUnitsToPixels(SIZE base, int x, int y, int cx, int cy)
 
 void SetSystemDialogFont(cDlgTemplate& t)
 {
-    t.dwStyle |= DS_SETFONT;
-    t.bHasFont = true;
-    t.nPointSize = 9;
-    t.strFace = "ＭＳ Ｐゴシック";
-    t.nCharSet = SHIFTJIS_CHARSET;
+    t.m_dwStyle |= DS_SETFONT;
+    t.m_bHasFont = true;
+    t.m_nPointSize = 9;
+    t.m_strFace = "ＭＳ Ｐゴシック";
+    t.m_nCharSet = SHIFTJIS_CHARSET;
 }
 
 void AddTemplateItem(cDlgTemplate& t, const char* lpClass, const char* lpText, int nId, DWORD dwStyle,
                      short x, short y, short cx, short cy)
 {
     cDlgItemTemplate it;
-    it.strClass = lpClass;
-    it.strText = lpText;
-    it.dwId = static_cast<DWORD>(nId);
-    it.dwStyle = WS_CHILD | WS_VISIBLE | dwStyle;
-    it.x = x;
-    it.y = y;
-    it.cx = cx;
-    it.cy = cy;
-    t.items.push_back(it);
+    it.m_strClass = lpClass;
+    it.m_strText = lpText;
+    it.m_dwId = static_cast<DWORD>(nId);
+    it.m_dwStyle = WS_CHILD | WS_VISIBLE | dwStyle;
+    it.m_nX = x;
+    it.m_nY = y;
+    it.m_nCx = cx;
+    it.m_nCy = cy;
+    t.m_vItems.push_back(it);
 }
 
 } // namespace plat

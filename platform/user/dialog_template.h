@@ -12,34 +12,34 @@ namespace plat
 
 struct cDlgItemTemplate
 {
-    DWORD dwStyle = 0;
-    DWORD dwExStyle = 0;
-    short x = 0, y = 0, cx = 0, cy = 0;
-    DWORD dwId = 0;
-    std::string strClass;   // CP932; the predefined atoms become "Button", "Edit", "Static", ...
-    std::string strText;    // CP932; empty when the title is a number
-    bool bTextIsId = false; // the title is a resource number (a picture for SS_BITMAP, SS_ICON)
-    WORD nTextId = 0;
-    std::vector<BYTE> creationData; // handed to WM_CREATE in lpCreateParams
+    DWORD m_dwStyle = 0;
+    DWORD m_dwExStyle = 0;
+    short m_nX = 0, m_nY = 0, m_nCx = 0, m_nCy = 0;
+    DWORD m_dwId = 0;
+    std::string m_strClass;   // CP932; the predefined atoms become "Button", "Edit", "Static", ...
+    std::string m_strText;    // CP932; empty when the title is a number
+    bool m_bTextIsId = false; // the title is a resource number (a picture for SS_BITMAP, SS_ICON)
+    WORD m_nTextId = 0;
+    std::vector<BYTE> m_vCreationData; // handed to WM_CREATE in lpCreateParams
 };
 
 struct cDlgTemplate
 {
-    bool bExtended = false;
-    DWORD dwStyle = 0;
-    DWORD dwExStyle = 0;
-    DWORD dwHelpId = 0;
-    short x = 0, y = 0, cx = 0, cy = 0;
-    std::string strMenu;    // CP932, or "#n" for a numbered menu; empty without
-    std::string strClass;   // empty: the dialog class
-    std::string strCaption; // CP932
-    bool bHasFont = false;  // DS_SETFONT (or DS_SHELLFONT)
-    WORD nPointSize = 0;
-    WORD nWeight = FW_NORMAL;
-    BYTE bItalic = 0;
-    BYTE nCharSet = DEFAULT_CHARSET;
-    std::string strFace; // CP932
-    std::vector<cDlgItemTemplate> items;
+    bool m_bExtended = false;
+    DWORD m_dwStyle = 0;
+    DWORD m_dwExStyle = 0;
+    DWORD m_dwHelpId = 0;
+    short m_nX = 0, m_nY = 0, m_nCx = 0, m_nCy = 0;
+    std::string m_strMenu;    // CP932, or "#n" for a numbered menu; empty without
+    std::string m_strClass;   // empty: the dialog class
+    std::string m_strCaption; // CP932
+    bool m_bHasFont = false;  // DS_SETFONT (or DS_SHELLFONT)
+    WORD m_nPointSize = 0;
+    WORD m_nWeight = FW_NORMAL;
+    BYTE m_bItalic = 0;
+    BYTE m_nCharSet = DEFAULT_CHARSET;
+    std::string m_strFace; // CP932
+    std::vector<cDlgItemTemplate> m_vItems;
 };
 
 // Dialogs the layer builds in code (message boxes, the file and folder dialogs) use the system's

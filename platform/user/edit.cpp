@@ -98,12 +98,12 @@ std::string WithCrLf(const std::string& s)
 
 std::string Shown(const cEdit& e, const std::string& s)
 {
-    if (!e.cPassword)
+    if (!e.m_cPassword)
         return s;
     size_t count = 0;
     for (size_t i = 0; i < s.size(); i = NextChar(s, i))
         ++count;
-    return std::string(count, e.cPassword);
+    return std::string(count, e.m_cPassword);
 }
 
 int TextWidth(HWND h, const cEdit& e, const std::string& s)
@@ -111,7 +111,7 @@ int TextWidth(HWND h, const cEdit& e, const std::string& s)
     if (s.empty())
         return 0;
     HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectCtlFont(dc, e.hFont);
+    HGDIOBJ old = SelectCtlFont(dc, e.m_hFont);
     const std::string shown = Shown(e, s);
     SIZE ext{0, 0};
     GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &ext);
@@ -124,7 +124,7 @@ int TextWidth(HWND h, const cEdit& e, const std::string& s)
 int LineHeight(const cEdit& e)
 {
     HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectCtlFont(dc, e.hFont);
+    HGDIOBJ old = SelectCtlFont(dc, e.m_hFont);
     TEXTMETRICA tm{};
     GetTextMetricsA(dc, &tm);
     SelectObject(dc, old);
@@ -142,26 +142,26 @@ int ClientWidth(HWND h)
 // Where the text starts: aligned as the style says when it fits, else scrolled.
 int TextLeft(HWND h, const cEdit& e)
 {
-    const int w = TextWidth(h, e, e.text);
+    const int w = TextWidth(h, e, e.m_strText);
     const int room = ClientWidth(h);
     const DWORD align = Style(h) & (ES_CENTER | ES_RIGHT);
     if (w <= room && align == ES_RIGHT)
         return kEditMargin + room - w;
     if (w <= room && align == ES_CENTER)
         return kEditMargin + (room - w) / 2;
-    return kEditMargin - e.nScroll;
+    return kEditMargin - e.m_nScroll;
 }
 
 void ScrollToCaret(HWND h, cEdit& e)
 {
-    const int x = TextWidth(h, e, e.text.substr(0, e.nCaret) + e.comp);
+    const int x = TextWidth(h, e, e.m_strText.substr(0, e.m_nCaret) + e.m_strComp);
     const int room = ClientWidth(h);
-    if (x - e.nScroll > room)
-        e.nScroll = x - room + room / 4;
-    if (x < e.nScroll)
-        e.nScroll = std::max(0, x - room / 4);
-    if (TextWidth(h, e, e.text) <= room)
-        e.nScroll = 0;
+    if (x - e.m_nScroll > room)
+        e.m_nScroll = x - room + room / 4;
+    if (x < e.m_nScroll)
+        e.m_nScroll = std::max(0, x - room / 4);
+    if (TextWidth(h, e, e.m_strText) <= room)
+        e.m_nScroll = 0;
 }
 
 void PlaceCaret(HWND h, cEdit& e)
@@ -171,10 +171,10 @@ void PlaceCaret(HWND h, cEdit& e)
         MultiCaretMoved(h, e);
         return;
     }
-    if (!e.bFocus)
+    if (!e.m_bFocus)
         return;
     ScrollToCaret(h, e);
-    const int x = TextLeft(h, e) + TextWidth(h, e, e.text.substr(0, e.nCaret) + e.comp);
+    const int x = TextLeft(h, e) + TextWidth(h, e, e.m_strText.substr(0, e.m_nCaret) + e.m_strComp);
     RECT rc;
     GetClientRect(h, &rc);
     const int y = std::max<LONG>(0, (rc.bottom - LineHeight(e)) / 2);
@@ -183,7 +183,7 @@ void PlaceCaret(HWND h, cEdit& e)
     {
         COMPOSITIONFORM cf{};
         cf.dwStyle = CFS_POINT;
-        cf.ptCurrentPos = POINT{TextLeft(h, e) + TextWidth(h, e, e.text.substr(0, e.nCaret)), y};
+        cf.ptCurrentPos = POINT{TextLeft(h, e) + TextWidth(h, e, e.m_strText.substr(0, e.m_nCaret)), y};
         ImmSetCompositionWindow(imc, &cf);
         ImmReleaseContext(h, imc);
     }
@@ -197,19 +197,19 @@ void Changed(HWND h, cEdit& e)
 
 size_t SelLow(const cEdit& e)
 {
-    return std::min(e.nAnchor, e.nCaret);
+    return std::min(e.m_nAnchor, e.m_nCaret);
 }
 
 size_t SelHigh(const cEdit& e)
 {
-    return std::max(e.nAnchor, e.nCaret);
+    return std::max(e.m_nAnchor, e.m_nCaret);
 }
 
 void SaveUndo(cEdit& e)
 {
-    e.undoText = e.text;
-    e.nUndoCaret = e.nCaret;
-    e.bCanUndo = true;
+    e.m_strUndoText = e.m_strText;
+    e.m_nUndoCaret = e.m_nCaret;
+    e.m_bCanUndo = true;
 }
 
 // EN_UPDATE, the redraw, EN_CHANGE; false when the parent destroyed the edit meanwhile. A parent
@@ -217,18 +217,18 @@ void SaveUndo(cEdit& e)
 // none for a third level, so such a rewrite cannot recurse without end.
 bool NotifyChange(HWND h, cEdit& e)
 {
-    if (e.nNotifyDepth >= 2)
+    if (e.m_nNotifyDepth >= 2)
     {
         Changed(h, e);
         return true;
     }
-    ++e.nNotifyDepth;
+    ++e.m_nNotifyDepth;
     if (!Notify(h, &e, EN_UPDATE))
         return false;
     Changed(h, e);
     if (!Notify(h, &e, EN_CHANGE))
         return false;
-    --e.nNotifyDepth;
+    --e.m_nNotifyDepth;
     return true;
 }
 
@@ -236,7 +236,7 @@ bool NotifyChange(HWND h, cEdit& e)
 // multi-line edit without vertical scrolling shows.
 std::string FitVertically(HWND h, cEdit& e, const std::string& s, size_t lo, size_t hi, bool* pbTruncated)
 {
-    const std::string before = e.text.substr(0, lo), after = e.text.substr(hi);
+    const std::string before = e.m_strText.substr(0, lo), after = e.m_strText.substr(hi);
     if (EditFitsVertically(h, e, before + s + after))
         return s;
     *pbTruncated = true;
@@ -259,7 +259,8 @@ bool ReplaceSel(HWND h, cEdit& e, std::string s, bool bUndoable, bool bNotify)
 {
     const bool bMulti = EditIsMulti(h);
     const size_t lo = SelLow(e), hi = SelHigh(e);
-    const size_t room = e.nLimit > e.text.size() - (hi - lo) ? e.nLimit - (e.text.size() - (hi - lo)) : 0;
+    const size_t room =
+        e.m_nLimit > e.m_strText.size() - (hi - lo) ? e.m_nLimit - (e.m_strText.size() - (hi - lo)) : 0;
     bool bTruncated = false;
     if (s.size() > room)
     {
@@ -268,7 +269,8 @@ bool ReplaceSel(HWND h, cEdit& e, std::string s, bool bUndoable, bool bNotify)
     }
     if (!bMulti && !(Style(h) & ES_AUTOHSCROLL))
     {
-        while (!s.empty() && TextWidth(h, e, e.text.substr(0, lo) + s + e.text.substr(hi)) > ClientWidth(h))
+        while (!s.empty() &&
+               TextWidth(h, e, e.m_strText.substr(0, lo) + s + e.m_strText.substr(hi)) > ClientWidth(h))
         {
             s.erase(PrevChar(s, s.size()));
             bTruncated = true;
@@ -284,11 +286,11 @@ bool ReplaceSel(HWND h, cEdit& e, std::string s, bool bUndoable, bool bNotify)
     }
     if (bUndoable)
         SaveUndo(e);
-    e.text = e.text.substr(0, lo) + s + e.text.substr(hi);
-    e.nAnchor = e.nCaret = lo + s.size();
-    e.nWantX = -1;
-    e.bAtEnd = false;
-    e.bModified = true;
+    e.m_strText = e.m_strText.substr(0, lo) + s + e.m_strText.substr(hi);
+    e.m_nAnchor = e.m_nCaret = lo + s.size();
+    e.m_nWantX = -1;
+    e.m_bAtEnd = false;
+    e.m_bModified = true;
     if (bNotify)
     {
         if (!NotifyChange(h, e))
@@ -308,17 +310,17 @@ bool ReadOnly(HWND h)
 
 void CopySel(const cEdit& e)
 {
-    if (SelLow(e) != SelHigh(e) && !e.cPassword)
-        Clipboard() = e.text.substr(SelLow(e), SelHigh(e) - SelLow(e));
+    if (SelLow(e) != SelHigh(e) && !e.m_cPassword)
+        Clipboard() = e.m_strText.substr(SelLow(e), SelHigh(e) - SelLow(e));
 }
 
 void MoveCaret(HWND h, cEdit& e, size_t to, bool bExtend)
 {
-    e.nCaret = to;
+    e.m_nCaret = to;
     if (!bExtend)
-        e.nAnchor = to;
-    e.nWantX = -1;
-    e.bAtEnd = false;
+        e.m_nAnchor = to;
+    e.m_nWantX = -1;
+    e.m_bAtEnd = false;
     Changed(h, e);
 }
 
@@ -328,16 +330,16 @@ size_t CharAtX(HWND h, const cEdit& e, int x)
     size_t best = 0;
     for (size_t i = 0;;)
     {
-        const int w = TextWidth(h, e, e.text.substr(0, i));
+        const int w = TextWidth(h, e, e.m_strText.substr(0, i));
         if (left + w > x)
         {
-            const int prev = TextWidth(h, e, e.text.substr(0, best));
+            const int prev = TextWidth(h, e, e.m_strText.substr(0, best));
             return (x - (left + prev)) * 2 < w - prev ? best : i;
         }
         best = i;
-        if (i >= e.text.size())
+        if (i >= e.m_strText.size())
             return i;
-        i = NextChar(e.text, i);
+        i = NextChar(e.m_strText, i);
     }
 }
 
@@ -350,11 +352,11 @@ void MoveToPoint(HWND h, cEdit& e, int x, int y, bool bExtend)
     }
     bool bAtEnd = false;
     const size_t at = MultiCharAt(h, e, x, y, &bAtEnd);
-    e.nCaret = at;
+    e.m_nCaret = at;
     if (!bExtend)
-        e.nAnchor = at;
-    e.nWantX = -1;
-    e.bAtEnd = bAtEnd;
+        e.m_nAnchor = at;
+    e.m_nWantX = -1;
+    e.m_bAtEnd = bAtEnd;
     Changed(h, e);
 }
 
@@ -387,8 +389,8 @@ void DeleteRange(HWND h, cEdit& e, size_t lo, size_t hi)
 {
     if (lo == hi || ReadOnly(h))
         return;
-    e.nAnchor = lo;
-    e.nCaret = hi;
+    e.m_nAnchor = lo;
+    e.m_nCaret = hi;
     ReplaceSel(h, e, std::string(), true, true);
 }
 
@@ -404,7 +406,7 @@ void Paint(HWND h, cEdit& e, HDC hdc)
     const bool bEnabled = IsWindowEnabled(h) != FALSE;
     HBRUSH bg = CtlColorBrush(h, hdc, (ReadOnly(h) || !bEnabled) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
     FillRect(hdc, &rc, bg);
-    HGDIOBJ oldFont = SelectCtlFont(hdc, e.hFont);
+    HGDIOBJ oldFont = SelectCtlFont(hdc, e.m_hFont);
     SetBkMode(hdc, TRANSPARENT);
     if (!bEnabled)
         SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
@@ -412,25 +414,25 @@ void Paint(HWND h, cEdit& e, HDC hdc)
     const int y = std::max<LONG>(0, (rc.bottom - LineHeight(e)) / 2);
     const int left = TextLeft(h, e);
     // Text before the caret, the composition, the text after it; the selection highlighted.
-    const std::string before = e.text.substr(0, e.nCaret), after = e.text.substr(e.nCaret);
-    const std::string shownAll = Shown(e, before) + e.comp + Shown(e, after);
+    const std::string before = e.m_strText.substr(0, e.m_nCaret), after = e.m_strText.substr(e.m_nCaret);
+    const std::string shownAll = Shown(e, before) + e.m_strComp + Shown(e, after);
     SetTextColor(hdc, textColor);
     TextOutA(hdc, left, y, shownAll.c_str(), static_cast<int>(shownAll.size()));
     const size_t lo = SelLow(e), hi = SelHigh(e);
-    if (lo != hi && (e.bFocus || (Style(h) & ES_NOHIDESEL)))
+    if (lo != hi && (e.m_bFocus || (Style(h) & ES_NOHIDESEL)))
     {
-        const int x0 = left + TextWidth(h, e, e.text.substr(0, lo));
-        const int x1 = left + TextWidth(h, e, e.text.substr(0, hi));
+        const int x0 = left + TextWidth(h, e, e.m_strText.substr(0, lo));
+        const int x1 = left + TextWidth(h, e, e.m_strText.substr(0, hi));
         RECT sel{x0, y, x1, y + LineHeight(e)};
         FillSysColor(hdc, sel, COLOR_HIGHLIGHT);
         SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-        const std::string part = Shown(e, e.text.substr(lo, hi - lo));
+        const std::string part = Shown(e, e.m_strText.substr(lo, hi - lo));
         TextOutA(hdc, x0, y, part.c_str(), static_cast<int>(part.size()));
     }
-    if (!e.comp.empty())
+    if (!e.m_strComp.empty())
     {
         const int x0 = left + TextWidth(h, e, before);
-        const int x1 = x0 + TextWidth(h, e, e.comp);
+        const int x1 = x0 + TextWidth(h, e, e.m_strComp);
         DrawLine(hdc, x0, y + LineHeight(e) - 1, x1, y + LineHeight(e) - 1, textColor);
     }
     SelectObject(hdc, oldFont);
@@ -451,13 +453,13 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_NCCREATE:
         {
             auto* state = new cEdit;
-            state->nLimit = kDefaultLimit;
+            state->m_nLimit = kDefaultLimit;
             const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
             if (cs && cs->lpszName)
-                state->text = cs->lpszName;
+                state->m_strText = cs->lpszName;
             // A multi-line edit shows its text whatever ES_PASSWORD says.
             if (cs && (cs->style & ES_PASSWORD) && !(cs->style & ES_MULTILINE))
-                state->cPassword = '*';
+                state->m_cPassword = '*';
             SetWindowLongPtrA(h, 0, reinterpret_cast<LONG_PTR>(state));
             break;
         }
@@ -484,14 +486,14 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_SETTEXT:
         {
             DefWindowProcA(h, msg, wParam, lParam);
-            e->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
-            e->nAnchor = e->nCaret = 0;
-            e->nScroll = 0;
-            e->nTopLine = 0;
-            e->nWantX = -1;
-            e->bAtEnd = false;
-            e->bModified = false;
-            e->bCanUndo = false;
+            e->m_strText = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+            e->m_nAnchor = e->m_nCaret = 0;
+            e->m_nScroll = 0;
+            e->m_nTopLine = 0;
+            e->m_nWantX = -1;
+            e->m_bAtEnd = false;
+            e->m_bModified = false;
+            e->m_bCanUndo = false;
             NotifyChange(h, *e);
             return TRUE;
         }
@@ -499,15 +501,15 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         {
             if (wParam == 0 || !lParam)
                 return 0;
-            const std::string s = CutTo(e->text, wParam - 1);
+            const std::string s = CutTo(e->m_strText, wParam - 1);
             std::memcpy(reinterpret_cast<char*>(lParam), s.c_str(), s.size() + 1);
             return static_cast<LRESULT>(s.size());
         }
         case WM_GETTEXTLENGTH:
-            return static_cast<LRESULT>(e->text.size());
+            return static_cast<LRESULT>(e->m_strText.size());
         case WM_SETFONT:
-            e->hFont = reinterpret_cast<HFONT>(wParam);
-            if (e->bFocus)
+            e->m_hFont = reinterpret_cast<HFONT>(wParam);
+            if (e->m_bFocus)
             {
                 DestroyCaret();
                 CreateCaret(h, nullptr, 1, LineHeight(*e));
@@ -516,7 +518,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             Changed(h, *e);
             return 0;
         case WM_GETFONT:
-            return reinterpret_cast<LRESULT>(e->hFont);
+            return reinterpret_cast<LRESULT>(e->m_hFont);
         case EM_GETSEL:
         {
             const DWORD lo = static_cast<DWORD>(SelLow(*e)), hi = static_cast<DWORD>(SelHigh(*e));
@@ -530,14 +532,14 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         {
             const long long start = static_cast<int>(wParam), end = static_cast<int>(lParam);
             if (start < 0)
-                e->nAnchor = e->nCaret; // -1: no selection, the caret stays
+                e->m_nAnchor = e->m_nCaret; // -1: no selection, the caret stays
             else
             {
-                e->nAnchor = Snap(h, e->text, static_cast<size_t>(start));
-                e->nCaret = end < 0 ? e->text.size() : Snap(h, e->text, static_cast<size_t>(end));
+                e->m_nAnchor = Snap(h, e->m_strText, static_cast<size_t>(start));
+                e->m_nCaret = end < 0 ? e->m_strText.size() : Snap(h, e->m_strText, static_cast<size_t>(end));
             }
-            e->nWantX = -1;
-            e->bAtEnd = false;
+            e->m_nWantX = -1;
+            e->m_bAtEnd = false;
             Changed(h, *e);
             return 0;
         }
@@ -545,14 +547,14 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             ReplaceSel(h, *e, lParam ? reinterpret_cast<LPCSTR>(lParam) : "", wParam != 0, true);
             return 0;
         case EM_LIMITTEXT:
-            e->nLimit = wParam ? static_cast<size_t>(wParam) : 0x7FFFFFFE;
+            e->m_nLimit = wParam ? static_cast<size_t>(wParam) : 0x7FFFFFFE;
             return 0;
         case EM_GETLIMITTEXT:
-            return static_cast<LRESULT>(e->nLimit);
+            return static_cast<LRESULT>(e->m_nLimit);
         case EM_GETMODIFY:
-            return e->bModified;
+            return e->m_bModified;
         case EM_SETMODIFY:
-            e->bModified = wParam != 0;
+            e->m_bModified = wParam != 0;
             return 0;
         case EM_SETREADONLY:
         {
@@ -563,27 +565,27 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         case EM_SETPASSWORDCHAR:
             if (!EditIsMulti(h))
-                e->cPassword = static_cast<char>(wParam);
+                e->m_cPassword = static_cast<char>(wParam);
             Changed(h, *e);
             return 0;
         case EM_CANUNDO:
-            return e->bCanUndo;
+            return e->m_bCanUndo;
         case EM_EMPTYUNDOBUFFER:
-            e->bCanUndo = false;
+            e->m_bCanUndo = false;
             return 0;
         case EM_UNDO:
         case WM_UNDO:
         {
-            if (!e->bCanUndo)
+            if (!e->m_bCanUndo)
                 return FALSE;
             // Undo swaps the text with the saved one, so a second undo redoes.
-            std::swap(e->text, e->undoText);
-            std::swap(e->nCaret, e->nUndoCaret);
-            e->nCaret = Snap(h, e->text, e->nCaret);
-            e->nAnchor = e->nCaret;
-            e->nWantX = -1;
-            e->bAtEnd = false;
-            e->bModified = true;
+            std::swap(e->m_strText, e->m_strUndoText);
+            std::swap(e->m_nCaret, e->m_nUndoCaret);
+            e->m_nCaret = Snap(h, e->m_strText, e->m_nCaret);
+            e->m_nAnchor = e->m_nCaret;
+            e->m_nWantX = -1;
+            e->m_bAtEnd = false;
+            e->m_bModified = true;
             NotifyChange(h, *e);
             return TRUE;
         }
@@ -591,7 +593,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             CopySel(*e);
             return 0;
         case WM_CUT:
-            if (!ReadOnly(h) && !e->cPassword)
+            if (!ReadOnly(h) && !e->m_cPassword)
             {
                 CopySel(*e);
                 DeleteRange(h, *e, SelLow(*e), SelHigh(*e));
@@ -615,16 +617,16 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_CHAR:
         {
             const char c = static_cast<char>(wParam & 0xFF);
-            if (e->cLead)
+            if (e->m_cLead)
             {
-                const std::string ch{e->cLead, c};
-                e->cLead = 0;
+                const std::string ch{e->m_cLead, c};
+                e->m_cLead = 0;
                 TypeChar(h, *e, ch);
                 return 0;
             }
             if (IsLead(c))
             {
-                e->cLead = c;
+                e->m_cLead = c;
                 return 0;
             }
             switch (wParam)
@@ -635,7 +637,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                     if (SelLow(*e) != SelHigh(*e))
                         DeleteRange(h, *e, SelLow(*e), SelHigh(*e));
                     else
-                        DeleteRange(h, *e, Prev(h, e->text, e->nCaret), e->nCaret);
+                        DeleteRange(h, *e, Prev(h, e->m_strText, e->m_nCaret), e->m_nCaret);
                     return 0;
                 case 0x03: // Ctrl+C
                     CopySel(*e);
@@ -647,8 +649,8 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 case 0x1A: // Ctrl+Z
                     return EditProc(h, EM_UNDO, 0, 0);
                 case 0x01: // Ctrl+A
-                    e->nAnchor = 0;
-                    e->nCaret = e->text.size();
+                    e->m_nAnchor = 0;
+                    e->m_nCaret = e->m_strText.size();
                     Changed(h, *e);
                     return 0;
                 case '\r': // Enter
@@ -675,20 +677,21 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             {
                 case VK_LEFT:
                     MoveCaret(h, *e,
-                              !bShift && SelLow(*e) != SelHigh(*e) ? SelLow(*e) : Prev(h, e->text, e->nCaret),
+                              !bShift && SelLow(*e) != SelHigh(*e) ? SelLow(*e)
+                                                                   : Prev(h, e->m_strText, e->m_nCaret),
                               bShift);
                     return 0;
                 case VK_RIGHT:
                     MoveCaret(h, *e,
                               !bShift && SelLow(*e) != SelHigh(*e) ? SelHigh(*e)
-                                                                   : Next(h, e->text, e->nCaret),
+                                                                   : Next(h, e->m_strText, e->m_nCaret),
                               bShift);
                     return 0;
                 case VK_HOME:
                     MoveCaret(h, *e, 0, bShift);
                     return 0;
                 case VK_END:
-                    MoveCaret(h, *e, e->text.size(), bShift);
+                    MoveCaret(h, *e, e->m_strText.size(), bShift);
                     return 0;
                 case VK_DELETE:
                     if (bShift)
@@ -696,7 +699,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                     if (SelLow(*e) != SelHigh(*e))
                         DeleteRange(h, *e, SelLow(*e), SelHigh(*e));
                     else
-                        DeleteRange(h, *e, e->nCaret, Next(h, e->text, e->nCaret));
+                        DeleteRange(h, *e, e->m_nCaret, Next(h, e->m_strText, e->m_nCaret));
                     return 0;
                 case VK_INSERT:
                     if (bShift)
@@ -714,28 +717,28 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             if (!IsWindow(h) || CtlState<cEdit>(h) != e)
                 return 0;
             MoveToPoint(h, *e, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), bShift);
-            e->bDragging = true;
+            e->m_bDragging = true;
             SetCapture(h);
             return 0;
         }
         case WM_MOUSEMOVE:
-            if (e->bDragging)
+            if (e->m_bDragging)
                 MoveToPoint(h, *e, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), true);
             return 0;
         case WM_LBUTTONUP:
-            if (e->bDragging)
+            if (e->m_bDragging)
             {
-                e->bDragging = false;
+                e->m_bDragging = false;
                 ReleaseCapture();
             }
             return 0;
         case WM_LBUTTONDBLCLK:
-            e->nAnchor = 0;
-            e->nCaret = e->text.size();
+            e->m_nAnchor = 0;
+            e->m_nCaret = e->m_strText.size();
             Changed(h, *e);
             return 0;
         case WM_SETFOCUS:
-            e->bFocus = true;
+            e->m_bFocus = true;
             CreateCaret(h, nullptr, 1, LineHeight(*e));
             PlaceCaret(h, *e);
             ShowCaret(h);
@@ -743,10 +746,10 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             NotifyParent(h, EN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
-            e->bFocus = false;
-            e->bDragging = false;
-            e->cLead = 0;
-            e->comp.clear();
+            e->m_bFocus = false;
+            e->m_bDragging = false;
+            e->m_cLead = 0;
+            e->m_strComp.clear();
             DestroyCaret();
             InvalidateRect(h, nullptr, FALSE);
             NotifyParent(h, EN_KILLFOCUS);
@@ -756,14 +759,15 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_IME_COMPOSITION:
             if (lParam & GCS_COMPSTR)
             {
-                e->comp.clear();
+                e->m_strComp.clear();
                 if (HIMC imc = ImmGetContext(h))
                 {
                     const LONG n = ImmGetCompositionStringA(imc, GCS_COMPSTR, nullptr, 0);
                     if (n > 0)
                     {
-                        e->comp.resize(static_cast<size_t>(n));
-                        ImmGetCompositionStringA(imc, GCS_COMPSTR, e->comp.data(), static_cast<DWORD>(n));
+                        e->m_strComp.resize(static_cast<size_t>(n));
+                        ImmGetCompositionStringA(imc, GCS_COMPSTR, e->m_strComp.data(),
+                                                 static_cast<DWORD>(n));
                     }
                     ImmReleaseContext(h, imc);
                 }
@@ -771,13 +775,13 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             }
             if (lParam & GCS_RESULTSTR)
             {
-                e->comp.clear();
+                e->m_strComp.clear();
                 Changed(h, *e);
                 return DefWindowProcA(h, msg, wParam, lParam); // the result comes back as WM_CHAR
             }
             return 0;
         case WM_IME_ENDCOMPOSITION:
-            e->comp.clear();
+            e->m_strComp.clear();
             Changed(h, *e);
             return 0;
         case WM_ENABLE:

@@ -15,48 +15,48 @@ namespace plat
 
 constexpr int kEditMargin = 2;
 
-// One line as shown: [nStart, nEnd) is drawn, nNext is where the next line starts (after the CR LF
-// of a hard break; equal to nEnd where the line was wrapped and at the end of the text).
+// One line as shown: [m_nStart, m_nEnd) is drawn, m_nNext is where the next line starts (after the CR LF
+// of a hard break; equal to m_nEnd where the line was wrapped and at the end of the text).
 struct cEditLine
 {
-    size_t nStart = 0;
-    size_t nEnd = 0;
-    size_t nNext = 0;
+    size_t m_nStart = 0;
+    size_t m_nEnd = 0;
+    size_t m_nNext = 0;
 };
 
 struct cEdit
 {
-    std::string text;
-    size_t nAnchor = 0;
-    size_t nCaret = 0;
-    size_t nLimit = 0;
-    bool bModified = false;
-    bool bFocus = false;
-    bool bDragging = false;
-    char cPassword = 0;
-    HFONT hFont = nullptr;
-    int nScroll = 0;  // pixels of text scrolled out at the left
-    char cLead = 0;   // the first byte of a double-byte character typed as two WM_CHAR
-    std::string comp; // the input method's composition, shown at the caret
-    std::string undoText;
-    size_t nUndoCaret = 0;
-    bool bCanUndo = false;
+    std::string m_strText;
+    size_t m_nAnchor = 0;
+    size_t m_nCaret = 0;
+    size_t m_nLimit = 0;
+    bool m_bModified = false;
+    bool m_bFocus = false;
+    bool m_bDragging = false;
+    char m_cPassword = 0;
+    HFONT m_hFont = nullptr;
+    int m_nScroll = 0;     // pixels of text scrolled out at the left
+    char m_cLead = 0;      // the first byte of a double-byte character typed as two WM_CHAR
+    std::string m_strComp; // the input method's composition, shown at the caret
+    std::string m_strUndoText;
+    size_t m_nUndoCaret = 0;
+    bool m_bCanUndo = false;
     // Notifications in progress: a parent that rewrites the text from its EN_UPDATE handler gets one
     // nested EN_UPDATE / EN_CHANGE pair for it, never an endless chain.
-    int nNotifyDepth = 0;
+    int m_nNotifyDepth = 0;
 
     // Multi-line.
-    int nTopLine = 0;    // the first line shown
-    int nWantX = -1;     // the column, in pixels, that up and down keep; -1: take the caret's
-    bool bAtEnd = false; // a caret on a wrap point stands at the end of the upper line (End key)
-    bool bHasFormat = false;
-    RECT rcFormat{0, 0, 0, 0}; // EM_SETRECT's rectangle
+    int m_nTopLine = 0;    // the first line shown
+    int m_nWantX = -1;     // the column, in pixels, that up and down keep; -1: take the caret's
+    bool m_bAtEnd = false; // a caret on a wrap point stands at the end of the upper line (End key)
+    bool m_bHasFormat = false;
+    RECT m_rcFormat{0, 0, 0, 0}; // EM_SETRECT's rectangle
     // The line model and the inputs it was made from.
-    std::vector<cEditLine> lines;
-    std::string layoutText;
-    HFONT layoutFont = nullptr;
-    int nLayoutWrap = -2;
-    bool bLayoutMulti = false;
+    std::vector<cEditLine> m_vLines;
+    std::string m_strLayoutText;
+    HFONT m_hLayoutFont = nullptr;
+    int m_nLayoutWrap = -2;
+    bool m_bLayoutMulti = false;
 };
 
 // ---- edit_layout.cpp -------------------------------------------------------------------------------
@@ -80,7 +80,7 @@ public:
     int LineHeight();
 
 private:
-    HDC m_hdc;
+    HDC m_hDC;
     HGDIOBJ m_hOld;
     int m_nLineHeight = -1;
     std::unordered_map<unsigned, int> m_Widths;

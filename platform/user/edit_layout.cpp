@@ -59,14 +59,14 @@ size_t EditPrev(const std::string& s, size_t i, bool bMulti)
 }
 
 cEditMeasure::cEditMeasure(HFONT hFont)
-    : m_hdc(CreateCompatibleDC(nullptr)), m_hOld(SelectCtlFont(m_hdc, hFont))
+    : m_hDC(CreateCompatibleDC(nullptr)), m_hOld(SelectCtlFont(m_hDC, hFont))
 {
 }
 
 cEditMeasure::~cEditMeasure()
 {
-    SelectObject(m_hdc, m_hOld);
-    DeleteDC(m_hdc);
+    SelectObject(m_hDC, m_hOld);
+    DeleteDC(m_hDC);
 }
 
 int cEditMeasure::CharWidth(const std::string& s, size_t at)
@@ -79,7 +79,7 @@ int cEditMeasure::CharWidth(const std::string& s, size_t at)
     if (it != m_Widths.end())
         return it->second;
     SIZE ext{0, 0};
-    GetTextExtentPoint32A(m_hdc, s.data() + at, static_cast<int>(n), &ext);
+    GetTextExtentPoint32A(m_hDC, s.data() + at, static_cast<int>(n), &ext);
     m_Widths.emplace(key, ext.cx);
     return ext.cx;
 }
@@ -98,7 +98,7 @@ int cEditMeasure::LineHeight()
     if (m_nLineHeight < 0)
     {
         TEXTMETRICA tm{};
-        GetTextMetricsA(m_hdc, &tm);
+        GetTextMetricsA(m_hDC, &tm);
         m_nLineHeight = tm.tmHeight > 0 ? tm.tmHeight : 12;
     }
     return m_nLineHeight;
@@ -186,7 +186,7 @@ int EditLineOf(const std::vector<cEditLine>& lines, size_t pos)
 {
     // The last line starting at or before pos.
     auto it = std::upper_bound(lines.begin(), lines.end(), pos,
-                               [](size_t p, const cEditLine& l) { return p < l.nStart; });
+                               [](size_t p, const cEditLine& l) { return p < l.m_nStart; });
     if (it == lines.begin())
         return 0;
     return static_cast<int>(it - lines.begin()) - 1;

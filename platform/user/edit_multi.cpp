@@ -47,7 +47,7 @@ int WrapWidth(HWND h, const cEdit& e)
 
 int Height(const cEdit& e)
 {
-    cEditMeasure m(e.hFont);
+    cEditMeasure m(e.m_hFont);
     return m.LineHeight();
 }
 
@@ -59,16 +59,16 @@ int LineLeft(HWND h, const cEdit& e, cEditMeasure& m, const cEditLine& line)
     if (align)
     {
         const int room = f.right - f.left;
-        const int w = m.Width(e.text, line.nStart, line.nEnd);
+        const int w = m.Width(e.m_strText, line.m_nStart, line.m_nEnd);
         if (w <= room)
             return f.left + (align == ES_RIGHT ? room - w : (room - w) / 2);
     }
-    return f.left - e.nScroll;
+    return f.left - e.m_nScroll;
 }
 
 int LineTop(HWND h, const cEdit& e, int nLineHeight, int i)
 {
-    return EditFormatRect(h, e).top + (i - e.nTopLine) * nLineHeight;
+    return EditFormatRect(h, e).top + (i - e.m_nTopLine) * nLineHeight;
 }
 
 int MaxTopLine(HWND h, cEdit& e)
@@ -85,24 +85,24 @@ size_t NearestInLine(HWND h, cEdit& e, cEditMeasure& m, int i, int x, bool* pbAt
     int at = LineLeft(h, e, m, line);
     if (pbAtEnd)
         *pbAtEnd = false;
-    for (size_t p = line.nStart; p < line.nEnd; p = EditNext(e.text, p, true))
+    for (size_t p = line.m_nStart; p < line.m_nEnd; p = EditNext(e.m_strText, p, true))
     {
-        const int w = m.CharWidth(e.text, p);
+        const int w = m.CharWidth(e.m_strText, p);
         if (x < at + (w + 1) / 2)
             return p;
         at += w;
     }
     if (pbAtEnd)
-        *pbAtEnd = line.nNext == line.nEnd && static_cast<size_t>(i) + 1 < lines.size();
-    return line.nEnd;
+        *pbAtEnd = line.m_nNext == line.m_nEnd && static_cast<size_t>(i) + 1 < lines.size();
+    return line.m_nEnd;
 }
 
 int Widest(HWND h, cEdit& e)
 {
-    cEditMeasure m(e.hFont);
+    cEditMeasure m(e.m_hFont);
     int widest = 0;
     for (const cEditLine& l : EditLines(h, e))
-        widest = std::max(widest, m.Width(e.text, l.nStart, l.nEnd));
+        widest = std::max(widest, m.Width(e.m_strText, l.m_nStart, l.m_nEnd));
     return widest;
 }
 
@@ -123,7 +123,7 @@ void UpdateBars(HWND h, cEdit& e)
         SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
         si.nMax = static_cast<int>(lines.size()) - 1;
         si.nPage = static_cast<UINT>(EditVisibleLines(h, e));
-        si.nPos = e.nTopLine;
+        si.nPos = e.m_nTopLine;
         SetScrollInfo(h, SB_VERT, &si, TRUE);
     }
     if (style & WS_HSCROLL)
@@ -131,9 +131,9 @@ void UpdateBars(HWND h, cEdit& e)
         const int widest = Widest(h, e);
         const RECT f = EditFormatRect(h, e);
         SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
-        si.nMax = std::max(widest, e.nScroll + static_cast<int>(f.right - f.left)); // room for the caret
+        si.nMax = std::max(widest, e.m_nScroll + static_cast<int>(f.right - f.left)); // room for the caret
         si.nPage = static_cast<UINT>(std::max<LONG>(0, f.right - f.left));
-        si.nPos = e.nScroll;
+        si.nPos = e.m_nScroll;
         SetScrollInfo(h, SB_HORZ, &si, TRUE);
     }
 }
@@ -148,18 +148,18 @@ void Scrolled(HWND h, cEdit& e)
 void ScrollLinesTo(HWND h, cEdit& e, int nTop)
 {
     nTop = std::clamp(nTop, 0, MaxTopLine(h, e));
-    if (nTop == e.nTopLine)
+    if (nTop == e.m_nTopLine)
         return;
-    e.nTopLine = nTop;
+    e.m_nTopLine = nTop;
     Scrolled(h, e);
 }
 
 void ScrollPixelsTo(HWND h, cEdit& e, int nScroll)
 {
-    nScroll = Wraps(EditStyle(h)) ? 0 : std::clamp(nScroll, 0, std::max(MaxScroll(h, e), e.nScroll));
-    if (nScroll == e.nScroll)
+    nScroll = Wraps(EditStyle(h)) ? 0 : std::clamp(nScroll, 0, std::max(MaxScroll(h, e), e.m_nScroll));
+    if (nScroll == e.m_nScroll)
         return;
-    e.nScroll = nScroll;
+    e.m_nScroll = nScroll;
     Scrolled(h, e);
 }
 
@@ -168,29 +168,30 @@ void ScrollToCaret(HWND h, cEdit& e)
 {
     const int cl = EditCaretLine(h, e);
     const int vis = EditVisibleLines(h, e);
-    if (cl < e.nTopLine)
-        e.nTopLine = cl;
-    else if (cl >= e.nTopLine + vis)
-        e.nTopLine = cl - vis + 1;
+    if (cl < e.m_nTopLine)
+        e.m_nTopLine = cl;
+    else if (cl >= e.m_nTopLine + vis)
+        e.m_nTopLine = cl - vis + 1;
     if (Wraps(EditStyle(h)))
     {
-        e.nScroll = 0;
+        e.m_nScroll = 0;
         return;
     }
-    cEditMeasure m(e.hFont);
+    cEditMeasure m(e.m_hFont);
     const cEditLine& line = EditLines(h, e)[static_cast<size_t>(cl)];
     const RECT f = EditFormatRect(h, e);
     const int room = f.right - f.left;
-    const int x = m.Width(e.text, line.nStart, e.nCaret) + m.Width(e.comp, 0, e.comp.size());
-    if (x - e.nScroll > room)
-        e.nScroll = x - room + room / 4;
-    if (x < e.nScroll)
-        e.nScroll = std::max(0, x - room / 4);
+    const int x =
+        m.Width(e.m_strText, line.m_nStart, e.m_nCaret) + m.Width(e.m_strComp, 0, e.m_strComp.size());
+    if (x - e.m_nScroll > room)
+        e.m_nScroll = x - room + room / 4;
+    if (x < e.m_nScroll)
+        e.m_nScroll = std::max(0, x - room / 4);
 }
 
 int AverageCharWidth(const cEdit& e)
 {
-    cEditMeasure m(e.hFont);
+    cEditMeasure m(e.m_hFont);
     const std::string x = "x";
     return std::max(1, m.CharWidth(x, 0));
 }
@@ -199,8 +200,8 @@ int AverageCharWidth(const cEdit& e)
 
 RECT EditFormatRect(HWND h, const cEdit& e)
 {
-    if (e.bHasFormat)
-        return e.rcFormat;
+    if (e.m_bHasFormat)
+        return e.m_rcFormat;
     RECT rc;
     GetClientRect(h, &rc);
     rc.left += kEditMargin;
@@ -214,17 +215,17 @@ const std::vector<cEditLine>& EditLines(HWND h, cEdit& e)
 {
     const bool bMulti = EditIsMulti(h);
     const int wrap = WrapWidth(h, e);
-    if (e.lines.empty() || e.layoutText != e.text || e.layoutFont != e.hFont || e.nLayoutWrap != wrap ||
-        e.bLayoutMulti != bMulti)
+    if (e.m_vLines.empty() || e.m_strLayoutText != e.m_strText || e.m_hLayoutFont != e.m_hFont ||
+        e.m_nLayoutWrap != wrap || e.m_bLayoutMulti != bMulti)
     {
-        cEditMeasure m(e.hFont);
-        e.lines = EditBreakLines(e.text, m, bMulti, wrap);
-        e.layoutText = e.text;
-        e.layoutFont = e.hFont;
-        e.nLayoutWrap = wrap;
-        e.bLayoutMulti = bMulti;
+        cEditMeasure m(e.m_hFont);
+        e.m_vLines = EditBreakLines(e.m_strText, m, bMulti, wrap);
+        e.m_strLayoutText = e.m_strText;
+        e.m_hLayoutFont = e.m_hFont;
+        e.m_nLayoutWrap = wrap;
+        e.m_bLayoutMulti = bMulti;
     }
-    return e.lines;
+    return e.m_vLines;
 }
 
 int EditVisibleLines(HWND h, cEdit& e)
@@ -238,7 +239,7 @@ bool EditFitsVertically(HWND h, cEdit& e, const std::string& candidate)
     const DWORD style = EditStyle(h);
     if (!(style & ES_MULTILINE) || ScrollsVertically(style))
         return true;
-    cEditMeasure m(e.hFont);
+    cEditMeasure m(e.m_hFont);
     const size_t n = EditBreakLines(candidate, m, true, WrapWidth(h, e)).size();
     return static_cast<int>(n) <= EditVisibleLines(h, e);
 }
@@ -246,11 +247,11 @@ bool EditFitsVertically(HWND h, cEdit& e, const std::string& candidate)
 int EditCaretLine(HWND h, cEdit& e)
 {
     const std::vector<cEditLine>& lines = EditLines(h, e);
-    const int l = EditLineOf(lines, e.nCaret);
-    if (e.bAtEnd && l > 0)
+    const int l = EditLineOf(lines, e.m_nCaret);
+    if (e.m_bAtEnd && l > 0)
     {
         const cEditLine& up = lines[static_cast<size_t>(l) - 1];
-        if (up.nEnd == e.nCaret && up.nNext == e.nCaret)
+        if (up.m_nEnd == e.m_nCaret && up.m_nNext == e.m_nCaret)
             return l - 1;
     }
     return l;
@@ -258,17 +259,17 @@ int EditCaretLine(HWND h, cEdit& e)
 
 void MultiPlaceCaret(HWND h, cEdit& e)
 {
-    e.nTopLine = std::clamp(e.nTopLine, 0, MaxTopLine(h, e));
+    e.m_nTopLine = std::clamp(e.m_nTopLine, 0, MaxTopLine(h, e));
     UpdateBars(h, e);
-    if (!e.bFocus)
+    if (!e.m_bFocus)
         return;
-    cEditMeasure m(e.hFont);
+    cEditMeasure m(e.m_hFont);
     const int cl = EditCaretLine(h, e);
     const cEditLine& line = EditLines(h, e)[static_cast<size_t>(cl)];
     const int left = LineLeft(h, e, m, line);
-    const int x = left + m.Width(e.text, line.nStart, e.nCaret);
+    const int x = left + m.Width(e.m_strText, line.m_nStart, e.m_nCaret);
     const int y = LineTop(h, e, m.LineHeight(), cl);
-    SetCaretPos(x + m.Width(e.comp, 0, e.comp.size()), y);
+    SetCaretPos(x + m.Width(e.m_strComp, 0, e.m_strComp.size()), y);
     if (HIMC imc = ImmGetContext(h))
     {
         COMPOSITIONFORM cf{};
@@ -281,7 +282,7 @@ void MultiPlaceCaret(HWND h, cEdit& e)
 
 void MultiCaretMoved(HWND h, cEdit& e)
 {
-    if (e.bFocus)
+    if (e.m_bFocus)
         ScrollToCaret(h, e);
     MultiPlaceCaret(h, e);
 }
@@ -294,42 +295,42 @@ void MultiPaint(HWND h, cEdit& e, HDC hdc)
     const bool bReadOnly = (EditStyle(h) & ES_READONLY) != 0;
     HBRUSH bg = CtlColorBrush(h, hdc, (bReadOnly || !bEnabled) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
     FillRect(hdc, &rc, bg);
-    HGDIOBJ oldFont = SelectCtlFont(hdc, e.hFont);
+    HGDIOBJ oldFont = SelectCtlFont(hdc, e.m_hFont);
     SetBkMode(hdc, TRANSPARENT);
     const COLORREF textColor = GetSysColor(bEnabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
-    cEditMeasure m(e.hFont);
+    cEditMeasure m(e.m_hFont);
     const int lh = m.LineHeight();
     const std::vector<cEditLine>& lines = EditLines(h, e);
     const int caretLine = EditCaretLine(h, e);
-    const size_t lo = std::min(e.nAnchor, e.nCaret), hi = std::max(e.nAnchor, e.nCaret);
-    const bool bShowSel = lo != hi && (e.bFocus || (EditStyle(h) & ES_NOHIDESEL));
-    const int last = std::min(static_cast<int>(lines.size()), e.nTopLine + EditVisibleLines(h, e) + 1);
-    for (int i = e.nTopLine; i < last; ++i)
+    const size_t lo = std::min(e.m_nAnchor, e.m_nCaret), hi = std::max(e.m_nAnchor, e.m_nCaret);
+    const bool bShowSel = lo != hi && (e.m_bFocus || (EditStyle(h) & ES_NOHIDESEL));
+    const int last = std::min(static_cast<int>(lines.size()), e.m_nTopLine + EditVisibleLines(h, e) + 1);
+    for (int i = e.m_nTopLine; i < last; ++i)
     {
         const cEditLine& line = lines[static_cast<size_t>(i)];
         const int x = LineLeft(h, e, m, line);
         const int y = LineTop(h, e, lh, i);
-        const bool bComp = !e.comp.empty() && i == caretLine;
+        const bool bComp = !e.m_strComp.empty() && i == caretLine;
         // The line, with the composition in it at the caret on the caret's line.
-        std::string shown = e.text.substr(line.nStart, line.nEnd - line.nStart);
+        std::string shown = e.m_strText.substr(line.m_nStart, line.m_nEnd - line.m_nStart);
         if (bComp)
-            shown.insert(e.nCaret - line.nStart, e.comp);
+            shown.insert(e.m_nCaret - line.m_nStart, e.m_strComp);
         SetTextColor(hdc, textColor);
         TextOutA(hdc, x, y, shown.c_str(), static_cast<int>(shown.size()));
-        const size_t a = std::max(lo, line.nStart), b = std::min(hi, line.nEnd);
+        const size_t a = std::max(lo, line.m_nStart), b = std::min(hi, line.m_nEnd);
         if (bShowSel && a < b)
         {
-            const int x0 = x + m.Width(e.text, line.nStart, a);
-            const int x1 = x0 + m.Width(e.text, a, b);
+            const int x0 = x + m.Width(e.m_strText, line.m_nStart, a);
+            const int x1 = x0 + m.Width(e.m_strText, a, b);
             RECT sel{x0, y, x1, y + lh};
             FillSysColor(hdc, sel, COLOR_HIGHLIGHT);
             SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-            TextOutA(hdc, x0, y, e.text.c_str() + a, static_cast<int>(b - a));
+            TextOutA(hdc, x0, y, e.m_strText.c_str() + a, static_cast<int>(b - a));
         }
         if (bComp)
         {
-            const int x0 = x + m.Width(e.text, line.nStart, e.nCaret);
-            const int x1 = x0 + m.Width(e.comp, 0, e.comp.size());
+            const int x0 = x + m.Width(e.m_strText, line.m_nStart, e.m_nCaret);
+            const int x1 = x0 + m.Width(e.m_strComp, 0, e.m_strComp.size());
             DrawLine(hdc, x0, y + lh - 1, x1, y + lh - 1, textColor);
         }
     }
@@ -338,13 +339,13 @@ void MultiPaint(HWND h, cEdit& e, HDC hdc)
 
 size_t MultiCharAt(HWND h, cEdit& e, int x, int y, bool* pbAtEnd)
 {
-    cEditMeasure m(e.hFont);
+    cEditMeasure m(e.m_hFont);
     const int lh = m.LineHeight();
     const RECT f = EditFormatRect(h, e);
     const int rel = y - f.top;
     const int row = rel < 0 ? -1 - (-rel - 1) / lh : rel / lh; // rounds toward minus infinity
     const int count = static_cast<int>(EditLines(h, e).size());
-    const int i = std::clamp(e.nTopLine + row, 0, count - 1);
+    const int i = std::clamp(e.m_nTopLine + row, 0, count - 1);
     return NearestInLine(h, e, m, i, x, pbAtEnd);
 }
 
@@ -360,42 +361,43 @@ bool MultiKey(HWND h, cEdit& e, WPARAM vk, bool bShift, bool bCtrl)
         case VK_PRIOR:
         case VK_NEXT:
         {
-            cEditMeasure m(e.hFont);
+            cEditMeasure m(e.m_hFont);
             const cEditLine& line = lines[static_cast<size_t>(cl)];
-            if (e.nWantX < 0)
-                e.nWantX = LineLeft(h, e, m, line) + e.nScroll + m.Width(e.text, line.nStart, e.nCaret);
-            const int want = e.nWantX;
+            if (e.m_nWantX < 0)
+                e.m_nWantX =
+                    LineLeft(h, e, m, line) + e.m_nScroll + m.Width(e.m_strText, line.m_nStart, e.m_nCaret);
+            const int want = e.m_nWantX;
             const int page = vk == VK_PRIOR || vk == VK_NEXT ? EditVisibleLines(h, e) : 1;
             const int target = std::clamp(cl + (vk == VK_UP || vk == VK_PRIOR ? -page : page), 0, count - 1);
             if (page > 1)
-                e.nTopLine = std::clamp(e.nTopLine + (target - cl), 0, MaxTopLine(h, e));
+                e.m_nTopLine = std::clamp(e.m_nTopLine + (target - cl), 0, MaxTopLine(h, e));
             bool bAtEnd = false;
-            const size_t to = NearestInLine(h, e, m, target, want - e.nScroll, &bAtEnd);
+            const size_t to = NearestInLine(h, e, m, target, want - e.m_nScroll, &bAtEnd);
             EditMoveCaret(h, e, to, bShift);
-            e.nWantX = want;
+            e.m_nWantX = want;
             if (bAtEnd)
             {
-                e.bAtEnd = true;
+                e.m_bAtEnd = true;
                 EditChanged(h, e);
             }
             return true;
         }
         case VK_HOME:
-            EditMoveCaret(h, e, bCtrl ? 0 : lines[static_cast<size_t>(cl)].nStart, bShift);
+            EditMoveCaret(h, e, bCtrl ? 0 : lines[static_cast<size_t>(cl)].m_nStart, bShift);
             return true;
         case VK_END:
         {
             if (bCtrl)
             {
-                EditMoveCaret(h, e, e.text.size(), bShift);
+                EditMoveCaret(h, e, e.m_strText.size(), bShift);
                 return true;
             }
             const cEditLine& line = lines[static_cast<size_t>(cl)];
-            const bool bWrapped = line.nNext == line.nEnd && cl + 1 < count;
-            EditMoveCaret(h, e, line.nEnd, bShift);
+            const bool bWrapped = line.m_nNext == line.m_nEnd && cl + 1 < count;
+            EditMoveCaret(h, e, line.m_nEnd, bShift);
             if (bWrapped)
             {
-                e.bAtEnd = true;
+                e.m_bAtEnd = true;
                 EditChanged(h, e);
             }
             return true;
@@ -418,7 +420,7 @@ bool MultiMessage(HWND h, cEdit& e, UINT msg, WPARAM wParam, LPARAM lParam, LRES
             const std::vector<cEditLine>& lines = EditLines(h, e);
             const int i = static_cast<int>(wParam) < 0 ? EditCaretLine(h, e) : static_cast<int>(wParam);
             *pResult = i < static_cast<int>(lines.size())
-                           ? static_cast<LRESULT>(lines[static_cast<size_t>(i)].nStart)
+                           ? static_cast<LRESULT>(lines[static_cast<size_t>(i)].m_nStart)
                            : -1;
             return true;
         }
@@ -426,10 +428,10 @@ bool MultiMessage(HWND h, cEdit& e, UINT msg, WPARAM wParam, LPARAM lParam, LRES
         {
             const std::vector<cEditLine>& lines = EditLines(h, e);
             if (static_cast<int>(wParam) < 0)
-                *pResult = e.nAnchor == e.nCaret ? EditCaretLine(h, e)
-                                                 : EditLineOf(lines, std::min(e.nAnchor, e.nCaret));
+                *pResult = e.m_nAnchor == e.m_nCaret ? EditCaretLine(h, e)
+                                                     : EditLineOf(lines, std::min(e.m_nAnchor, e.m_nCaret));
             else
-                *pResult = EditLineOf(lines, std::min<size_t>(wParam, e.text.size()));
+                *pResult = EditLineOf(lines, std::min<size_t>(wParam, e.m_strText.size()));
             return true;
         }
         case EM_LINELENGTH:
@@ -438,15 +440,15 @@ bool MultiMessage(HWND h, cEdit& e, UINT msg, WPARAM wParam, LPARAM lParam, LRES
             if (static_cast<int>(wParam) < 0)
             {
                 // The characters on the selection's lines that are not selected.
-                const size_t lo = std::min(e.nAnchor, e.nCaret), hi = std::max(e.nAnchor, e.nCaret);
+                const size_t lo = std::min(e.m_nAnchor, e.m_nCaret), hi = std::max(e.m_nAnchor, e.m_nCaret);
                 const cEditLine& a = lines[static_cast<size_t>(EditLineOf(lines, lo))];
                 const cEditLine& b = lines[static_cast<size_t>(EditLineOf(lines, hi))];
-                *pResult = static_cast<LRESULT>((lo - a.nStart) + (b.nEnd > hi ? b.nEnd - hi : 0));
+                *pResult = static_cast<LRESULT>((lo - a.m_nStart) + (b.m_nEnd > hi ? b.m_nEnd - hi : 0));
                 return true;
             }
             const cEditLine& l =
-                lines[static_cast<size_t>(EditLineOf(lines, std::min<size_t>(wParam, e.text.size())))];
-            *pResult = static_cast<LRESULT>(l.nEnd - l.nStart);
+                lines[static_cast<size_t>(EditLineOf(lines, std::min<size_t>(wParam, e.m_strText.size())))];
+            *pResult = static_cast<LRESULT>(l.m_nEnd - l.m_nStart);
             return true;
         }
         case EM_GETLINE:
@@ -462,7 +464,7 @@ bool MultiMessage(HWND h, cEdit& e, UINT msg, WPARAM wParam, LPARAM lParam, LRES
             WORD room;
             std::memcpy(&room, reinterpret_cast<void*>(lParam), sizeof room);
             const cEditLine& l = lines[i];
-            const std::string line = e.text.substr(l.nStart, l.nEnd - l.nStart);
+            const std::string line = e.m_strText.substr(l.m_nStart, l.m_nEnd - l.m_nStart);
             const size_t n = EditSnap(line, std::min<size_t>(room, line.size()), false);
             std::memcpy(reinterpret_cast<char*>(lParam), line.data(), n);
             *pResult = static_cast<LRESULT>(n);
@@ -470,16 +472,16 @@ bool MultiMessage(HWND h, cEdit& e, UINT msg, WPARAM wParam, LPARAM lParam, LRES
         }
         case EM_GETFIRSTVISIBLELINE:
             if (bMulti)
-                *pResult = e.nTopLine;
+                *pResult = e.m_nTopLine;
             else
             {
                 // A single-line edit answers with its first character in view.
-                cEditMeasure m(e.hFont);
+                cEditMeasure m(e.m_hFont);
                 size_t p = 0;
-                for (int x = 0; p < e.text.size(); p = EditNext(e.text, p, false))
+                for (int x = 0; p < e.m_strText.size(); p = EditNext(e.m_strText, p, false))
                 {
-                    x += m.CharWidth(e.text, p);
-                    if (x > e.nScroll)
+                    x += m.CharWidth(e.m_strText, p);
+                    if (x > e.m_nScroll)
                         break;
                 }
                 *pResult = static_cast<LRESULT>(p);
@@ -492,8 +494,8 @@ bool MultiMessage(HWND h, cEdit& e, UINT msg, WPARAM wParam, LPARAM lParam, LRES
                 return true;
             }
             if (wParam)
-                ScrollPixelsTo(h, e, e.nScroll + static_cast<int>(wParam) * AverageCharWidth(e));
-            ScrollLinesTo(h, e, e.nTopLine + static_cast<int>(lParam));
+                ScrollPixelsTo(h, e, e.m_nScroll + static_cast<int>(wParam) * AverageCharWidth(e));
+            ScrollLinesTo(h, e, e.m_nTopLine + static_cast<int>(lParam));
             *pResult = TRUE;
             return true;
         case EM_SCROLL:
@@ -520,9 +522,9 @@ bool MultiMessage(HWND h, cEdit& e, UINT msg, WPARAM wParam, LPARAM lParam, LRES
                 default:
                     return true;
             }
-            const int old = e.nTopLine;
-            ScrollLinesTo(h, e, e.nTopLine + delta);
-            *pResult = MAKELONG(static_cast<WORD>(static_cast<short>(e.nTopLine - old)), TRUE);
+            const int old = e.m_nTopLine;
+            ScrollLinesTo(h, e, e.m_nTopLine + delta);
+            *pResult = MAKELONG(static_cast<WORD>(static_cast<short>(e.m_nTopLine - old)), TRUE);
             return true;
         }
         case EM_SCROLLCARET:
@@ -542,9 +544,9 @@ bool MultiMessage(HWND h, cEdit& e, UINT msg, WPARAM wParam, LPARAM lParam, LRES
             return true;
         case EM_SETRECT:
         case EM_SETRECTNP:
-            e.bHasFormat = lParam != 0;
+            e.m_bHasFormat = lParam != 0;
             if (lParam)
-                e.rcFormat = *reinterpret_cast<const RECT*>(lParam);
+                e.m_rcFormat = *reinterpret_cast<const RECT*>(lParam);
             if (msg == EM_SETRECT)
                 EditChanged(h, e);
             *pResult = 0;
@@ -563,7 +565,7 @@ bool MultiMessage(HWND h, cEdit& e, UINT msg, WPARAM wParam, LPARAM lParam, LRES
             const RECT f = EditFormatRect(h, e);
             const int line = bVert ? 1 : AverageCharWidth(e);
             const int page = bVert ? vis : std::max<int>(1, f.right - f.left);
-            const int pos = bVert ? e.nTopLine : e.nScroll;
+            const int pos = bVert ? e.m_nTopLine : e.m_nScroll;
             int to = pos;
             switch (LOWORD(wParam))
             {
@@ -601,7 +603,7 @@ bool MultiMessage(HWND h, cEdit& e, UINT msg, WPARAM wParam, LPARAM lParam, LRES
         case WM_MOUSEWHEEL:
             if (!bMulti)
                 return false;
-            ScrollLinesTo(h, e, e.nTopLine - 3 * GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
+            ScrollLinesTo(h, e, e.m_nTopLine - 3 * GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
             *pResult = 0;
             return true;
         default:

@@ -23,7 +23,7 @@ std::vector<cFileFilter> ParseFilter(LPCSTR p)
     while (p && *p)
     {
         cFileFilter f;
-        f.description = p;
+        f.m_strDescription = p;
         p += std::strlen(p) + 1;
         const std::string patterns = p;
         p += *p ? std::strlen(p) + 1 : 0;
@@ -37,11 +37,11 @@ std::vector<cFileFilter> ParseFilter(LPCSTR p)
             one.erase(0, one.find_first_not_of(' '));
             one.erase(one.find_last_not_of(' ') + 1);
             if (!one.empty())
-                f.patterns.push_back(one);
+                f.m_vPatterns.push_back(one);
             start = end + 1;
         }
-        if (f.patterns.empty())
-            f.patterns.push_back("*.*");
+        if (f.m_vPatterns.empty())
+            f.m_vPatterns.push_back("*.*");
         out.push_back(std::move(f));
     }
     return out;
@@ -74,10 +74,10 @@ INT_PTR CALLBACK HookThunk(HWND hChild, UINT msg, WPARAM wParam, LPARAM lParam)
 void CreateHookChild(cFileDialog& d)
 {
     cDlgTemplate t;
-    t.dwStyle = WS_CHILD | DS_CONTROL;
-    t_pendingHook = d.ofn.lpfnHook;
-    d.hHookChild =
-        CreateDialogFromTemplate(d.ofn.hInstance, t, d.hDlg, &HookThunk, reinterpret_cast<LPARAM>(&d.ofn));
+    t.m_dwStyle = WS_CHILD | DS_CONTROL;
+    t_pendingHook = d.m_Ofn.lpfnHook;
+    d.m_hHookChild = CreateDialogFromTemplate(d.m_Ofn.hInstance, t, d.m_hDlg, &HookThunk,
+                                              reinterpret_cast<LPARAM>(&d.m_Ofn));
     t_pendingHook = nullptr;
 }
 
@@ -85,10 +85,10 @@ void CreateHookChild(cFileDialog& d)
 
 void FillFolderCombo(cFileDialog& d)
 {
-    HWND h = GetDlgItem(d.hDlg, cmb2);
+    HWND h = GetDlgItem(d.m_hDlg, cmb2);
     SendMessageA(h, CB_RESETCONTENT, 0, 0);
     std::string root;
-    const std::vector<std::string> parts = WinComponents(d.folder, &root);
+    const std::vector<std::string> parts = WinComponents(d.m_strFolder, &root);
     SendMessageA(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(root.c_str()));
     for (size_t k = 0; k < parts.size(); ++k)
     {
@@ -102,40 +102,40 @@ void FillFolderCombo(cFileDialog& d)
 
 void FillFileList(cFileDialog& d)
 {
-    d.items.clear();
+    d.m_vItems.clear();
     std::string root;
-    if (!WinComponents(d.folder, &root).empty())
-        d.items.push_back(cListItem{"..", cListItem::kUp});
+    if (!WinComponents(d.m_strFolder, &root).empty())
+        d.m_vItems.push_back(cListItem{"..", cListItem::kUp});
     std::vector<cFolderEntry> all;
-    SearchEntries(JoinWinPath(d.folder, "*"), all);
+    SearchEntries(JoinWinPath(d.m_strFolder, "*"), all);
     // Names that start with a dot are Linux's hidden files; the dialog hides them as Windows
     // hides hidden files.
     for (const cFolderEntry& e : all)
-        if (e.bFolder && e.name[0] != '.')
-            d.items.push_back(cListItem{e.name, cListItem::kFolder});
+        if (e.m_bFolder && e.m_strName[0] != '.')
+            d.m_vItems.push_back(cListItem{e.m_strName, cListItem::kFolder});
     std::set<std::string> matched;
-    const std::vector<std::string> patterns = !d.typedPattern.empty()
-                                                  ? std::vector<std::string>{d.typedPattern}
-                                              : d.filters.empty() ? std::vector<std::string>{"*.*"}
-                                                                  : d.filters[d.nFilter].patterns;
+    const std::vector<std::string> patterns = !d.m_strTypedPattern.empty()
+                                                  ? std::vector<std::string>{d.m_strTypedPattern}
+                                              : d.m_vFilters.empty() ? std::vector<std::string>{"*.*"}
+                                                                     : d.m_vFilters[d.m_nFilter].m_vPatterns;
     for (const std::string& p : patterns)
     {
         std::vector<cFolderEntry> found;
-        SearchEntries(JoinWinPath(d.folder, p), found);
+        SearchEntries(JoinWinPath(d.m_strFolder, p), found);
         for (const cFolderEntry& e : found)
-            if (!e.bFolder)
-                matched.insert(e.name);
+            if (!e.m_bFolder)
+                matched.insert(e.m_strName);
     }
     for (const cFolderEntry& e : all)
-        if (!e.bFolder && e.name[0] != '.' && matched.count(e.name))
-            d.items.push_back(cListItem{e.name, cListItem::kFile});
+        if (!e.m_bFolder && e.m_strName[0] != '.' && matched.count(e.m_strName))
+            d.m_vItems.push_back(cListItem{e.m_strName, cListItem::kFile});
 
-    HWND h = GetDlgItem(d.hDlg, lst1);
+    HWND h = GetDlgItem(d.m_hDlg, lst1);
     SendMessageA(h, WM_SETREDRAW, FALSE, 0);
     SendMessageA(h, LB_RESETCONTENT, 0, 0);
-    for (const cListItem& it : d.items)
+    for (const cListItem& it : d.m_vItems)
     {
-        const std::string line = it.kind == cListItem::kFile ? it.name : "[" + it.name + "]";
+        const std::string line = it.m_eKind == cListItem::kFile ? it.m_strName : "[" + it.m_strName + "]";
         SendMessageA(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
     }
     SendMessageA(h, WM_SETREDRAW, TRUE, 0);
@@ -148,8 +148,8 @@ bool OpenFolder(cFileDialog& d, const std::string& path)
     const std::string full = FullWinPath(path);
     if (full.empty() || !IsExistingFolder(full))
         return false;
-    d.folder = full;
-    d.typedPattern.clear();
+    d.m_strFolder = full;
+    d.m_strTypedPattern.clear();
     FillFileList(d);
     return true;
 }
@@ -160,9 +160,9 @@ namespace
 // The list's selected entries (for a multiple-selection list all of them, else the one).
 std::vector<int> SelectedItems(cFileDialog& d)
 {
-    HWND h = GetDlgItem(d.hDlg, lst1);
+    HWND h = GetDlgItem(d.m_hDlg, lst1);
     std::vector<int> out;
-    if (d.bMulti)
+    if (d.m_bMulti)
     {
         const LRESULT n = SendMessageA(h, LB_GETSELCOUNT, 0, 0);
         if (n > 0)
@@ -178,7 +178,7 @@ std::vector<int> SelectedItems(cFileDialog& d)
             out.push_back(static_cast<int>(i));
     }
     out.erase(std::remove_if(out.begin(), out.end(),
-                             [&](int i) { return i < 0 || static_cast<size_t>(i) >= d.items.size(); }),
+                             [&](int i) { return i < 0 || static_cast<size_t>(i) >= d.m_vItems.size(); }),
               out.end());
     return out;
 }
@@ -186,13 +186,13 @@ std::vector<int> SelectedItems(cFileDialog& d)
 // A folder entry (or "..") opens; true when it did.
 bool OpenEntry(cFileDialog& d, int index)
 {
-    if (index < 0 || static_cast<size_t>(index) >= d.items.size())
+    if (index < 0 || static_cast<size_t>(index) >= d.m_vItems.size())
         return false;
-    const cListItem& it = d.items[static_cast<size_t>(index)];
-    if (it.kind == cListItem::kUp)
-        return OpenFolder(d, ParentWinPath(d.folder));
-    if (it.kind == cListItem::kFolder)
-        return OpenFolder(d, JoinWinPath(d.folder, it.name));
+    const cListItem& it = d.m_vItems[static_cast<size_t>(index)];
+    if (it.m_eKind == cListItem::kUp)
+        return OpenFolder(d, ParentWinPath(d.m_strFolder));
+    if (it.m_eKind == cListItem::kFolder)
+        return OpenFolder(d, JoinWinPath(d.m_strFolder, it.m_strName));
     return false;
 }
 
@@ -201,8 +201,8 @@ void SelectionToEdit(cFileDialog& d)
 {
     std::vector<std::string> names;
     for (int i : SelectedItems(d))
-        if (d.items[static_cast<size_t>(i)].kind == cListItem::kFile)
-            names.push_back(d.items[static_cast<size_t>(i)].name);
+        if (d.m_vItems[static_cast<size_t>(i)].m_eKind == cListItem::kFile)
+            names.push_back(d.m_vItems[static_cast<size_t>(i)].m_strName);
     if (names.empty())
         return;
     std::string text;
@@ -211,12 +211,12 @@ void SelectionToEdit(cFileDialog& d)
     else
         for (const std::string& n : names)
             text += (text.empty() ? "\"" : " \"") + n + "\"";
-    SetDlgItemTextA(d.hDlg, edt1, text.c_str());
+    SetDlgItemTextA(d.m_hDlg, edt1, text.c_str());
 }
 
 void OnOk(cFileDialog& d)
 {
-    HWND hList = GetDlgItem(d.hDlg, lst1);
+    HWND hList = GetDlgItem(d.m_hDlg, lst1);
     // Enter in the list on a single folder opens it.
     if (GetFocus() == hList)
     {
@@ -224,14 +224,14 @@ void OnOk(cFileDialog& d)
         if (sel.size() == 1 && OpenEntry(d, sel[0]))
             return;
     }
-    const int len = GetWindowTextLengthA(GetDlgItem(d.hDlg, edt1));
+    const int len = GetWindowTextLengthA(GetDlgItem(d.m_hDlg, edt1));
     std::string text(static_cast<size_t>(len) + 1, '\0');
-    GetDlgItemTextA(d.hDlg, edt1, text.data(), len + 1);
+    GetDlgItemTextA(d.m_hDlg, edt1, text.data(), len + 1);
     text.resize(std::strlen(text.c_str()));
     if (ChooseTypedNames(d, text))
-        EndDialog(d.hDlg, IDOK);
-    else if (d.dwError)
-        EndDialog(d.hDlg, IDABORT);
+        EndDialog(d.m_hDlg, IDOK);
+    else if (d.m_dwError)
+        EndDialog(d.m_hDlg, IDABORT);
 }
 
 INT_PTR CALLBACK FileDialogProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -243,14 +243,14 @@ INT_PTR CALLBACK FileDialogProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPara
         {
             d = reinterpret_cast<cFileDialog*>(lParam);
             SetWindowLongPtrA(hDlg, DWLP_USER, lParam);
-            d->hDlg = hDlg;
+            d->m_hDlg = hDlg;
             HWND hTypes = GetDlgItem(hDlg, cmb1);
-            for (const cFileFilter& f : d->filters)
-                SendMessageA(hTypes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.description.c_str()));
-            SendMessageA(hTypes, CB_SETCURSEL, d->nFilter, 0);
+            for (const cFileFilter& f : d->m_vFilters)
+                SendMessageA(hTypes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.m_strDescription.c_str()));
+            SendMessageA(hTypes, CB_SETCURSEL, d->m_nFilter, 0);
             FillFileList(*d);
-            SetDlgItemTextA(hDlg, edt1, d->initialName.c_str());
-            if (d->ofn.Flags & OFN_ENABLEHOOK)
+            SetDlgItemTextA(hDlg, edt1, d->m_strInitialName.c_str());
+            if (d->m_Ofn.Flags & OFN_ENABLEHOOK)
                 CreateHookChild(*d);
             DlgSetFocus(hDlg, GetDlgItem(hDlg, edt1));
             return FALSE;
@@ -269,18 +269,18 @@ INT_PTR CALLBACK FileDialogProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPara
             else if (id == lst1 && code == LBN_DBLCLK)
             {
                 const int i = static_cast<int>(SendMessageA(GetDlgItem(hDlg, lst1), LB_GETCARETINDEX, 0, 0));
-                if (!OpenEntry(*d, i) && i >= 0 && static_cast<size_t>(i) < d->items.size())
+                if (!OpenEntry(*d, i) && i >= 0 && static_cast<size_t>(i) < d->m_vItems.size())
                 {
-                    SetDlgItemTextA(hDlg, edt1, d->items[static_cast<size_t>(i)].name.c_str());
+                    SetDlgItemTextA(hDlg, edt1, d->m_vItems[static_cast<size_t>(i)].m_strName.c_str());
                     OnOk(*d);
                 }
             }
             else if (id == cmb1 && code == CBN_SELCHANGE)
             {
                 const LRESULT i = SendMessageA(GetDlgItem(hDlg, cmb1), CB_GETCURSEL, 0, 0);
-                if (i >= 0 && static_cast<size_t>(i) < d->filters.size())
-                    d->nFilter = static_cast<size_t>(i);
-                d->typedPattern.clear();
+                if (i >= 0 && static_cast<size_t>(i) < d->m_vFilters.size())
+                    d->m_nFilter = static_cast<size_t>(i);
+                d->m_strTypedPattern.clear();
                 FillFileList(*d);
             }
             else if (id == cmb2 && code == CBN_SELCHANGE)
@@ -288,7 +288,7 @@ INT_PTR CALLBACK FileDialogProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPara
                 // An entry of the folder combo box names the folder that many levels down.
                 const LRESULT i = SendMessageA(GetDlgItem(hDlg, cmb2), CB_GETCURSEL, 0, 0);
                 std::string root;
-                const std::vector<std::string> parts = WinComponents(d->folder, &root);
+                const std::vector<std::string> parts = WinComponents(d->m_strFolder, &root);
                 std::string target = root;
                 for (LRESULT k = 0; k < i && static_cast<size_t>(k) < parts.size(); ++k)
                     target = JoinWinPath(target, parts[static_cast<size_t>(k)]);
@@ -305,24 +305,24 @@ INT_PTR CALLBACK FileDialogProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPara
 cDlgTemplate MakeTemplate(const cFileDialog& d)
 {
     cDlgTemplate t;
-    t.dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
-    t.strCaption = d.ofn.lpstrTitle && *d.ofn.lpstrTitle ? d.ofn.lpstrTitle
-                   : d.bSave                             ? "名前を付けて保存"
-                                                         : "ファイルを開く";
+    t.m_dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
+    t.m_strCaption = d.m_Ofn.lpstrTitle && *d.m_Ofn.lpstrTitle ? d.m_Ofn.lpstrTitle
+                     : d.m_bSave                               ? "名前を付けて保存"
+                                                               : "ファイルを開く";
     SetSystemDialogFont(t);
-    t.cx = 280;
-    t.cy = 172;
+    t.m_nCx = 280;
+    t.m_nCy = 172;
     auto add = [&](const char* cls, const char* text, int id, DWORD style, short x, short y, short cx,
                    short cy) { AddTemplateItem(t, cls, text, id, style, x, y, cx, cy); };
     add("Static", "ファイルの場所(&I):", stc4, SS_LEFT, 7, 9, 60, 8);
     add("ComboBox", "", cmb2, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 70, 7, 203, 120);
     add("ListBox", "", lst1,
         LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP |
-            (d.bMulti ? LBS_EXTENDEDSEL : 0),
+            (d.m_bMulti ? LBS_EXTENDEDSEL : 0),
         7, 25, 266, 104);
     add("Static", "ファイル名(&N):", stc3, SS_LEFT, 7, 137, 60, 8);
     add("Edit", "", edt1, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 70, 135, 150, 12);
-    add("Button", d.bSave ? "保存(&S)" : "開く(&O)", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 224, 134, 50, 14);
+    add("Button", d.m_bSave ? "保存(&S)" : "開く(&O)", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 224, 134, 50, 14);
     add("Static", "ファイルの種類(&T):", stc2, SS_LEFT, 7, 155, 60, 8);
     add("ComboBox", "", cmb1, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 70, 153, 150, 80);
     add("Button", "キャンセル", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 224, 152, 50, 14);
@@ -333,29 +333,29 @@ cDlgTemplate MakeTemplate(const cFileDialog& d)
 // else the current folder. The proposed name (its folder removed) fills the edit.
 void ChooseStart(cFileDialog& d)
 {
-    const size_t room = d.ofn.nMaxFile;
-    const std::string proposed(d.ofn.lpstrFile, strnlen(d.ofn.lpstrFile, room));
-    d.initialName = proposed;
+    const size_t room = d.m_Ofn.nMaxFile;
+    const std::string proposed(d.m_Ofn.lpstrFile, strnlen(d.m_Ofn.lpstrFile, room));
+    d.m_strInitialName = proposed;
     const size_t cut = WinFileNameOffset(proposed);
     if (cut > 0)
     {
         const std::string folder = FullWinPath(proposed.substr(0, cut));
         if (!folder.empty() && IsExistingFolder(folder))
         {
-            d.folder = folder;
-            d.initialName = proposed.substr(cut);
+            d.m_strFolder = folder;
+            d.m_strInitialName = proposed.substr(cut);
         }
     }
-    if (d.folder.empty() && d.ofn.lpstrInitialDir && *d.ofn.lpstrInitialDir)
+    if (d.m_strFolder.empty() && d.m_Ofn.lpstrInitialDir && *d.m_Ofn.lpstrInitialDir)
     {
-        const std::string folder = FullWinPath(d.ofn.lpstrInitialDir);
+        const std::string folder = FullWinPath(d.m_Ofn.lpstrInitialDir);
         if (!folder.empty() && IsExistingFolder(folder))
-            d.folder = folder;
+            d.m_strFolder = folder;
     }
-    if (d.folder.empty())
-        d.folder = FullWinPath(".");
-    if (HasWildcards(d.initialName))
-        d.typedPattern = d.initialName;
+    if (d.m_strFolder.empty())
+        d.m_strFolder = FullWinPath(".");
+    if (HasWildcards(d.m_strInitialName))
+        d.m_strTypedPattern = d.m_strInitialName;
 }
 
 BOOL RunFileDialog(LPOPENFILENAMEA lpofn, bool bSave)
@@ -387,13 +387,13 @@ BOOL RunFileDialog(LPOPENFILENAMEA lpofn, bool bSave)
         return FALSE;
     }
     cFileDialog d(*lpofn);
-    d.bSave = bSave;
-    d.bMulti = !bSave && (lpofn->Flags & OFN_ALLOWMULTISELECT);
-    d.filters = ParseFilter(lpofn->lpstrFilter);
-    d.nFilter =
-        lpofn->nFilterIndex >= 1 && lpofn->nFilterIndex <= d.filters.size() ? lpofn->nFilterIndex - 1 : 0;
+    d.m_bSave = bSave;
+    d.m_bMulti = !bSave && (lpofn->Flags & OFN_ALLOWMULTISELECT);
+    d.m_vFilters = ParseFilter(lpofn->lpstrFilter);
+    d.m_nFilter =
+        lpofn->nFilterIndex >= 1 && lpofn->nFilterIndex <= d.m_vFilters.size() ? lpofn->nFilterIndex - 1 : 0;
     ChooseStart(d);
-    if (d.folder.empty())
+    if (d.m_strFolder.empty())
     {
         t_dwCommDlgError = CDERR_INITIALIZATION;
         return FALSE;
@@ -410,7 +410,7 @@ BOOL RunFileDialog(LPOPENFILENAMEA lpofn, bool bSave)
     const INT_PTR r = RunModalDialog(hDlg, hOwner);
     if (r == IDOK)
         return TRUE;
-    t_dwCommDlgError = r == IDCANCEL ? 0 : d.dwError ? d.dwError : CDERR_DIALOGFAILURE;
+    t_dwCommDlgError = r == IDCANCEL ? 0 : d.m_dwError ? d.m_dwError : CDERR_DIALOGFAILURE;
     return FALSE;
 }
 

@@ -15,37 +15,37 @@ namespace plat
 
 struct cFileFilter
 {
-    std::string description;
-    std::vector<std::string> patterns; // "*.bmp", "*.*"
+    std::string m_strDescription;
+    std::vector<std::string> m_vPatterns; // "*.bmp", "*.*"
 };
 
 struct cListItem
 {
-    std::string name;
+    std::string m_strName;
     enum eKind
     {
         kUp,
         kFolder,
         kFile,
-    } kind;
+    } m_eKind;
 };
 
 struct cFileDialog
 {
-    explicit cFileDialog(OPENFILENAMEA& o) : ofn(o) {}
+    explicit cFileDialog(OPENFILENAMEA& o) : m_Ofn(o) {}
 
-    OPENFILENAMEA& ofn;
-    bool bSave = false;
-    bool bMulti = false; // an open dialog with OFN_ALLOWMULTISELECT
-    std::vector<cFileFilter> filters;
-    size_t nFilter = 0;
-    std::string folder;       // full path of the folder shown
-    std::string typedPattern; // a typed "*.txt" that filters the list in place of the filter
-    std::string initialName;
-    std::vector<cListItem> items; // the list's entries, in its order
-    HWND hDlg = nullptr;
-    HWND hHookChild = nullptr;
-    DWORD dwError = 0; // a failure that ends the dialog (CommDlgExtendedError)
+    OPENFILENAMEA& m_Ofn;
+    bool m_bSave = false;
+    bool m_bMulti = false; // an open dialog with OFN_ALLOWMULTISELECT
+    std::vector<cFileFilter> m_vFilters;
+    size_t m_nFilter = 0;
+    std::string m_strFolder;       // full path of the folder shown
+    std::string m_strTypedPattern; // a typed "*.txt" that filters the list in place of the filter
+    std::string m_strInitialName;
+    std::vector<cListItem> m_vItems; // the list's entries, in its order
+    HWND m_hDlg = nullptr;
+    HWND m_hHookChild = nullptr;
+    DWORD m_dwError = 0; // a failure that ends the dialog (CommDlgExtendedError)
 };
 
 // Lists the folder's subfolders and the files of the filter, and the folder combo box.
@@ -54,7 +54,7 @@ void FillFileList(cFileDialog& d);
 bool OpenFolder(cFileDialog& d, const std::string& path);
 // The edit's text on OK: opens a typed folder, filters by a typed pattern, or checks the named
 // files (asking and warning with message boxes) and writes the result into the OPENFILENAMEA.
-// True when the dialog should end with the result; false to stay open, or with d.dwError set to
+// True when the dialog should end with the result; false to stay open, or with d.m_dwError set to
 // end it with that failure.
 bool ChooseTypedNames(cFileDialog& d, const std::string& text);
 

@@ -13,8 +13,8 @@ namespace plat
 
 struct cFolderEntry
 {
-    std::string name; // CP932
-    bool bFolder = false;
+    std::string m_strName; // CP932
+    bool m_bFolder = false;
 };
 
 // The absolute form of a path (GetFullPathNameA: ".." and "." applied, relative paths taken from

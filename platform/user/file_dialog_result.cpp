@@ -64,22 +64,23 @@ std::vector<std::string> SplitNames(const std::string& text, bool bMulti)
 std::string Caption(const cFileDialog& d)
 {
     char buf[256] = "";
-    GetWindowTextA(d.hDlg, buf, sizeof buf);
+    GetWindowTextA(d.m_hDlg, buf, sizeof buf);
     return buf;
 }
 
 void Warn(cFileDialog& d, const std::string& name, const char* what)
 {
     const std::string text = name + "\n" + what;
-    MessageBoxA(d.hDlg, text.c_str(), Caption(d).c_str(), MB_OK | MB_ICONEXCLAMATION);
-    DlgSetFocus(d.hDlg, GetDlgItem(d.hDlg, edt1));
+    MessageBoxA(d.m_hDlg, text.c_str(), Caption(d).c_str(), MB_OK | MB_ICONEXCLAMATION);
+    DlgSetFocus(d.m_hDlg, GetDlgItem(d.m_hDlg, edt1));
 }
 
 // A typed name taken from the folder shown (an absolute one as it is), made full; empty when that
 // cannot be done (too long) or the name has characters no file name may hold.
 std::string Resolve(const cFileDialog& d, const std::string& name)
 {
-    const std::string full = FullWinPath(PathIsRelativeA(name.c_str()) ? JoinWinPath(d.folder, name) : name);
+    const std::string full =
+        FullWinPath(PathIsRelativeA(name.c_str()) ? JoinWinPath(d.m_strFolder, name) : name);
     if (full.empty() || MapPath(full.c_str()).empty())
         return std::string();
     return full;
@@ -89,23 +90,23 @@ std::string Resolve(const cFileDialog& d, const std::string& name)
 // while the completed one does not is taken as typed.
 std::string WithDefaultExtension(const cFileDialog& d, const std::string& full)
 {
-    std::string ext = d.ofn.lpstrDefExt ? d.ofn.lpstrDefExt : "";
+    std::string ext = d.m_Ofn.lpstrDefExt ? d.m_Ofn.lpstrDefExt : "";
     ext.erase(0, ext.find_first_not_of('.'));
     if (ext.empty() || LastWinComponent(full).find('.') != std::string::npos)
         return full;
     const std::string completed = full + "." + ext;
-    if (!d.bSave && !IsExistingFile(completed) && IsExistingFile(full))
+    if (!d.m_bSave && !IsExistingFile(completed) && IsExistingFile(full))
         return full;
     return completed;
 }
 
 bool TooSmall(cFileDialog& d, size_t needed)
 {
-    d.dwError = FNERR_BUFFERTOOSMALL;
-    if (d.ofn.nMaxFile >= 2)
+    d.m_dwError = FNERR_BUFFERTOOSMALL;
+    if (d.m_Ofn.nMaxFile >= 2)
     {
         const WORD n = static_cast<WORD>(needed > 0xFFFF ? 0xFFFF : needed);
-        std::memcpy(d.ofn.lpstrFile, &n, sizeof n);
+        std::memcpy(d.m_Ofn.lpstrFile, &n, sizeof n);
     }
     return false;
 }
@@ -141,18 +142,18 @@ bool WriteResult(cFileDialog& d, const std::vector<std::string>& paths)
         out.push_back('\0');
         offset = static_cast<WORD>(folder.size() + 1);
     }
-    if (out.size() > d.ofn.nMaxFile)
+    if (out.size() > d.m_Ofn.nMaxFile)
         return TooSmall(d, out.size());
-    if (d.ofn.lpstrFileTitle && d.ofn.nMaxFileTitle > 0 && title.size() + 1 > d.ofn.nMaxFileTitle)
+    if (d.m_Ofn.lpstrFileTitle && d.m_Ofn.nMaxFileTitle > 0 && title.size() + 1 > d.m_Ofn.nMaxFileTitle)
         return TooSmall(d, title.size() + 1);
-    std::memcpy(d.ofn.lpstrFile, out.data(), out.size());
-    if (d.ofn.lpstrFileTitle && d.ofn.nMaxFileTitle > 0)
-        std::memcpy(d.ofn.lpstrFileTitle, title.c_str(), title.size() + 1);
-    d.ofn.nFileOffset = offset;
-    d.ofn.nFileExtension = extension;
-    if (!d.filters.empty())
-        d.ofn.nFilterIndex = static_cast<DWORD>(d.nFilter + 1);
-    if (!(d.ofn.Flags & OFN_NOCHANGEDIR))
+    std::memcpy(d.m_Ofn.lpstrFile, out.data(), out.size());
+    if (d.m_Ofn.lpstrFileTitle && d.m_Ofn.nMaxFileTitle > 0)
+        std::memcpy(d.m_Ofn.lpstrFileTitle, title.c_str(), title.size() + 1);
+    d.m_Ofn.nFileOffset = offset;
+    d.m_Ofn.nFileExtension = extension;
+    if (!d.m_vFilters.empty())
+        d.m_Ofn.nFilterIndex = static_cast<DWORD>(d.m_nFilter + 1);
+    if (!(d.m_Ofn.Flags & OFN_NOCHANGEDIR))
         SetCurrentDirectoryA(ParentWinPath(paths[0]).c_str());
     return true;
 }
@@ -161,26 +162,26 @@ bool WriteResult(cFileDialog& d, const std::vector<std::string>& paths)
 
 bool ChooseTypedNames(cFileDialog& d, const std::string& text)
 {
-    const std::vector<std::string> names = SplitNames(text, d.bMulti);
+    const std::vector<std::string> names = SplitNames(text, d.m_bMulti);
     if (names.empty())
         return false;
     if (names.size() == 1 && HasWildcards(names[0]))
     {
         const std::string full =
-            FullWinPath(PathIsRelativeA(names[0].c_str()) ? JoinWinPath(d.folder, names[0]) : names[0]);
+            FullWinPath(PathIsRelativeA(names[0].c_str()) ? JoinWinPath(d.m_strFolder, names[0]) : names[0]);
         const std::string folder = ParentWinPath(full);
         if (full.empty() || folder.empty() || !IsExistingFolder(folder))
         {
             Warn(d, names[0], "パスが見つかりません。\nパスが正しいかどうかを確認してください。");
             return false;
         }
-        d.folder = folder;
-        d.typedPattern = LastWinComponent(full);
+        d.m_strFolder = folder;
+        d.m_strTypedPattern = LastWinComponent(full);
         FillFileList(d);
         return false;
     }
-    const DWORD flags = d.ofn.Flags;
-    const bool bPathMustExist = d.bSave || (flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST));
+    const DWORD flags = d.m_Ofn.Flags;
+    const bool bPathMustExist = d.m_bSave || (flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST));
     std::vector<std::string> paths;
     for (const std::string& name : names)
     {
@@ -198,7 +199,7 @@ bool ChooseTypedNames(cFileDialog& d, const std::string& text)
                 return false;
             }
             OpenFolder(d, full);
-            SetDlgItemTextA(d.hDlg, edt1, "");
+            SetDlgItemTextA(d.m_hDlg, edt1, "");
             return false;
         }
         full = WithDefaultExtension(d, full);
@@ -207,7 +208,7 @@ bool ChooseTypedNames(cFileDialog& d, const std::string& text)
             Warn(d, name, "パスが見つかりません。\nパスが正しいかどうかを確認してください。");
             return false;
         }
-        if (!d.bSave && (flags & OFN_FILEMUSTEXIST) && !IsExistingFile(full))
+        if (!d.m_bSave && (flags & OFN_FILEMUSTEXIST) && !IsExistingFile(full))
         {
             Warn(d, LastWinComponent(full), "ファイルが見つかりません。\nファイル名を確認してください。");
             return false;
@@ -219,13 +220,13 @@ bool ChooseTypedNames(cFileDialog& d, const std::string& text)
         }
         paths.push_back(full);
     }
-    if (d.bSave && (flags & OFN_OVERWRITEPROMPT) && IsExistingFile(paths[0]))
+    if (d.m_bSave && (flags & OFN_OVERWRITEPROMPT) && IsExistingFile(paths[0]))
     {
         const std::string question = LastWinComponent(paths[0]) + " は既に存在します。\n上書きしますか?";
-        if (MessageBoxA(d.hDlg, question.c_str(), Caption(d).c_str(),
+        if (MessageBoxA(d.m_hDlg, question.c_str(), Caption(d).c_str(),
                         MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
         {
-            DlgSetFocus(d.hDlg, GetDlgItem(d.hDlg, edt1));
+            DlgSetFocus(d.m_hDlg, GetDlgItem(d.m_hDlg, edt1));
             return false;
         }
     }

@@ -115,8 +115,8 @@ void Fill(cBrowser& b)
         SearchEntries(JoinWinPath(b.m_strOpen, "*"), entries);
         const int depth = static_cast<int>(parts.size()) + 2;
         for (const cFolderEntry& e : entries)
-            if (e.bFolder && e.name[0] != '.') // Linux's hidden folders stay hidden
-                b.m_vNodes.push_back(cNode{JoinWinPath(b.m_strOpen, e.name), depth});
+            if (e.m_bFolder && e.m_strName[0] != '.') // Linux's hidden folders stay hidden
+                b.m_vNodes.push_back(cNode{JoinWinPath(b.m_strOpen, e.m_strName), depth});
     }
     else
     {
@@ -260,11 +260,11 @@ INT_PTR CALLBACK BrowserProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
 cDlgTemplate MakeTemplate(const BROWSEINFOA& bi)
 {
     cDlgTemplate t;
-    t.dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
-    t.strCaption = "フォルダの参照";
+    t.m_dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
+    t.m_strCaption = "フォルダの参照";
     SetSystemDialogFont(t);
-    t.cx = 214;
-    t.cy = 176;
+    t.m_nCx = 214;
+    t.m_nCy = 176;
     auto add = [&](const char* cls, const char* text, int id, DWORD style, short x, short y, short cx,
                    short cy) { AddTemplateItem(t, cls, text, id, style, x, y, cx, cy); };
     add("Static", bi.lpszTitle ? bi.lpszTitle : "", kTitleId, SS_LEFT | SS_NOPREFIX, 7, 7, 200, 16);

@@ -21,24 +21,24 @@ cTopWindowInfo GetTopWindowInfo(HWND hTop)
         cWindow* w = FindWnd(hTop);
         if (!w || w->m_hParent || w->m_bDestroying)
             return info;
-        info.bExists = true;
-        info.bVisible = (w->m_dwStyle & WS_VISIBLE) != 0;
-        info.bMinimized = (w->m_dwStyle & WS_MINIMIZE) != 0;
-        info.bMaximized = (w->m_dwStyle & WS_MAXIMIZE) != 0;
-        info.bEnabled = !(w->m_dwStyle & WS_DISABLED);
-        info.bTopmost = (w->m_dwExStyle & WS_EX_TOPMOST) != 0;
-        info.bNoActivate = (w->m_dwExStyle & WS_EX_NOACTIVATE) != 0;
-        info.bResizable = (w->m_dwStyle & WS_THICKFRAME) != 0;
-        info.bDecorated = HostDrawsFrame(w->m_dwStyle);
+        info.m_bExists = true;
+        info.m_bVisible = (w->m_dwStyle & WS_VISIBLE) != 0;
+        info.m_bMinimized = (w->m_dwStyle & WS_MINIMIZE) != 0;
+        info.m_bMaximized = (w->m_dwStyle & WS_MAXIMIZE) != 0;
+        info.m_bEnabled = !(w->m_dwStyle & WS_DISABLED);
+        info.m_bTopmost = (w->m_dwExStyle & WS_EX_TOPMOST) != 0;
+        info.m_bNoActivate = (w->m_dwExStyle & WS_EX_NOACTIVATE) != 0;
+        info.m_bResizable = (w->m_dwStyle & WS_THICKFRAME) != 0;
+        info.m_bDecorated = HostDrawsFrame(w->m_dwStyle);
         // What the host shows: the window's store, the client area with the menu bar and the
         // window's scroll bars when it has them.
         POINT o = StoreOriginOnScreen(*w);
         const RECT store = StoreRectInWindow(*w);
-        info.rcClient = RECT{o.x, o.y, o.x + store.right - store.left, o.y + store.bottom - store.top};
-        info.hOwner = w->m_hOwner;
-        text = w->m_Text;
+        info.m_rcClient = RECT{o.x, o.y, o.x + store.right - store.left, o.y + store.bottom - store.top};
+        info.m_hOwner = w->m_hOwner;
+        text = w->m_strText;
     }
-    info.utf8Title = Cp932ToUtf8(text);
+    info.m_strUtf8Title = Cp932ToUtf8(text);
     return info;
 }
 

@@ -43,9 +43,9 @@ LONG ImmGetCompositionStringA(HIMC hIMC, DWORD dwIndex, LPVOID lpBuf, DWORD dwBu
     cThreadInput& t = ThreadInput(CurrentThreadId());
     const std::string* text;
     if (dwIndex == GCS_COMPSTR)
-        text = &t.m_CompText;
+        text = &t.m_strCompText;
     else if (dwIndex == GCS_RESULTSTR)
-        text = &t.m_ResultText;
+        text = &t.m_strResultText;
     else if (dwIndex == GCS_CURSORPOS)
         return t.m_nCompCursor;
     else

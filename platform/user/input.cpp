@@ -29,7 +29,7 @@ HWND TopLevelAt(POINT pt)
 
 WPARAM MouseKeysLocked()
 {
-    const BYTE* d = Wm().m_KeyDown;
+    const BYTE* d = Wm().m_abKeyDown;
     return (d[VK_LBUTTON] ? MK_LBUTTON : 0) | (d[VK_RBUTTON] ? MK_RBUTTON : 0) |
            (d[VK_MBUTTON] ? MK_MBUTTON : 0) | (d[VK_SHIFT] ? MK_SHIFT : 0) | (d[VK_CONTROL] ? MK_CONTROL : 0);
 }
@@ -41,7 +41,7 @@ void Deliver(HWND hWnd, cRawInput raw)
     if (!w)
         return;
     raw.m_hTop = hWnd;
-    raw.m_MouseKeys = MouseKeysLocked();
+    raw.m_uMouseKeys = MouseKeysLocked();
     ThreadInput(w->m_dwThreadId).m_Raw.push_back(std::move(raw));
     WakeOwner(*w);
 }
@@ -104,7 +104,7 @@ void Emit(cThreadInput& t, HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, P
     m.m_Msg.lParam = lParam;
     m.m_Msg.time = GetTickCount();
     m.m_Msg.pt = pt;
-    m.m_Text = std::move(text);
+    m.m_strText = std::move(text);
     m.m_nCursor = nCursor;
     // Only the newest position of the mouse matters.
     if (uMsg == WM_MOUSEMOVE && !t.m_Input.empty() && t.m_Input.back().m_Msg.message == WM_MOUSEMOVE &&
@@ -202,7 +202,7 @@ void ConvertMouse(const cRawInput& raw)
         if (bDouble)
             uMouseMsg = uDown + 2;
     }
-    Emit(t, hTarget, uMouseMsg, raw.m_MouseKeys, lParam, raw.m_pt);
+    Emit(t, hTarget, uMouseMsg, raw.m_uMouseKeys, lParam, raw.m_pt);
 }
 
 void ConvertKey(const cRawInput& raw)
@@ -223,7 +223,7 @@ void ConvertKey(const cRawInput& raw)
                     (bAlt ? 1 << 29 : 0) | (bWasDown ? 1 << 30 : 0) |
                     (raw.m_bDown ? 0 : static_cast<LPARAM>(1u << 31));
     lParam = static_cast<LPARAM>(static_cast<DWORD>(lParam));
-    Emit(t, hTarget, uMsg, raw.m_uVk, lParam, Wm().m_ptCursor, raw.m_Char);
+    Emit(t, hTarget, uMsg, raw.m_uVk, lParam, Wm().m_ptCursor, raw.m_strChar);
 }
 
 void ConvertComposition(const cRawInput& raw)
@@ -236,24 +236,24 @@ void ConvertComposition(const cRawInput& raw)
     POINT pt = Wm().m_ptCursor;
     if (raw.m_Kind == cRawInput::kComposition)
     {
-        if (!t.m_bComposing && raw.m_Text.empty())
+        if (!t.m_bComposing && raw.m_strText.empty())
             return;
         if (!t.m_bComposing)
             Emit(t, hTarget, WM_IME_STARTCOMPOSITION, 0, 0, pt);
         t.m_bComposing = true;
-        WPARAM first = raw.m_Text.empty() ? 0 : static_cast<unsigned char>(raw.m_Text[0]);
-        Emit(t, hTarget, WM_IME_COMPOSITION, first, GCS_COMPSTR | GCS_CURSORPOS, pt, raw.m_Text,
+        WPARAM first = raw.m_strText.empty() ? 0 : static_cast<unsigned char>(raw.m_strText[0]);
+        Emit(t, hTarget, WM_IME_COMPOSITION, first, GCS_COMPSTR | GCS_CURSORPOS, pt, raw.m_strText,
              raw.m_nCursor);
         return;
     }
-    if (!t.m_bComposing && raw.m_Text.empty())
+    if (!t.m_bComposing && raw.m_strText.empty())
         return;
     if (!t.m_bComposing)
         Emit(t, hTarget, WM_IME_STARTCOMPOSITION, 0, 0, pt);
     t.m_bComposing = false;
-    if (!raw.m_Text.empty())
-        Emit(t, hTarget, WM_IME_COMPOSITION, static_cast<unsigned char>(raw.m_Text[0]),
-             GCS_RESULTSTR | GCS_COMPSTR, pt, raw.m_Text);
+    if (!raw.m_strText.empty())
+        Emit(t, hTarget, WM_IME_COMPOSITION, static_cast<unsigned char>(raw.m_strText[0]),
+             GCS_RESULTSTR | GCS_COMPSTR, pt, raw.m_strText);
     Emit(t, hTarget, WM_IME_ENDCOMPOSITION, 0, 0, pt);
 }
 
@@ -271,7 +271,7 @@ void ConvertRaw(const cRawInput& raw)
             if (!hFocus)
                 hFocus = GetActiveWindow();
             if (hFocus)
-                EmitLocked(hFocus, WM_MOUSEWHEEL, MAKELONG(raw.m_MouseKeys, raw.m_nWheel),
+                EmitLocked(hFocus, WM_MOUSEWHEEL, MAKELONG(raw.m_uMouseKeys, raw.m_nWheel),
                            MAKELONG(raw.m_pt.x, raw.m_pt.y), raw.m_pt);
             return;
         }
@@ -319,7 +319,7 @@ void ConvertRaw(const cRawInput& raw)
 void Retrieved(cThreadInput& t, const cInputMsg& m)
 {
     const MSG& msg = m.m_Msg;
-    BYTE* state = Wm().m_KeyState;
+    BYTE* state = Wm().m_abKeyState;
     switch (msg.message)
     {
         case WM_KEYDOWN:
@@ -330,7 +330,7 @@ void Retrieved(cThreadInput& t, const cInputMsg& m)
                 s ^= 1; // toggled at every press
             s |= 0x80;
             t.m_LastKey = msg;
-            t.m_LastKeyChar = m.m_Text;
+            t.m_strLastKeyChar = m.m_strText;
             break;
         }
         case WM_KEYUP:
@@ -340,13 +340,13 @@ void Retrieved(cThreadInput& t, const cInputMsg& m)
         case WM_IME_COMPOSITION:
             if (msg.lParam & GCS_RESULTSTR)
             {
-                t.m_ResultText = m.m_Text;
-                t.m_CompText.clear();
+                t.m_strResultText = m.m_strText;
+                t.m_strCompText.clear();
                 t.m_nCompCursor = 0;
             }
             else
             {
-                t.m_CompText = m.m_Text;
+                t.m_strCompText = m.m_strText;
                 t.m_nCompCursor = m.m_nCursor;
             }
             break;
@@ -494,9 +494,9 @@ void InputMouseButton(UINT uVkButton, bool bDown)
 {
     EnsureWindowManager();
     cWmGuard guard(WmLock());
-    BYTE& down = Wm().m_KeyDown[uVkButton & 0xFF];
+    BYTE& down = Wm().m_abKeyDown[uVkButton & 0xFF];
     if (bDown && !down)
-        Wm().m_KeyPressed[uVkButton & 0xFF] = 1;
+        Wm().m_abKeyPressed[uVkButton & 0xFF] = 1;
     down = bDown ? 1 : 0;
     POINT pt = Wm().m_ptCursor;
     HWND hCapture = Wm().m_hGlobalCapture;
@@ -526,20 +526,20 @@ void InputKey(UINT uVk, UINT uScan, bool bExtended, bool bDown, const std::strin
 {
     EnsureWindowManager();
     cWmGuard guard(WmLock());
-    BYTE& down = Wm().m_KeyDown[uVk & 0xFF];
+    BYTE& down = Wm().m_abKeyDown[uVk & 0xFF];
     cRawInput raw;
     raw.m_Kind = cRawInput::kKey;
     raw.m_bWasDown = down != 0;
     if (bDown && !down)
-        Wm().m_KeyPressed[uVk & 0xFF] = 1;
+        Wm().m_abKeyPressed[uVk & 0xFF] = 1;
     down = bDown ? 1 : 0;
     raw.m_uVk = uVk & 0xFF;
     raw.m_uScan = uScan;
     raw.m_bExtended = bExtended;
     raw.m_bDown = bDown;
-    raw.m_Char = cp932Char;
-    raw.m_bAlt = Wm().m_KeyDown[VK_MENU] != 0;
-    raw.m_bCtrl = Wm().m_KeyDown[VK_CONTROL] != 0;
+    raw.m_strChar = cp932Char;
+    raw.m_bAlt = Wm().m_abKeyDown[VK_MENU] != 0;
+    raw.m_bCtrl = Wm().m_abKeyDown[VK_CONTROL] != 0;
     if (Wm().m_hForeground)
         Deliver(Wm().m_hForeground, raw);
 }
@@ -550,7 +550,7 @@ void InputComposition(const std::string& cp932Text, int nCursorBytes)
     cWmGuard guard(WmLock());
     cRawInput raw;
     raw.m_Kind = cRawInput::kComposition;
-    raw.m_Text = cp932Text;
+    raw.m_strText = cp932Text;
     raw.m_nCursor = nCursorBytes;
     if (Wm().m_hForeground)
         Deliver(Wm().m_hForeground, raw);
@@ -562,7 +562,7 @@ void InputCompositionResult(const std::string& cp932Text)
     cWmGuard guard(WmLock());
     cRawInput raw;
     raw.m_Kind = cRawInput::kCompositionEnd;
-    raw.m_Text = cp932Text;
+    raw.m_strText = cp932Text;
     if (Wm().m_hForeground)
         Deliver(Wm().m_hForeground, raw);
 }

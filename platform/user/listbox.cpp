@@ -33,7 +33,7 @@ bool IsExtended(HWND h)
 
 int Count(const cListBox& lb)
 {
-    return static_cast<int>(lb.items.size());
+    return static_cast<int>(lb.m_vItems.size());
 }
 
 bool Valid(const cListBox& lb, LONG_PTR i)
@@ -51,7 +51,7 @@ int ClientHeight(HWND h)
 // The lines that fit whole, at least one.
 int PageLines(HWND h, const cListBox& lb)
 {
-    return std::max(1, ClientHeight(h) / lb.nItemHeight);
+    return std::max(1, ClientHeight(h) / lb.m_nItemHeight);
 }
 
 int MaxTop(HWND h, const cListBox& lb)
@@ -62,22 +62,22 @@ int MaxTop(HWND h, const cListBox& lb)
 cSelState Snapshot(const cListBox& lb)
 {
     cSelState s;
-    s.flags.reserve(lb.items.size());
-    for (const cItem& it : lb.items)
-        s.flags.push_back(it.bSel);
-    s.nSel = lb.nSel;
-    s.nCaret = lb.nCaret;
-    s.nAnchor = lb.nAnchor;
+    s.m_vFlags.reserve(lb.m_vItems.size());
+    for (const cItem& it : lb.m_vItems)
+        s.m_vFlags.push_back(it.m_bSel);
+    s.m_nSel = lb.m_nSel;
+    s.m_nCaret = lb.m_nCaret;
+    s.m_nAnchor = lb.m_nAnchor;
     return s;
 }
 
 void Restore(cListBox& lb, const cSelState& s)
 {
-    for (size_t i = 0; i < lb.items.size() && i < s.flags.size(); ++i)
-        lb.items[i].bSel = s.flags[i];
-    lb.nSel = Valid(lb, s.nSel) ? s.nSel : -1;
-    lb.nCaret = s.nCaret;
-    lb.nAnchor = s.nAnchor;
+    for (size_t i = 0; i < lb.m_vItems.size() && i < s.m_vFlags.size(); ++i)
+        lb.m_vItems[i].m_bSel = s.m_vFlags[i];
+    lb.m_nSel = Valid(lb, s.m_nSel) ? s.m_nSel : -1;
+    lb.m_nCaret = s.m_nCaret;
+    lb.m_nAnchor = s.m_nAnchor;
 }
 
 void Redraw(HWND h)
@@ -95,16 +95,16 @@ void UpdateScroll(HWND h, const cListBox& lb)
     si.nMin = 0;
     si.nMax = std::max(0, Count(lb) - 1);
     si.nPage = static_cast<UINT>(PageLines(h, lb));
-    si.nPos = lb.nTop;
+    si.nPos = lb.m_nTop;
     SetScrollInfo(h, SB_VERT, &si, TRUE);
 }
 
 void SetTop(HWND h, cListBox& lb, int top)
 {
     top = std::clamp(top, 0, MaxTop(h, lb));
-    if (top != lb.nTop)
+    if (top != lb.m_nTop)
     {
-        lb.nTop = top;
+        lb.m_nTop = top;
         Redraw(h);
     }
     UpdateScroll(h, lb);
@@ -115,15 +115,15 @@ void EnsureVisible(HWND h, cListBox& lb, int i)
     if (!Valid(lb, i))
         return;
     const int lines = PageLines(h, lb);
-    if (i < lb.nTop)
+    if (i < lb.m_nTop)
         SetTop(h, lb, i);
-    else if (i >= lb.nTop + lines)
+    else if (i >= lb.m_nTop + lines)
         SetTop(h, lb, i - lines + 1);
 }
 
 void Notify(HWND h, const cListBox& lb, WORD code)
 {
-    if (lb.hCombo)
+    if (lb.m_hCombo)
         return;
     const bool bNeedsNotify = code == LBN_SELCHANGE || code == LBN_DBLCLK || code == LBN_SELCANCEL;
     if (bNeedsNotify && !(Style(h) & LBS_NOTIFY))
@@ -135,10 +135,10 @@ void Notify(HWND h, const cListBox& lb, WORD code)
 // selection.
 void Changed(HWND h, const cListBox& lb, const cSelState& before)
 {
-    if (lb.hCombo)
+    if (lb.m_hCombo)
     {
-        if (lb.nSel != before.nSel)
-            SendMessageA(lb.hCombo, kCbListSelChanged, static_cast<WPARAM>(lb.nSel), 0);
+        if (lb.m_nSel != before.m_nSel)
+            SendMessageA(lb.m_hCombo, kCbListSelChanged, static_cast<WPARAM>(lb.m_nSel), 0);
         return;
     }
     if (!(Snapshot(lb) == before))
@@ -148,12 +148,12 @@ void Changed(HWND h, const cListBox& lb, const cSelState& before)
 // The caret as LB_GETCARETINDEX gives it: a single-selection list's selected item, when it has one.
 int Caret(const cListBox& lb, bool bMulti)
 {
-    return !bMulti && lb.nSel >= 0 ? lb.nSel : lb.nCaret;
+    return !bMulti && lb.m_nSel >= 0 ? lb.m_nSel : lb.m_nCaret;
 }
 
 void AfterCountChanged(HWND h, cListBox& lb)
 {
-    lb.nTop = std::clamp(lb.nTop, 0, MaxTop(h, lb));
+    lb.m_nTop = std::clamp(lb.m_nTop, 0, MaxTop(h, lb));
     UpdateScroll(h, lb);
     Redraw(h);
 }
@@ -166,10 +166,10 @@ LRESULT Insert(HWND h, cListBox& lb, LONG_PTR at, LPCSTR text, bool bSorted)
     if (bSorted)
     {
         // After the items that sort before it or equal to it.
-        auto pos = std::upper_bound(lb.items.begin(), lb.items.end(), s,
+        auto pos = std::upper_bound(lb.m_vItems.begin(), lb.m_vItems.end(), s,
                                     [](const std::string& v, const cItem& it)
-                                    { return lstrcmpiA(v.c_str(), it.text.c_str()) < 0; });
-        i = static_cast<int>(pos - lb.items.begin());
+                                    { return lstrcmpiA(v.c_str(), it.m_strText.c_str()) < 0; });
+        i = static_cast<int>(pos - lb.m_vItems.begin());
     }
     else if (at == -1)
         i = n;
@@ -179,37 +179,37 @@ LRESULT Insert(HWND h, cListBox& lb, LONG_PTR at, LPCSTR text, bool bSorted)
         i = static_cast<int>(at);
     try
     {
-        lb.items.insert(lb.items.begin() + i, cItem{s, 0, false});
+        lb.m_vItems.insert(lb.m_vItems.begin() + i, cItem{s, 0, false});
     }
     catch (const std::bad_alloc&)
     {
         Notify(h, lb, static_cast<WORD>(LBN_ERRSPACE));
         return LB_ERRSPACE;
     }
-    if (lb.nSel >= i)
-        ++lb.nSel;
-    if (n > 0 && lb.nCaret >= i)
-        ++lb.nCaret;
-    if (lb.nAnchor >= i)
-        ++lb.nAnchor;
+    if (lb.m_nSel >= i)
+        ++lb.m_nSel;
+    if (n > 0 && lb.m_nCaret >= i)
+        ++lb.m_nCaret;
+    if (lb.m_nAnchor >= i)
+        ++lb.m_nAnchor;
     AfterCountChanged(h, lb);
     return i;
 }
 
 void Remove(HWND h, cListBox& lb, int i)
 {
-    lb.items.erase(lb.items.begin() + i);
-    if (lb.nSel == i)
-        lb.nSel = -1;
-    else if (lb.nSel > i)
-        --lb.nSel;
-    if (lb.nCaret > i)
-        --lb.nCaret;
-    lb.nCaret = std::clamp(lb.nCaret, 0, std::max(0, Count(lb) - 1));
-    if (lb.nAnchor == i)
-        lb.nAnchor = -1;
-    else if (lb.nAnchor > i)
-        --lb.nAnchor;
+    lb.m_vItems.erase(lb.m_vItems.begin() + i);
+    if (lb.m_nSel == i)
+        lb.m_nSel = -1;
+    else if (lb.m_nSel > i)
+        --lb.m_nSel;
+    if (lb.m_nCaret > i)
+        --lb.m_nCaret;
+    lb.m_nCaret = std::clamp(lb.m_nCaret, 0, std::max(0, Count(lb) - 1));
+    if (lb.m_nAnchor == i)
+        lb.m_nAnchor = -1;
+    else if (lb.m_nAnchor > i)
+        --lb.m_nAnchor;
     AfterCountChanged(h, lb);
 }
 
@@ -223,7 +223,7 @@ LRESULT Find(const cListBox& lb, LONG_PTR after, LPCSTR text, bool bExact)
     for (int k = 0; k < n; ++k)
     {
         const int i = (start + k) % n;
-        const std::string& t = lb.items[size_t(i)].text;
+        const std::string& t = lb.m_vItems[size_t(i)].m_strText;
         if (bExact ? lstrcmpiA(t.c_str(), s.c_str()) == 0 : ListTextStartsWith(t, s))
             return i;
     }
@@ -233,22 +233,22 @@ LRESULT Find(const cListBox& lb, LONG_PTR after, LPCSTR text, bool bExact)
 // Selects one item of a single-selection list (-1: none); the caret follows.
 void SelectSingle(HWND h, cListBox& lb, int i)
 {
-    if (i != lb.nSel)
+    if (i != lb.m_nSel)
     {
-        lb.nSel = i;
+        lb.m_nSel = i;
         Redraw(h);
     }
     if (i >= 0)
     {
-        lb.nCaret = i;
+        lb.m_nCaret = i;
         EnsureVisible(h, lb, i);
     }
 }
 
 void SetAllFlags(cListBox& lb, bool bSel)
 {
-    for (cItem& it : lb.items)
-        it.bSel = bSel;
+    for (cItem& it : lb.m_vItems)
+        it.m_bSel = bSel;
 }
 
 } // namespace plat::listbox
@@ -267,23 +267,23 @@ void ApplyFont(HWND h, cListBox& lb);
 // Without LBS_NOINTEGRALHEIGHT the list is made as tall as its whole lines.
 void FitIntegralHeight(HWND h, cListBox& lb)
 {
-    if ((Style(h) & LBS_NOINTEGRALHEIGHT) || lb.bSizing)
+    if ((Style(h) & LBS_NOINTEGRALHEIGHT) || lb.m_bSizing)
         return;
     const int ch = ClientHeight(h);
-    const int extra = ch % lb.nItemHeight;
-    if (extra == 0 || ch <= lb.nItemHeight)
+    const int extra = ch % lb.m_nItemHeight;
+    if (extra == 0 || ch <= lb.m_nItemHeight)
         return;
     RECT rw;
     GetWindowRect(h, &rw);
-    lb.bSizing = true;
+    lb.m_bSizing = true;
     SetWindowPos(h, nullptr, 0, 0, rw.right - rw.left, rw.bottom - rw.top - extra,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    lb.bSizing = false;
+    lb.m_bSizing = false;
 }
 
 void ApplyFont(HWND h, cListBox& lb)
 {
-    lb.nItemHeight = FontLineHeight(lb.hFont);
+    lb.m_nItemHeight = FontLineHeight(lb.m_hFont);
     FitIntegralHeight(h, lb);
     AfterCountChanged(h, lb);
 }
@@ -297,14 +297,14 @@ void Paint(HWND h, cListBox& lb, HDC hdc)
     const COLORREF parentText = SetTextColor(hdc, 0); // what the parent chose
     const COLORREF text = bEnabled ? parentText : GetSysColor(COLOR_GRAYTEXT);
     FillRect(hdc, &rc, bg);
-    HGDIOBJ oldFont = SelectCtlFont(hdc, lb.hFont);
+    HGDIOBJ oldFont = SelectCtlFont(hdc, lb.m_hFont);
     SetBkMode(hdc, TRANSPARENT);
     const bool bMulti = IsMulti(h);
-    for (int i = lb.nTop, y = 0; i < Count(lb) && y < rc.bottom; ++i, y += lb.nItemHeight)
+    for (int i = lb.m_nTop, y = 0; i < Count(lb) && y < rc.bottom; ++i, y += lb.m_nItemHeight)
     {
-        const cItem& it = lb.items[size_t(i)];
-        RECT row{0, y, rc.right, y + lb.nItemHeight};
-        const bool bSel = bMulti ? it.bSel : i == lb.nSel;
+        const cItem& it = lb.m_vItems[size_t(i)];
+        RECT row{0, y, rc.right, y + lb.m_nItemHeight};
+        const bool bSel = bMulti ? it.m_bSel : i == lb.m_nSel;
         if (bSel && bEnabled)
         {
             FillSysColor(hdc, row, COLOR_HIGHLIGHT);
@@ -313,13 +313,13 @@ void Paint(HWND h, cListBox& lb, HDC hdc)
         else
             SetTextColor(hdc, text);
         RECT t{row.left + kTextMargin, row.top, row.right, row.bottom};
-        DrawTextA(hdc, it.text.c_str(), static_cast<int>(it.text.size()), &t,
+        DrawTextA(hdc, it.m_strText.c_str(), static_cast<int>(it.m_strText.size()), &t,
                   DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        if (lb.bFocus && !lb.hCombo && i == Caret(lb, bMulti))
+        if (lb.m_bFocus && !lb.m_hCombo && i == Caret(lb, bMulti))
             DrawFocusFrame(hdc, row);
     }
-    if (lb.bFocus && !lb.hCombo && lb.items.empty())
-        DrawFocusFrame(hdc, RECT{0, 0, rc.right, lb.nItemHeight});
+    if (lb.m_bFocus && !lb.m_hCombo && lb.m_vItems.empty())
+        DrawFocusFrame(hdc, RECT{0, 0, rc.right, lb.m_nItemHeight});
     SelectObject(hdc, oldFont);
 }
 
@@ -329,16 +329,16 @@ void Scroll(HWND h, cListBox& lb, WPARAM wParam)
     switch (LOWORD(wParam))
     {
         case SB_LINEUP:
-            SetTop(h, lb, lb.nTop - 1);
+            SetTop(h, lb, lb.m_nTop - 1);
             break;
         case SB_LINEDOWN:
-            SetTop(h, lb, lb.nTop + 1);
+            SetTop(h, lb, lb.m_nTop + 1);
             break;
         case SB_PAGEUP:
-            SetTop(h, lb, lb.nTop - page);
+            SetTop(h, lb, lb.m_nTop - page);
             break;
         case SB_PAGEDOWN:
-            SetTop(h, lb, lb.nTop + page);
+            SetTop(h, lb, lb.m_nTop + page);
             break;
         case SB_TOP:
             SetTop(h, lb, 0);
@@ -368,8 +368,8 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, bool bComboList
             auto* state = new cListBox;
             const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
             if (bComboList && cs)
-                state->hCombo = static_cast<HWND>(cs->lpCreateParams);
-            state->nItemHeight = FontLineHeight(nullptr);
+                state->m_hCombo = static_cast<HWND>(cs->lpCreateParams);
+            state->m_nItemHeight = FontLineHeight(nullptr);
             SetWindowLongPtrA(h, 0, reinterpret_cast<LONG_PTR>(state));
             break;
         }
@@ -386,11 +386,11 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, bool bComboList
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_SETFONT:
-            lb->hFont = reinterpret_cast<HFONT>(wParam);
+            lb->m_hFont = reinterpret_cast<HFONT>(wParam);
             ApplyFont(h, *lb);
             return 0;
         case WM_GETFONT:
-            return reinterpret_cast<LRESULT>(lb->hFont);
+            return reinterpret_cast<LRESULT>(lb->m_hFont);
         case WM_SIZE:
             FitIntegralHeight(h, *lb);
             AfterCountChanged(h, *lb);
@@ -422,11 +422,11 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, bool bComboList
             Remove(h, *lb, static_cast<int>(wParam));
             return Count(*lb);
         case LB_RESETCONTENT:
-            lb->items.clear();
-            lb->nSel = -1;
-            lb->nCaret = 0;
-            lb->nAnchor = -1;
-            lb->nTop = 0;
+            lb->m_vItems.clear();
+            lb->m_nSel = -1;
+            lb->m_nCaret = 0;
+            lb->m_nAnchor = -1;
+            lb->m_nTop = 0;
             AfterCountChanged(h, *lb);
             return 0;
         case LB_GETCOUNT:
@@ -435,27 +435,27 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, bool bComboList
         {
             if (!Valid(*lb, static_cast<LONG_PTR>(wParam)))
                 return LB_ERR;
-            const std::string& t = lb->items[wParam].text;
+            const std::string& t = lb->m_vItems[wParam].m_strText;
             if (lParam)
                 std::memcpy(reinterpret_cast<char*>(lParam), t.c_str(), t.size() + 1);
             return static_cast<LRESULT>(t.size());
         }
         case LB_GETTEXTLEN:
             return Valid(*lb, static_cast<LONG_PTR>(wParam))
-                       ? static_cast<LRESULT>(lb->items[wParam].text.size())
+                       ? static_cast<LRESULT>(lb->m_vItems[wParam].m_strText.size())
                        : LB_ERR;
         case LB_GETITEMDATA:
-            return Valid(*lb, static_cast<LONG_PTR>(wParam)) ? lb->items[wParam].data : LB_ERR;
+            return Valid(*lb, static_cast<LONG_PTR>(wParam)) ? lb->m_vItems[wParam].m_lData : LB_ERR;
         case LB_SETITEMDATA:
             if (static_cast<LONG_PTR>(wParam) == -1)
             {
-                for (cItem& it : lb->items)
-                    it.data = lParam;
+                for (cItem& it : lb->m_vItems)
+                    it.m_lData = lParam;
                 return LB_OKAY;
             }
             if (!Valid(*lb, static_cast<LONG_PTR>(wParam)))
                 return LB_ERR;
-            lb->items[wParam].data = lParam;
+            lb->m_vItems[wParam].m_lData = lParam;
             return LB_OKAY;
         case LB_FINDSTRING:
         case LB_FINDSTRINGEXACT:
@@ -470,8 +470,8 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, bool bComboList
             if (bMulti)
             {
                 SetAllFlags(*lb, false);
-                lb->items[size_t(at)].bSel = true;
-                lb->nCaret = lb->nAnchor = static_cast<int>(at);
+                lb->m_vItems[size_t(at)].m_bSel = true;
+                lb->m_nCaret = lb->m_nAnchor = static_cast<int>(at);
                 EnsureVisible(h, *lb, static_cast<int>(at));
                 Redraw(h);
             }
@@ -498,8 +498,8 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, bool bComboList
         }
         case LB_GETCURSEL:
             if (bMulti)
-                return Valid(*lb, lb->nCaret) ? lb->nCaret : LB_ERR;
-            return lb->nSel;
+                return Valid(*lb, lb->m_nCaret) ? lb->m_nCaret : LB_ERR;
+            return lb->m_nSel;
         case LB_SETSEL:
         {
             if (!bMulti)
@@ -513,9 +513,9 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, bool bComboList
             }
             if (!Valid(*lb, i))
                 return LB_ERR;
-            if (lb->items[size_t(i)].bSel != (wParam != 0))
+            if (lb->m_vItems[size_t(i)].m_bSel != (wParam != 0))
             {
-                lb->items[size_t(i)].bSel = wParam != 0;
+                lb->m_vItems[size_t(i)].m_bSel = wParam != 0;
                 Redraw(h);
             }
             if (wParam)
@@ -527,12 +527,13 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, bool bComboList
             const LONG_PTR i = static_cast<LONG_PTR>(static_cast<int>(wParam));
             if (!Valid(*lb, i))
                 return LB_ERR;
-            return bMulti ? (lb->items[size_t(i)].bSel ? 1 : 0) : (i == lb->nSel ? 1 : 0);
+            return bMulti ? (lb->m_vItems[size_t(i)].m_bSel ? 1 : 0) : (i == lb->m_nSel ? 1 : 0);
         }
         case LB_GETSELCOUNT:
             if (!bMulti)
                 return LB_ERR;
-            return std::count_if(lb->items.begin(), lb->items.end(), [](const cItem& it) { return it.bSel; });
+            return std::count_if(lb->m_vItems.begin(), lb->m_vItems.end(),
+                                 [](const cItem& it) { return it.m_bSel; });
         case LB_GETSELITEMS:
         {
             if (!bMulti)
@@ -540,16 +541,16 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, bool bComboList
             auto* out = reinterpret_cast<int*>(lParam);
             LRESULT n = 0;
             for (int i = 0; i < Count(*lb) && n < static_cast<LRESULT>(wParam) && out; ++i)
-                if (lb->items[size_t(i)].bSel)
+                if (lb->m_vItems[size_t(i)].m_bSel)
                     out[n++] = i;
             return n;
         }
         case LB_SETCARETINDEX:
         {
             const LONG_PTR i = static_cast<LONG_PTR>(static_cast<int>(wParam));
-            if (!Valid(*lb, i) || (!bMulti && lb->nSel >= 0))
+            if (!Valid(*lb, i) || (!bMulti && lb->m_nSel >= 0))
                 return LB_ERR;
-            lb->nCaret = static_cast<int>(i);
+            lb->m_nCaret = static_cast<int>(i);
             EnsureVisible(h, *lb, static_cast<int>(i));
             Redraw(h);
             return LB_OKAY;
@@ -561,31 +562,31 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, bool bComboList
             const LONG_PTR i = static_cast<LONG_PTR>(static_cast<int>(wParam));
             if (!Valid(*lb, i))
                 return LB_ERR;
-            lb->nAnchor = static_cast<int>(i);
+            lb->m_nAnchor = static_cast<int>(i);
             return LB_OKAY;
         }
         case LB_GETANCHORINDEX:
-            return lb->nAnchor;
+            return lb->m_nAnchor;
 
         // ---- Geometry
         case LB_SETTOPINDEX:
         {
             const LONG_PTR i = static_cast<LONG_PTR>(static_cast<int>(wParam));
-            if (!Valid(*lb, i) && !(i == 0 && lb->items.empty()))
+            if (!Valid(*lb, i) && !(i == 0 && lb->m_vItems.empty()))
                 return LB_ERR;
             SetTop(h, *lb, static_cast<int>(i));
             return LB_OKAY;
         }
         case LB_GETTOPINDEX:
-            return lb->nTop;
+            return lb->m_nTop;
         case LB_GETITEMHEIGHT:
-            return lb->nItemHeight;
+            return lb->m_nItemHeight;
         case LB_SETITEMHEIGHT:
         {
             const int height = LOWORD(lParam);
             if (height < 1 || height > 255)
                 return LB_ERR;
-            lb->nItemHeight = height;
+            lb->m_nItemHeight = height;
             FitIntegralHeight(h, *lb);
             AfterCountChanged(h, *lb);
             return LB_OKAY;
@@ -597,15 +598,16 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, bool bComboList
                 return LB_ERR;
             RECT rc;
             GetClientRect(h, &rc);
-            const int y = (static_cast<int>(wParam) - lb->nTop) * lb->nItemHeight;
-            *r = RECT{0, y, rc.right, y + lb->nItemHeight};
+            const int y = (static_cast<int>(wParam) - lb->m_nTop) * lb->m_nItemHeight;
+            *r = RECT{0, y, rc.right, y + lb->m_nItemHeight};
             return LB_OKAY;
         }
         case LB_ITEMFROMPOINT:
         {
             const int y = GET_Y_LPARAM(lParam);
             const int i = ItemAtY(*lb, y);
-            const bool bOutside = !InClient(h, lParam) || i < 0 || y >= (i - lb->nTop + 1) * lb->nItemHeight;
+            const bool bOutside =
+                !InClient(h, lParam) || i < 0 || y >= (i - lb->m_nTop + 1) * lb->m_nItemHeight;
             return MAKELONG(std::max(i, 0), bOutside ? 1 : 0);
         }
         case WM_VSCROLL:
@@ -613,23 +615,23 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, bool bComboList
             return 0;
         case WM_MOUSEWHEEL:
         {
-            lb->nWheel += GET_WHEEL_DELTA_WPARAM(wParam);
-            const int lines = lb->nWheel / WHEEL_DELTA * 3;
-            lb->nWheel %= WHEEL_DELTA;
+            lb->m_nWheel += GET_WHEEL_DELTA_WPARAM(wParam);
+            const int lines = lb->m_nWheel / WHEEL_DELTA * 3;
+            lb->m_nWheel %= WHEEL_DELTA;
             if (lines)
-                SetTop(h, *lb, lb->nTop - lines);
+                SetTop(h, *lb, lb->m_nTop - lines);
             return 0;
         }
 
         // ---- Focus, keys, mouse
         case WM_SETFOCUS:
-            lb->bFocus = true;
+            lb->m_bFocus = true;
             Redraw(h);
             Notify(h, *lb, LBN_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
-            lb->bFocus = false;
-            lb->cLead = 0;
+            lb->m_bFocus = false;
+            lb->m_cLead = 0;
             EndTracking(h, *lb, false);
             Redraw(h);
             Notify(h, *lb, LBN_KILLFOCUS);
@@ -641,16 +643,16 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, bool bComboList
         case WM_CHAR:
         {
             const char c = static_cast<char>(wParam & 0xFF);
-            if (lb->cLead)
+            if (lb->m_cLead)
             {
-                const std::string ch{lb->cLead, c};
-                lb->cLead = 0;
+                const std::string ch{lb->m_cLead, c};
+                lb->m_cLead = 0;
                 TypeChar(h, *lb, ch);
                 return 0;
             }
             if (IsCp932LeadByte(static_cast<unsigned char>(c)))
             {
-                lb->cLead = c;
+                lb->m_cLead = c;
                 return 0;
             }
             if (static_cast<unsigned char>(c) > 0x20 && c != 0x7F)
@@ -662,35 +664,35 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, bool bComboList
                 return MA_NOACTIVATE;
             break;
         case kLbComboTracking:
-            lb->bComboTracking = wParam != 0;
-            lb->bComboButtonHeld = wParam && lParam;
-            lb->bPressedInside = false;
+            lb->m_bComboTracking = wParam != 0;
+            lb->m_bComboButtonHeld = wParam && lParam;
+            lb->m_bPressedInside = false;
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            if (lb->bComboTracking)
+            if (lb->m_bComboTracking)
             {
                 ComboMouse(h, *lb, msg, lParam);
                 return 0;
             }
-            SetFocus(lb->hCombo ? lb->hCombo : h);
+            SetFocus(lb->m_hCombo ? lb->m_hCombo : h);
             Press(h, *lb, wParam, lParam);
-            if (msg == WM_LBUTTONDBLCLK && !lb->items.empty())
+            if (msg == WM_LBUTTONDBLCLK && !lb->m_vItems.empty())
             {
-                if (lb->hCombo)
-                    SendMessageA(lb->hCombo, kCbListDblClk, static_cast<WPARAM>(lb->nSel), 0);
+                if (lb->m_hCombo)
+                    SendMessageA(lb->m_hCombo, kCbListDblClk, static_cast<WPARAM>(lb->m_nSel), 0);
                 else
                     Notify(h, *lb, LBN_DBLCLK);
             }
             return 0;
         case WM_MOUSEMOVE:
-            if (lb->bComboTracking)
+            if (lb->m_bComboTracking)
                 ComboMouse(h, *lb, msg, lParam);
-            else if (lb->bTracking)
+            else if (lb->m_bTracking)
                 Drag(h, *lb, lParam);
             return 0;
         case WM_LBUTTONUP:
-            if (lb->bComboTracking)
+            if (lb->m_bComboTracking)
                 ComboMouse(h, *lb, msg, lParam);
             else
                 EndTracking(h, *lb, false);
@@ -698,8 +700,8 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, bool bComboList
         case WM_CAPTURECHANGED:
             if (reinterpret_cast<HWND>(lParam) == h)
                 return 0;
-            if (lb->bComboTracking)
-                SendMessageA(lb->hCombo, kCbListCancel, 0, 0);
+            if (lb->m_bComboTracking)
+                SendMessageA(lb->m_hCombo, kCbListCancel, 0, 0);
             else
                 EndTracking(h, *lb, true);
             return 0;

@@ -12,43 +12,43 @@ namespace plat::listbox
 
 struct cItem
 {
-    std::string text;
-    LPARAM data = 0;
-    bool bSel = false; // multiple-selection lists
+    std::string m_strText;
+    LPARAM m_lData = 0;
+    bool m_bSel = false; // multiple-selection lists
 };
 
 // What a user action may change, compared before and after it to decide on LBN_SELCHANGE.
 struct cSelState
 {
-    std::vector<bool> flags;
-    int nSel = -1;
-    int nCaret = 0;
-    int nAnchor = -1;
+    std::vector<bool> m_vFlags;
+    int m_nSel = -1;
+    int m_nCaret = 0;
+    int m_nAnchor = -1;
     bool operator==(const cSelState&) const = default;
 };
 
 struct cListBox
 {
-    std::vector<cItem> items;
-    int nSel = -1; // single selection
-    int nCaret = 0;
-    int nAnchor = -1;
-    int nTop = 0;
-    int nItemHeight = 12;
-    HFONT hFont = nullptr;
-    bool bFocus = false;
-    HWND hCombo = nullptr; // the combo box whose list this is
-    bool bComboTracking = false;
-    bool bComboButtonHeld = false; // the press that dropped the list is still held
-    bool bPressedInside = false;
+    std::vector<cItem> m_vItems;
+    int m_nSel = -1; // single selection
+    int m_nCaret = 0;
+    int m_nAnchor = -1;
+    int m_nTop = 0;
+    int m_nItemHeight = 12;
+    HFONT m_hFont = nullptr;
+    bool m_bFocus = false;
+    HWND m_hCombo = nullptr; // the combo box whose list this is
+    bool m_bComboTracking = false;
+    bool m_bComboButtonHeld = false; // the press that dropped the list is still held
+    bool m_bPressedInside = false;
     // Mouse selection: what it started from, and how it extends.
-    bool bTracking = false;
-    cSelState before;
-    std::vector<bool> base; // the flags outside the dragged range
-    bool bRangeState = true;
-    bool bSizing = false;
-    char cLead = 0;
-    int nWheel = 0;
+    bool m_bTracking = false;
+    cSelState m_Before;
+    std::vector<bool> m_vBase; // the flags outside the dragged range
+    bool m_bRangeState = true;
+    bool m_bSizing = false;
+    char m_cLead = 0;
+    int m_nWheel = 0;
 };
 
 DWORD Style(HWND h);

@@ -14,19 +14,20 @@ namespace
 // anchor to i set to the range state; the caret on i.
 void ExtendTo(HWND h, cListBox& lb, int i)
 {
-    const int a = Valid(lb, lb.nAnchor) ? lb.nAnchor : i;
+    const int a = Valid(lb, lb.m_nAnchor) ? lb.m_nAnchor : i;
     const int lo = std::min(a, i), hi = std::max(a, i);
     for (int k = 0; k < Count(lb); ++k)
-        lb.items[size_t(k)].bSel =
-            (k >= lo && k <= hi) ? lb.bRangeState : (size_t(k) < lb.base.size() && lb.base[size_t(k)]);
-    lb.nCaret = i;
+        lb.m_vItems[size_t(k)].m_bSel = (k >= lo && k <= hi)
+                                            ? lb.m_bRangeState
+                                            : (size_t(k) < lb.m_vBase.size() && lb.m_vBase[size_t(k)]);
+    lb.m_nCaret = i;
     EnsureVisible(h, lb, i);
     Redraw(h);
 }
 
 std::vector<bool> NoFlags(const cListBox& lb)
 {
-    return std::vector<bool>(lb.items.size(), false);
+    return std::vector<bool>(lb.m_vItems.size(), false);
 }
 
 // Moves to item i by keyboard; Shift extends from the anchor, Ctrl moves only the caret (extended
@@ -40,23 +41,23 @@ void KeyMoveTo(HWND h, cListBox& lb, int i, bool bShift, bool bCtrl)
     }
     if (!IsExtended(h) || (bCtrl && !bShift))
     {
-        lb.nCaret = i;
+        lb.m_nCaret = i;
         EnsureVisible(h, lb, i);
         Redraw(h);
         return;
     }
     if (bShift)
     {
-        if (!Valid(lb, lb.nAnchor))
-            lb.nAnchor = Valid(lb, lb.nCaret) ? lb.nCaret : i;
-        lb.base = bCtrl ? Snapshot(lb).flags : NoFlags(lb);
-        lb.bRangeState = true;
+        if (!Valid(lb, lb.m_nAnchor))
+            lb.m_nAnchor = Valid(lb, lb.m_nCaret) ? lb.m_nCaret : i;
+        lb.m_vBase = bCtrl ? Snapshot(lb).m_vFlags : NoFlags(lb);
+        lb.m_bRangeState = true;
         ExtendTo(h, lb, i);
         return;
     }
-    lb.base = NoFlags(lb);
-    lb.bRangeState = true;
-    lb.nAnchor = i;
+    lb.m_vBase = NoFlags(lb);
+    lb.m_bRangeState = true;
+    lb.m_nAnchor = i;
     ExtendTo(h, lb, i);
 }
 
@@ -79,7 +80,7 @@ bool KeyDown(HWND h, cListBox& lb, WPARAM vk)
             break;
         case VK_DOWN:
         case VK_RIGHT:
-            to = (!bMulti && lb.nSel < 0) ? 0 : caret + 1;
+            to = (!bMulti && lb.m_nSel < 0) ? 0 : caret + 1;
             break;
         case VK_PRIOR:
             to = caret - page;
@@ -95,22 +96,22 @@ bool KeyDown(HWND h, cListBox& lb, WPARAM vk)
             break;
         case VK_SPACE:
         {
-            if (!bMulti || !Valid(lb, lb.nCaret))
+            if (!bMulti || !Valid(lb, lb.m_nCaret))
                 return true;
             const cSelState before = Snapshot(lb);
-            cItem& it = lb.items[size_t(lb.nCaret)];
+            cItem& it = lb.m_vItems[size_t(lb.m_nCaret)];
             if (!IsExtended(h) || bCtrl)
             {
-                it.bSel = !it.bSel;
-                lb.nAnchor = lb.nCaret;
+                it.m_bSel = !it.m_bSel;
+                lb.m_nAnchor = lb.m_nCaret;
             }
             else if (bShift)
-                KeyMoveTo(h, lb, lb.nCaret, true, false);
+                KeyMoveTo(h, lb, lb.m_nCaret, true, false);
             else
             {
                 SetAllFlags(lb, false);
-                it.bSel = true;
-                lb.nAnchor = lb.nCaret;
+                it.m_bSel = true;
+                lb.m_nAnchor = lb.m_nCaret;
             }
             Redraw(h);
             Changed(h, lb, before);
@@ -141,10 +142,10 @@ void TypeChar(HWND h, cListBox& lb, const std::string& ch)
 // The item under a client y, clamped to the items (-1 when there are none).
 int ItemAtY(const cListBox& lb, int y)
 {
-    if (lb.items.empty())
+    if (lb.m_vItems.empty())
         return -1;
-    const int row = y >= 0 ? y / lb.nItemHeight : -1 - (-y - 1) / lb.nItemHeight;
-    return std::clamp(lb.nTop + row, 0, Count(lb) - 1);
+    const int row = y >= 0 ? y / lb.m_nItemHeight : -1 - (-y - 1) / lb.m_nItemHeight;
+    return std::clamp(lb.m_nTop + row, 0, Count(lb) - 1);
 }
 
 bool InClient(HWND h, LPARAM lParam)
@@ -159,7 +160,7 @@ bool InClient(HWND h, LPARAM lParam)
 void Press(HWND h, cListBox& lb, WPARAM keys, LPARAM lParam)
 {
     const int i = ItemAtY(lb, GET_Y_LPARAM(lParam));
-    lb.before = Snapshot(lb);
+    lb.m_Before = Snapshot(lb);
     if (i < 0)
         return;
     const bool bShift = (keys & MK_SHIFT) != 0, bCtrl = (keys & MK_CONTROL) != 0;
@@ -167,8 +168,8 @@ void Press(HWND h, cListBox& lb, WPARAM keys, LPARAM lParam)
         SelectSingle(h, lb, i);
     else if (!IsExtended(h))
     {
-        lb.items[size_t(i)].bSel = !lb.items[size_t(i)].bSel;
-        lb.nCaret = lb.nAnchor = i;
+        lb.m_vItems[size_t(i)].m_bSel = !lb.m_vItems[size_t(i)].m_bSel;
+        lb.m_nCaret = lb.m_nAnchor = i;
         EnsureVisible(h, lb, i);
         Redraw(h);
     }
@@ -176,20 +177,20 @@ void Press(HWND h, cListBox& lb, WPARAM keys, LPARAM lParam)
     {
         if (bCtrl)
         {
-            lb.base = Snapshot(lb).flags;
-            lb.bRangeState = bShift && Valid(lb, lb.nAnchor) ? lb.items[size_t(lb.nAnchor)].bSel
-                                                             : !lb.items[size_t(i)].bSel;
+            lb.m_vBase = Snapshot(lb).m_vFlags;
+            lb.m_bRangeState = bShift && Valid(lb, lb.m_nAnchor) ? lb.m_vItems[size_t(lb.m_nAnchor)].m_bSel
+                                                                 : !lb.m_vItems[size_t(i)].m_bSel;
         }
         else
         {
-            lb.base = NoFlags(lb);
-            lb.bRangeState = true;
+            lb.m_vBase = NoFlags(lb);
+            lb.m_bRangeState = true;
         }
-        if (!bShift || !Valid(lb, lb.nAnchor))
-            lb.nAnchor = i;
+        if (!bShift || !Valid(lb, lb.m_nAnchor))
+            lb.m_nAnchor = i;
         ExtendTo(h, lb, i);
     }
-    lb.bTracking = true;
+    lb.m_bTracking = true;
     SetCapture(h);
 }
 
@@ -197,37 +198,37 @@ void Drag(HWND h, cListBox& lb, LPARAM lParam)
 {
     const int y = GET_Y_LPARAM(lParam);
     // Above or below the list the view scrolls a line at a time.
-    if (y < 0 && lb.nTop > 0)
-        SetTop(h, lb, lb.nTop - 1);
-    else if (y >= ClientHeight(h) && lb.nTop < MaxTop(h, lb))
-        SetTop(h, lb, lb.nTop + 1);
+    if (y < 0 && lb.m_nTop > 0)
+        SetTop(h, lb, lb.m_nTop - 1);
+    else if (y >= ClientHeight(h) && lb.m_nTop < MaxTop(h, lb))
+        SetTop(h, lb, lb.m_nTop + 1);
     const int i = ItemAtY(lb, std::clamp(y, 0, std::max(0, ClientHeight(h) - 1)));
     if (i < 0)
         return;
     if (!IsMulti(h))
         SelectSingle(h, lb, i);
-    else if (IsExtended(h) && i != lb.nCaret)
+    else if (IsExtended(h) && i != lb.m_nCaret)
         ExtendTo(h, lb, i);
 }
 
 void EndTracking(HWND h, cListBox& lb, bool bCancel)
 {
-    if (!lb.bTracking)
+    if (!lb.m_bTracking)
         return;
-    lb.bTracking = false;
+    lb.m_bTracking = false;
     if (GetCapture() == h)
         ReleaseCapture();
     if (bCancel)
     {
-        if (!(Snapshot(lb) == lb.before))
+        if (!(Snapshot(lb) == lb.m_Before))
         {
-            Restore(lb, lb.before);
+            Restore(lb, lb.m_Before);
             Redraw(h);
         }
         Notify(h, lb, LBN_SELCANCEL);
         return;
     }
-    Changed(h, lb, lb.before);
+    Changed(h, lb, lb.m_Before);
 }
 
 // The dropped list of a combo box follows the mouse and reports the item the button is released on.
@@ -245,20 +246,20 @@ void ComboMouse(HWND h, cListBox& lb, UINT msg, LPARAM lParam)
         case WM_LBUTTONDBLCLK:
             if (!bInside)
             {
-                SendMessageA(lb.hCombo, kCbListCancel, 0, 0);
+                SendMessageA(lb.m_hCombo, kCbListCancel, 0, 0);
                 return;
             }
-            lb.bPressedInside = true;
+            lb.m_bPressedInside = true;
             if (i >= 0)
                 SelectSingle(h, lb, i);
             break;
         case WM_LBUTTONUP:
         {
-            const bool bPick = bInside && i >= 0 && (lb.bPressedInside || lb.bComboButtonHeld);
-            lb.bPressedInside = false;
-            lb.bComboButtonHeld = false;
+            const bool bPick = bInside && i >= 0 && (lb.m_bPressedInside || lb.m_bComboButtonHeld);
+            lb.m_bPressedInside = false;
+            lb.m_bComboButtonHeld = false;
             if (bPick)
-                SendMessageA(lb.hCombo, kCbListPicked, static_cast<WPARAM>(i), 0);
+                SendMessageA(lb.m_hCombo, kCbListPicked, static_cast<WPARAM>(i), 0);
             break;
         }
         default:

@@ -25,8 +25,8 @@ HMENU NewMenuLocked(bool bPopup)
 {
     HMENU h = reinterpret_cast<HMENU>(NewHandle());
     auto m = std::make_unique<cMenu>();
-    m->hMenu = h;
-    m->bPopup = bPopup;
+    m->m_hMenu = h;
+    m->m_bPopup = bPopup;
     Menus()[h] = std::move(m);
     return h;
 }
@@ -38,9 +38,9 @@ void DestroyMenuLocked(HMENU hMenu)
         return;
     std::unique_ptr<cMenu> m = std::move(it->second);
     Menus().erase(it);
-    for (const cMenuItem& item : m->items)
-        if (item.hSub)
-            DestroyMenuLocked(item.hSub);
+    for (const cMenuItem& item : m->m_vItems)
+        if (item.m_hSub)
+            DestroyMenuLocked(item.m_hSub);
 }
 
 // Whether hSub is hMenu or lies below it (a popup may not be put inside itself).
@@ -51,8 +51,8 @@ bool ContainsLocked(HMENU hMenu, HMENU hSub)
     cMenu* m = FindMenuLocked(hMenu);
     if (!m)
         return false;
-    for (const cMenuItem& item : m->items)
-        if (item.hSub && ContainsLocked(item.hSub, hSub))
+    for (const cMenuItem& item : m->m_vItems)
+        if (item.m_hSub && ContainsLocked(item.m_hSub, hSub))
             return true;
     return false;
 }
@@ -61,22 +61,22 @@ bool ContainsLocked(HMENU hMenu, HMENU hSub)
 bool MakeItemLocked(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem, cMenuItem& out)
 {
     out = cMenuItem{};
-    out.uFlags = uFlags & (MF_SEPARATOR | MF_POPUP | MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_MENUBREAK |
-                           MF_MENUBARBREAK | MF_HELP | MF_DEFAULT | MFT_RADIOCHECK);
+    out.m_uFlags = uFlags & (MF_SEPARATOR | MF_POPUP | MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_MENUBREAK |
+                             MF_MENUBARBREAK | MF_HELP | MF_DEFAULT | MFT_RADIOCHECK);
     if (uFlags & MF_POPUP)
     {
         HMENU hSub = reinterpret_cast<HMENU>(uIDNewItem);
         if (!FindMenuLocked(hSub) || ContainsLocked(hSub, hMenu))
             return false;
-        out.hSub = hSub;
-        out.uId = uIDNewItem;
+        out.m_hSub = hSub;
+        out.m_uId = uIDNewItem;
     }
     else if (!(uFlags & MF_SEPARATOR))
     {
-        out.uId = uIDNewItem & 0xFFFF;
+        out.m_uId = uIDNewItem & 0xFFFF;
     }
     if (!(uFlags & (MF_SEPARATOR | MF_BITMAP | MF_OWNERDRAW)) && lpNewItem)
-        out.text = lpNewItem;
+        out.m_strText = lpNewItem;
     return true;
 }
 
@@ -96,11 +96,11 @@ bool InsertLocked(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem,
         return false;
     }
     cMenu* target = m;
-    size_t at = m->items.size();
+    size_t at = m->m_vItems.size();
     if (!bAppend)
     {
         if (uFlags & MF_BYPOSITION)
-            at = std::min<size_t>(uPosition, m->items.size());
+            at = std::min<size_t>(uPosition, m->m_vItems.size());
         else
         {
             cMenu* owner = nullptr;
@@ -108,11 +108,11 @@ bool InsertLocked(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem,
             if (found)
             {
                 target = owner;
-                at = static_cast<size_t>(found - owner->items.data());
+                at = static_cast<size_t>(found - owner->m_vItems.data());
             }
         }
     }
-    target->items.insert(target->items.begin() + static_cast<long>(at), std::move(item));
+    target->m_vItems.insert(target->m_vItems.begin() + static_cast<long>(at), std::move(item));
     return true;
 }
 
@@ -125,8 +125,8 @@ bool RemoveLocked(HMENU hMenu, UINT uPosition, UINT uFlags, bool bDestroySub)
         SetLastError(FindMenuLocked(hMenu) ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
         return false;
     }
-    HMENU hSub = item->hSub;
-    owner->items.erase(owner->items.begin() + (item - owner->items.data()));
+    HMENU hSub = item->m_hSub;
+    owner->m_vItems.erase(owner->m_vItems.begin() + (item - owner->m_vItems.data()));
     if (bDestroySub && hSub)
         DestroyMenuLocked(hSub);
     return true;
@@ -191,31 +191,31 @@ bool ReadMenuLevelLocked(cTemplateReader& r, HMENU hMenu, int nDepth)
         if (!r.Word(flags))
             return false;
         cMenuItem item;
-        item.uFlags = flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_MENUBREAK | MF_MENUBARBREAK |
-                               MF_HELP | MF_SEPARATOR | MF_POPUP);
+        item.m_uFlags = flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_MENUBREAK | MF_MENUBARBREAK |
+                                 MF_HELP | MF_SEPARATOR | MF_POPUP);
         if (flags & MF_POPUP)
         {
-            if (!r.Text(item.text))
+            if (!r.Text(item.m_strText))
                 return false;
-            item.hSub = NewMenuLocked(true);
-            item.uId = reinterpret_cast<UINT_PTR>(item.hSub);
-            if (!ReadMenuLevelLocked(r, item.hSub, nDepth + 1))
+            item.m_hSub = NewMenuLocked(true);
+            item.m_uId = reinterpret_cast<UINT_PTR>(item.m_hSub);
+            if (!ReadMenuLevelLocked(r, item.m_hSub, nDepth + 1))
             {
-                DestroyMenuLocked(item.hSub);
+                DestroyMenuLocked(item.m_hSub);
                 return false;
             }
         }
         else
         {
             WORD id;
-            if (!r.Word(id) || !r.Text(item.text))
+            if (!r.Word(id) || !r.Text(item.m_strText))
                 return false;
-            item.uId = id;
+            item.m_uId = id;
             // "MENUITEM SEPARATOR" is an item without id and text.
-            if (id == 0 && item.text.empty())
-                item.uFlags |= MF_SEPARATOR;
+            if (id == 0 && item.m_strText.empty())
+                item.m_uFlags |= MF_SEPARATOR;
         }
-        FindMenuLocked(hMenu)->items.push_back(std::move(item));
+        FindMenuLocked(hMenu)->m_vItems.push_back(std::move(item));
         if (flags & MF_END)
             return true;
     }
@@ -233,27 +233,27 @@ bool ReadMenuExLevelLocked(cTemplateReader& r, HMENU hMenu, int nDepth)
         DWORD type, state, id;
         WORD res;
         cMenuItem item;
-        if (!r.Dword(type) || !r.Dword(state) || !r.Dword(id) || !r.Word(res) || !r.Text(item.text))
+        if (!r.Dword(type) || !r.Dword(state) || !r.Dword(id) || !r.Word(res) || !r.Text(item.m_strText))
             return false;
-        item.uFlags =
+        item.m_uFlags =
             (type & (MFT_SEPARATOR | MFT_RADIOCHECK | MFT_MENUBREAK | MFT_MENUBARBREAK | MFT_RIGHTJUSTIFY)) |
             (state & (MFS_GRAYED | MFS_CHECKED | MFS_DEFAULT));
-        item.uId = id;
+        item.m_uId = id;
         if (res & 0x01)
         {
             r.AlignDword();
             DWORD help;
             if (!r.Dword(help))
                 return false;
-            item.uFlags |= MF_POPUP;
-            item.hSub = NewMenuLocked(true);
-            if (!ReadMenuExLevelLocked(r, item.hSub, nDepth + 1))
+            item.m_uFlags |= MF_POPUP;
+            item.m_hSub = NewMenuLocked(true);
+            if (!ReadMenuExLevelLocked(r, item.m_hSub, nDepth + 1))
             {
-                DestroyMenuLocked(item.hSub);
+                DestroyMenuLocked(item.m_hSub);
                 return false;
             }
         }
-        FindMenuLocked(hMenu)->items.push_back(std::move(item));
+        FindMenuLocked(hMenu)->m_vItems.push_back(std::move(item));
         if (res & 0x80)
             return true;
     }
@@ -302,27 +302,27 @@ cMenuItem* FindItemLocked(HMENU hMenu, UINT uItem, UINT uFlags, cMenu** ppOwner)
         return nullptr;
     if (uFlags & MF_BYPOSITION)
     {
-        if (uItem >= m->items.size())
+        if (uItem >= m->m_vItems.size())
             return nullptr;
         if (ppOwner)
             *ppOwner = m;
-        return &m->items[uItem];
+        return &m->m_vItems[uItem];
     }
     cMenuItem* popupWithId = nullptr;
     cMenu* popupOwner = nullptr;
-    for (cMenuItem& item : m->items)
+    for (cMenuItem& item : m->m_vItems)
     {
-        if (item.hSub)
+        if (item.m_hSub)
         {
-            if (cMenuItem* inner = FindItemLocked(item.hSub, uItem, uFlags, ppOwner))
+            if (cMenuItem* inner = FindItemLocked(item.m_hSub, uItem, uFlags, ppOwner))
                 return inner;
-            if (!popupWithId && item.uId == uItem)
+            if (!popupWithId && item.m_uId == uItem)
             {
                 popupWithId = &item;
                 popupOwner = m;
             }
         }
-        else if (!(item.uFlags & MF_SEPARATOR) && item.uId == uItem)
+        else if (!(item.m_uFlags & MF_SEPARATOR) && item.m_uId == uItem)
         {
             if (ppOwner)
                 *ppOwner = m;
@@ -338,27 +338,27 @@ cMenuText SplitMenuText(const std::string& text)
 {
     cMenuText out;
     size_t tab = text.find('\t');
-    out.label = text.substr(0, tab);
+    out.m_strLabel = text.substr(0, tab);
     if (tab != std::string::npos)
-        out.shortcut = text.substr(tab + 1);
-    for (size_t i = 0; i < out.label.size(); ++i)
+        out.m_strShortcut = text.substr(tab + 1);
+    for (size_t i = 0; i < out.m_strLabel.size(); ++i)
     {
-        unsigned char b = static_cast<unsigned char>(out.label[i]);
+        unsigned char b = static_cast<unsigned char>(out.m_strLabel[i]);
         if (IsCp932LeadByte(b))
         {
             ++i;
             continue;
         }
-        if (b == '&' && i + 1 < out.label.size())
+        if (b == '&' && i + 1 < out.m_strLabel.size())
         {
-            if (out.label[i + 1] == '&')
+            if (out.m_strLabel[i + 1] == '&')
             {
                 ++i;
                 continue;
             }
-            unsigned char c = static_cast<unsigned char>(out.label[i + 1]);
+            unsigned char c = static_cast<unsigned char>(out.m_strLabel[i + 1]);
             if (!IsCp932LeadByte(c))
-                out.mnemonic = static_cast<char>(std::toupper(c));
+                out.m_cMnemonic = static_cast<char>(std::toupper(c));
             break;
         }
     }
@@ -372,13 +372,13 @@ std::vector<cItemView> ViewItems(HMENU hMenu)
     cMenu* m = FindMenuLocked(hMenu);
     if (!m)
         return out;
-    for (const cMenuItem& item : m->items)
+    for (const cMenuItem& item : m->m_vItems)
     {
         cItemView v;
-        v.uFlags = item.uFlags;
-        v.uId = item.uId;
-        v.hSub = item.hSub;
-        v.text = SplitMenuText(item.text);
+        v.m_uFlags = item.m_uFlags;
+        v.m_uId = item.m_uId;
+        v.m_hSub = item.m_hSub;
+        v.m_Text = SplitMenuText(item.m_strText);
         out.push_back(std::move(v));
     }
     return out;
@@ -410,10 +410,10 @@ BOOL DestroyMenu(HMENU hMenu)
     }
     // A popup still inside another menu leaves it.
     for (auto& [h, m] : Menus())
-        for (size_t i = 0; i < m->items.size(); ++i)
-            if (m->items[i].hSub == hMenu)
+        for (size_t i = 0; i < m->m_vItems.size(); ++i)
+            if (m->m_vItems[i].m_hSub == hMenu)
             {
-                m->items.erase(m->items.begin() + static_cast<long>(i));
+                m->m_vItems.erase(m->m_vItems.begin() + static_cast<long>(i));
                 break;
             }
     DestroyMenuLocked(hMenu);
@@ -476,7 +476,7 @@ HMENU GetSubMenu(HMENU hMenu, int nPos)
 {
     cWmGuard guard(WmLock());
     cMenuItem* item = nPos < 0 ? nullptr : FindItemLocked(hMenu, static_cast<UINT>(nPos), MF_BYPOSITION);
-    return item ? item->hSub : nullptr;
+    return item ? item->m_hSub : nullptr;
 }
 
 int GetMenuItemCount(HMENU hMenu)
@@ -488,16 +488,16 @@ int GetMenuItemCount(HMENU hMenu)
         SetLastError(ERROR_INVALID_HANDLE);
         return -1;
     }
-    return static_cast<int>(m->items.size());
+    return static_cast<int>(m->m_vItems.size());
 }
 
 UINT GetMenuItemID(HMENU hMenu, int nPos)
 {
     cWmGuard guard(WmLock());
     cMenuItem* item = nPos < 0 ? nullptr : FindItemLocked(hMenu, static_cast<UINT>(nPos), MF_BYPOSITION);
-    if (!item || item->hSub)
+    if (!item || item->m_hSub)
         return static_cast<UINT>(-1);
-    return static_cast<UINT>(item->uId);
+    return static_cast<UINT>(item->m_uId);
 }
 
 UINT GetMenuState(HMENU hMenu, UINT uId, UINT uFlags)
@@ -506,14 +506,14 @@ UINT GetMenuState(HMENU hMenu, UINT uId, UINT uFlags)
     cMenuItem* item = FindItemLocked(hMenu, uId, uFlags);
     if (!item)
         return static_cast<UINT>(-1);
-    UINT state = item->uFlags & 0xFF;
-    if (item->hSub)
+    UINT state = item->m_uFlags & 0xFF;
+    if (item->m_hSub)
     {
-        cMenu* sub = FindMenuLocked(item->hSub);
+        cMenu* sub = FindMenuLocked(item->m_hSub);
         state =
-            (state & 0xFF) | (static_cast<UINT>(std::min<size_t>(sub ? sub->items.size() : 0, 0xFF)) << 8);
+            (state & 0xFF) | (static_cast<UINT>(std::min<size_t>(sub ? sub->m_vItems.size() : 0, 0xFF)) << 8);
     }
-    return state | (item->uFlags & (MF_SEPARATOR | MF_DEFAULT | MF_HELP | MFT_RADIOCHECK));
+    return state | (item->m_uFlags & (MF_SEPARATOR | MF_DEFAULT | MF_HELP | MFT_RADIOCHECK));
 }
 
 DWORD CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck)
@@ -522,8 +522,8 @@ DWORD CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck)
     cMenuItem* item = FindItemLocked(hMenu, uIDCheckItem, uCheck);
     if (!item)
         return static_cast<DWORD>(-1);
-    DWORD old = item->uFlags & MF_CHECKED;
-    item->uFlags = (item->uFlags & ~MF_CHECKED) | (uCheck & MF_CHECKED);
+    DWORD old = item->m_uFlags & MF_CHECKED;
+    item->m_uFlags = (item->m_uFlags & ~MF_CHECKED) | (uCheck & MF_CHECKED);
     return old;
 }
 
@@ -533,8 +533,8 @@ BOOL EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable)
     cMenuItem* item = FindItemLocked(hMenu, uIDEnableItem, uEnable);
     if (!item)
         return -1;
-    BOOL old = static_cast<BOOL>(item->uFlags & (MF_GRAYED | MF_DISABLED));
-    item->uFlags = (item->uFlags & ~(MF_GRAYED | MF_DISABLED)) | (uEnable & (MF_GRAYED | MF_DISABLED));
+    BOOL old = static_cast<BOOL>(item->m_uFlags & (MF_GRAYED | MF_DISABLED));
+    item->m_uFlags = (item->m_uFlags & ~(MF_GRAYED | MF_DISABLED)) | (uEnable & (MF_GRAYED | MF_DISABLED));
     return old;
 }
 
@@ -550,25 +550,25 @@ BOOL CheckMenuRadioItem(HMENU hMenu, UINT uIDFirst, UINT uIDLast, UINT uIDCheck,
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    size_t a = static_cast<size_t>(first - owner->items.data());
-    size_t b = static_cast<size_t>(last - owner->items.data());
+    size_t a = static_cast<size_t>(first - owner->m_vItems.data());
+    size_t b = static_cast<size_t>(last - owner->m_vItems.data());
     if (a > b)
         std::swap(a, b);
     bool bChecked = false;
     for (size_t i = a; i <= b; ++i)
     {
-        cMenuItem& item = owner->items[i];
-        if (item.uFlags & MF_SEPARATOR)
+        cMenuItem& item = owner->m_vItems[i];
+        if (item.m_uFlags & MF_SEPARATOR)
             continue;
-        bool bThis = (uFlags & MF_BYPOSITION) ? i == uIDCheck : item.uId == uIDCheck;
+        bool bThis = (uFlags & MF_BYPOSITION) ? i == uIDCheck : item.m_uId == uIDCheck;
         if (bThis)
         {
-            item.uFlags |= MF_CHECKED | MFT_RADIOCHECK;
+            item.m_uFlags |= MF_CHECKED | MFT_RADIOCHECK;
             bChecked = true;
         }
         else
         {
-            item.uFlags &= ~MF_CHECKED;
+            item.m_uFlags &= ~MF_CHECKED;
         }
     }
     return bChecked;
@@ -584,7 +584,7 @@ int GetMenuStringA(HMENU hMenu, UINT uIDItem, LPSTR lpString, int cchMax, UINT u
             lpString[0] = 0;
         return 0;
     }
-    const std::string& s = item->text;
+    const std::string& s = item->m_strText;
     if (!lpString)
         return static_cast<int>(s.size());
     if (cchMax <= 0)

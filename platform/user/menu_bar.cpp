@@ -56,10 +56,10 @@ std::vector<RECT> ItemRects(HWND hWnd, const std::vector<cItemView>& items)
     for (const cItemView& it : items)
     {
         RECT r{0, 0, 0, 0};
-        if (!it.text.label.empty())
-            DrawTextA(dc, it.text.label.c_str(), static_cast<int>(it.text.label.size()), &r,
+        if (!it.m_Text.m_strLabel.empty())
+            DrawTextA(dc, it.m_Text.m_strLabel.c_str(), static_cast<int>(it.m_Text.m_strLabel.size()), &r,
                       DT_SINGLELINE | DT_CALCRECT);
-        int w = (it.uFlags & MF_SEPARATOR) ? kItemPadding : r.right - r.left + 2 * kItemPadding;
+        int w = (it.m_uFlags & MF_SEPARATOR) ? kItemPadding : r.right - r.left + 2 * kItemPadding;
         out.push_back(RECT{x, bar.top, x + w, bar.bottom - 1});
         x += w;
     }
@@ -131,14 +131,15 @@ void PaintMenuBar(HWND hWnd, int nHot)
     for (size_t i = 0; i < items.size() && i < rects.size(); ++i)
     {
         const cItemView& it = items[i];
-        if (it.uFlags & MF_SEPARATOR)
+        if (it.m_uFlags & MF_SEPARATOR)
             continue;
         const bool bHot = static_cast<int>(i) == nHot;
-        const bool bEnabled = !(it.uFlags & (MF_GRAYED | MF_DISABLED));
+        const bool bEnabled = !(it.m_uFlags & (MF_GRAYED | MF_DISABLED));
         if (bHot)
             FillSysColor(dc, rects[i], COLOR_HIGHLIGHT);
         SetTextColor(dc, GetSysColor(bHot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
-        DrawCtlText(dc, it.text.label, rects[i], DT_SINGLELINE | DT_VCENTER | DT_CENTER, bEnabled || bHot);
+        DrawCtlText(dc, it.m_Text.m_strLabel, rects[i], DT_SINGLELINE | DT_VCENTER | DT_CENTER,
+                    bEnabled || bHot);
     }
     SelectObject(dc, old);
     ReleaseDC(hWnd, dc);

@@ -13,17 +13,17 @@ namespace plat
 
 struct cMenuItem
 {
-    UINT uFlags = 0;      // MF_SEPARATOR, MF_POPUP, MF_GRAYED, MF_DISABLED, MF_CHECKED, MFT_RADIOCHECK, ...
-    UINT_PTR uId = 0;     // the command
-    HMENU hSub = nullptr; // MF_POPUP
-    std::string text;     // code page 932, with "&" and "\t" as given
+    UINT m_uFlags = 0;      // MF_SEPARATOR, MF_POPUP, MF_GRAYED, MF_DISABLED, MF_CHECKED, MFT_RADIOCHECK, ...
+    UINT_PTR m_uId = 0;     // the command
+    HMENU m_hSub = nullptr; // MF_POPUP
+    std::string m_strText;  // code page 932, with "&" and "\t" as given
 };
 
 struct cMenu
 {
-    HMENU hMenu = nullptr;
-    bool bPopup = false;
-    std::vector<cMenuItem> items;
+    HMENU m_hMenu = nullptr;
+    bool m_bPopup = false;
+    std::vector<cMenuItem> m_vItems;
 };
 
 // Under WmLock.
@@ -35,20 +35,20 @@ cMenuItem* FindItemLocked(HMENU hMenu, UINT uItem, UINT uFlags, cMenu** ppOwner 
 // after "\t", and the mnemonic character (upper case; 0 when none).
 struct cMenuText
 {
-    std::string label;
-    std::string shortcut;
-    char mnemonic = 0;
+    std::string m_strLabel;
+    std::string m_strShortcut;
+    char m_cMnemonic = 0;
 };
 cMenuText SplitMenuText(const std::string& text);
 
 // What the menu loop needs of one item, copied out so the loop can draw and decide without the lock.
 struct cItemView
 {
-    UINT uFlags = 0;
-    UINT_PTR uId = 0;
-    HMENU hSub = nullptr;
-    cMenuText text;
-    bool Selectable() const { return !(uFlags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)); }
+    UINT m_uFlags = 0;
+    UINT_PTR m_uId = 0;
+    HMENU m_hSub = nullptr;
+    cMenuText m_Text;
+    bool Selectable() const { return !(m_uFlags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)); }
 };
 std::vector<cItemView> ViewItems(HMENU hMenu);
 

@@ -79,8 +79,8 @@ SIZE LayOut(cLevel& lv)
     int nLabel = 0, nShortcut = 0;
     for (const cItemView& it : lv.m_vItems)
     {
-        nLabel = std::max(nLabel, TextWidth(dc, it.text.label, 0));
-        nShortcut = std::max(nShortcut, TextWidth(dc, it.text.shortcut, DT_NOPREFIX));
+        nLabel = std::max(nLabel, TextWidth(dc, it.m_Text.m_strLabel, 0));
+        nShortcut = std::max(nShortcut, TextWidth(dc, it.m_Text.m_strShortcut, DT_NOPREFIX));
     }
     SelectObject(dc, old);
     DeleteDC(dc);
@@ -91,7 +91,7 @@ SIZE LayOut(cLevel& lv)
     int y = kBorder;
     for (const cItemView& it : lv.m_vItems)
     {
-        int h = (it.uFlags & MF_SEPARATOR) ? kSeparatorHeight : ItemHeight();
+        int h = (it.m_uFlags & MF_SEPARATOR) ? kSeparatorHeight : ItemHeight();
         lv.m_vRects.push_back(RECT{kBorder, y, width - kBorder, y + h});
         y += h;
     }
@@ -149,7 +149,7 @@ void PaintLevel(HWND hWnd, HDC dc)
     {
         const cItemView& it = lv->m_vItems[i];
         const RECT& r = lv->m_vRects[i];
-        if (it.uFlags & MF_SEPARATOR)
+        if (it.m_uFlags & MF_SEPARATOR)
         {
             int y = (r.top + r.bottom) / 2 - 1;
             DrawLine(dc, r.left + 1, y, r.right - 1, y, GetSysColor(COLOR_BTNSHADOW));
@@ -157,25 +157,25 @@ void PaintLevel(HWND hWnd, HDC dc)
             continue;
         }
         const bool bSel = static_cast<int>(i) == lv->m_nSel;
-        const bool bEnabled = !(it.uFlags & (MF_GRAYED | MF_DISABLED));
+        const bool bEnabled = !(it.m_uFlags & (MF_GRAYED | MF_DISABLED));
         if (bSel)
             FillSysColor(dc, r, COLOR_HIGHLIGHT);
         COLORREF text = bSel ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_MENUTEXT);
         if (!bEnabled && bSel)
             text = GetSysColor(COLOR_GRAYTEXT);
-        if (it.uFlags & MF_CHECKED)
-            DrawCheck(dc, r, (it.uFlags & MFT_RADIOCHECK) != 0,
+        if (it.m_uFlags & MF_CHECKED)
+            DrawCheck(dc, r, (it.m_uFlags & MFT_RADIOCHECK) != 0,
                       bEnabled ? text : GetSysColor(COLOR_GRAYTEXT));
-        if (it.hSub)
+        if (it.m_hSub)
             DrawArrow(dc, r, bEnabled ? text : GetSysColor(COLOR_GRAYTEXT));
         RECT rl{r.left + kCheckWidth, r.top, r.right - kArrowWidth, r.bottom};
         SetTextColor(dc, text);
         const bool bEmboss = !bEnabled && !bSel;
-        DrawCtlText(dc, it.text.label, rl, DT_SINGLELINE | DT_VCENTER | DT_LEFT, !bEmboss);
-        if (!it.text.shortcut.empty())
+        DrawCtlText(dc, it.m_Text.m_strLabel, rl, DT_SINGLELINE | DT_VCENTER | DT_LEFT, !bEmboss);
+        if (!it.m_Text.m_strShortcut.empty())
         {
             SetTextColor(dc, text);
-            DrawCtlText(dc, it.text.shortcut, rl, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX,
+            DrawCtlText(dc, it.m_Text.m_strShortcut, rl, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX,
                         !bEmboss);
         }
     }
@@ -240,8 +240,8 @@ void NotifySelect(cTracker& tr, const cLevel& lv)
     if (lv.m_nSel < 0)
         return;
     const cItemView& it = lv.m_vItems[static_cast<size_t>(lv.m_nSel)];
-    UINT flags = (it.uFlags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR)) | MF_HILITE;
-    WPARAM id = it.hSub ? static_cast<WPARAM>(lv.m_nSel) : static_cast<WPARAM>(it.uId);
+    UINT flags = (it.m_uFlags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR)) | MF_HILITE;
+    WPARAM id = it.m_hSub ? static_cast<WPARAM>(lv.m_nSel) : static_cast<WPARAM>(it.m_uId);
     SendMessageA(tr.m_hOwner, WM_MENUSELECT, static_cast<DWORD>(MAKELONG(id, flags)),
                  reinterpret_cast<LPARAM>(lv.m_hMenu));
 }
@@ -307,9 +307,9 @@ bool OpenSubmenu(cTracker& tr, size_t nLevel, int nItem, bool bSelectFirst)
     if (nItem < 0 || static_cast<size_t>(nItem) >= parent.m_vItems.size())
         return false;
     const cItemView& it = parent.m_vItems[static_cast<size_t>(nItem)];
-    if (!it.hSub || !it.Selectable())
+    if (!it.m_hSub || !it.Selectable())
         return false;
-    HMENU hSub = it.hSub;
+    HMENU hSub = it.m_hSub;
     if (tr.m_bNotify)
         SendMessageA(tr.m_hOwner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hSub), MAKELONG(nItem, 0));
     cLevel lv;
@@ -354,7 +354,7 @@ bool OpenSubmenu(cTracker& tr, size_t nLevel, int nItem, bool bSelectFirst)
 
 void Choose(cTracker& tr, const cItemView& it)
 {
-    tr.m_uChosen = it.uId;
+    tr.m_uChosen = it.m_uId;
     tr.m_bDone = true;
 }
 
@@ -395,7 +395,7 @@ bool HitTest(const cTracker& tr, POINT pt, size_t* pLevel, int* pItem)
         *pLevel = n;
         *pItem = -1;
         for (size_t i = 0; i < lv.m_vRects.size(); ++i)
-            if (Inside(lv.m_vRects[i], p) && !(lv.m_vItems[i].uFlags & MF_SEPARATOR))
+            if (Inside(lv.m_vRects[i], p) && !(lv.m_vItems[i].m_uFlags & MF_SEPARATOR))
                 *pItem = static_cast<int>(i);
         return true;
     }
@@ -437,7 +437,7 @@ void OnMouse(cTracker& tr, const MSG& msg)
             }
             CloseLevelsAbove(tr, nLevel + 1);
             Select(tr, nLevel, nItem);
-            if (lv.m_vItems[static_cast<size_t>(nItem)].hSub)
+            if (lv.m_vItems[static_cast<size_t>(nItem)].m_hSub)
                 OpenSubmenu(tr, nLevel, nItem, false);
             return;
         }
@@ -472,7 +472,7 @@ void OnMouse(cTracker& tr, const MSG& msg)
             if (!bHit || nItem < 0)
                 return;
             const cItemView it = tr.m_vLevels[nLevel].m_vItems[static_cast<size_t>(nItem)];
-            if (it.hSub || !it.Selectable())
+            if (it.m_hSub || !it.Selectable())
                 return;
             Choose(tr, it);
             return;
@@ -497,7 +497,7 @@ void StepBar(cTracker& tr, int nStep)
     for (int i = 0; i < n; ++i)
     {
         sel = ((sel < 0 ? (nStep > 0 ? -1 : 0) : sel) + nStep + n) % n;
-        if (!(bar.m_vItems[static_cast<size_t>(sel)].uFlags & MF_SEPARATOR))
+        if (!(bar.m_vItems[static_cast<size_t>(sel)].m_uFlags & MF_SEPARATOR))
             break;
     }
     CloseLevelsAbove(tr, 1);
@@ -530,7 +530,7 @@ void Activate(cTracker& tr, size_t nLevel, int nItem)
     const cItemView it = lv.m_vItems[static_cast<size_t>(nItem)];
     if (!it.Selectable())
         return;
-    if (it.hSub)
+    if (it.m_hSub)
     {
         Select(tr, nLevel, nItem);
         OpenSubmenu(tr, nLevel, nItem, true);
@@ -568,7 +568,7 @@ void OnKey(cTracker& tr, UINT vk)
                 StepBar(tr, 1);
                 return;
             }
-            if (lv.m_nSel >= 0 && lv.m_vItems[static_cast<size_t>(lv.m_nSel)].hSub &&
+            if (lv.m_nSel >= 0 && lv.m_vItems[static_cast<size_t>(lv.m_nSel)].m_hSub &&
                 lv.m_vItems[static_cast<size_t>(lv.m_nSel)].Selectable())
                 OpenSubmenu(tr, nTop, lv.m_nSel, true);
             else if (BarLevel(tr) == 0)
@@ -599,7 +599,7 @@ void OnChar(cTracker& tr, WPARAM ch)
     const char want = static_cast<char>(std::toupper(static_cast<int>(ch)));
     std::vector<int> matches;
     for (size_t i = 0; i < lv.m_vItems.size(); ++i)
-        if (lv.m_vItems[i].text.mnemonic == want && !(lv.m_vItems[i].uFlags & MF_SEPARATOR))
+        if (lv.m_vItems[i].m_Text.m_cMnemonic == want && !(lv.m_vItems[i].m_uFlags & MF_SEPARATOR))
             matches.push_back(static_cast<int>(i));
     if (matches.empty())
     {
@@ -803,7 +803,7 @@ UINT_PTR RunMenuBar(HWND hWnd, int nBarItem, bool bByMouse, char chMnemonic)
     {
         int first = -1;
         for (size_t i = 0; i < tr.m_vLevels[0].m_vItems.size() && first < 0; ++i)
-            if (!(tr.m_vLevels[0].m_vItems[i].uFlags & MF_SEPARATOR))
+            if (!(tr.m_vLevels[0].m_vItems[i].m_uFlags & MF_SEPARATOR))
                 first = static_cast<int>(i);
         Select(tr, 0, first);
     }

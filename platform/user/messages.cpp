@@ -267,11 +267,11 @@ BOOL TranslateMessage(const MSG* lpMsg)
     {
         cWmGuard guard(WmLock());
         cThreadInput& t = ThreadInput(CurrentThreadId());
-        const BYTE* state = Wm().m_KeyState;
+        const BYTE* state = Wm().m_abKeyState;
         if (t.m_LastKey.hwnd == lpMsg->hwnd && t.m_LastKey.wParam == lpMsg->wParam &&
             t.m_LastKey.lParam == lpMsg->lParam && t.m_LastKey.time == lpMsg->time &&
-            !t.m_LastKeyChar.empty())
-            ch = t.m_LastKeyChar;
+            !t.m_strLastKeyChar.empty())
+            ch = t.m_strLastKeyChar;
         else
             ch = LayoutChar(static_cast<UINT>(lpMsg->wParam), (state[VK_SHIFT] & 0x80) != 0,
                             (state[VK_CONTROL] & 0x80) != 0 && !(state[VK_MENU] & 0x80),
@@ -289,7 +289,7 @@ BOOL TranslateMessage(const MSG* lpMsg)
             MSG m = *lpMsg;
             m.message = uChar;
             m.wParam = static_cast<BYTE>(*it);
-            queue->m_posted.push_front(m);
+            queue->m_Posted.push_front(m);
         }
         queue->m_bPostedSinceLook = true;
         queue->WakeLocked();

@@ -175,15 +175,15 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
     const std::string text = lpText ? lpText : "";
 
     plat::cDlgTemplate t;
-    t.dwStyle = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
+    t.m_dwStyle = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
     const bool bCancel = std::any_of(st.m_vButtons.begin(), st.m_vButtons.end(),
                                      [](const plat::cBoxButton& b) { return b.m_nId == IDCANCEL; }) ||
                          (st.m_vButtons.size() == 1);
     if (bCancel)
-        t.dwStyle |= WS_SYSMENU;
+        t.m_dwStyle |= WS_SYSMENU;
     if (uType & (MB_TOPMOST | MB_SYSTEMMODAL))
-        t.dwExStyle |= WS_EX_TOPMOST;
-    t.strCaption = lpCaption ? lpCaption : "エラー";
+        t.m_dwExStyle |= WS_EX_TOPMOST;
+    t.m_strCaption = lpCaption ? lpCaption : "エラー";
     plat::SetSystemDialogFont(t);
 
     // The text's size in pixels with the box's font, wrapped to two thirds of the screen.
@@ -210,35 +210,35 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
     const short bodyH = std::max(iconH, textH);
     const short buttonsW = static_cast<short>(st.m_vButtons.size() * btnW + (st.m_vButtons.size() - 1) * gap);
     const short contentW = static_cast<short>((bIcon ? iconW + 2 * gap : 0) + textW);
-    t.cx = static_cast<short>(std::max(contentW, buttonsW) + 2 * margin);
-    t.cy = static_cast<short>(margin + bodyH + 2 * margin + btnH + margin);
+    t.m_nCx = static_cast<short>(std::max(contentW, buttonsW) + 2 * margin);
+    t.m_nCy = static_cast<short>(margin + bodyH + 2 * margin + btnH + margin);
 
     plat::cDlgItemTemplate label;
-    label.dwStyle = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
-    label.x = static_cast<short>(margin + (bIcon ? iconW + 2 * gap : 0));
-    label.y = static_cast<short>(margin + (bodyH - textH) / 2);
-    label.cx = textW;
-    label.cy = textH;
-    label.dwId = plat::kTextId;
-    label.strClass = "Static";
-    label.strText = text;
-    t.items.push_back(label);
+    label.m_dwStyle = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
+    label.m_nX = static_cast<short>(margin + (bIcon ? iconW + 2 * gap : 0));
+    label.m_nY = static_cast<short>(margin + (bodyH - textH) / 2);
+    label.m_nCx = textW;
+    label.m_nCy = textH;
+    label.m_dwId = plat::kTextId;
+    label.m_strClass = "Static";
+    label.m_strText = text;
+    t.m_vItems.push_back(label);
 
     const size_t def = std::min<size_t>((uType & MB_DEFMASK) >> 8, st.m_vButtons.size() - 1);
-    short x = static_cast<short>((t.cx - buttonsW) / 2);
+    short x = static_cast<short>((t.m_nCx - buttonsW) / 2);
     for (size_t i = 0; i < st.m_vButtons.size(); ++i)
     {
         plat::cDlgItemTemplate b;
-        b.dwStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) |
-                    (i == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        b.x = x;
-        b.y = static_cast<short>(t.cy - margin - btnH);
-        b.cx = btnW;
-        b.cy = btnH;
-        b.dwId = static_cast<DWORD>(st.m_vButtons[i].m_nId);
-        b.strClass = "Button";
-        b.strText = st.m_vButtons[i].m_pszText;
-        t.items.push_back(b);
+        b.m_dwStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) |
+                      (i == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        b.m_nX = x;
+        b.m_nY = static_cast<short>(t.m_nCy - margin - btnH);
+        b.m_nCx = btnW;
+        b.m_nCy = btnH;
+        b.m_dwId = static_cast<DWORD>(st.m_vButtons[i].m_nId);
+        b.m_strClass = "Button";
+        b.m_strText = st.m_vButtons[i].m_pszText;
+        t.m_vItems.push_back(b);
         x = static_cast<short>(x + btnW + gap);
     }
     const RECT iconRc = plat::DlgUnitsToPixels(base, margin, margin + (bodyH - iconH) / 2, 0, 0);

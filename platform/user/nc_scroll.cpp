@@ -73,7 +73,7 @@ void DrawBar(HDC hdc, HWND hWnd, int nBar, const RECT& rc, bool bEnabled)
     if (t_Track.m_hWnd == hWnd && t_Track.m_nBar == nBar)
     {
         if (t_Track.m_ePart == eScrollPart::kThumb)
-            s.nPos = t_Track.m_nThumbPos;
+            s.m_nPos = t_Track.m_nThumbPos;
         else if (t_Track.m_bOver)
             pressed = t_Track.m_ePart;
     }
@@ -141,10 +141,10 @@ void TrackWindowScrollBar(HWND hWnd, int nHit, POINT ptScreen)
 
     const cScrollLayout l0 = layout(s);
     const eScrollPart part = ScrollPartAt(l0, along(ptScreen));
-    const int nGrab = along(ptScreen) - l0.nThumbAt;
+    const int nGrab = along(ptScreen) - l0.m_nThumbAt;
     const int code = ScrollCode(part);
-    t_Track = cTracking{hWnd, nBar, part, true, s.nPos};
-    SetWindowBarTrackPos(hWnd, nBar, s.nPos);
+    t_Track = cTracking{hWnd, nBar, part, true, s.m_nPos};
+    SetWindowBarTrackPos(hWnd, nBar, s.m_nPos);
     SetCapture(hWnd);
     DrawWindowScrollBars(hWnd);
     if (code >= 0)

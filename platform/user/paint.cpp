@@ -297,8 +297,8 @@ bool CopyWindowPixels(HWND hTop, std::vector<DWORD>& out, LONG* pnWidth, LONG* p
         RECT vis;
         if (!VisibleInStore(*cw, false, &vis))
             continue;
-        RECT caret{o.x + t.m_ptCaret.x, o.y + t.m_ptCaret.y, o.x + t.m_ptCaret.x + t.m_CaretSize.cx,
-                   o.y + t.m_ptCaret.y + t.m_CaretSize.cy};
+        RECT caret{o.x + t.m_ptCaret.x, o.y + t.m_ptCaret.y, o.x + t.m_ptCaret.x + t.m_szCaret.cx,
+                   o.y + t.m_ptCaret.y + t.m_szCaret.cy};
         if (!Intersect(caret, caret, vis))
             continue;
         for (LONG y = caret.top; y < caret.bottom; ++y)

@@ -64,14 +64,14 @@ bool FindChildExit(pid_t pid, DWORD* pdwCode)
 class cProcessObject : public cKObject
 {
 public:
-    cProcessObject(pid_t pid, int pidfd) : m_Pid(pid), m_PidFd(pidfd) {}
-    ~cProcessObject() override { close(m_PidFd); }
+    cProcessObject(pid_t pid, int pidfd) : m_nPid(pid), m_fdPid(pidfd) {}
+    ~cProcessObject() override { close(m_fdPid); }
 
     bool IsWaitable() const override { return true; }
     bool TryAcquire() override { return m_bEnded; }
 
-    pid_t m_Pid;
-    int m_PidFd;
+    pid_t m_nPid;
+    int m_fdPid;
     bool m_bEnded = false; // guarded by the wait lock
     bool m_bKilled = false;
     DWORD m_dwKillCode = 0;
@@ -85,7 +85,7 @@ void Watch(std::shared_ptr<cProcessObject> process)
         {
             for (;;)
             {
-                pollfd p{process->m_PidFd, POLLIN, 0};
+                pollfd p{process->m_fdPid, POLLIN, 0};
                 if (poll(&p, 1, 200) == 1)
                     break;
                 if (process.use_count() == 1)
@@ -146,7 +146,7 @@ BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode)
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (syscall(SYS_pidfd_send_signal, process->m_PidFd, SIGKILL, nullptr, 0) != 0)
+    if (syscall(SYS_pidfd_send_signal, process->m_fdPid, SIGKILL, nullptr, 0) != 0)
     {
         SetLastError(ERROR_ACCESS_DENIED); // ended already, or not ours to end
         return FALSE;
@@ -187,14 +187,14 @@ BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode)
     // collected the code: read the zombie's status without reaping it, then look again in case
     // the reaper took it meanwhile.
     DWORD dwCode = 1;
-    if (!FindChildExit(process->m_Pid, &dwCode))
+    if (!FindChildExit(process->m_nPid, &dwCode))
     {
         siginfo_t info{};
-        if (waitid(P_PIDFD, static_cast<id_t>(process->m_PidFd), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-            info.si_pid == process->m_Pid)
+        if (waitid(P_PIDFD, static_cast<id_t>(process->m_fdPid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == process->m_nPid)
             dwCode = info.si_code == CLD_EXITED ? static_cast<DWORD>(info.si_status) : 1;
         else
-            FindChildExit(process->m_Pid, &dwCode);
+            FindChildExit(process->m_nPid, &dwCode);
     }
     *lpExitCode = dwCode;
     return TRUE;

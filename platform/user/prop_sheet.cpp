@@ -530,18 +530,18 @@ std::vector<WORD> SheetTemplateBytes(const cDlgTemplate& first)
     std::vector<WORD> out(sizeof(DLGTEMPLATE) / sizeof(WORD), 0);
     auto* dt = reinterpret_cast<DLGTEMPLATE*>(out.data());
     dt->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK | DS_CONTEXTHELP |
-                (first.bHasFont ? DS_SETFONT : 0);
+                (first.m_bHasFont ? DS_SETFONT : 0);
     dt->dwExtendedStyle = WS_EX_CONTEXTHELP | WS_EX_CONTROLPARENT;
     out.push_back(0); // no menu
     out.push_back(0); // the dialog class
     out.push_back(0); // no title: the caption is set afterwards
-    if (first.bHasFont)
+    if (first.m_bHasFont)
     {
-        out.push_back(first.nPointSize);
-        const int n = MultiByteToWideChar(CP_ACP, 0, first.strFace.c_str(), -1, nullptr, 0);
+        out.push_back(first.m_nPointSize);
+        const int n = MultiByteToWideChar(CP_ACP, 0, first.m_strFace.c_str(), -1, nullptr, 0);
         std::vector<WCHAR> face(static_cast<size_t>(std::max(n, 1)), 0);
         if (n > 0)
-            MultiByteToWideChar(CP_ACP, 0, first.strFace.c_str(), -1, face.data(), n);
+            MultiByteToWideChar(CP_ACP, 0, first.m_strFace.c_str(), -1, face.data(), n);
         for (WCHAR c : face)
             out.push_back(static_cast<WORD>(c));
     }
@@ -551,11 +551,11 @@ std::vector<WORD> SheetTemplateBytes(const cDlgTemplate& first)
 void AddItem(cDlgTemplate& t, const char* cls, const char* text, DWORD style, WORD id)
 {
     cDlgItemTemplate item;
-    item.strClass = cls;
-    item.strText = text;
-    item.dwStyle = style | WS_CHILD | WS_VISIBLE;
-    item.dwId = id;
-    t.items.push_back(item);
+    item.m_strClass = cls;
+    item.m_strText = text;
+    item.m_dwStyle = style | WS_CHILD | WS_VISIBLE;
+    item.m_dwId = id;
+    t.m_vItems.push_back(item);
 }
 
 void ReleasePages(std::vector<cSheetPage>& pages, const std::vector<bool>& made)
@@ -568,7 +568,7 @@ void ReleasePages(std::vector<cSheetPage>& pages, const std::vector<bool>& made)
         }
         else
         {
-            pages[i].m_hPage->bInSheet = false; // the caller's again
+            pages[i].m_hPage->m_bInSheet = false; // the caller's again
         }
     }
 }
@@ -637,13 +637,13 @@ INT_PTR PropertySheetA(LPCPROPSHEETHEADERA lppsph)
         ReleasePages(s.m_vPages, made);
         return failed;
     }
-    t.dwStyle &= ~static_cast<DWORD>(WS_VISIBLE | WS_CHILD | DS_CENTER); // shown and placed once laid out
+    t.m_dwStyle &= ~static_cast<DWORD>(WS_VISIBLE | WS_CHILD | DS_CENTER); // shown and placed once laid out
     AddItem(t, WC_TABCONTROLA, "", WS_TABSTOP | WS_GROUP | WS_CLIPSIBLINGS | TCS_MULTILINE,
             IDC_PROPSHEET_TABCONTROL);
     AddItem(t, "Button", "OK", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, IDOK);
     AddItem(t, "Button", "キャンセル", WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL);
     AddItem(t, "Button", "適用", WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON, IDC_PROPSHEET_APPLYNOW);
-    t.strCaption = ResourceText(lppsph->hInstance, lppsph->pszCaption);
+    t.m_strCaption = ResourceText(lppsph->hInstance, lppsph->pszCaption);
 
     {
         cSheetTable& table = Sheets();

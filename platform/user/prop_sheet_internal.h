@@ -12,10 +12,10 @@
 // appended to it, when dwSize says it is longer), which the page's WM_INITDIALOG receives.
 struct _PSP
 {
-    std::unique_ptr<unsigned char[]> copy;
-    std::string strTitle;  // PSP_USETITLE with a string: kept here, pszTitle points at it
-    bool bInSheet = false; // a sheet window holds it: only the sheet frees it
-    PROPSHEETPAGEA& Page() { return *reinterpret_cast<PROPSHEETPAGEA*>(copy.get()); }
+    std::unique_ptr<unsigned char[]> m_pCopy;
+    std::string m_strTitle;  // PSP_USETITLE with a string: kept here, pszTitle points at it
+    bool m_bInSheet = false; // a sheet window holds it: only the sheet frees it
+    PROPSHEETPAGEA& Page() { return *reinterpret_cast<PROPSHEETPAGEA*>(m_pCopy.get()); }
 };
 
 namespace plat

@@ -87,9 +87,9 @@ bool TakePage(HPROPSHEETPAGE hPage)
 {
     cPageTable& t = Pages();
     std::lock_guard<std::mutex> guard(t.m_Lock);
-    if (!hPage || !t.m_Live.Contains(hPage) || hPage->bInSheet)
+    if (!hPage || !t.m_Live.Contains(hPage) || hPage->m_bInSheet)
         return false;
-    hPage->bInSheet = true;
+    hPage->m_bInSheet = true;
     return true;
 }
 
@@ -99,7 +99,7 @@ bool FreePage(HPROPSHEETPAGE hPage, bool bBySheet)
     {
         cPageTable& t = Pages();
         std::lock_guard<std::mutex> guard(t.m_Lock);
-        if (!hPage || !t.m_Live.Contains(hPage) || hPage->bInSheet != bBySheet)
+        if (!hPage || !t.m_Live.Contains(hPage) || hPage->m_bInSheet != bBySheet)
             return false;
         t.m_Live.Take(hPage, pGone);
     }
@@ -122,13 +122,13 @@ std::string PageTabText(HPROPSHEETPAGE hPage, const cDlgTemplate& t)
     const PROPSHEETPAGEA& psp = hPage->Page();
     if (psp.dwFlags & PSP_USETITLE)
         return ResourceText(psp.hInstance, psp.pszTitle);
-    return t.strCaption;
+    return t.m_strCaption;
 }
 
 SIZE PageSize(const cDlgTemplate& t)
 {
     HFONT hFont = CreateDlgFont(t);
-    const RECT r = DlgUnitsToPixels(DlgBaseUnits(hFont), 0, 0, t.cx, t.cy);
+    const RECT r = DlgUnitsToPixels(DlgBaseUnits(hFont), 0, 0, t.m_nCx, t.m_nCy);
     if (hFont)
         DeleteObject(hFont);
     return SIZE{r.right - r.left, r.bottom - r.top};
@@ -142,13 +142,13 @@ HWND CreatePageWindow(HPROPSHEETPAGE hPage, const cDlgTemplate& tmpl, HWND hShee
     // A page is a control of the sheet whatever its template says: no frame, no caption, not
     // disabled, and shown by the sheet when its tab is.
     cDlgTemplate t = tmpl;
-    t.dwStyle &= ~static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VISIBLE |
-                                     WS_DISABLED | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | DS_MODALFRAME |
-                                     DS_CENTER | DS_ABSALIGN | DS_SYSMODAL | DS_CONTEXTHELP);
-    t.dwStyle |= WS_CHILD | DS_CONTROL;
-    t.dwExStyle &= ~static_cast<DWORD>(WS_EX_DLGMODALFRAME | WS_EX_CONTEXTHELP | WS_EX_TOPMOST);
-    t.dwExStyle |= WS_EX_CONTROLPARENT;
-    t.x = t.y = 0;
+    t.m_dwStyle &= ~static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VISIBLE |
+                                       WS_DISABLED | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | DS_MODALFRAME |
+                                       DS_CENTER | DS_ABSALIGN | DS_SYSMODAL | DS_CONTEXTHELP);
+    t.m_dwStyle |= WS_CHILD | DS_CONTROL;
+    t.m_dwExStyle &= ~static_cast<DWORD>(WS_EX_DLGMODALFRAME | WS_EX_CONTEXTHELP | WS_EX_TOPMOST);
+    t.m_dwExStyle |= WS_EX_CONTROLPARENT;
+    t.m_nX = t.m_nY = 0;
     HWND hWnd =
         CreateDialogFromTemplate(psp.hInstance, t, hSheet, psp.pfnDlgProc, reinterpret_cast<LPARAM>(&psp));
     if (!hWnd)
@@ -173,15 +173,15 @@ HPROPSHEETPAGE CreatePropertySheetPageA(LPCPROPSHEETPAGEA lppsp)
     const size_t n = std::max<size_t>(lppsp->dwSize, sizeof(PROPSHEETPAGEA));
     auto pPage = std::make_unique<_PSP>();
     _PSP* page = pPage.get();
-    page->copy.reset(new unsigned char[n]);
-    std::memcpy(page->copy.get(), lppsp, n);
+    page->m_pCopy.reset(new unsigned char[n]);
+    std::memcpy(page->m_pCopy.get(), lppsp, n);
     PROPSHEETPAGEA& psp = page->Page();
     if (lppsp->dwSize == PROPSHEETPAGEA_V1_SIZE32)
         psp.pszHeaderTitle = psp.pszHeaderSubTitle = nullptr; // not part of the older structure
     if ((psp.dwFlags & PSP_USETITLE) && psp.pszTitle && !IS_INTRESOURCE(psp.pszTitle))
     {
-        page->strTitle = psp.pszTitle;
-        psp.pszTitle = page->strTitle.c_str();
+        page->m_strTitle = psp.pszTitle;
+        psp.pszTitle = page->m_strTitle.c_str();
     }
     {
         plat::cPageTable& t = plat::Pages();

@@ -292,9 +292,9 @@ bool LocalFindWindow(LPCSTR lpClassName, LPCSTR lpWindowName, HWND* phWnd)
         cWindow* w = FindWnd(h);
         if (!w || w->m_bDestroying)
             continue;
-        if (lpClassName && lstrcmpiA(w->m_pClass->m_Name.c_str(), lpClassName) != 0)
+        if (lpClassName && lstrcmpiA(w->m_pClass->m_strName.c_str(), lpClassName) != 0)
             continue;
-        if (lpWindowName && w->m_Text != lpWindowName)
+        if (lpWindowName && w->m_strText != lpWindowName)
             continue;
         *phWnd = h;
         return true;

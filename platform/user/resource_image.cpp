@@ -44,14 +44,14 @@ cIconTable& Icons()
 #pragma pack(push, 2)
 struct cGroupIconEntry
 {
-    BYTE bWidth; // 0 means 256
-    BYTE bHeight;
-    BYTE bColorCount;
-    BYTE bReserved;
-    WORD wPlanes;
-    WORD wBitCount;
-    DWORD dwBytesInRes;
-    WORD nId;
+    BYTE m_bWidth; // 0 means 256
+    BYTE m_bHeight;
+    BYTE m_bColorCount;
+    BYTE m_bReserved;
+    WORD m_wPlanes;
+    WORD m_wBitCount;
+    DWORD m_dwBytesInRes;
+    WORD m_nId;
 };
 #pragma pack(pop)
 static_assert(sizeof(cGroupIconEntry) == 14, "group icon directory entry");
@@ -167,8 +167,8 @@ HICON LoadIconResource(HINSTANCE hInst, LPCSTR lpName, int cx, int cy, bool bSha
     {
         cGroupIconEntry e;
         std::memcpy(&e, group->m_pData + 6 + size_t(i) * sizeof e, sizeof e);
-        const int w = e.bWidth ? e.bWidth : 256, h = e.bHeight ? e.bHeight : 256;
-        const long score = (std::labs(long(w) - cx) + std::labs(long(h) - cy)) * 1000 - e.wBitCount;
+        const int w = e.m_bWidth ? e.m_bWidth : 256, h = e.m_bHeight ? e.m_bHeight : 256;
+        const long score = (std::labs(long(w) - cx) + std::labs(long(h) - cy)) * 1000 - e.m_wBitCount;
         if (best < 0 || score < bestScore)
         {
             best = i;
@@ -179,7 +179,7 @@ HICON LoadIconResource(HINSTANCE hInst, LPCSTR lpName, int cx, int cy, bool bSha
     std::memcpy(&chosen, group->m_pData + 6 + size_t(best) * sizeof chosen, sizeof chosen);
     cResId iconType, iconName;
     iconType.m_nId = 3; // RT_ICON
-    iconName.m_nId = chosen.nId;
+    iconName.m_nId = chosen.m_nId;
     const cResEntry* picture = FindResEntry(hInst, iconType, iconName);
     auto icon = std::make_unique<cIconObject>();
     if (!picture || !DecodeIconPicture(picture->m_pData, picture->m_cbData, *icon))

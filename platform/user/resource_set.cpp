@@ -38,15 +38,15 @@ public:
             return false;
         if (w == 0xFFFF)
         {
-            id.m_Name.clear();
+            id.m_strName.clear();
             return Word(id.m_nId);
         }
         id.m_nId = 0;
-        id.m_Name.clear();
+        id.m_strName.clear();
         while (w != 0)
         {
-            id.m_Name.push_back(w >= 'a' && w <= 'z' ? static_cast<char16_t>(w - 'a' + 'A')
-                                                     : static_cast<char16_t>(w));
+            id.m_strName.push_back(w >= 'a' && w <= 'z' ? static_cast<char16_t>(w - 'a' + 'A')
+                                                        : static_cast<char16_t>(w));
             if (!Word(w))
                 return false;
         }
@@ -106,7 +106,7 @@ bool ResIdFromArg(LPCSTR lpName, cResId& out)
     {
         char16_t units[2];
         const int n = EncodeUtf16(c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c, units);
-        out.m_Name.append(units, static_cast<size_t>(n));
+        out.m_strName.append(units, static_cast<size_t>(n));
     }
     return true;
 }

@@ -20,11 +20,11 @@ namespace plat
 // to case, as Windows keeps them upper case in its files).
 struct cResId
 {
-    WORD m_nId = 0; // used when m_Name is empty
-    std::u16string m_Name;
+    WORD m_nId = 0; // used when m_strName is empty
+    std::u16string m_strName;
 
-    bool IsNumber() const { return m_Name.empty(); }
-    bool operator==(const cResId& o) const { return m_nId == o.m_nId && m_Name == o.m_Name; }
+    bool IsNumber() const { return m_strName.empty(); }
+    bool operator==(const cResId& o) const { return m_nId == o.m_nId && m_strName == o.m_strName; }
 };
 
 // From the A-form a caller gives: a number below 0x10000, "#123", or a CP932 name. False for an

@@ -37,44 +37,45 @@ cWindowBars& WindowBars()
 
 void Clamp(cScrollState& s)
 {
-    if (s.nMax < s.nMin)
-        s.nMax = s.nMin;
-    const long long range = static_cast<long long>(s.nMax) - s.nMin + 1;
-    if (static_cast<long long>(s.nPage) > range)
-        s.nPage = static_cast<UINT>(range);
+    if (s.m_nMax < s.m_nMin)
+        s.m_nMax = s.m_nMin;
+    const long long range = static_cast<long long>(s.m_nMax) - s.m_nMin + 1;
+    if (static_cast<long long>(s.m_nPage) > range)
+        s.m_nPage = static_cast<UINT>(range);
     const long long top =
-        static_cast<long long>(s.nMax) - std::max<long long>(static_cast<long long>(s.nPage) - 1, 0);
-    s.nPos = static_cast<int>(std::clamp<long long>(s.nPos, s.nMin, std::max<long long>(top, s.nMin)));
+        static_cast<long long>(s.m_nMax) - std::max<long long>(static_cast<long long>(s.m_nPage) - 1, 0);
+    s.m_nPos =
+        static_cast<int>(std::clamp<long long>(s.m_nPos, s.m_nMin, std::max<long long>(top, s.m_nMin)));
 }
 
 int Apply(cScrollState& s, const SCROLLINFO& si)
 {
     if (si.fMask & SIF_RANGE)
     {
-        s.nMin = si.nMin;
-        s.nMax = si.nMax;
+        s.m_nMin = si.nMin;
+        s.m_nMax = si.nMax;
     }
     if (si.fMask & SIF_PAGE)
-        s.nPage = si.nPage;
+        s.m_nPage = si.nPage;
     if (si.fMask & SIF_POS)
-        s.nPos = si.nPos;
+        s.m_nPos = si.nPos;
     Clamp(s);
-    return s.nPos;
+    return s.m_nPos;
 }
 
 void Read(const cScrollState& s, SCROLLINFO& si)
 {
     if (si.fMask & SIF_RANGE)
     {
-        si.nMin = s.nMin;
-        si.nMax = s.nMax;
+        si.nMin = s.m_nMin;
+        si.nMax = s.m_nMax;
     }
     if (si.fMask & SIF_PAGE)
-        si.nPage = s.nPage;
+        si.nPage = s.m_nPage;
     if (si.fMask & SIF_POS)
-        si.nPos = s.nPos;
+        si.nPos = s.m_nPos;
     if (si.fMask & SIF_TRACKPOS)
-        si.nTrackPos = s.nTrackPos;
+        si.nTrackPos = s.m_nTrackPos;
 }
 
 bool IsVert(HWND h)
@@ -152,7 +153,7 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         {
             const auto* si = reinterpret_cast<const SCROLLINFO*>(lParam);
             if (!si)
-                return b->m_State.nPos;
+                return b->m_State.m_nPos;
             const int pos = Apply(b->m_State, *si);
             if (wParam)
                 InvalidateRect(h, nullptr, FALSE);
@@ -168,26 +169,26 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         case SBM_SETPOS:
         {
-            const int old = b->m_State.nPos;
-            b->m_State.nPos = static_cast<int>(wParam);
+            const int old = b->m_State.m_nPos;
+            b->m_State.m_nPos = static_cast<int>(wParam);
             Clamp(b->m_State);
             if (lParam)
                 InvalidateRect(h, nullptr, FALSE);
             return old;
         }
         case SBM_GETPOS:
-            return b->m_State.nPos;
+            return b->m_State.m_nPos;
         case SBM_SETRANGE:
-            b->m_State.nMin = static_cast<int>(wParam);
-            b->m_State.nMax = static_cast<int>(lParam);
+            b->m_State.m_nMin = static_cast<int>(wParam);
+            b->m_State.m_nMax = static_cast<int>(lParam);
             Clamp(b->m_State);
             InvalidateRect(h, nullptr, FALSE);
-            return b->m_State.nPos;
+            return b->m_State.m_nPos;
         case SBM_GETRANGE:
             if (wParam)
-                *reinterpret_cast<LPINT>(wParam) = b->m_State.nMin;
+                *reinterpret_cast<LPINT>(wParam) = b->m_State.m_nMin;
             if (lParam)
-                *reinterpret_cast<LPINT>(lParam) = b->m_State.nMax;
+                *reinterpret_cast<LPINT>(lParam) = b->m_State.m_nMax;
             return 0;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS;
@@ -201,7 +202,7 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
         {
-            if (b->m_State.nMax <= b->m_State.nMin)
+            if (b->m_State.m_nMax <= b->m_State.m_nMin)
                 return 0;
             const cScrollLayout l = Layout(h, b->m_State);
             const int at = IsVert(h) ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam);
@@ -222,8 +223,8 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                     code = SB_PAGEDOWN;
                     break;
                 default:
-                    b->m_nGrabOffset = at - l.nThumbAt;
-                    b->m_State.nTrackPos = b->m_State.nPos;
+                    b->m_nGrabOffset = at - l.m_nThumbAt;
+                    b->m_State.m_nTrackPos = b->m_State.m_nPos;
                     break;
             }
             SetCapture(h);
@@ -239,10 +240,10 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 const int pos = ScrollTrackPosAt(l, b->m_State,
                                                  (IsVert(h) ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam)) -
                                                      b->m_nGrabOffset);
-                if (pos != b->m_State.nTrackPos)
+                if (pos != b->m_State.m_nTrackPos)
                 {
-                    b->m_State.nTrackPos = pos;
-                    Notify(h, SB_THUMBTRACK, b->m_State.nTrackPos);
+                    b->m_State.m_nTrackPos = pos;
+                    Notify(h, SB_THUMBTRACK, b->m_State.m_nTrackPos);
                 }
             }
             return 0;
@@ -254,7 +255,7 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 ReleaseCapture();
                 InvalidateRect(h, nullptr, FALSE);
                 if (bThumb)
-                    Notify(h, SB_THUMBPOSITION, b->m_State.nTrackPos);
+                    Notify(h, SB_THUMBPOSITION, b->m_State.m_nTrackPos);
                 Notify(h, SB_ENDSCROLL, 0);
             }
             return 0;
@@ -311,39 +312,41 @@ bool IsScrollBarControl(HWND h)
 cScrollLayout ScrollLayout(int nLength, int nThickness, const cScrollState& s)
 {
     cScrollLayout l;
-    l.nLength = nLength;
-    l.nArrow = std::min(nThickness, l.nLength / 2);
-    l.nTrack = std::max(0, l.nLength - 2 * l.nArrow);
-    const long long range = static_cast<long long>(s.nMax) - s.nMin + 1;
-    l.nThumb = s.nPage ? static_cast<int>(l.nTrack * static_cast<long long>(s.nPage) / range) : nThickness;
-    l.nThumb = std::min(std::max(l.nThumb, 8), l.nTrack);
-    const long long span = range - std::max<long long>(s.nPage, 1);
-    l.nThumbAt =
-        l.nArrow +
-        (span > 0 ? static_cast<int>((l.nTrack - l.nThumb) * (static_cast<long long>(s.nPos) - s.nMin) / span)
-                  : 0);
+    l.m_nLength = nLength;
+    l.m_nArrow = std::min(nThickness, l.m_nLength / 2);
+    l.m_nTrack = std::max(0, l.m_nLength - 2 * l.m_nArrow);
+    const long long range = static_cast<long long>(s.m_nMax) - s.m_nMin + 1;
+    l.m_nThumb =
+        s.m_nPage ? static_cast<int>(l.m_nTrack * static_cast<long long>(s.m_nPage) / range) : nThickness;
+    l.m_nThumb = std::min(std::max(l.m_nThumb, 8), l.m_nTrack);
+    const long long span = range - std::max<long long>(s.m_nPage, 1);
+    l.m_nThumbAt =
+        l.m_nArrow + (span > 0 ? static_cast<int>((l.m_nTrack - l.m_nThumb) *
+                                                  (static_cast<long long>(s.m_nPos) - s.m_nMin) / span)
+                               : 0);
     return l;
 }
 
 eScrollPart ScrollPartAt(const cScrollLayout& l, int nAt)
 {
-    if (nAt < l.nArrow)
+    if (nAt < l.m_nArrow)
         return eScrollPart::kArrowBack;
-    if (nAt >= l.nLength - l.nArrow)
+    if (nAt >= l.m_nLength - l.m_nArrow)
         return eScrollPart::kArrowFwd;
-    if (nAt < l.nThumbAt)
+    if (nAt < l.m_nThumbAt)
         return eScrollPart::kPageBack;
-    if (nAt >= l.nThumbAt + l.nThumb)
+    if (nAt >= l.m_nThumbAt + l.m_nThumb)
         return eScrollPart::kPageFwd;
     return eScrollPart::kThumb;
 }
 
 int ScrollTrackPosAt(const cScrollLayout& l, const cScrollState& s, int nThumbStart)
 {
-    const int at = nThumbStart - l.nArrow;
-    const long long span = static_cast<long long>(s.nMax) - s.nMin + 1 - std::max<long long>(s.nPage, 1);
-    const int room = l.nTrack - l.nThumb;
-    long long pos = s.nMin;
+    const int at = nThumbStart - l.m_nArrow;
+    const long long span =
+        static_cast<long long>(s.m_nMax) - s.m_nMin + 1 - std::max<long long>(s.m_nPage, 1);
+    const int room = l.m_nTrack - l.m_nThumb;
+    long long pos = s.m_nMin;
     if (room > 0 && span > 0)
         pos += (std::clamp(at, 0, room) * span + room / 2) / room;
     return static_cast<int>(pos);
@@ -351,13 +354,14 @@ int ScrollTrackPosAt(const cScrollLayout& l, const cScrollState& s, int nThumbSt
 
 bool ScrollRangeUsable(const cScrollState& s)
 {
-    return s.nMax > s.nMin && static_cast<long long>(s.nPage) < static_cast<long long>(s.nMax) - s.nMin + 1;
+    return s.m_nMax > s.m_nMin &&
+           static_cast<long long>(s.m_nPage) < static_cast<long long>(s.m_nMax) - s.m_nMin + 1;
 }
 
 void DrawScrollBar(HDC hdc, const RECT& rc, bool bVert, const cScrollState& s, eScrollPart pressed,
                    bool bEnabled)
 {
-    bEnabled = bEnabled && s.nMax > s.nMin;
+    bEnabled = bEnabled && s.m_nMax > s.m_nMin;
     const cScrollLayout l = ScrollLayout(bVert ? rc.bottom - rc.top : rc.right - rc.left,
                                          bVert ? rc.right - rc.left : rc.bottom - rc.top, s);
     auto span = [&](int from, int to)
@@ -365,13 +369,13 @@ void DrawScrollBar(HDC hdc, const RECT& rc, bool bVert, const cScrollState& s, e
         return bVert ? RECT{rc.left, rc.top + from, rc.right, rc.top + to}
                      : RECT{rc.left + from, rc.top, rc.left + to, rc.bottom};
     };
-    FillSysColor(hdc, span(l.nArrow, l.nLength - l.nArrow), COLOR_SCROLLBAR);
-    DrawArrow(hdc, span(0, l.nArrow), bVert ? 0 : 2, pressed == eScrollPart::kArrowBack, bEnabled);
-    DrawArrow(hdc, span(l.nLength - l.nArrow, l.nLength), bVert ? 1 : 3, pressed == eScrollPart::kArrowFwd,
-              bEnabled);
-    if (bEnabled && l.nTrack > 0)
+    FillSysColor(hdc, span(l.m_nArrow, l.m_nLength - l.m_nArrow), COLOR_SCROLLBAR);
+    DrawArrow(hdc, span(0, l.m_nArrow), bVert ? 0 : 2, pressed == eScrollPart::kArrowBack, bEnabled);
+    DrawArrow(hdc, span(l.m_nLength - l.m_nArrow, l.m_nLength), bVert ? 1 : 3,
+              pressed == eScrollPart::kArrowFwd, bEnabled);
+    if (bEnabled && l.m_nTrack > 0)
     {
-        RECT thumb = span(l.nThumbAt, l.nThumbAt + l.nThumb);
+        RECT thumb = span(l.m_nThumbAt, l.m_nThumbAt + l.m_nThumb);
         FillSysColor(hdc, thumb, COLOR_BTNFACE);
         DrawEdge3d(hdc, thumb, false, true);
     }
@@ -394,7 +398,7 @@ void SetWindowBarTrackPos(HWND hWnd, int nBar, int nTrackPos)
     std::lock_guard<std::mutex> guard(t.m_Lock);
     auto it = t.m_Bars.find({hWnd, nBar});
     if (it != t.m_Bars.end())
-        it->second.nTrackPos = nTrackPos;
+        it->second.m_nTrackPos = nTrackPos;
 }
 
 void ForgetWindowBars(HWND hWnd)
@@ -432,8 +436,8 @@ int SetScrollInfo(HWND hWnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw)
         plat::cScrollState& st = bChanged ? t.m_Bars[{hWnd, nBar}] : it->second;
         const plat::cScrollState before = st;
         pos = plat::Apply(st, *lpsi);
-        bChanged = bChanged || before.nMin != st.nMin || before.nMax != st.nMax || before.nPage != st.nPage ||
-                   before.nPos != st.nPos;
+        bChanged = bChanged || before.m_nMin != st.m_nMin || before.m_nMax != st.m_nMax ||
+                   before.m_nPage != st.m_nPage || before.m_nPos != st.m_nPos;
     }
     if (redraw && bChanged)
         plat::DrawWindowScrollBars(hWnd);

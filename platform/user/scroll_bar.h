@@ -10,11 +10,11 @@ namespace plat
 
 struct cScrollState
 {
-    int nMin = 0;
-    int nMax = 0;
-    UINT nPage = 0;
-    int nPos = 0;
-    int nTrackPos = 0;
+    int m_nMin = 0;
+    int m_nMax = 0;
+    UINT m_nPage = 0;
+    int m_nPos = 0;
+    int m_nTrackPos = 0;
 };
 
 // The parts of a bar, along it: arrow, page area, thumb, page area, arrow.
@@ -32,7 +32,7 @@ enum class eScrollPart
 // and how long it is, and the track between the arrows.
 struct cScrollLayout
 {
-    int nLength = 0, nArrow = 0, nThumbAt = 0, nThumb = 0, nTrack = 0;
+    int m_nLength = 0, m_nArrow = 0, m_nThumbAt = 0, m_nThumb = 0, m_nTrack = 0;
 };
 
 cScrollLayout ScrollLayout(int nLength, int nThickness, const cScrollState& s);
@@ -42,7 +42,7 @@ eScrollPart ScrollPartAt(const cScrollLayout& l, int nAt);
 int ScrollTrackPosAt(const cScrollLayout& l, const cScrollState& s, int nThumbStart);
 // A bar whose range holds more than one page can be used; others are drawn without a thumb.
 bool ScrollRangeUsable(const cScrollState& s);
-// Draws a bar into rc: the thumb at s.nPos, the pressed part drawn pushed in.
+// Draws a bar into rc: the thumb at s.m_nPos, the pressed part drawn pushed in.
 void DrawScrollBar(HDC hdc, const RECT& rc, bool bVert, const cScrollState& s, eScrollPart pressed,
                    bool bEnabled);
 

@@ -92,7 +92,7 @@ std::vector<std::string> cFileOperation::Expand(const std::string& source, int* 
         return out;
     }
     for (const cFolderEntry& e : entries)
-        out.push_back(JoinWinPath(folder, e.name));
+        out.push_back(JoinWinPath(folder, e.m_strName));
     return out;
 }
 
@@ -137,7 +137,7 @@ int cFileOperation::CopyItem(const std::string& from, const std::string& to)
         if (!SearchEntries(JoinWinPath(from, "*"), entries))
             return Fail(static_cast<int>(GetLastError()), "コピー", from);
         for (const cFolderEntry& e : entries)
-            if (int r = CopyItem(JoinWinPath(from, e.name), JoinWinPath(to, e.name)))
+            if (int r = CopyItem(JoinWinPath(from, e.m_strName), JoinWinPath(to, e.m_strName)))
                 return r;
         return 0;
     }
@@ -211,7 +211,7 @@ int cFileOperation::DeleteItem(const std::string& path)
         if (!SearchEntries(JoinWinPath(path, "*"), entries))
             return Fail(static_cast<int>(GetLastError()), "削除", path);
         for (const cFolderEntry& e : entries)
-            if (int r = DeleteItem(JoinWinPath(path, e.name)))
+            if (int r = DeleteItem(JoinWinPath(path, e.m_strName)))
                 return r;
         if (!RemoveDirectoryA(path.c_str()))
             return Fail(static_cast<int>(GetLastError()), "削除", path);

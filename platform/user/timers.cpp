@@ -20,7 +20,7 @@ bool GenerateTimer(HWND hWnd, UINT wMin, UINT wMax, UINT wRemoveMsg, MSG* pMsg, 
         MSG m{};
         m.hwnd = t.m_hWnd;
         m.message = WM_TIMER;
-        m.wParam = t.m_Id;
+        m.wParam = t.m_uId;
         m.lParam = reinterpret_cast<LPARAM>(t.m_pfnProc);
         m.time = dwNow;
         m.pt = Wm().m_ptCursor;
@@ -44,7 +44,7 @@ bool IsTimerProc(HWND hWnd, UINT_PTR id, TIMERPROC proc)
 {
     cWmGuard guard(WmLock());
     for (const cTimer& t : Wm().m_Timers)
-        if (t.m_hWnd == hWnd && t.m_Id == id && t.m_pfnProc == proc)
+        if (t.m_hWnd == hWnd && t.m_uId == id && t.m_pfnProc == proc)
             return true;
     return false;
 }
@@ -75,12 +75,12 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerF
     }
     else
     {
-        nIDEvent = ++Wm().m_NextTimerId;
+        nIDEvent = ++Wm().m_uNextTimerId;
     }
     uElapse = std::max<UINT>(uElapse, 10);
     auto& timers = Wm().m_Timers;
     auto it = std::find_if(timers.begin(), timers.end(),
-                           [&](const cTimer& t) { return t.m_hWnd == hWnd && t.m_Id == nIDEvent && hWnd; });
+                           [&](const cTimer& t) { return t.m_hWnd == hWnd && t.m_uId == nIDEvent && hWnd; });
     cTimer t{hWnd, nIDEvent, uElapse, lpTimerFunc, GetTickCount() + uElapse, dwThread};
     if (it != timers.end())
         *it = t;
@@ -95,7 +95,7 @@ BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent)
     cWmGuard guard(WmLock());
     auto& timers = Wm().m_Timers;
     auto it = std::find_if(timers.begin(), timers.end(),
-                           [&](const cTimer& t) { return t.m_hWnd == hWnd && t.m_Id == uIDEvent; });
+                           [&](const cTimer& t) { return t.m_hWnd == hWnd && t.m_uId == uIDEvent; });
     if (it == timers.end())
     {
         SetLastError(ERROR_TIMER_NOT_FOUND);

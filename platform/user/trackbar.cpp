@@ -36,7 +36,7 @@ struct cTrackBar
         kNone,
         kThumb,
         kPaging
-    } eTracking = kNone;
+    } m_eTracking = kNone;
     int m_nGrabOffset = 0; // where in the thumb the mouse took it
     int m_nPageDir = 0;    // -1 towards the minimum, +1 towards the maximum
     int m_nPageTarget = 0; // the position under the cursor while paging
@@ -184,7 +184,7 @@ void Paint(HWND h, const cTrackBar& t, HDC hdc)
     }
 
     const RECT thumb = ThumbRect(t, g);
-    FillSysColor(hdc, thumb, t.eTracking == cTrackBar::kThumb ? COLOR_3DLIGHT : COLOR_BTNFACE);
+    FillSysColor(hdc, thumb, t.m_eTracking == cTrackBar::kThumb ? COLOR_3DLIGHT : COLOR_BTNFACE);
     DrawEdge3d(hdc, thumb, false, true);
     if (t.m_bFocus)
         DrawFocusFrame(hdc, rc);
@@ -192,10 +192,10 @@ void Paint(HWND h, const cTrackBar& t, HDC hdc)
 
 void StopTracking(HWND h, cTrackBar& t, bool bNotify)
 {
-    if (t.eTracking == cTrackBar::kNone)
+    if (t.m_eTracking == cTrackBar::kNone)
         return;
-    const bool bThumb = t.eTracking == cTrackBar::kThumb;
-    t.eTracking = cTrackBar::kNone;
+    const bool bThumb = t.m_eTracking == cTrackBar::kThumb;
+    t.m_eTracking = cTrackBar::kNone;
     KillTimer(h, kPageTimer);
     if (GetCapture() == h)
         ReleaseCapture();
@@ -323,12 +323,12 @@ LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             SetCapture(h);
             if (Inside(thumb, pt))
             {
-                t->eTracking = cTrackBar::kThumb;
+                t->m_eTracking = cTrackBar::kThumb;
                 t->m_nGrabOffset = at - Offset(*t, g, t->m_nPos);
                 InvalidateRect(h, nullptr, FALSE);
                 return 0;
             }
-            t->eTracking = cTrackBar::kPaging;
+            t->m_eTracking = cTrackBar::kPaging;
             t->m_nPageTarget = PosAt(*t, g, at);
             t->m_nPageDir = at < Offset(*t, g, t->m_nPos) ? -1 : 1;
             SetTimer(h, kPageTimer, kFirstDelayMs, nullptr);
@@ -336,7 +336,7 @@ LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         case WM_MOUSEMOVE:
-            if (t->eTracking == cTrackBar::kThumb)
+            if (t->m_eTracking == cTrackBar::kThumb)
             {
                 const cGeometry g = Geometry(h);
                 const int at = (g.m_bVert ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam)) - t->m_nGrabOffset;
@@ -347,14 +347,14 @@ LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                     Notify(h, TB_THUMBTRACK, t->m_nPos);
                 }
             }
-            else if (t->eTracking == cTrackBar::kPaging)
+            else if (t->m_eTracking == cTrackBar::kPaging)
             {
                 const cGeometry g = Geometry(h);
                 t->m_nPageTarget = PosAt(*t, g, g.m_bVert ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam));
             }
             return 0;
         case WM_TIMER:
-            if (wParam == kPageTimer && t->eTracking == cTrackBar::kPaging)
+            if (wParam == kPageTimer && t->m_eTracking == cTrackBar::kPaging)
             {
                 SetTimer(h, kPageTimer, kRepeatMs, nullptr);
                 PageStep(h, *t);

@@ -46,14 +46,14 @@ ATOM RegisterLocked(const WNDCLASSEXA& info, bool bSystem)
         return 0;
     }
     for (const std::shared_ptr<cWindowClass>& c : Wm().m_Classes)
-        if (SameName(c->m_Name, info.lpszClassName) &&
+        if (SameName(c->m_strName, info.lpszClassName) &&
             (c->m_bSystem == bSystem && (bSystem || c->m_Info.hInstance == info.hInstance)))
         {
             SetLastError(ERROR_CLASS_ALREADY_EXISTS);
             return 0;
         }
     auto c = std::make_shared<cWindowClass>();
-    c->m_Name = info.lpszClassName;
+    c->m_strName = info.lpszClassName;
     c->m_Info = info;
     c->m_Info.cbSize = sizeof(WNDCLASSEXA);
     c->m_bSystem = bSystem;
@@ -63,10 +63,10 @@ ATOM RegisterLocked(const WNDCLASSEXA& info, bool bSystem)
     }
     else if (info.lpszMenuName)
     {
-        c->m_MenuName = info.lpszMenuName;
-        c->m_Info.lpszMenuName = c->m_MenuName.c_str();
+        c->m_strMenuName = info.lpszMenuName;
+        c->m_Info.lpszMenuName = c->m_strMenuName.c_str();
     }
-    c->m_Info.lpszClassName = c->m_Name.c_str();
+    c->m_Info.lpszClassName = c->m_strName.c_str();
     c->m_Atom = g_NextAtom++;
     Wm().m_Classes.push_back(c);
     return c->m_Atom;
@@ -81,7 +81,7 @@ std::shared_ptr<cWindowClass> FindClassLocked(LPCSTR lpClassName, HINSTANCE hIns
     {
         bool bMatch = IS_INTRESOURCE(lpClassName)
                           ? c->m_Atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(lpClassName))
-                          : SameName(c->m_Name, lpClassName);
+                          : SameName(c->m_strName, lpClassName);
         if (!bMatch)
             continue;
         // The instance's own class first, then a class any instance sees.
@@ -167,7 +167,7 @@ BOOL UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance)
         const plat::cWindowClass& c = **it;
         bool bMatch = IS_INTRESOURCE(lpClassName)
                           ? c.m_Atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(lpClassName))
-                          : plat::SameName(c.m_Name, lpClassName);
+                          : plat::SameName(c.m_strName, lpClassName);
         if (!bMatch || c.m_bSystem || c.m_Info.hInstance != hInstance)
             continue;
         if (c.m_nWindows > 0)
@@ -208,8 +208,8 @@ int GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount)
         SetLastError(w ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    size_t n = std::min(w->m_pClass->m_Name.size(), static_cast<size_t>(nMaxCount - 1));
-    std::memcpy(lpClassName, w->m_pClass->m_Name.data(), n);
+    size_t n = std::min(w->m_pClass->m_strName.size(), static_cast<size_t>(nMaxCount - 1));
+    std::memcpy(lpClassName, w->m_pClass->m_strName.data(), n);
     lpClassName[n] = 0;
     return static_cast<int>(n);
 }

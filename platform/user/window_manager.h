@@ -33,10 +33,10 @@ bool RunKeyboardHooks(const MSG& msg, bool bRemove);
 
 struct cWindowClass
 {
-    std::string m_Name;
+    std::string m_strName;
     ATOM m_Atom = 0;
     WNDCLASSEXA m_Info{}; // lpszClassName and lpszMenuName point into this object's strings
-    std::string m_MenuName;
+    std::string m_strMenuName;
     bool m_bMenuIsId = false;
     bool m_bSystem = false; // built in: every instance sees it
     int m_nWindows = 0;
@@ -68,7 +68,7 @@ struct cWindow
     LONG_PTR m_UserData = 0;
     LONG_PTR m_Id = 0;
     std::vector<BYTE> m_Extra;
-    std::string m_Text;
+    std::string m_strText;
     RECT m_rcWindow{0, 0, 0, 0}; // parent client coordinates (top-level: screen)
     RECT m_rcClient{0, 0, 0, 0}; // relative to m_rcWindow's top-left corner
     RECT m_rcRestore{0, 0, 0, 0};
@@ -100,7 +100,7 @@ struct cRemoteWindow
 struct cTimer
 {
     HWND m_hWnd;
-    UINT_PTR m_Id;
+    UINT_PTR m_uId;
     UINT m_uElapse;
     TIMERPROC m_pfnProc;
     DWORD m_dwDue;
@@ -140,11 +140,11 @@ struct cRawInput
     int m_nWheel = 0;
     UINT m_uScan = 0;
     bool m_bExtended = false;
-    std::string m_Char;     // CP932 character a key gives (empty: from the fixed layout)
-    std::string m_Text;     // composition or result text, CP932
-    int m_nCursor = 0;      // caret in the composition, bytes
-    WPARAM m_MouseKeys = 0; // MK_ flags after the event
-    RECT m_rc{0, 0, 0, 0};  // kClientMoved: the new client area on the screen
+    std::string m_strChar;   // CP932 character a key gives (empty: from the fixed layout)
+    std::string m_strText;   // composition or result text, CP932
+    int m_nCursor = 0;       // caret in the composition, bytes
+    WPARAM m_uMouseKeys = 0; // MK_ flags after the event
+    RECT m_rc{0, 0, 0, 0};   // kClientMoved: the new client area on the screen
 };
 
 // A converted input message, with what it carries beside MSG: a key's character (for
@@ -152,7 +152,7 @@ struct cRawInput
 struct cInputMsg
 {
     MSG m_Msg;
-    std::string m_Text;
+    std::string m_strText;
     int m_nCursor = 0;
 };
 
@@ -167,7 +167,7 @@ struct cThreadInput
     HWND m_hCapture = nullptr;
     // The character that the last generated WM_KEYDOWN gives, for TranslateMessage.
     MSG m_LastKey{};
-    std::string m_LastKeyChar;
+    std::string m_strLastKeyChar;
     int m_nSendDepth = 0; // procedures running for another thread's SendMessageA
     // Double-click detection.
     HWND m_hLastClick = nullptr;
@@ -178,13 +178,13 @@ struct cThreadInput
     // The caret.
     HWND m_hCaret = nullptr;
     POINT m_ptCaret{0, 0};
-    SIZE m_CaretSize{0, 0};
+    SIZE m_szCaret{0, 0};
     int m_nCaretHide = 1;
     bool m_bCaretGrey = false;
     // The input method.
-    std::string m_CompText;
+    std::string m_strCompText;
     int m_nCompCursor = 0;
-    std::string m_ResultText;
+    std::string m_strResultText;
     bool m_bComposing = false;
     COMPOSITIONFORM m_CompForm{};
 };
@@ -202,12 +202,12 @@ struct cWmState
     HWND m_hForeground = nullptr;
     HWND m_hGlobalCapture = nullptr; // the window with the capture, of whichever thread
     POINT m_ptCursor{0, 0};
-    BYTE m_KeyDown[256] = {};    // physical state (GetAsyncKeyState)
-    BYTE m_KeyPressed[256] = {}; // pressed since the last GetAsyncKeyState of the key
-    BYTE m_KeyState[256] = {};   // as of the retrieved messages (GetKeyState): 0x80 down, 1 toggled
+    BYTE m_abKeyDown[256] = {};    // physical state (GetAsyncKeyState)
+    BYTE m_abKeyPressed[256] = {}; // pressed since the last GetAsyncKeyState of the key
+    BYTE m_abKeyState[256] = {};   // as of the retrieved messages (GetKeyState): 0x80 down, 1 toggled
     HCURSOR m_hCursor = nullptr;
     int m_nCursorCount = 0;
-    UINT_PTR m_NextTimerId = 0x7FFF;
+    UINT_PTR m_uNextTimerId = 0x7FFF;
     ULONG_PTR m_NextHandle = 0x10020;
 };
 

@@ -22,7 +22,7 @@ const plat::cSoundModuleApi* Api()
         using tGetApi = const plat::cSoundModuleApi* (*)();
         auto get = reinterpret_cast<tGetApi>(dlsym(RTLD_DEFAULT, "MgSoundModuleApi"));
         const plat::cSoundModuleApi* p = get ? get() : nullptr;
-        return p && p->nVersion == plat::kSoundModuleApiVersion ? p : nullptr;
+        return p && p->m_nVersion == plat::kSoundModuleApiVersion ? p : nullptr;
     }();
     return api;
 }
@@ -69,7 +69,7 @@ BYTE cOggPlayer::Load(LPCSTR pszPath)
     std::lock_guard<std::mutex> guard(m_Lock);
     CloseLocked();
     char path[4096];
-    if (!pszPath || !*pszPath || !Api()->MapPath(pszPath, path, sizeof path))
+    if (!pszPath || !*pszPath || !Api()->m_pfnMapPath(pszPath, path, sizeof path))
         return 0;
     if (ov_fopen(path, &m_File) != 0)
         return 0;
@@ -142,7 +142,7 @@ BOOL cOggPlayer::IsPlaying()
 
 void cOggPlayer::Release()
 {
-    Api()->Detach(this); // no Mix runs once this returns
+    Api()->m_pfnDetach(this); // no Mix runs once this returns
     {
         std::lock_guard<std::mutex> guard(m_Lock);
         CloseLocked();
@@ -253,6 +253,6 @@ extern "C" __attribute__((visibility("default"))) IVoxPlayer* CreateVox()
     if (!api)
         return nullptr;
     cOggPlayer* p = new cOggPlayer;
-    api->Attach(p);
+    api->m_pfnAttach(p);
     return p;
 }

@@ -113,7 +113,7 @@ COLORREF PlatformTest_GetPixel(HWND hWnd, int x, int y)
     ClientToScreen(hWnd, &a);
     // The store's origin: what the host shows of the top-level window.
     const plat::cTopWindowInfo info = plat::GetTopWindowInfo(hTop);
-    b = POINT{info.rcClient.left, info.rcClient.top};
+    b = POINT{info.m_rcClient.left, info.m_rcClient.top};
     std::vector<DWORD> pixels;
     LONG w = 0, h = 0;
     if (!plat::CopyWindowPixels(hTop, pixels, &w, &h, false))

@@ -294,7 +294,7 @@ private:
     {
         cTopWindowInfo info = GetTopWindowInfo(h);
         cShown& s = m_Shown[h];
-        if (!info.bExists)
+        if (!info.m_bExists)
         {
             m_Present.Forget(h);
             if (s.m_pWindow)
@@ -302,49 +302,50 @@ private:
             m_Shown.erase(h);
             return;
         }
-        int w = std::max<LONG>(1, info.rcClient.right - info.rcClient.left);
-        int ht = std::max<LONG>(1, info.rcClient.bottom - info.rcClient.top);
+        int w = std::max<LONG>(1, info.m_rcClient.right - info.m_rcClient.left);
+        int ht = std::max<LONG>(1, info.m_rcClient.bottom - info.m_rcClient.top);
         if (!s.m_pWindow)
         {
             // Menus, drop-down lists and tool tips are popups the desktop gives no focus.
-            Uint32 flags = SDL_WINDOW_HIDDEN | (info.bDecorated ? 0 : SDL_WINDOW_BORDERLESS) |
-                           (info.bResizable ? SDL_WINDOW_RESIZABLE : 0) |
-                           (info.bNoActivate ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR : 0);
-            s.m_pWindow =
-                SDL_CreateWindow(info.utf8Title.c_str(), info.rcClient.left, info.rcClient.top, w, ht, flags);
+            Uint32 flags = SDL_WINDOW_HIDDEN | (info.m_bDecorated ? 0 : SDL_WINDOW_BORDERLESS) |
+                           (info.m_bResizable ? SDL_WINDOW_RESIZABLE : 0) |
+                           (info.m_bNoActivate ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR : 0);
+            s.m_pWindow = SDL_CreateWindow(info.m_strUtf8Title.c_str(), info.m_rcClient.left,
+                                           info.m_rcClient.top, w, ht, flags);
             if (!s.m_pWindow)
                 return;
             s.m_Info = cTopWindowInfo{};
         }
         const cTopWindowInfo& old = s.m_Info;
-        if (info.utf8Title != old.utf8Title)
-            SDL_SetWindowTitle(s.m_pWindow, info.utf8Title.c_str());
-        if (!info.bMinimized && !info.bMaximized && !m_Present.ShownFullScreen(h))
+        if (info.m_strUtf8Title != old.m_strUtf8Title)
+            SDL_SetWindowTitle(s.m_pWindow, info.m_strUtf8Title.c_str());
+        if (!info.m_bMinimized && !info.m_bMaximized && !m_Present.ShownFullScreen(h))
         {
-            if (info.rcClient.left != old.rcClient.left || info.rcClient.top != old.rcClient.top)
-                SDL_SetWindowPosition(s.m_pWindow, info.rcClient.left, info.rcClient.top);
-            if (w != old.rcClient.right - old.rcClient.left || ht != old.rcClient.bottom - old.rcClient.top)
+            if (info.m_rcClient.left != old.m_rcClient.left || info.m_rcClient.top != old.m_rcClient.top)
+                SDL_SetWindowPosition(s.m_pWindow, info.m_rcClient.left, info.m_rcClient.top);
+            if (w != old.m_rcClient.right - old.m_rcClient.left ||
+                ht != old.m_rcClient.bottom - old.m_rcClient.top)
                 SDL_SetWindowSize(s.m_pWindow, w, ht);
         }
-        SDL_SetWindowResizable(s.m_pWindow, info.bResizable ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowResizable(s.m_pWindow, info.m_bResizable ? SDL_TRUE : SDL_FALSE);
         if (!m_Present.ShownFullScreen(h))
-            SDL_SetWindowBordered(s.m_pWindow, info.bDecorated ? SDL_TRUE : SDL_FALSE);
+            SDL_SetWindowBordered(s.m_pWindow, info.m_bDecorated ? SDL_TRUE : SDL_FALSE);
         SDL_SetWindowAlwaysOnTop(s.m_pWindow,
-                                 info.bTopmost && !m_Present.Frames().Dialogs(h) ? SDL_TRUE : SDL_FALSE);
-        if (info.hOwner != old.hOwner && info.hOwner && m_Shown.count(info.hOwner) &&
-            m_Shown[info.hOwner].m_pWindow)
-            SDL_SetWindowModalFor(s.m_pWindow, m_Shown[info.hOwner].m_pWindow);
-        if (info.bVisible && !old.bVisible)
+                                 info.m_bTopmost && !m_Present.Frames().Dialogs(h) ? SDL_TRUE : SDL_FALSE);
+        if (info.m_hOwner != old.m_hOwner && info.m_hOwner && m_Shown.count(info.m_hOwner) &&
+            m_Shown[info.m_hOwner].m_pWindow)
+            SDL_SetWindowModalFor(s.m_pWindow, m_Shown[info.m_hOwner].m_pWindow);
+        if (info.m_bVisible && !old.m_bVisible)
             SDL_ShowWindow(s.m_pWindow);
-        if (!info.bVisible && old.bVisible)
+        if (!info.m_bVisible && old.m_bVisible)
             SDL_HideWindow(s.m_pWindow);
-        if (info.bMinimized && !old.bMinimized)
+        if (info.m_bMinimized && !old.m_bMinimized)
             SDL_MinimizeWindow(s.m_pWindow);
-        else if (info.bMaximized && !old.bMaximized)
+        else if (info.m_bMaximized && !old.m_bMaximized)
             SDL_MaximizeWindow(s.m_pWindow);
-        else if (!info.bMinimized && !info.bMaximized && (old.bMinimized || old.bMaximized))
+        else if (!info.m_bMinimized && !info.m_bMaximized && (old.m_bMinimized || old.m_bMaximized))
             SDL_RestoreWindow(s.m_pWindow);
-        if (info.bVisible && GetForegroundWindow() == h && !info.bNoActivate)
+        if (info.m_bVisible && GetForegroundWindow() == h && !info.m_bNoActivate)
             SDL_RaiseWindow(s.m_pWindow);
         s.m_Info = info;
         if (m_Present.Follow(h, s.m_pWindow, info))
@@ -357,7 +358,7 @@ private:
     void RaiseOthers(HWND hFull)
     {
         for (auto& [h, s] : m_Shown)
-            if (h != hFull && s.m_pWindow && s.m_Info.bVisible)
+            if (h != hFull && s.m_pWindow && s.m_Info.m_bVisible)
                 SDL_RaiseWindow(s.m_pWindow);
     }
 
@@ -368,7 +369,7 @@ private:
             return POINT{x, y};
         const cTopWindowInfo& i = m_Shown[h].m_Info;
         m_Present.MapPoint(h, m_Shown[h].m_pWindow, x, y);
-        return POINT{i.rcClient.left + x, i.rcClient.top + y};
+        return POINT{i.m_rcClient.left + x, i.m_rcClient.top + y};
     }
 
     // The files of one drop become one WM_DROPFILES, at the pointer when it lies over the window
@@ -380,7 +381,7 @@ private:
         HWND h = WindowOf(windowId);
         if (!h || files.empty())
             return;
-        const RECT& rc = m_Shown[h].m_Info.rcClient;
+        const RECT& rc = m_Shown[h].m_Info.m_rcClient;
         int x = 0, y = 0;
         SDL_GetGlobalMouseState(&x, &y);
         POINT pt{x, y};
@@ -483,7 +484,7 @@ private:
                             // A popup that got the desktop's focus anyway keeps the program active and
                             // leaves the keyboard where it was.
                             bGained = true;
-                            if (m_Shown[h].m_Info.bNoActivate)
+                            if (m_Shown[h].m_Info.m_bNoActivate)
                                 break;
                             bBack = true;
                             InputActivated(h);
@@ -495,33 +496,34 @@ private:
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
                         {
                             cShown& s = m_Shown[h];
-                            if (s.m_Info.bMinimized || s.m_Info.bMaximized || m_Present.ShownFullScreen(h))
+                            if (s.m_Info.m_bMinimized || s.m_Info.m_bMaximized ||
+                                m_Present.ShownFullScreen(h))
                                 break;
                             int x, y, w, ht;
                             SDL_GetWindowPosition(s.m_pWindow, &x, &y);
                             SDL_GetWindowSize(s.m_pWindow, &w, &ht);
                             RECT rc{x, y, x + w, y + ht};
-                            const RECT& o = s.m_Info.rcClient;
+                            const RECT& o = s.m_Info.m_rcClient;
                             if (rc.left != o.left || rc.top != o.top || rc.right != o.right ||
                                 rc.bottom != o.bottom)
                             {
-                                s.m_Info.rcClient = rc;
+                                s.m_Info.m_rcClient = rc;
                                 InputClientMoved(h, rc);
                             }
                             break;
                         }
                         case SDL_WINDOWEVENT_MINIMIZED:
                             m_Present.Minimized(h);
-                            if (!m_Shown[h].m_Info.bMinimized)
+                            if (!m_Shown[h].m_Info.m_bMinimized)
                                 InputSysCommand(h, SC_MINIMIZE);
                             break;
                         case SDL_WINDOWEVENT_MAXIMIZED:
-                            if (!m_Shown[h].m_Info.bMaximized)
+                            if (!m_Shown[h].m_Info.m_bMaximized)
                                 InputSysCommand(h, SC_MAXIMIZE);
                             break;
                         case SDL_WINDOWEVENT_RESTORED:
                             bBack = true;
-                            if (m_Shown[h].m_Info.bMinimized || m_Shown[h].m_Info.bMaximized)
+                            if (m_Shown[h].m_Info.m_bMinimized || m_Shown[h].m_Info.m_bMaximized)
                                 InputSysCommand(h, SC_RESTORE);
                             break;
                         case SDL_WINDOWEVENT_EXPOSED:
@@ -567,13 +569,13 @@ private:
         {
             m_dwLastBlink = dwNow;
             for (auto& [h, s] : m_Shown)
-                if (s.m_Info.bVisible)
+                if (s.m_Info.m_bVisible)
                     dirty.insert(h);
         }
         for (HWND h : dirty)
         {
             auto it = m_Shown.find(h);
-            if (it == m_Shown.end() || !it->second.m_pWindow || !it->second.m_Info.bVisible)
+            if (it == m_Shown.end() || !it->second.m_pWindow || !it->second.m_Info.m_bVisible)
                 continue;
             std::vector<DWORD> pixels;
             LONG w = 0, ht = 0;

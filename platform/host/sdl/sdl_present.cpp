@@ -86,14 +86,14 @@ void cFrameBook::Frame(HWND hTop, const DWORD* pPixels, LONG nWidth, LONG nHeigh
         return;
     std::lock_guard<std::mutex> g(m_Lock);
     cEntry& e = m_Entries[hTop];
-    e.pixels.assign(pPixels, pPixels + static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight));
-    e.nWidth = nWidth;
-    e.nHeight = nHeight;
+    e.m_vPixels.assign(pPixels, pPixels + static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight));
+    e.m_nWidth = nWidth;
+    e.m_nHeight = nHeight;
     if (!bFullScreen)
-        e.bDialogs = false; // dialog mode belongs to full screen
-    e.bFullScreen = bFullScreen;
-    e.rcDest = bFullScreen ? RECT{0, 0, nWidth, nHeight} : rcDest;
-    e.painted.clear();
+        e.m_bDialogs = false; // dialog mode belongs to full screen
+    e.m_bFullScreen = bFullScreen;
+    e.m_rcDest = bFullScreen ? RECT{0, 0, nWidth, nHeight} : rcDest;
+    e.m_vPainted.clear();
     m_Changed.insert(hTop);
 }
 
@@ -103,9 +103,9 @@ void cFrameBook::Painted(HWND hTop, const RECT& rc)
         return;
     std::lock_guard<std::mutex> g(m_Lock);
     auto it = m_Entries.find(hTop);
-    if (it == m_Entries.end() || it->second.bFullScreen || !Overlaps(rc, it->second.rcDest))
+    if (it == m_Entries.end() || it->second.m_bFullScreen || !Overlaps(rc, it->second.m_rcDest))
         return;
-    std::vector<RECT>& p = it->second.painted;
+    std::vector<RECT>& p = it->second.m_vPainted;
     p.push_back(rc);
     if (p.size() > kMaxPainted)
     {
@@ -121,9 +121,9 @@ void cFrameBook::SetDialogs(HWND hTop, bool bDialogs)
 {
     std::lock_guard<std::mutex> g(m_Lock);
     auto it = m_Entries.find(hTop);
-    if (it == m_Entries.end() || it->second.bDialogs == bDialogs)
+    if (it == m_Entries.end() || it->second.m_bDialogs == bDialogs)
         return;
-    it->second.bDialogs = bDialogs;
+    it->second.m_bDialogs = bDialogs;
     m_Changed.insert(hTop);
 }
 
@@ -146,8 +146,8 @@ bool cFrameBook::FrameSize(HWND hTop, LONG& nWidth, LONG& nHeight) const
     auto it = m_Entries.find(hTop);
     if (it == m_Entries.end())
         return false;
-    nWidth = it->second.nWidth;
-    nHeight = it->second.nHeight;
+    nWidth = it->second.m_nWidth;
+    nHeight = it->second.m_nHeight;
     return true;
 }
 
@@ -155,7 +155,7 @@ bool cFrameBook::FullScreen(HWND hTop) const
 {
     std::lock_guard<std::mutex> g(m_Lock);
     auto it = m_Entries.find(hTop);
-    return it != m_Entries.end() && it->second.bFullScreen;
+    return it != m_Entries.end() && it->second.m_bFullScreen;
 }
 
 std::vector<HWND> cFrameBook::FullScreenWindows() const
@@ -163,7 +163,7 @@ std::vector<HWND> cFrameBook::FullScreenWindows() const
     std::lock_guard<std::mutex> g(m_Lock);
     std::vector<HWND> out;
     for (const auto& [h, e] : m_Entries)
-        if (e.bFullScreen)
+        if (e.m_bFullScreen)
             out.push_back(h);
     return out;
 }
@@ -172,7 +172,7 @@ bool cFrameBook::Dialogs(HWND hTop) const
 {
     std::lock_guard<std::mutex> g(m_Lock);
     auto it = m_Entries.find(hTop);
-    return it != m_Entries.end() && it->second.bFullScreen && it->second.bDialogs;
+    return it != m_Entries.end() && it->second.m_bFullScreen && it->second.m_bDialogs;
 }
 
 std::set<HWND> cFrameBook::TakeChanged()
@@ -190,20 +190,20 @@ bool cFrameBook::Compose(HWND hTop, std::vector<DWORD>& px, LONG& w, LONG& h, LO
     if (it == m_Entries.end())
         return false;
     const cEntry& e = it->second;
-    if (e.bFullScreen)
+    if (e.m_bFullScreen)
     {
         if (nOutW <= 0 || nOutH <= 0)
             return false;
         w = nOutW;
         h = nOutH;
         px.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-        ScaleFrame(e.pixels.data(), e.nWidth, e.nHeight, px.data(), w, h,
-                   FitKeepingAspect(e.nWidth, e.nHeight, w, h));
+        ScaleFrame(e.m_vPixels.data(), e.m_nWidth, e.m_nHeight, px.data(), w, h,
+                   FitKeepingAspect(e.m_nWidth, e.m_nHeight, w, h));
         return true;
     }
     if (w <= 0 || h <= 0 || px.size() < static_cast<size_t>(w) * static_cast<size_t>(h))
         return false;
-    ScaleFrame(e.pixels.data(), e.nWidth, e.nHeight, px.data(), w, h, e.rcDest, e.painted);
+    ScaleFrame(e.m_vPixels.data(), e.m_nWidth, e.m_nHeight, px.data(), w, h, e.m_rcDest, e.m_vPainted);
     return true;
 }
 
@@ -251,7 +251,7 @@ bool cSdlPresent::Follow(HWND hTop, SDL_Window* pWindow, const cTopWindowInfo& i
         return false;
     m_Windows[hTop] = pWindow;
     const bool bFrames = m_Frames.FullScreen(hTop);
-    const bool bWant = bFrames && info.bVisible && !info.bMinimized;
+    const bool bWant = bFrames && info.m_bVisible && !info.m_bMinimized;
     const bool bIs = m_FullShown.count(hTop) != 0;
     if (bWant && !bIs)
     {
@@ -273,15 +273,15 @@ bool cSdlPresent::Follow(HWND hTop, SDL_Window* pWindow, const cTopWindowInfo& i
     {
         // Back to a window: where the window manager has it.
         m_FullShown.erase(hTop);
-        const RECT& rc = info.rcClient;
-        SDL_SetWindowBordered(pWindow, info.bDecorated ? SDL_TRUE : SDL_FALSE);
+        const RECT& rc = info.m_rcClient;
+        SDL_SetWindowBordered(pWindow, info.m_bDecorated ? SDL_TRUE : SDL_FALSE);
         SDL_SetWindowSize(pWindow, std::max<LONG>(1, rc.right - rc.left),
                           std::max<LONG>(1, rc.bottom - rc.top));
         SDL_SetWindowPosition(pWindow, rc.left, rc.top);
     }
     // A top-most full-screen window gives up the top while dialogs show over it.
     const bool bDialogs = m_Frames.Dialogs(hTop);
-    SDL_SetWindowAlwaysOnTop(pWindow, info.bTopmost && !bDialogs ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowAlwaysOnTop(pWindow, info.m_bTopmost && !bDialogs ? SDL_TRUE : SDL_FALSE);
     if (!bDialogs)
     {
         m_DialogsShown.erase(hTop);

@@ -69,13 +69,13 @@ public:
 private:
     struct cEntry
     {
-        std::vector<DWORD> pixels;
-        LONG nWidth = 0;
-        LONG nHeight = 0;
-        bool bFullScreen = false;
-        bool bDialogs = false;
-        RECT rcDest{0, 0, 0, 0};
-        std::vector<RECT> painted; // GDI's since the frame (windowed)
+        std::vector<DWORD> m_vPixels;
+        LONG m_nWidth = 0;
+        LONG m_nHeight = 0;
+        bool m_bFullScreen = false;
+        bool m_bDialogs = false;
+        RECT m_rcDest{0, 0, 0, 0};
+        std::vector<RECT> m_vPainted; // GDI's since the frame (windowed)
     };
     mutable std::mutex m_Lock;
     std::map<HWND, cEntry> m_Entries;

@@ -70,11 +70,12 @@ template <class T> void GrowPalette(cVector<T>& palette)
 
 void ClampScrollLimits(cStage& stage)
 {
-    const int anBound[cStage::LIMIT_COUNT] = {stage.m_nWidth - 20, stage.m_nWidth - 1, stage.m_nHeight - 15,
-                                              stage.m_nHeight - 1};
+    // In 64 bits: a damaged file may hold any size, and its validation must not overflow.
+    const long long nWidth = stage.m_nWidth, nHeight = stage.m_nHeight;
+    const long long anBound[cStage::LIMIT_COUNT] = {nWidth - 20, nWidth - 1, nHeight - 15, nHeight - 1};
     for (int i = 0; i < cStage::LIMIT_COUNT; ++i)
         if (stage.m_nScrollLimit[i] > anBound[i])
-            stage.m_nScrollLimit[i] = anBound[i];
+            stage.m_nScrollLimit[i] = static_cast<int>(anBound[i]);
 }
 
 bool IsStageSize(const cStage& stage)

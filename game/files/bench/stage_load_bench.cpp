@@ -68,20 +68,34 @@ bool WriteStage()
     return bOk;
 }
 
+// Into a buffer of the file's size, as a reader that knows the size would.
 bool ReadRaw(long& nBytes)
 {
     FILE* fp = win_fopen(kPath, "rb");
-    if (fp == nullptr)
+    if (fp == nullptr || std::fseek(fp, 0, SEEK_END) != 0)
         return false;
+    nBytes = std::ftell(fp);
+    std::rewind(fp);
     std::setvbuf(fp, nullptr, _IONBF, 0);
-    std::vector<char> bytes;
-    std::vector<char> block(kBlockBytes);
-    size_t n;
-    while ((n = std::fread(block.data(), 1, block.size(), fp)) > 0)
-        bytes.insert(bytes.end(), block.data(), block.data() + n);
+    std::vector<char> bytes(static_cast<size_t>(std::max(nBytes, 0L)));
+    size_t nDone = 0;
+    while (nDone < bytes.size())
+    {
+        const size_t n = std::fread(bytes.data() + nDone, 1, std::min(kBlockBytes, bytes.size() - nDone), fp);
+        if (n == 0)
+            break;
+        nDone += n;
+    }
     std::fclose(fp);
-    nBytes = static_cast<long>(bytes.size());
-    return nBytes > 0;
+    return nBytes > 0 && nDone == bytes.size();
+}
+
+// Every load starts from an empty stage, so that none of them pays for releasing what another read.
+void EmptyLoadedStage()
+{
+    cVector<cEdBlock>().swap(g_LoadedStage.m_vBlock);
+    cVector<cEdChara>().swap(g_LoadedStage.m_vChara);
+    cVector<cEdItem>().swap(g_LoadedStage.m_vItem);
 }
 } // namespace
 
@@ -104,10 +118,12 @@ int main(int argc, char** argv)
             return 1;
         vdRaw.push_back(Milliseconds() - dStart);
 
+        EmptyLoadedStage();
         dStart = Milliseconds();
         const int bRecord = g_LoadedStage.Load(kPath);
         vdRecord.push_back(Milliseconds() - dStart);
 
+        EmptyLoadedStage();
         dStart = Milliseconds();
         const int bThreaded = game::LoadStageThreaded(kPath, 0, &g_PlayStage);
         vdThreaded.push_back(Milliseconds() - dStart);

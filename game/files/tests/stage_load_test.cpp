@@ -238,10 +238,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StageLoadTest, SizeThatNoEditorWroteIsRefused)
 {
-    WriteStage(kStage779, 779, [](cStage& stage) { stage.m_nWidth = 100000; });
-    std::vector<std::string> texts;
-    EXPECT_EQ(Load(kStage779, 0, texts), 0);
-    EXPECT_TRUE(Has(texts, kNotRead));
+    WriteStage(kStage779);
+    const std::string strWhole = ReadBytes(Linux(kStage779));
+    // The width is the first member, after the version word and the member count.
+    ASSERT_EQ(strWhole.substr(8, 4), std::string("\x14\0\0\0", 4));
+    for (const char* pszWidth : {"\xa0\x86\x01\x00", "\0\0\0\0", "\0\0\0\x80"})
+    {
+        std::string strBytes = strWhole;
+        strBytes.replace(8, 4, pszWidth, 4);
+        WriteBytes(Linux(kStage779), strBytes);
+        std::vector<std::string> texts;
+        EXPECT_EQ(Load(kStage779, 0, texts), 0);
+        EXPECT_TRUE(Has(texts, kNotRead));
+    }
 }
 
 TEST_F(StageLoadTest, FileOfVersion173WithoutEndMarkIsAccepted)

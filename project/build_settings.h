@@ -15,8 +15,12 @@
 //   (the game does not read the project options);
 // - a project file that cannot be loaded is told with the game's message, and a database list file
 //   that is damaged counts as not loaded (the game cannot play with part of a list; the editor keeps
-//   what was read so that the user can repair it).
+//   what was read so that the user can repair it);
+// - a stage file is read into and written from plain lists of placed entries, in the game's own
+//   layout (no cell arrays), by the layout the game installs.
 #pragma once
+
+class cStageLayout;
 
 struct cRecordBuild
 {
@@ -25,6 +29,8 @@ struct cRecordBuild
     bool m_bStageDefaultSized = true;
     bool m_bProjectDefaultEntries = true;
     bool m_bGameLoadFailure = false;
+    // Null: the editor's cell layout of cStage (Read, Write, Validate).
+    const cStageLayout* m_pStageLayout = nullptr;
 };
 
 extern cRecordBuild g_RecordBuild;

@@ -236,6 +236,11 @@ void cStage::ClampScrollLimits()
 
 void cStage::Validate(const cEntryContext& context)
 {
+    if (g_RecordBuild.m_pStageLayout != nullptr)
+    {
+        g_RecordBuild.m_pStageLayout->Validate(*this);
+        return;
+    }
     const cEntryContext own = context.WithStage(this);
     ClampScrollLimits();
     SetHitLevel(m_nHitLevel);

@@ -185,5 +185,17 @@ private:
     void ReadCells(FILE* fp, int nStoredPitch, int nStoredShift);
 };
 
+// Another program's reading, validation and writing of the one stage file format, installed through
+// g_RecordBuild.m_pStageLayout: cStage's Read, Write and Validate hand over to it whole. The file
+// format stays the same; what differs is how the placed entries are held in memory.
+class cStageLayout
+{
+public:
+    virtual ~cStageLayout() = default;
+    virtual void Read(cStage& stage, FILE* fp) const = 0;
+    virtual void Write(cStage& stage, FILE* fp) const = 0;
+    virtual void Validate(cStage& stage) const = 0;
+};
+
 // The stage being edited.
 extern cStage g_Stage;

@@ -3,6 +3,7 @@
 #include "common/path_helpers.h"
 #include "common/record.h"
 #include "common/strings.h"
+#include "project/build_settings.h"
 #include "project/project_notice.h"
 #include "project/record_lists.h"
 
@@ -150,6 +151,11 @@ void cStage::WriteCells(FILE* fp, const cEntryContext& context)
 
 void cStage::Write(FILE* fp)
 {
+    if (g_RecordBuild.m_pStageLayout != nullptr)
+    {
+        g_RecordBuild.m_pStageLayout->Write(*this, fp);
+        return;
+    }
     const cEntryContext context = CurrentEntryContext().WithStage(this);
     cEntryContextScope scope(context);
     Validate(context);
@@ -182,6 +188,11 @@ void cStage::ReadCells(FILE* fp, int nStoredPitch, int nStoredShift)
 
 void cStage::Read(FILE* fp)
 {
+    if (g_RecordBuild.m_pStageLayout != nullptr)
+    {
+        g_RecordBuild.m_pStageLayout->Read(*this, fp);
+        return;
+    }
     const int nVersion = g_nReadVersion;
     const cEntryContext context = CurrentEntryContext().WithStage(this);
     cEntryContextScope scope(context);

@@ -3,7 +3,9 @@
 // own units in no fixed order against these.
 #include "game/files/globals.h"
 
+#include "game/files/game_stage.h"
 #include "game/records/game_build.h"
+#include "project/build_settings.h"
 
 cWindowList g_WindowList;
 cWndBase g_MainWnd;
@@ -64,6 +66,9 @@ cRankTableList g_RankSet;
 void SetGameStartState(bool bStartedByEditor)
 {
     SetGameRecordSettings(bStartedByEditor);
+    // The game's layout of the stage file: placed entries in plain lists, validated against the
+    // loaded stage and the database's music list.
+    g_RecordBuild.m_pStageLayout = &game::GameStageLayout();
     // What the game's construction of a stage gives: its defaults, no cells and no variable names.
     for (cStage* pStage : {&g_LoadedStage, &g_PlayStage})
     {

@@ -23,9 +23,9 @@ template <class T> void ResetFirstEntry(cVector<T>& list)
 // A count, then per entry its cell word (the editor's place for it, which the game does not keep)
 // and the entry. The count is bounded by what the rest of the file can hold; an entry cut short by
 // the end of the file is not kept.
-template <class T> void ReadPlaced(cVector<T>& list, FILE* fp)
+template <class T, class A> void ReadPlaced(cVector<T, A>& list, FILE* fp)
 {
-    cVector<T>().swap(list);
+    cVector<T, A>().swap(list);
     int nCount = 0;
     if (!ReadRecordCount(fp, nCount, kMinPlacedBytes))
         return;
@@ -46,7 +46,7 @@ template <class T> void ReadPlaced(cVector<T>& list, FILE* fp)
     }
 }
 
-template <class T> void WritePlaced(cVector<T>& list, FILE* fp)
+template <class T, class A> void WritePlaced(cVector<T, A>& list, FILE* fp)
 {
     WriteRecordCount(fp, list.Count());
     const int nCell = 0;
@@ -210,27 +210,35 @@ void ValidateStage(cStage& stage, const cStageContext& context)
     GrowPalette(stage.m_vItemPalette);
 
     const cEntryContext own = CurrentEntryContext().WithStage(&stage);
-    for (cVector<cEdBlock>* pList : {&stage.m_vBlockPalette, &stage.m_vBlock})
-        for (cEdBlock& block : *pList)
-        {
-            block.ApplyInherit(own);
-            block.Validate(own);
-            block.ValidateItemRef(own);
-        }
-    for (cVector<cEdChara>* pList : {&stage.m_vCharaPalette, &stage.m_vChara})
-        for (cEdChara& chara : *pList)
-        {
-            chara.ApplyInherit(own);
-            chara.Validate(own);
-            chara.ValidateFlows(own);
-        }
-    for (cVector<cEdItem>* pList : {&stage.m_vItemPalette, &stage.m_vItem})
-        for (cEdItem& item : *pList)
-        {
-            item.ApplyInherit(own);
-            item.Validate(own);
-            item.ValidateCommands(own);
-        }
+    // The palette first, then the placed entries, which may inherit from it.
+    const auto each = [](auto& palette, auto& placed, auto check)
+    {
+        for (auto& entry : palette)
+            check(entry);
+        for (auto& entry : placed)
+            check(entry);
+    };
+    each(stage.m_vBlockPalette, stage.m_vBlock,
+         [&own](cEdBlock& block)
+         {
+             block.ApplyInherit(own);
+             block.Validate(own);
+             block.ValidateItemRef(own);
+         });
+    each(stage.m_vCharaPalette, stage.m_vChara,
+         [&own](cEdChara& chara)
+         {
+             chara.ApplyInherit(own);
+             chara.Validate(own);
+             chara.ValidateFlows(own);
+         });
+    each(stage.m_vItemPalette, stage.m_vItem,
+         [&own](cEdItem& item)
+         {
+             item.ApplyInherit(own);
+             item.Validate(own);
+             item.ValidateCommands(own);
+         });
 }
 
 void WriteStage(cStage& stage, FILE* fp, cStage& settings, const cStageContext& context)

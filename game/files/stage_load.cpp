@@ -53,9 +53,9 @@ unsigned LoadJobProc(void* lpArg)
 }
 
 // Empties the list and gives its storage back.
-template <class T> void Release(cVector<T>& list)
+template <class T, class A> void Release(cVector<T, A>& list)
 {
-    cVector<T>().swap(list);
+    cVector<T, A>().swap(list);
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include "game/files/game_stage.h"
 #include "game/files/globals.h"
+#include "game/files/replay_stage.h"
 #include "project/build_settings.h"
 #include "project/palette_context.h"
 #include "support/game_project.h"
@@ -163,6 +164,57 @@ TEST_F(StageLoadTest, PlayStageGetsTheSettingsAndTheLoadedStageKeepsItsContents)
     g_PlayStage.m_nTimeLimit = 1;
     EXPECT_EQ(game::LoadStageThreaded(kStage779, 0, nullptr), 1);
     EXPECT_EQ(g_PlayStage.m_nTimeLimit, 1);
+}
+
+// A replay carries the loaded stage's palettes and placements with the play stage's settings, and
+// its load puts them back in place of whatever stage was loaded meanwhile.
+TEST_F(StageLoadTest, ReplayStagePartRestoresTheStagesItWasWrittenFrom)
+{
+    WriteStage(kStage779);
+    std::vector<std::string> texts;
+    ASSERT_EQ(Load(kStage779, 0, texts), 1);
+    g_PlayStage.m_nTimeLimit = 4321; // the play stage's settings are what the replay keeps
+    cReplay replay;
+    cSaveRecord snapshot;
+    cGameReplayStage part;
+    ASSERT_EQ(SaveReplayFile(replay, "r.quib_779", part, snapshot), 1);
+
+    // Another stage is loaded, then the replay.
+    WriteStage("data\\vexa\\Other.vexa_779", 779,
+               [](cStage& stage) { stage.m_vItem[stage.CellIndex(3, 3)] = Occupied<cEdItem>(9); });
+    ASSERT_EQ(Load("data\\vexa\\Other.vexa_779", 0, texts), 1);
+    ASSERT_EQ(g_LoadedStage.m_vItem.size(), 2u);
+    cSaveRecord progress;
+    {
+        cErrorBoxAnswer answer;
+        ASSERT_EQ(LoadReplayFile(replay, "r.quib_779", part, progress), 1);
+        EXPECT_TRUE(answer.m_vTexts.empty());
+    }
+    ASSERT_EQ(g_LoadedStage.m_vBlock.size(), 2u);
+    EXPECT_EQ(g_LoadedStage.m_vBlock[1].m_sX, 12);
+    ASSERT_EQ(g_LoadedStage.m_vItem.size(), 1u);
+    EXPECT_EQ(g_LoadedStage.m_vItem[0].m_sGraphic, 8);
+    EXPECT_EQ(game::FindPlayer(g_LoadedStage), 1);
+    EXPECT_EQ(g_LoadedStage.m_nTimeLimit, 4321);
+    EXPECT_EQ(g_PlayStage.m_nTimeLimit, 4321);
+    EXPECT_EQ(g_PlayStage.m_strName, "テスト");
+    EXPECT_TRUE(g_PlayStage.m_vChara.empty());
+
+    // A replay whose stage has no player is refused, and both stages stay as they are.
+    for (cEdChara& chara : g_LoadedStage.m_vChara)
+        chara.m_cControl = 1;
+    ASSERT_EQ(SaveReplayFile(replay, "none.quib_779", part, snapshot), 1);
+    ASSERT_EQ(Load(kStage779, 0, texts), 1);
+    g_PlayStage.m_nTimeLimit = 77;
+    {
+        cErrorBoxAnswer answer;
+        EXPECT_EQ(LoadReplayFile(replay, "none.quib_779", part, progress), 0);
+        ASSERT_EQ(answer.m_vTexts.size(), 1u);
+        EXPECT_NE(answer.m_vTexts[0].find("主人公が配置されていないのでプレイできません！"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(game::FindPlayer(g_LoadedStage), 1);
+    EXPECT_EQ(g_PlayStage.m_nTimeLimit, 77);
 }
 
 TEST_F(StageLoadTest, AbsolutePathInsideTheCurrentFolderBecomesRelative)

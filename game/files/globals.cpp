@@ -6,7 +6,7 @@
 #include "game/records/game_build.h"
 
 cWindowList g_WindowList;
-cWndBase g_MainWnd;
+cTopWnd g_MainWnd;
 cThread thGame;
 cThread thPause;
 cThread g_ResultThread;

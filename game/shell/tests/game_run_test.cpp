@@ -1,0 +1,173 @@
+// The real Game, headless on the null host, on a copy of the default project: each run has its own
+// project copy and runtime folder, ends by the frame count (or earlier, by a key or an answer), and
+// is judged by its exit code, its standard error and the files it leaves.
+#include "testsupport/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct cRunResult
+{
+    int m_nExit = -1;
+    std::string m_strErr;
+};
+
+class GameRunTest : public cTempFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        cTempFolderTest::SetUp();
+        m_Runtime = Folder() / "run";
+        fs::create_directory(m_Runtime);
+        fs::permissions(m_Runtime, fs::perms::owner_all, fs::perm_options::replace);
+        m_Project = CopyProject("game");
+    }
+
+    fs::path CopyProject(const std::string& name)
+    {
+        const fs::path to = Folder() / name;
+        fs::copy(MG_DEFAULT_PROJECT_DIR, to, fs::copy_options::recursive);
+        return to;
+    }
+
+    // Runs Game in the folder with the environment settings (NAME=value ...) and the arguments.
+    cRunResult Run(const fs::path& project, const std::string& env, const std::string& args = "")
+    {
+        const fs::path out = project / "run_out.txt", err = project / "run_err.txt",
+                       rc = project / "run_rc.txt";
+        const std::string cmd = "cd '" + project.string() + "' && env XDG_RUNTIME_DIR='" +
+                                m_Runtime.string() + "' MOSSGROVE_HOST=null MOSSGROVE_ANSWERS='" +
+                                m_strAnswers + "' " + env + " '" + MG_GAME_PROGRAM + "' " + args + " >'" +
+                                out.string() + "' 2>'" + err.string() + "'; echo $? >'" + rc.string() + "'";
+        const int status = std::system(cmd.c_str());
+        cRunResult r;
+        EXPECT_EQ(0, status) << cmd;
+        r.m_nExit = std::atoi(Slurp(rc).c_str());
+        r.m_strErr = Slurp(err);
+        return r;
+    }
+
+    std::string Report(const fs::path& project) const { return Slurp(project / "Report_Game.txt"); }
+
+    void SetIni(const fs::path& project, const std::string& key, const std::string& value)
+    {
+        std::string ini = Slurp(project / "System.ini");
+        const size_t at = ini.find(key + "=");
+        ASSERT_NE(std::string::npos, at) << key;
+        const size_t end = ini.find('\n', at);
+        ini.replace(at, end - at, key + "=" + value);
+        std::ofstream(project / "System.ini", std::ios::binary) << ini;
+    }
+
+    fs::path m_Runtime;
+    fs::path m_Project;
+    // The default project has no data folder yet: every run is asked to make it from "default".
+    std::string m_strAnswers = U8(u8"デフォルトデータ作成の確認=YES");
+};
+
+TEST_F(GameRunTest, PlaysItsFramesAndEndsInOrder)
+{
+    const cRunResult r =
+        Run(m_Project, "MOSSGROVE_FRAMES=30 MOSSGROVE_SHOT=last.bmp MOSSGROVE_SHOT_EVERY=10");
+    EXPECT_EQ(0, r.m_nExit) << r.m_strErr;
+    const std::string report = Report(m_Project);
+    EXPECT_NE(std::string::npos, report.find("App : ver 779")) << report;
+    EXPECT_NE(std::string::npos, report.find("OS : ")) << report;
+    // The glyph counts are the shutdown's first lines: the run ended through WM_CLOSE and UnInitGame.
+    EXPECT_NE(std::string::npos, report.find("Font10 : ")) << report;
+    // The default project opens a window: its placement is kept for the next start.
+    const std::string placement = Slurp(m_Project / "user_data" / "Window.dat");
+    ASSERT_EQ(32u, placement.size());
+    EXPECT_EQ(std::string("\x0b\x03\0\0\x05\0\0\0", 8), placement.substr(0, 8));
+    // The frames as pictures: the last one and every tenth.
+    for (const char* name : {"last.bmp", "last_000010.bmp", "last_000030.bmp"})
+        EXPECT_EQ(54u + 640u * 480u * 3u, Slurp(m_Project / name).size()) << name;
+}
+
+TEST_F(GameRunTest, EscapeEndsTheRunEarlyAndTheExitSaysSo)
+{
+    const cRunResult r = Run(m_Project, "MOSSGROVE_FRAMES=2000 MOSSGROVE_KEYS=5:ESCAPE");
+    EXPECT_EQ(2, r.m_nExit) << r.m_strErr;
+    EXPECT_NE(std::string::npos, r.m_strErr.find("ended after")) << r.m_strErr;
+    // Escape closes the window, so the end is the ordinary one.
+    EXPECT_NE(std::string::npos, Report(m_Project).find("Font10 : "));
+}
+
+TEST_F(GameRunTest, FullScreenLeavesWindowDatAlone)
+{
+    SetIni(m_Project, "WindowMode", "0");
+    const cRunResult r = Run(m_Project, "MOSSGROVE_FRAMES=10");
+    EXPECT_EQ(0, r.m_nExit) << r.m_strErr;
+    EXPECT_FALSE(fs::exists(m_Project / "user_data" / "Window.dat"));
+}
+
+TEST_F(GameRunTest, CommandLineStagesThatCannotBeLoadedFallBackToTheTitle)
+{
+    struct cCase
+    {
+        std::string m_strArg;
+        std::string m_strReported;
+    };
+    const std::string overlong(300, 'a');
+    const cCase cases[] = {
+        {"data\\\\vexa\\\\none.vexa_779", "「data\\vexa\\none.vexa_779」の読み込みに失敗しました！"},
+        {overlong, "「" + std::string(259, 'a') + "」の読み込みに失敗しました！"},
+    };
+    for (const cCase& c : cases)
+    {
+        const cRunResult r = Run(m_Project, "MOSSGROVE_FRAMES=10", c.m_strArg);
+        EXPECT_EQ(0, r.m_nExit) << r.m_strErr;
+        EXPECT_NE(std::string::npos, Report(m_Project).find(c.m_strReported)) << c.m_strArg << "\n"
+                                                                              << Report(m_Project);
+    }
+}
+
+TEST_F(GameRunTest, ASecondCopyAnsweredNoEndsAndTheFirstPlaysOn)
+{
+    const fs::path second = CopyProject("second");
+    std::atomic<bool> bFirstDone{false};
+    cRunResult first;
+    std::thread t(
+        [&]
+        {
+            first = Run(m_Project, "MOSSGROVE_FRAMES=150");
+            bFirstDone = true;
+        });
+    // The first holds the mutex once it has started; its report file appears before that.
+    for (int i = 0; i < 200 && !fs::exists(m_Project / "Report_Game.txt"); ++i)
+        std::this_thread::yield(), std::system("sleep 0.02");
+    std::system("sleep 0.5");
+    m_strAnswers += U8(u8";二重起動=NO");
+    const cRunResult r = Run(second, "MOSSGROVE_FRAMES=10");
+    EXPECT_FALSE(bFirstDone.load()) << "the first copy must still run while the second asks";
+    t.join();
+    EXPECT_EQ(0, first.m_nExit) << first.m_strErr;
+    // The second ended before its frames, having shown nothing but the question.
+    EXPECT_EQ(2, r.m_nExit) << r.m_strErr;
+    EXPECT_EQ(std::string::npos, r.m_strErr.find("unanswered")) << r.m_strErr;
+    EXPECT_EQ(std::string::npos, Report(second).find("Font10"));
+}
+
+} // namespace

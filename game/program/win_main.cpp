@@ -79,13 +79,13 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow
     // 7-8: the editor hears of the start; the start-up.
     if (g_bStartedByEditor.load())
         NotifyEditorStart();
-    if (!InitGame(lpCmdLine, nCmdShow))
+    // A close that arrived while start-up ran (a box's loop, the start dialog) has destroyed the
+    // window already: the game does not start then.
+    if (!InitGame(lpCmdLine, nCmdShow) || !IsWindow(hWnd))
     {
         UnInitGame();
         if (g_bStartedByEditor.load())
             NotifyEditorEnd(0);
-        if (IsWindow(hWnd))
-            DestroyWindow(hWnd);
         CloseMutex(hMutex);
         return 0;
     }
@@ -114,7 +114,12 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow
             WaitMessage();
         Sleep(1);
     }
-    // 11
+    // 11: the close has ended the workers; a quit that came another way must not leave one running
+    // over what UnInitGame releases.
+    g_StageLoadThread.Quit();
+    thPause.Quit();
+    g_ResultThread.Quit();
+    thGame.Quit();
     UnInitGame();
     WriteErrorLog("UnInitGame後");
     CloseMutex(hMutex);

@@ -183,6 +183,32 @@ int ChooseScreenMode(cScreenMode& m)
     return bWindow && (m.m_nBpp == 16 || m.m_nBpp == 32) ? SCREEN_MODE_BAD_WINDOW : SCREEN_MODE_BAD;
 }
 
+void BuildSoundSlots()
+{
+    // Slots 0 to 16 are always filled, so the table never has fewer than 17 entries.
+    const int nDbSounds = static_cast<int>(g_Database.m_vSound.size());
+    const int nSlots = std::max(17, 16 + nDbSounds);
+    g_SoundEntries.clear();
+    g_SoundEntries.resize(nSlots);
+    g_SoundSlots.assign(nSlots, cSoundSlot{});
+    for (int i = 0; i < 17; ++i)
+    {
+        const std::string name =
+            i < static_cast<int>(g_SystemData.m_vstrSound.size()) ? g_SystemData.m_vstrSound[i] : "";
+        std::snprintf(g_SoundSlots[i].m_szPath, sizeof g_SoundSlots[i].m_szPath, "%s", name.c_str());
+        g_SoundSlots[i].m_nBuffers = 1;
+        g_SoundSlots[i].m_nVolume = 0;
+    }
+    // Database sound 0 shares slot 16 with the last system sound and is never loaded from here.
+    for (int k = 1; k < nDbSounds; ++k)
+    {
+        cSoundSlot& slot = g_SoundSlots[16 + k];
+        std::snprintf(slot.m_szPath, sizeof slot.m_szPath, "%s", g_Database.m_vSound[k].m_strPath.c_str());
+        slot.m_nBuffers = 1;
+        slot.m_nVolume = 0;
+    }
+}
+
 void InstallGameRoutes(HWND hMainWnd)
 {
     SetMainWindow(hMainWnd);
@@ -389,27 +415,8 @@ bool InitGame(const char* lpCmdLine, int nCmdShow)
         std::snprintf(g_MidiPaths[0], sizeof g_MidiPaths[0], "%s", "bgm\\Title.mid");
         g_Music.Init(1, g_OggPaths, g_MidiPaths, 5);
     }
-    // 32: the sound table; slots 0 to 16 are always filled, so it never has fewer than 17.
-    const int nDbSounds = static_cast<int>(g_Database.m_vSound.size());
-    const int nSlots = std::max(17, 16 + nDbSounds);
-    g_SoundEntries.clear();
-    g_SoundEntries.resize(nSlots);
-    g_SoundSlots.assign(nSlots, cSoundSlot{});
-    for (int i = 0; i < 17; ++i)
-    {
-        const std::string name =
-            i < static_cast<int>(g_SystemData.m_vstrSound.size()) ? g_SystemData.m_vstrSound[i] : "";
-        std::snprintf(g_SoundSlots[i].m_szPath, sizeof g_SoundSlots[i].m_szPath, "%s", name.c_str());
-        g_SoundSlots[i].m_nBuffers = 1;
-        g_SoundSlots[i].m_nVolume = 0;
-    }
-    for (int k = 1; k < nDbSounds; ++k)
-    {
-        cSoundSlot& slot = g_SoundSlots[16 + k];
-        std::snprintf(slot.m_szPath, sizeof slot.m_szPath, "%s", g_Database.m_vSound[k].m_strPath.c_str());
-        slot.m_nBuffers = 1;
-        slot.m_nVolume = 0;
-    }
+    // 32
+    BuildSoundSlots();
     // 33-34
     if (!InitDirectSound(hWnd, 22050, 8, 1))
     {

@@ -19,6 +19,9 @@ void UnInitGame();
 // WinMain once the main window exists.
 void InstallGameRoutes(HWND hMainWnd);
 
+// The sound table's definitions from the system data's 17 sounds and the database's sound list.
+void BuildSoundSlots();
+
 // The screen mode of start-up steps 14 and 15, apart from the window, for the start and its tests.
 struct cScreenMode
 {

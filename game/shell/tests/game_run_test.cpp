@@ -3,16 +3,20 @@
 // is judged by its exit code, its standard error and the files it leaves.
 #include "testsupport/temp_folder.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -53,14 +57,16 @@ protected:
     }
 
     // Runs Game in the folder with the environment settings (NAME=value ...) and the arguments.
-    cRunResult Run(const fs::path& project, const std::string& env, const std::string& args = "")
+    cRunResult Run(const fs::path& project, const std::string& env, const std::string& args = "",
+                   bool bOwnRuntime = true)
     {
         const fs::path out = project / "run_out.txt", err = project / "run_err.txt",
                        rc = project / "run_rc.txt";
-        const std::string cmd = "cd '" + project.string() + "' && env XDG_RUNTIME_DIR='" +
-                                m_Runtime.string() + "' MOSSGROVE_HOST=null MOSSGROVE_ANSWERS='" +
-                                m_strAnswers + "' " + env + " '" + MG_GAME_PROGRAM + "' " + args + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'; echo $? >'" + rc.string() + "'";
+        const std::string runtime = bOwnRuntime ? "XDG_RUNTIME_DIR='" + m_Runtime.string() + "'" : "";
+        const std::string cmd = "cd '" + project.string() + "' && env " + runtime +
+                                " MOSSGROVE_HOST=null MOSSGROVE_ANSWERS='" + m_strAnswers + "' " + env +
+                                " '" + MG_GAME_PROGRAM + "' " + args + " >'" + out.string() + "' 2>'" +
+                                err.string() + "'; echo $? >'" + rc.string() + "'";
         const int status = std::system(cmd.c_str());
         cRunResult r;
         EXPECT_EQ(0, status) << cmd;
@@ -168,6 +174,94 @@ TEST_F(GameRunTest, ASecondCopyAnsweredNoEndsAndTheFirstPlaysOn)
     EXPECT_EQ(2, r.m_nExit) << r.m_strErr;
     EXPECT_EQ(std::string::npos, r.m_strErr.find("unanswered")) << r.m_strErr;
     EXPECT_EQ(std::string::npos, Report(second).find("Font10"));
+}
+
+// The editor's side of the notices: a window of its class and title in this test program.
+struct cNotice
+{
+    ULONG_PTR m_dwKind;
+    int32_t m_nValue;
+    bool operator==(const cNotice& o) const { return m_dwKind == o.m_dwKind && m_nValue == o.m_nValue; }
+};
+std::vector<cNotice> g_Notices;
+
+LRESULT CALLBACK EditorProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_COPYDATA)
+    {
+        const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        int32_t value = -1;
+        if (cds->cbData == sizeof value)
+            std::memcpy(&value, cds->lpData, sizeof value);
+        g_Notices.push_back(cNotice{cds->dwData, value});
+        return 1;
+    }
+    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
+
+class GameNoticeTest : public GameRunTest
+{
+protected:
+    void SetUp() override
+    {
+        GameRunTest::SetUp();
+        g_Notices.clear();
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = &EditorProc;
+        wc.lpszClassName = "Mossgrove_Editor";
+        RegisterClassA(&wc);
+        m_hEditor = CreateWindowExA(0, "Mossgrove_Editor", "モスグローブ", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                    nullptr, nullptr, nullptr);
+        ASSERT_NE(nullptr, m_hEditor);
+    }
+    void TearDown() override
+    {
+        DestroyWindow(m_hEditor);
+        UnregisterClassA("Mossgrove_Editor", nullptr);
+        GameRunTest::TearDown();
+    }
+    // Started as the editor starts a test play (SW_SHOW), in this program's runtime folder so that
+    // the game finds the window; the notices arrive while this thread pumps.
+    cRunResult RunAsTestPlay(const std::string& env)
+    {
+        std::atomic<bool> bDone{false};
+        cRunResult r;
+        std::thread t(
+            [&]
+            {
+                r = Run(m_Project, "MOSSGROVE_SHOW_COMMAND=5 " + env, "", false);
+                bDone = true;
+            });
+        while (!bDone.load())
+        {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+            Sleep(1);
+        }
+        t.join();
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        return r;
+    }
+    HWND m_hEditor = nullptr;
+};
+
+TEST_F(GameNoticeTest, ATestPlayTellsTheEditorOfItsStartAndEnd)
+{
+    const cRunResult r = RunAsTestPlay("MOSSGROVE_FRAMES=10");
+    EXPECT_EQ(0, r.m_nExit) << r.m_strErr;
+    EXPECT_EQ((std::vector<cNotice>{{1, 1}, {0, 1}}), g_Notices);
+}
+
+TEST_F(GameNoticeTest, AFailedStartUpSendsTheFailureValue)
+{
+    // Without "default" the data folder cannot be made: the start-up ends after its message.
+    fs::remove_all(m_Project / "default");
+    const cRunResult r = RunAsTestPlay("MOSSGROVE_FRAMES=10");
+    EXPECT_NE(std::string::npos, r.m_strErr.find("unanswered")) << r.m_strErr;
+    EXPECT_EQ((std::vector<cNotice>{{1, 1}, {0, 0}}), g_Notices);
 }
 
 } // namespace

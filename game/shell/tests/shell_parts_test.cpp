@@ -2,6 +2,7 @@
 // Window.dat as the window reads it, and the scene manager's creating and deleting of scenes.
 #include "game/files/globals.h"
 #include "game/shell/game_main.h"
+#include "game/shell/ini_settings.h"
 #include "game/shell/game_window.h"
 #include "game/shell/startup.h"
 
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -68,6 +71,34 @@ TEST(ScreenModeTest, ChoosesDepthAndVSyncAndChecksTheMode)
         EXPECT_EQ(c.m_nWantVSync, m.m_nVSync) << what;
         EXPECT_EQ(c.m_nWantCheck, nCheck) << what;
     }
+}
+
+TEST(SoundTableTest, HoldsTheSystemSoundsAndTheDatabaseSoundsAfterTheFirst)
+{
+    const cVector<std::string> oldSounds = g_SystemData.m_vstrSound;
+    const cVector<cEdSound> oldDb = g_Database.m_vSound;
+    g_SystemData.m_vstrSound.clear();
+    for (int i = 0; i < 17; ++i)
+        g_SystemData.m_vstrSound.push_back("wave\\sys" + std::to_string(i) + ".wav");
+    for (int nDb : {0, 1, 3})
+    {
+        g_Database.m_vSound.assign(nDb, cEdSound());
+        for (int k = 0; k < nDb; ++k)
+            g_Database.m_vSound[k].m_strPath = "wave\\db" + std::to_string(k) + ".wav";
+        BuildSoundSlots();
+        ASSERT_EQ(std::max(17, 16 + nDb), g_SoundSlots.Count()) << nDb;
+        EXPECT_EQ(g_SoundSlots.Count(), g_SoundEntries.Count());
+        EXPECT_STREQ("wave\\sys0.wav", g_SoundSlots[0].m_szPath);
+        EXPECT_STREQ("wave\\sys16.wav", g_SoundSlots[16].m_szPath) << "database sound 0 is not loaded";
+        for (int k = 1; k < nDb; ++k)
+            EXPECT_EQ("wave\\db" + std::to_string(k) + ".wav", std::string(g_SoundSlots[16 + k].m_szPath));
+        for (const cSoundSlot& slot : g_SoundSlots)
+            EXPECT_EQ(1, slot.m_nBuffers);
+    }
+    g_SystemData.m_vstrSound = oldSounds;
+    g_Database.m_vSound = oldDb;
+    g_SoundEntries.clear();
+    g_SoundSlots.clear();
 }
 
 class WindowRecordTest : public cTempFolderTest
@@ -146,7 +177,7 @@ template <int N> class cLogScene : public cPlayScene
 public:
     cLogScene() { g_Events.push_back("new " + std::to_string(N)); }
     ~cLogScene() override { g_Events.push_back("delete " + std::to_string(N)); }
-    void SetQuit() override {}
+    void SetQuit() override { g_Events.push_back("quit " + std::to_string(N)); }
     int GetStageFrameRate() const override { return 60; }
     void SetFramesPerSecond(int) override {}
     char* EntryName() override { return m_szName; }
@@ -253,6 +284,65 @@ TEST_F(SceneManagerTest, ANumberWithoutAConstructorGoesBackToTheTitle)
     m_Main.SetScene(9);
     for (int n = 0; n < SCENE_COUNT; ++n)
         EXPECT_EQ(nullptr, m_Main.Scene(n)) << n;
+}
+
+// ---- Closing the window -----------------------------------------------------------------------------
+
+std::mutex g_EndLock;
+std::vector<std::string> g_Ended;
+std::atomic<int> g_nReady{0};
+
+// A worker as the game's are: it runs its queue until WM_QUIT and notes its end.
+unsigned Worker(void* lpName)
+{
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE); // the queue exists from here on
+    ++g_nReady;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+    {
+    }
+    std::lock_guard<std::mutex> g(g_EndLock);
+    g_Ended.push_back(static_cast<const char*>(lpName));
+    return 0;
+}
+
+TEST(CloseWindowTest, ThePauseThreadEndsFirstThenTheWorkersInTheirOrder)
+{
+    g_Events.clear();
+    g_Ended.clear();
+    g_nReady = 0;
+    g_IniSettings.m_nWindowMode = 0;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &DefWindowProcA;
+    wc.lpszClassName = "CloseWindowTest";
+    RegisterClassA(&wc);
+    HWND hWnd =
+        CreateWindowExA(0, "CloseWindowTest", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hWnd);
+    cLogScene<4> scene;
+    g_pGameScene = &scene;
+    static char game[] = "game", pause[] = "pause", result[] = "result", load[] = "load";
+    ASSERT_EQ(1, thGame.Start(&Worker, game));
+    ASSERT_EQ(1, thPause.Start(&Worker, pause));
+    ASSERT_EQ(1, g_ResultThread.Start(&Worker, result));
+    ASSERT_EQ(1, g_StageLoadThread.Start(&Worker, load));
+    while (g_nReady.load() < 4)
+        Sleep(1);
+
+    // While the pause thread runs, the first close only ends it and asks the play scene to end.
+    CloseGameWindow(hWnd);
+    thPause.WaitEnd();
+    EXPECT_TRUE(IsWindow(hWnd));
+    EXPECT_EQ((std::vector<std::string>{"new 4", "quit 4"}), g_Events);
+    EXPECT_EQ((std::vector<std::string>{"pause"}), g_Ended);
+
+    // The second completes it: loader, result, then game thread, and the window goes.
+    CloseGameWindow(hWnd);
+    EXPECT_EQ((std::vector<std::string>{"pause", "load", "result", "game"}), g_Ended);
+    EXPECT_FALSE(IsWindow(hWnd));
+    EXPECT_FALSE(thGame.IsRunning());
+    g_pGameScene = nullptr;
+    UnregisterClassA("CloseWindowTest", nullptr);
 }
 
 } // namespace

@@ -121,6 +121,30 @@ TEST_F(GameRunTest, EscapeEndsTheRunEarlyAndTheExitSaysSo)
     EXPECT_NE(std::string::npos, Report(m_Project).find("Font10 : "));
 }
 
+TEST_F(GameRunTest, RunsOnBothImplementationsInAWindowAndFullScreen)
+{
+    struct cMode
+    {
+        const char* m_pszDirect3D;
+        const char* m_pszWindowMode;
+        const char* m_pszBpp;
+    };
+    const cMode modes[] = {{"1", "1", "0"}, {"1", "0", "16"}, {"0", "0", "16"}, {"0", "0", "0"}};
+    for (const cMode& m : modes)
+    {
+        SetIni(m_Project, "Direct3D", m.m_pszDirect3D);
+        SetIni(m_Project, "WindowMode", m.m_pszWindowMode);
+        SetIni(m_Project, "Bpp", m.m_pszBpp);
+        const cRunResult r = Run(m_Project, "MOSSGROVE_FRAMES=20");
+        const std::string what = std::string("Direct3D=") + m.m_pszDirect3D +
+                                 " WindowMode=" + m.m_pszWindowMode + " Bpp=" + m.m_pszBpp;
+        EXPECT_EQ(0, r.m_nExit) << what << "\n" << r.m_strErr;
+        // DirectDraw keeps glyph caches by default (DD_FontCache=1), whose counts the shutdown reports.
+        if (m.m_pszDirect3D[0] == '0')
+            EXPECT_NE(std::string::npos, Report(m_Project).find("Font10 : ")) << what;
+    }
+}
+
 TEST_F(GameRunTest, FullScreenLeavesWindowDatAlone)
 {
     SetIni(m_Project, "WindowMode", "0");

@@ -2,6 +2,8 @@
 
 #include "common/logs.h"
 
+#include <cstring>
+
 namespace
 {
 
@@ -33,6 +35,17 @@ bool EndFirstGame(HWND hFirst)
 }
 
 } // namespace
+
+bool IsGameProgram(const char* pszPath)
+{
+    HMODULE hModule = LoadLibraryExA(pszPath, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!hModule)
+        return false;
+    char text[16] = {};
+    const int n = LoadStringA(reinterpret_cast<HINSTANCE>(hModule), 1, text, sizeof text);
+    FreeLibrary(hModule);
+    return n == 4 && std::strcmp(text, "GAME") == 0;
+}
 
 bool CheckSecondCopy(HANDLE* phMutex)
 {

@@ -1,6 +1,7 @@
 // The real Game, headless on the null host, on a copy of the default project: each run has its own
 // project copy and runtime folder, ends by the frame count (or earlier, by a key or an answer), and
 // is judged by its exit code, its standard error and the files it leaves.
+#include "game/shell/second_copy.h"
 #include "testsupport/temp_folder.h"
 
 #include <windows.h>
@@ -198,6 +199,16 @@ TEST_F(GameRunTest, ASecondCopyAnsweredNoEndsAndTheFirstPlaysOn)
     EXPECT_EQ(2, r.m_nExit) << r.m_strErr;
     EXPECT_EQ(std::string::npos, r.m_strErr.find("unanswered")) << r.m_strErr;
     EXPECT_EQ(std::string::npos, Report(second).find("Font10"));
+}
+
+TEST(GameProgramTest, OnlyAProgramMarkedAsAGameIsOne)
+{
+    EXPECT_TRUE(IsGameProgram(MG_GAME_PROGRAM));
+    // This test program carries no resources; a missing file is no program.
+    char self[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameA(nullptr, self, sizeof self), 0u);
+    EXPECT_FALSE(IsGameProgram(self));
+    EXPECT_FALSE(IsGameProgram("no_such_program"));
 }
 
 // The editor's side of the notices: a window of its class and title in this test program.

@@ -138,7 +138,10 @@ int cGameMain::RestoreSurfaces()
         return 1;
     if (g_PrimarySD.m_lpDD->m_lpSurface->IsLost() != DDERR_SURFACELOST)
         return 1;
-    return DDRestore() ? 1 : 0;
+    // A primary still lost after the restore (another program holds the display) cannot be drawn on.
+    if (!DDRestore())
+        return 0;
+    return g_PrimarySD.m_lpDD->m_lpSurface->IsLost() == DDERR_SURFACELOST ? 0 : 1;
 }
 
 void cGameMain::UpdateInput(cVector<cInput>& inputs)

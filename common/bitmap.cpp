@@ -19,11 +19,18 @@ RGBTRIPLE g_LibTransColour24;
 namespace
 {
 
-// The load failures the user is told of. Until the message boxes of the library exist they go to the
-// error log, with the same texts.
+LoadErrorRoute g_pfnLoadErrorRoute = nullptr;
+
+// The load failures the user is told of: the error log, and the program's box when it set one.
 void ShowLoadError(const char* pszFormat, const char* pszPath)
 {
     WriteErrorLogF(pszFormat, pszPath);
+    if (g_pfnLoadErrorRoute)
+    {
+        char text[1024];
+        std::snprintf(text, sizeof text, pszFormat, pszPath);
+        g_pfnLoadErrorRoute(text);
+    }
 }
 
 const char kCannotRead[] = "%s が読み込めません！";
@@ -444,4 +451,11 @@ void SetMaskColour(const BYTE* pColour)
 void SetTransparentColour24(const BYTE* pColour)
 {
     g_LibTransColour24 = RGBTRIPLE{pColour[0], pColour[1], pColour[2]};
+}
+
+LoadErrorRoute SetLoadErrorRoute(LoadErrorRoute pfnRoute)
+{
+    const LoadErrorRoute pfnOld = g_pfnLoadErrorRoute;
+    g_pfnLoadErrorRoute = pfnRoute;
+    return pfnOld;
 }

@@ -78,6 +78,10 @@ void DrawTextF(cBitmap& bitmap, int x, int y, const char* lpFormat, ...) MG_PRIN
 
 // The 256 colour-table entries (blue, green, red, reserved) of a BMP file into pOut (1024 bytes).
 bool LoadPalette(BYTE* pOut, const char* lpPath);
+// How a program shows a picture that cannot be loaded besides the error log (the game's error box);
+// null: the log only. Returns the route set before.
+typedef void (*LoadErrorRoute)(const char* pszText);
+LoadErrorRoute SetLoadErrorRoute(LoadErrorRoute pfnRoute);
 bool LoadLibraryPalette(const char* lpPath);
 
 // The library palette and the colours that make pictures transparent.

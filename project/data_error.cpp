@@ -7,9 +7,23 @@
 
 #include <string>
 
+namespace
+{
+DataErrorRoute g_pfnDataErrorRoute = nullptr;
+} // namespace
+
+DataErrorRoute SetDataErrorRoute(DataErrorRoute pfnRoute)
+{
+    const DataErrorRoute pfnOld = g_pfnDataErrorRoute;
+    g_pfnDataErrorRoute = pfnRoute;
+    return pfnOld;
+}
+
 void ReportDataError(const char* pszText)
 {
     WriteReport("%s", pszText != nullptr ? pszText : "");
+    if (g_pfnDataErrorRoute)
+        g_pfnDataErrorRoute(pszText != nullptr ? pszText : "");
 }
 
 void ReportLoadFailure(const char* pszPath)

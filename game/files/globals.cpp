@@ -8,7 +8,7 @@
 #include "project/build_settings.h"
 
 cWindowList g_WindowList;
-cWndBase g_MainWnd;
+cTopWnd g_MainWnd;
 cThread thGame;
 cThread thPause;
 cThread g_ResultThread;

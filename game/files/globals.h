@@ -34,7 +34,7 @@
 inline constexpr int STORY_SLOT_COUNT = 99;
 
 extern cWindowList g_WindowList;
-extern cWndBase g_MainWnd;
+extern cTopWnd g_MainWnd;
 extern cThread thGame;
 extern cThread thPause;
 extern cThread g_ResultThread;

@@ -2,6 +2,7 @@
 // vertical blank and the "video" memory budget.
 #include "dx/dx_common.h"
 #include "dx/dx_present.h"
+#include "host/headless.h"
 
 #include "kernel/clock.h"
 #include "kernel/thread_state.h"
@@ -65,6 +66,13 @@ void PresentToHost(HWND hWnd, const DWORD* pPixels, LONG nWidth, LONG nHeight, b
         p->PresentFrame(hWnd, pPixels, nWidth, nHeight, bFullScreen);
         return;
     }
+    if (HeadlessRunActive())
+    {
+        // A headless run keeps no frames for tests; it counts them and may end the program.
+        g.unlock();
+        HeadlessFrame(hWnd, pPixels, nWidth, nHeight);
+        return;
+    }
     cPresentedFrame& f = k.m_Frames[hWnd];
     f.nWidth = nWidth;
     f.nHeight = nHeight;
@@ -106,6 +114,19 @@ bool ClientRectOnScreen(HWND hWnd, RECT& rcScreen)
         return p->GetClientRectOnScreen(hWnd, rcScreen);
     }
     auto it = k.m_ClientRects.find(hWnd);
+    if (it == k.m_ClientRects.end() && HeadlessRunActive())
+    {
+        // A whole program runs: its window lies where the window manager put it.
+        g.unlock();
+        RECT rc;
+        if (!GetClientRect(hWnd, &rc))
+            return false;
+        POINT a{rc.left, rc.top}, b{rc.right, rc.bottom};
+        ClientToScreen(hWnd, &a);
+        ClientToScreen(hWnd, &b);
+        rcScreen = RECT{a.x, a.y, b.x, b.y};
+        return true;
+    }
     rcScreen = it != k.m_ClientRects.end() ? it->second : RECT{0, 0, 640, 480};
     return true;
 }

@@ -1,6 +1,8 @@
 // The host in use and the start of a program.
 #include "host/host.h"
 
+#include "host/headless.h"
+
 #include <platform_startup.h>
 
 #include <atomic>
@@ -50,7 +52,8 @@ BOOL PlatformStartup(int nHost)
 {
     PlatformShowCommand(); // taken before anything can start another program
     const char* forced = std::getenv("MOSSGROVE_HOST");
-    if (forced && std::strcmp(forced, "null") == 0)
+    // A headless run has no display by definition.
+    if (plat::StartHeadlessRun() || (forced && std::strcmp(forced, "null") == 0))
         nHost = PLATFORM_HOST_NULL;
     if (nHost == PLATFORM_HOST_NULL)
     {

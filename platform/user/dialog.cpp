@@ -5,6 +5,7 @@
 // window's extra bytes at DWLP_DLGPROC and its answers at DWLP_MSGRESULT, as on Windows.
 #include "kernel/handle_table.h"
 #include "user/control_support.h"
+#include "host/headless.h"
 #include "user/dialog_manager.h"
 #include "user/resource_set.h"
 
@@ -325,6 +326,7 @@ INT_PTR RunModalDialog(HWND hDlg, HWND hOwner)
         if (GetActiveWindow() != hDlg)
             SetActiveWindow(hDlg);
     }
+    HeadlessModalStarted(hDlg);
     bool bQuit = false;
     WPARAM quitCode = 0;
     while (!st->m_bEnded && IsWindow(hDlg))
@@ -432,6 +434,7 @@ INT_PTR DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndPar
     HWND hDlg = plat::CreateDialogFromTemplate(hInstance, t, hOwner, lpDialogFunc, dwInitParam);
     if (!hDlg)
         return -1;
+    plat::NoteModalTemplate(lpTemplateName);
     return plat::RunModalDialog(hDlg, hOwner);
 }
 

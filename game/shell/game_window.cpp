@@ -1,0 +1,415 @@
+#include "game/shell/game_window.h"
+
+#include "common/file_dialogs.h"
+#include "common/logs.h"
+#include "common/message_box.h"
+#include "game/draw/draw.h"
+#include "game/draw/sound.h"
+#include "game/files/globals.h"
+#include "game/shell/game_main.h"
+#include "game/shell/game_services.h"
+#include "game/shell/ini_settings.h"
+
+#include <wincrt.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+std::atomic<int> g_bStartedByEditor{0};
+std::atomic<unsigned char> g_bInitDone{0};
+std::atomic<int> g_bAppActive{0};
+std::atomic<int> g_bDialogDone{0};
+std::atomic<int> g_bDialogResult{0};
+std::atomic<int> g_bNameEntryDone{0};
+cWindowRecord g_WindowRecord;
+cGameServices g_GameServices;
+
+// ---- Window.dat ------------------------------------------------------------------------------------
+
+cWindowRecord::cWindowRecord()
+{
+    Register(g_nCurrentVersion);
+}
+
+void cWindowRecord::RegisterMembers(int)
+{
+    ClearMembers();
+    AddInt(&m_nX);
+    AddInt(&m_nY);
+    AddInt(&m_nWidth);
+    AddInt(&m_nHeight);
+    AddInt(&m_bMaximized);
+}
+
+int cWindowRecord::Read(const char* pszPath)
+{
+    // The file is five numbers in the common framing, 32 bytes; anything else (a cut or foreign
+    // file) keeps the placement the window has.
+    FILE* f = win_fopen(pszPath, "rb");
+    if (!f)
+        return 0;
+    unsigned char bytes[33] = {};
+    const size_t n = std::fread(bytes, 1, sizeof bytes, f);
+    std::fclose(f);
+    auto at = [&](int i)
+    {
+        return static_cast<int32_t>(bytes[i] | (bytes[i + 1] << 8) | (bytes[i + 2] << 16) |
+                                    (static_cast<uint32_t>(bytes[i + 3]) << 24));
+    };
+    if (n != 32 || at(4) != 5 || at(28) != 0 || at(0) <= 0 || at(0) > g_nCurrentVersion)
+        return 0;
+    cWindowRecord read;
+    if (!read.Load(pszPath))
+        return 0;
+    auto clamp = [](int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); };
+    m_nX = clamp(read.m_nX, 0, GetSystemMetrics(SM_CXFULLSCREEN));
+    m_nY = clamp(read.m_nY, 0, GetSystemMetrics(SM_CYFULLSCREEN));
+    // The client size within the window's own limits (100 x 100 to 640 x 480).
+    m_nWidth = clamp(read.m_nWidth, 100, 640);
+    m_nHeight = clamp(read.m_nHeight, 100, 480);
+    m_bMaximized = read.m_bMaximized ? 1 : 0;
+    return 1;
+}
+
+// ---- Notices to the editor --------------------------------------------------------------------------
+
+namespace
+{
+
+void SendNotice(ULONG_PTR dwKind, int32_t nValue)
+{
+    HWND hEditor = FindWindowA("Mossgrove_Editor", "モスグローブ");
+    if (!hEditor)
+        return;
+    int32_t value = nValue;
+    COPYDATASTRUCT cds;
+    cds.dwData = dwKind;
+    cds.cbData = sizeof value;
+    cds.lpData = &value;
+    SendMessageA(hEditor, WM_COPYDATA, reinterpret_cast<WPARAM>(g_MainWnd.m_hWnd),
+                 reinterpret_cast<LPARAM>(&cds));
+}
+
+void ReportMissingService(const char* pszWhat)
+{
+    WriteReport("%s はこのプログラムにありません。", pszWhat);
+}
+
+} // namespace
+
+void NotifyEditorStart()
+{
+    SendNotice(1, 1);
+}
+
+void NotifyEditorEnd(int nValue)
+{
+    SendNotice(0, nValue);
+}
+
+// ---- Requests -------------------------------------------------------------------------------------
+
+namespace
+{
+
+bool IsReplayName(const char* pszPath)
+{
+    const char* name = std::strrchr(pszPath, '\\');
+    name = name ? name + 1 : pszPath;
+    const char* dot = std::strrchr(name, '.');
+    if (!dot || std::strlen(dot + 1) < 5)
+        return false;
+    const std::string ext(dot + 1, 5);
+    return lstrcmpiA(ext.c_str(), "quib_") == 0;
+}
+
+void OnNameEntry(HWND hWnd)
+{
+    DDSetDialogMode(1);
+    SuspendWorkerThreads();
+    if (g_GameServices.pfnRunNameEntry)
+        g_GameServices.pfnRunNameEntry(hWnd);
+    else
+        ReportMissingService("名前入力");
+    DDSetDialogMode(0);
+    ResumeWorkerThreads();
+    g_bNameEntryDone = 1;
+}
+
+bool LoadReplay(HWND hWnd, const char* pszPath)
+{
+    if (!g_GameServices.pfnLoadReplayFile)
+    {
+        ReportMissingService("リプレイの読み込み");
+        return false;
+    }
+    if (!g_GameServices.pfnLoadReplayFile(pszPath))
+    {
+        PostMessageA(hWnd, WM_CLOSE, 0, 0);
+        return true;
+    }
+    g_Progress.m_strStagePath = pszPath;
+    return true;
+}
+
+void OnLoadStage(HWND hWnd)
+{
+    const bool bEnglish = g_IniSettings.m_nEnglish != 0;
+    char path[MAX_PATH] = {};
+    DDSetDialogMode(1);
+    const int bChosen = ChooseOpenFiles(
+        hWnd, path, sizeof path, "data\\vexa\\", bEnglish ? "Load stage file" : "ステージファイルの読み込み",
+        "StageFile ( *.vexa_*;*.quib_* )\0*.vexa_*;*.quib_*\0\0", "vexa_*;quib_*", false, nullptr);
+    DDSetDialogMode(0);
+    int bResult = 0;
+    if (bChosen)
+    {
+        if (IsReplayName(path))
+        {
+            // A replay chosen here plays as a replay: the stage loader would call it damaged.
+            if (LoadReplay(hWnd, path))
+            {
+                g_GameMain.m_nGameMode = 3;
+                g_GameMain.m_nLastTitleMenuKind = 4;
+                if (g_GameServices.pfnReplayRankingOn)
+                    g_GameMain.m_nRankingOn = g_GameServices.pfnReplayRankingOn();
+                bResult = 1;
+            }
+        }
+        else if (g_GameServices.pfnStartNewGame)
+        {
+            if (!g_GameServices.pfnStartNewGame(path, 0))
+                PostMessageA(hWnd, WM_CLOSE, 0, 0);
+            bResult = 1;
+        }
+        else
+            ReportMissingService("ステージの開始");
+    }
+    g_bDialogResult = bResult;
+    g_bDialogDone = 1;
+}
+
+void OnLoadReplay(HWND hWnd)
+{
+    const bool bEnglish = g_IniSettings.m_nEnglish != 0;
+    char path[MAX_PATH] = {};
+    DDSetDialogMode(1);
+    const int bChosen = ChooseOpenFiles(hWnd, path, sizeof path, "user_data\\quib",
+                                        bEnglish ? "Load replay file" : "リプレイファイルの読み込み",
+                                        "ReplayFile ( *.quib_* )\0*.quib_*\0\0", "quib_*", false, nullptr);
+    DDSetDialogMode(0);
+    g_bDialogResult = bChosen && LoadReplay(hWnd, path) ? 1 : 0;
+    g_bDialogDone = 1;
+}
+
+void OnSaveReplay(HWND hWnd, WPARAM wParam)
+{
+    char path[MAX_PATH] = {};
+    int bResult = 0;
+    if (!g_GameServices.pfnSaveReplayDialog || !g_GameServices.pfnSaveReplayFile)
+        ReportMissingService("リプレイの保存");
+    else if (g_GameServices.pfnSaveReplayDialog(hWnd, path, g_Progress.m_strStageName.c_str()))
+    {
+        // A failed save is shown and play goes on: closing would lose the stage being played too.
+        if (g_GameServices.pfnSaveReplayFile(wParam == 1 ? 1 : 0, path))
+            bResult = 1;
+        else
+            ErrorBox("%s の保存に失敗しました！", path);
+    }
+    g_bDialogResult = bResult;
+    g_bDialogDone = 1;
+}
+
+void OnSound(WPARAM wParam)
+{
+    if (g_SoundEntries.empty())
+        return;
+    // The checked access reports a bad number and asks the game to close; entry 0 sounds instead.
+    PlaySoundEffect(&g_SoundEntries.At(static_cast<int>(wParam)), 0);
+}
+
+void OnMusic(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam > 4)
+        return;
+    const int nSlot = static_cast<int>(wParam);
+    int nMusic = 0;
+    int bLoop = 1;
+    if (nSlot < 4)
+    {
+        nMusic = g_SystemData.m_vnBgm.empty() ? 0 : g_SystemData.m_vnBgm.At(nSlot);
+        bLoop = g_SystemData.m_bbBgmLoop.empty() ? 1 : g_SystemData.m_bbBgmLoop.At(nSlot);
+        if (nMusic == 0)
+        {
+            g_Music.Stop();
+            return;
+        }
+    }
+    else
+    {
+        // The stage's music is remembered in the progress record (its music number and loop flag).
+        nMusic = static_cast<int>(lParam);
+        g_Progress.m_nMessageValue = nMusic;
+        bLoop = g_Progress.m_nMusicAction;
+    }
+    if (g_Database.m_vBgm.empty())
+        return;
+    g_Music.SetSong(nSlot, g_Database.m_vBgm.At(nMusic).m_strPath.c_str());
+    if (nSlot == 4 && nMusic == 0)
+    {
+        g_Music.Stop();
+        return;
+    }
+    g_Music.Play(0, nSlot, bLoop, 0, 1);
+}
+
+} // namespace
+
+// ---- Closing --------------------------------------------------------------------------------------
+
+void CloseGameWindow(HWND hWnd)
+{
+    // The threads are ended below; a thread held by the name-entry dialog could not see its quit.
+    if (WorkerThreadsSuspended())
+        ResumeWorkerThreads();
+    if (g_IniSettings.m_nWindowMode != 0 && g_bInitDone.load() && !IsIconic(hWnd))
+    {
+        RECT rc{0, 0, 0, 0};
+        GetWindowRect(hWnd, &rc);
+        g_WindowRecord.m_nX = rc.left;
+        g_WindowRecord.m_nY = rc.top;
+        g_WindowRecord.m_nWidth = g_MainWnd.m_rcClient.right - g_MainWnd.m_rcClient.left;
+        g_WindowRecord.m_nHeight = g_MainWnd.m_rcClient.bottom - g_MainWnd.m_rcClient.top;
+        g_WindowRecord.m_bMaximized = IsZoomed(hWnd) ? 1 : 0;
+        g_WindowRecord.Save(kWindowRecordPath);
+    }
+    if (thPause.IsRunning())
+    {
+        WriteErrorLog("WM_CLOSE thPause.m_hThread");
+        if (cPlayScene* pPlay = g_pGameScene.load())
+            pPlay->SetQuit();
+        PostThreadMessageA(thPause.GetThreadId(), WM_QUIT, 0, 0);
+        return;
+    }
+    WriteErrorLog("WM_CLOSE 成功！");
+    g_Music.Stop();
+    g_StageLoadThread.Quit();
+    thPause.Quit();
+    g_ResultThread.Quit();
+    WriteErrorLog("thPause.Exit()");
+    thGame.Quit();
+    WriteErrorLog("thGame.Exit()");
+    DestroyWindow(hWnd);
+}
+
+// ---- The window procedure -------------------------------------------------------------------------
+
+LRESULT CALLBACK GameWndThunk(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    return GameWndProc(hWnd, uMsg, wParam, lParam);
+}
+
+LRESULT GameWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    const bool bDirect3D = g_DDConfig.m_bDirect3D != 0;
+    switch (uMsg)
+    {
+        case WM_CREATE:
+            g_MainWnd.m_hWnd = hWnd;
+            g_MainWnd.m_bReady = 1;
+            return 0;
+        case WM_DESTROY:
+            WriteErrorLog("WM_DESTROY");
+            g_MainWnd.m_hWnd = nullptr;
+            g_DDConfig.m_hWnd = nullptr;
+            if (g_bStartedByEditor.load())
+                NotifyEditorEnd(1);
+            PostQuitMessage(0);
+            return 0;
+        case WM_MOVE:
+        {
+            RECT rc{0, 0, 0, 0};
+            ::GetClientRect(hWnd, &rc);
+            POINT a{rc.left, rc.top}, b{rc.right, rc.bottom};
+            ClientToScreen(hWnd, &a);
+            ClientToScreen(hWnd, &b);
+            g_ClientRect = RECT{a.x, a.y, b.x, b.y};
+            return 0;
+        }
+        case WM_SIZE:
+            g_MainWnd.m_hWnd = hWnd;
+            g_MainWnd.RefreshLayout();
+            return 0;
+        case WM_PAINT:
+            if (bDirect3D)
+                break;
+            {
+                PAINTSTRUCT ps;
+                BeginPaint(hWnd, &ps);
+                if (g_bInitDone.load() && g_PrimarySD.m_lpDD && g_PrimarySD.m_lpDD->m_lpSurface &&
+                    g_BackBufferSD.m_lpDD && g_BackBufferSD.m_lpDD->m_lpSurface)
+                {
+                    RECT rc = g_ClientRect;
+                    g_PrimarySD.m_lpDD->m_lpSurface->Blt(&rc, g_BackBufferSD.m_lpDD->m_lpSurface, nullptr,
+                                                         DDBLT_WAIT, nullptr);
+                }
+                EndPaint(hWnd, &ps);
+            }
+            return 0;
+        case WM_CLOSE:
+            CloseGameWindow(hWnd);
+            return 0;
+        case WM_ACTIVATEAPP:
+            if (!g_bAppActive.load() && wParam && bDirect3D && g_DDConfig.m_nWindowMode == 0)
+                SendMessageA(hWnd, WM_GAME_RESET_DEVICE, 0, 0);
+            g_bAppActive = static_cast<int>(wParam);
+            return 0;
+        case WM_GETMINMAXINFO:
+            if (bDirect3D)
+                break;
+            g_MainWnd.FillMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
+            return 0;
+        case WM_KEYDOWN:
+            if (wParam == VK_ESCAPE)
+                PostMessageA(hWnd, WM_CLOSE, 0, 0);
+            return 0;
+        case WM_COMMAND:
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+            return 0;
+        case WM_PALETTECHANGED:
+            if (reinterpret_cast<HWND>(wParam) == hWnd)
+                return 0;
+            [[fallthrough]];
+        case WM_QUERYNEWPALETTE:
+            if (!bDirect3D && lpDDPalette && g_PrimarySD.m_lpDD && g_PrimarySD.m_lpDD->m_lpSurface)
+                g_PrimarySD.m_lpDD->m_lpSurface->SetPalette(lpDDPalette);
+            return 0;
+        case WM_GAME_NAME_ENTRY:
+            OnNameEntry(hWnd);
+            return 0;
+        case WM_GAME_LOAD_STAGE:
+            OnLoadStage(hWnd);
+            return 0;
+        case WM_GAME_LOAD_REPLAY:
+            OnLoadReplay(hWnd);
+            return 0;
+        case WM_GAME_SAVE_REPLAY:
+            OnSaveReplay(hWnd, wParam);
+            return 0;
+        case WM_GAME_SOUND:
+            OnSound(wParam);
+            return 0;
+        case WM_GAME_MUSIC:
+            OnMusic(wParam, lParam);
+            return 0;
+        case WM_GAME_RESET_DEVICE:
+            DDRestoreSurface();
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}

@@ -1,0 +1,302 @@
+// The real Game, headless on the null host, on a copy of the default project: each run has its own
+// project copy and runtime folder, ends by the frame count (or earlier, by a key or an answer), and
+// is judged by its exit code, its standard error and the files it leaves.
+#include "game/shell/second_copy.h"
+#include "testsupport/temp_folder.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct cRunResult
+{
+    int m_nExit = -1;
+    std::string m_strErr;
+};
+
+class GameRunTest : public cTempFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        cTempFolderTest::SetUp();
+        m_Runtime = Folder() / "run";
+        fs::create_directory(m_Runtime);
+        fs::permissions(m_Runtime, fs::perms::owner_all, fs::perm_options::replace);
+        m_Project = CopyProject("game");
+    }
+
+    fs::path CopyProject(const std::string& name)
+    {
+        const fs::path to = Folder() / name;
+        fs::copy(MG_DEFAULT_PROJECT_DIR, to, fs::copy_options::recursive);
+        return to;
+    }
+
+    // Runs Game in the folder with the environment settings (NAME=value ...) and the arguments.
+    cRunResult Run(const fs::path& project, const std::string& env, const std::string& args = "",
+                   bool bOwnRuntime = true)
+    {
+        const fs::path out = project / "run_out.txt", err = project / "run_err.txt",
+                       rc = project / "run_rc.txt";
+        const std::string runtime = bOwnRuntime ? "XDG_RUNTIME_DIR='" + m_Runtime.string() + "'" : "";
+        const std::string cmd = "cd '" + project.string() + "' && env " + runtime +
+                                " MOSSGROVE_HOST=null MOSSGROVE_ANSWERS='" + m_strAnswers + "' " + env +
+                                " '" + MG_GAME_PROGRAM + "' " + args + " >'" + out.string() + "' 2>'" +
+                                err.string() + "'; echo $? >'" + rc.string() + "'";
+        const int status = std::system(cmd.c_str());
+        cRunResult r;
+        EXPECT_EQ(0, status) << cmd;
+        r.m_nExit = std::atoi(Slurp(rc).c_str());
+        r.m_strErr = Slurp(err);
+        return r;
+    }
+
+    std::string Report(const fs::path& project) const { return Slurp(project / "Report_Game.txt"); }
+
+    void SetIni(const fs::path& project, const std::string& key, const std::string& value)
+    {
+        std::string ini = Slurp(project / "System.ini");
+        const size_t at = ini.find(key + "=");
+        ASSERT_NE(std::string::npos, at) << key;
+        const size_t end = ini.find('\n', at);
+        ini.replace(at, end - at, key + "=" + value);
+        std::ofstream(project / "System.ini", std::ios::binary) << ini;
+    }
+
+    fs::path m_Runtime;
+    fs::path m_Project;
+    // The default project has no data folder yet: every run is asked to make it from "default".
+    std::string m_strAnswers = U8(u8"デフォルトデータ作成の確認=YES");
+};
+
+TEST_F(GameRunTest, PlaysItsFramesAndEndsInOrder)
+{
+    const cRunResult r =
+        Run(m_Project, "MOSSGROVE_FRAMES=30 MOSSGROVE_SHOT=last.bmp MOSSGROVE_SHOT_EVERY=10");
+    EXPECT_EQ(0, r.m_nExit) << r.m_strErr;
+    const std::string report = Report(m_Project);
+    EXPECT_NE(std::string::npos, report.find("App : ver 779")) << report;
+    EXPECT_NE(std::string::npos, report.find("OS : ")) << report;
+    // The glyph counts are the shutdown's first lines: the run ended through WM_CLOSE and UnInitGame.
+    EXPECT_NE(std::string::npos, report.find("Font10 : ")) << report;
+    // The default project opens a window: its placement is kept for the next start.
+    const std::string placement = Slurp(m_Project / "user_data" / "Window.dat");
+    ASSERT_EQ(32u, placement.size());
+    EXPECT_EQ(std::string("\x0b\x03\0\0\x05\0\0\0", 8), placement.substr(0, 8));
+    // The frames as pictures: the last one and every tenth.
+    for (const char* name : {"last.bmp", "last_000010.bmp", "last_000030.bmp"})
+        EXPECT_EQ(54u + 640u * 480u * 3u, Slurp(m_Project / name).size()) << name;
+}
+
+TEST_F(GameRunTest, EscapeEndsTheRunEarlyAndTheExitSaysSo)
+{
+    const cRunResult r = Run(m_Project, "MOSSGROVE_FRAMES=2000 MOSSGROVE_KEYS=5:ESCAPE");
+    EXPECT_EQ(2, r.m_nExit) << r.m_strErr;
+    EXPECT_NE(std::string::npos, r.m_strErr.find("ended after")) << r.m_strErr;
+    // Escape closes the window, so the end is the ordinary one.
+    EXPECT_NE(std::string::npos, Report(m_Project).find("Font10 : "));
+}
+
+TEST_F(GameRunTest, RunsOnBothImplementationsInAWindowAndFullScreen)
+{
+    struct cMode
+    {
+        const char* m_pszDirect3D;
+        const char* m_pszWindowMode;
+        const char* m_pszBpp;
+    };
+    const cMode modes[] = {{"1", "1", "0"}, {"1", "0", "16"}, {"0", "0", "16"}, {"0", "0", "0"}};
+    for (const cMode& m : modes)
+    {
+        SetIni(m_Project, "Direct3D", m.m_pszDirect3D);
+        SetIni(m_Project, "WindowMode", m.m_pszWindowMode);
+        SetIni(m_Project, "Bpp", m.m_pszBpp);
+        const cRunResult r = Run(m_Project, "MOSSGROVE_FRAMES=20");
+        const std::string what = std::string("Direct3D=") + m.m_pszDirect3D +
+                                 " WindowMode=" + m.m_pszWindowMode + " Bpp=" + m.m_pszBpp;
+        EXPECT_EQ(0, r.m_nExit) << what << "\n" << r.m_strErr;
+        // DirectDraw keeps glyph caches by default (DD_FontCache=1), whose counts the shutdown reports.
+        if (m.m_pszDirect3D[0] == '0')
+            EXPECT_NE(std::string::npos, Report(m_Project).find("Font10 : ")) << what;
+    }
+}
+
+TEST_F(GameRunTest, FullScreenLeavesWindowDatAlone)
+{
+    SetIni(m_Project, "WindowMode", "0");
+    const cRunResult r = Run(m_Project, "MOSSGROVE_FRAMES=10");
+    EXPECT_EQ(0, r.m_nExit) << r.m_strErr;
+    EXPECT_FALSE(fs::exists(m_Project / "user_data" / "Window.dat"));
+}
+
+TEST_F(GameRunTest, CommandLineStagesThatCannotBeLoadedFallBackToTheTitle)
+{
+    struct cCase
+    {
+        std::string m_strArg;
+        std::string m_strReported;
+    };
+    const std::string overlong(300, 'a');
+    const cCase cases[] = {
+        {"data\\\\vexa\\\\none.vexa_779", "「data\\vexa\\none.vexa_779」の読み込みに失敗しました！"},
+        {overlong, "「" + std::string(259, 'a') + "」の読み込みに失敗しました！"},
+    };
+    for (const cCase& c : cases)
+    {
+        const cRunResult r = Run(m_Project, "MOSSGROVE_FRAMES=10", c.m_strArg);
+        EXPECT_EQ(0, r.m_nExit) << r.m_strErr;
+        EXPECT_NE(std::string::npos, Report(m_Project).find(c.m_strReported)) << c.m_strArg << "\n"
+                                                                              << Report(m_Project);
+    }
+}
+
+TEST_F(GameRunTest, ASecondCopyAnsweredNoEndsAndTheFirstPlaysOn)
+{
+    const fs::path second = CopyProject("second");
+    std::atomic<bool> bFirstDone{false};
+    cRunResult first;
+    std::thread t(
+        [&]
+        {
+            first = Run(m_Project, "MOSSGROVE_FRAMES=150");
+            bFirstDone = true;
+        });
+    // The first holds the mutex once it has started; its report file appears before that.
+    for (int i = 0; i < 200 && !fs::exists(m_Project / "Report_Game.txt"); ++i)
+        std::this_thread::yield(), std::system("sleep 0.02");
+    std::system("sleep 0.5");
+    m_strAnswers += U8(u8";二重起動=NO");
+    const cRunResult r = Run(second, "MOSSGROVE_FRAMES=10");
+    EXPECT_FALSE(bFirstDone.load()) << "the first copy must still run while the second asks";
+    t.join();
+    EXPECT_EQ(0, first.m_nExit) << first.m_strErr;
+    // The second ended before its frames, having shown nothing but the question.
+    EXPECT_EQ(2, r.m_nExit) << r.m_strErr;
+    EXPECT_EQ(std::string::npos, r.m_strErr.find("unanswered")) << r.m_strErr;
+    EXPECT_EQ(std::string::npos, Report(second).find("Font10"));
+}
+
+TEST(GameProgramTest, OnlyAProgramMarkedAsAGameIsOne)
+{
+    EXPECT_TRUE(IsGameProgram(MG_GAME_PROGRAM));
+    // This test program carries no resources; a missing file is no program.
+    char self[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameA(nullptr, self, sizeof self), 0u);
+    EXPECT_FALSE(IsGameProgram(self));
+    EXPECT_FALSE(IsGameProgram("no_such_program"));
+}
+
+// The editor's side of the notices: a window of its class and title in this test program.
+struct cNotice
+{
+    ULONG_PTR m_dwKind;
+    int32_t m_nValue;
+    bool operator==(const cNotice& o) const { return m_dwKind == o.m_dwKind && m_nValue == o.m_nValue; }
+};
+std::vector<cNotice> g_Notices;
+
+LRESULT CALLBACK EditorProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_COPYDATA)
+    {
+        const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        int32_t value = -1;
+        if (cds->cbData == sizeof value)
+            std::memcpy(&value, cds->lpData, sizeof value);
+        g_Notices.push_back(cNotice{cds->dwData, value});
+        return 1;
+    }
+    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
+
+class GameNoticeTest : public GameRunTest
+{
+protected:
+    void SetUp() override
+    {
+        GameRunTest::SetUp();
+        g_Notices.clear();
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = &EditorProc;
+        wc.lpszClassName = "Mossgrove_Editor";
+        RegisterClassA(&wc);
+        m_hEditor = CreateWindowExA(0, "Mossgrove_Editor", "モスグローブ", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                    nullptr, nullptr, nullptr);
+        ASSERT_NE(nullptr, m_hEditor);
+    }
+    void TearDown() override
+    {
+        DestroyWindow(m_hEditor);
+        UnregisterClassA("Mossgrove_Editor", nullptr);
+        GameRunTest::TearDown();
+    }
+    // Started as the editor starts a test play (SW_SHOW), in this program's runtime folder so that
+    // the game finds the window; the notices arrive while this thread pumps.
+    cRunResult RunAsTestPlay(const std::string& env)
+    {
+        std::atomic<bool> bDone{false};
+        cRunResult r;
+        std::thread t(
+            [&]
+            {
+                r = Run(m_Project, "MOSSGROVE_SHOW_COMMAND=5 " + env, "", false);
+                bDone = true;
+            });
+        while (!bDone.load())
+        {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+            Sleep(1);
+        }
+        t.join();
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        return r;
+    }
+    HWND m_hEditor = nullptr;
+};
+
+TEST_F(GameNoticeTest, ATestPlayTellsTheEditorOfItsStartAndEnd)
+{
+    const cRunResult r = RunAsTestPlay("MOSSGROVE_FRAMES=10");
+    EXPECT_EQ(0, r.m_nExit) << r.m_strErr;
+    EXPECT_EQ((std::vector<cNotice>{{1, 1}, {0, 1}}), g_Notices);
+}
+
+TEST_F(GameNoticeTest, AFailedStartUpSendsTheFailureValue)
+{
+    // Without "default" the data folder cannot be made: the start-up ends after its message.
+    fs::remove_all(m_Project / "default");
+    const cRunResult r = RunAsTestPlay("MOSSGROVE_FRAMES=10");
+    EXPECT_NE(std::string::npos, r.m_strErr.find("unanswered")) << r.m_strErr;
+    EXPECT_EQ((std::vector<cNotice>{{1, 1}, {0, 0}}), g_Notices);
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+// The headless run of a whole program on the null host, chosen by the environment:
+//   MOSSGROVE_FRAMES=n        after the n-th presented frame the window that showed it gets WM_CLOSE,
+//                             so the program ends by its own orderly path
+//   MOSSGROVE_WATCHDOG=s      a run still going s seconds after start-up is ended (default 60 + n / 30)
+//   MOSSGROVE_KEYS=f:KEY,...  KEY (a virtual-key name such as RETURN, ESCAPE, LEFT, Z, or a number) is
+//                             pressed at frame f and released two frames later
+//   MOSSGROVE_ANSWERS=w=B;... a dialog or message box whose caption is w, or whose template is #w, is
+//                             answered with button B (OK, CANCEL, YES, NO or a control number); any
+//                             other gets its default button after its caption and texts went to stderr
+//   MOSSGROVE_SHOT=file.bmp   the last frame written there at the end
+//   MOSSGROVE_SHOT_EVERY=k    also every k-th frame, as file_NNNNNN.bmp
+// Internal to the platform layer.
+#pragma once
+
+#include <windows.h>
+
+namespace plat
+{
+
+// Reads the environment; true when a headless run was asked for (the null host is then forced).
+bool StartHeadlessRun();
+bool HeadlessRunActive();
+
+// Each frame the drawing interfaces present.
+void HeadlessFrame(HWND hWnd, const DWORD* pPixels, LONG nWidth, LONG nHeight);
+// The resource name of the dialog the calling thread opens next (null: one made in memory).
+void NoteModalTemplate(LPCSTR lpTemplate);
+// A modal dialog (a message box too) about to run its loop: a headless run answers it.
+void HeadlessModalStarted(HWND hDlg);
+
+// The program's exit code as the run reports it: non-zero when the run ended before its frames.
+int HeadlessExitCode(int nProgramCode);
+
+} // namespace plat

@@ -196,13 +196,13 @@ int CheckReplaySaveKey(cReplayKeyContext& context)
         return 0;
     }
     PlaySystemSound(kDecideSound);
-    RequestDialog(WM_GAME_REPLAY_SAVE, wParam);
+    RequestDialog(WM_GAME_SAVE_REPLAY, wParam);
     return 1;
 }
 
 int RequestReplayLoad()
 {
-    return RequestDialog(WM_GAME_REPLAY_LOAD, 0);
+    return RequestDialog(WM_GAME_LOAD_REPLAY, 0);
 }
 
 void HandleReplayLoadRequest(cReplay& replay, cReplayStagePart& stage, cSaveRecord& progress,

@@ -10,15 +10,14 @@
 
 #include <atomic>
 
-enum : UINT
-{
-    WM_GAME_NAME_ENTRY = WM_USER + 1,
-    WM_GAME_STAGE_FILE = WM_USER + 2,
-    WM_GAME_REPLAY_LOAD = WM_USER + 3,
-    WM_GAME_REPLAY_SAVE = WM_USER + 4, // wParam 0: the current replay, 1: the previous one
-    WM_GAME_SOUND = WM_USER + 5,       // wParam: the sound number
-    WM_GAME_MUSIC = WM_USER + 6,
-};
+// The requests of the worker threads (SendMessage to the main window).
+inline constexpr UINT WM_GAME_NAME_ENTRY = WM_USER + 1;     // 1025
+inline constexpr UINT WM_GAME_LOAD_STAGE = WM_USER + 2;     // 1026
+inline constexpr UINT WM_GAME_LOAD_REPLAY = WM_USER + 3;    // 1027
+inline constexpr UINT WM_GAME_SAVE_REPLAY = WM_USER + 4;    // 1028: wParam 0 the current, 1 the previous
+inline constexpr UINT WM_GAME_SOUND = WM_USER + 5;          // 1029: wParam the sound table index
+inline constexpr UINT WM_GAME_MUSIC = WM_USER + 6;          // 1030: wParam 0 to 4, lParam music for 4
+inline constexpr UINT WM_GAME_RESET_DEVICE = WM_USER + 100; // 1124
 
 extern std::atomic<int> g_bDialogDone;
 extern std::atomic<int> g_bDialogResult;

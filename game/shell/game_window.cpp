@@ -6,6 +6,9 @@
 #include "game/draw/draw.h"
 #include "game/draw/sound.h"
 #include "game/files/globals.h"
+#include "game/files/replay_files.h"
+#include "game/files/replay_stage.h"
+#include "game/files/stage_load.h"
 #include "game/shell/game_main.h"
 #include "game/shell/game_services.h"
 #include "game/shell/ini_settings.h"
@@ -19,8 +22,6 @@
 std::atomic<int> g_bStartedByEditor{0};
 std::atomic<unsigned char> g_bInitDone{0};
 std::atomic<int> g_bAppActive{0};
-std::atomic<int> g_bDialogDone{0};
-std::atomic<int> g_bDialogResult{0};
 std::atomic<int> g_bNameEntryDone{0};
 cWindowRecord g_WindowRecord;
 cGameServices g_GameServices;
@@ -137,19 +138,22 @@ void OnNameEntry(HWND hWnd)
     g_bNameEntryDone = 1;
 }
 
+// The replay files' stage part over the loaded and the play stage.
+cGameReplayStage& ReplayStage()
+{
+    static cGameReplayStage s_Stage;
+    return s_Stage;
+}
+
+// A replay chosen where a stage file was asked for: false, and the game closes, when it is refused.
 bool LoadReplay(HWND hWnd, const char* pszPath)
 {
-    if (!g_GameServices.pfnLoadReplayFile)
-    {
-        ReportMissingService("リプレイの読み込み");
-        return false;
-    }
-    if (!g_GameServices.pfnLoadReplayFile(pszPath))
+    if (!LoadReplayFile(g_Replay, pszPath, ReplayStage(), g_Progress))
     {
         PostMessageA(hWnd, WM_CLOSE, 0, 0);
-        return true;
+        return false;
     }
-    g_Progress.m_strStagePath = pszPath;
+    g_StagePath = pszPath;
     return true;
 }
 
@@ -172,8 +176,7 @@ void OnLoadStage(HWND hWnd)
             {
                 g_GameMain.m_nGameMode = 3;
                 g_GameMain.m_nLastTitleMenuKind = 4;
-                if (g_GameServices.pfnReplayRankingOn)
-                    g_GameMain.m_nRankingOn = g_GameServices.pfnReplayRankingOn();
+                g_GameMain.m_nRankingOn = g_Progress.m_nRankSwitch;
                 bResult = 1;
             }
         }
@@ -190,35 +193,17 @@ void OnLoadStage(HWND hWnd)
     g_bDialogDone = 1;
 }
 
-void OnLoadReplay(HWND hWnd)
+void OnLoadReplay()
 {
-    const bool bEnglish = g_IniSettings.m_nEnglish != 0;
-    char path[MAX_PATH] = {};
-    DDSetDialogMode(1);
-    const int bChosen = ChooseOpenFiles(hWnd, path, sizeof path, "user_data\\quib",
-                                        bEnglish ? "Load replay file" : "リプレイファイルの読み込み",
-                                        "ReplayFile ( *.quib_* )\0*.quib_*\0\0", "quib_*", false, nullptr);
-    DDSetDialogMode(0);
-    g_bDialogResult = bChosen && LoadReplay(hWnd, path) ? 1 : 0;
-    g_bDialogDone = 1;
+    HandleReplayLoadRequest(g_Replay, ReplayStage(), g_Progress, g_StagePath, g_IniSettings.m_nEnglish != 0);
 }
 
-void OnSaveReplay(HWND hWnd, WPARAM wParam)
+void OnSaveReplay(WPARAM wParam)
 {
-    char path[MAX_PATH] = {};
-    int bResult = 0;
-    if (!g_GameServices.pfnSaveReplayDialog || !g_GameServices.pfnSaveReplayFile)
-        ReportMissingService("リプレイの保存");
-    else if (g_GameServices.pfnSaveReplayDialog(hWnd, path, g_Progress.m_strStageName.c_str()))
-    {
-        // A failed save is shown and play goes on: closing would lose the stage being played too.
-        if (g_GameServices.pfnSaveReplayFile(wParam == 1 ? 1 : 0, path))
-            bResult = 1;
-        else
-            ErrorBox("%s の保存に失敗しました！", path);
-    }
-    g_bDialogResult = bResult;
-    g_bDialogDone = 1;
+    const bool bPrevious = wParam == 1;
+    HandleReplaySaveRequest(bPrevious ? g_PrevReplay : g_Replay, ReplayStage(),
+                            bPrevious ? g_PrevReplayStartProgress : g_ReplayStartProgress, g_Progress,
+                            g_IniSettings.m_nEnglish != 0);
 }
 
 void OnSound(WPARAM wParam)
@@ -394,10 +379,10 @@ LRESULT GameWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             OnLoadStage(hWnd);
             return 0;
         case WM_GAME_LOAD_REPLAY:
-            OnLoadReplay(hWnd);
+            OnLoadReplay();
             return 0;
         case WM_GAME_SAVE_REPLAY:
-            OnSaveReplay(hWnd, wParam);
+            OnSaveReplay(wParam);
             return 0;
         case WM_GAME_SOUND:
             OnSound(wParam);

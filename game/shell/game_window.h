@@ -5,26 +5,16 @@
 
 #include "common/record.h"
 #include "common/wnd_base.h"
+#include "game/shell/dialog_requests.h"
 
 #include <windows.h>
 
 #include <atomic>
 
-// The requests of the worker threads (SendMessage to the main window).
-inline constexpr UINT WM_GAME_NAME_ENTRY = WM_USER + 1;     // 1025
-inline constexpr UINT WM_GAME_LOAD_STAGE = WM_USER + 2;     // 1026
-inline constexpr UINT WM_GAME_LOAD_REPLAY = WM_USER + 3;    // 1027
-inline constexpr UINT WM_GAME_SAVE_REPLAY = WM_USER + 4;    // 1028: wParam 0 the current, 1 the previous
-inline constexpr UINT WM_GAME_SOUND = WM_USER + 5;          // 1029: wParam the sound table index
-inline constexpr UINT WM_GAME_MUSIC = WM_USER + 6;          // 1030: wParam 0 to 4, lParam music for 4
-inline constexpr UINT WM_GAME_RESET_DEVICE = WM_USER + 100; // 1124
-
 // Written by one thread and polled by another.
 extern std::atomic<int> g_bStartedByEditor;
 extern std::atomic<unsigned char> g_bInitDone;
 extern std::atomic<int> g_bAppActive;
-extern std::atomic<int> g_bDialogDone;
-extern std::atomic<int> g_bDialogResult;
 extern std::atomic<int> g_bNameEntryDone;
 
 // The window placement read at start and written at close: "user_data\Window.dat".

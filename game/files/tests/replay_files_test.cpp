@@ -516,14 +516,14 @@ private:
                 self->m_vSounds.push_back(static_cast<int>(wParam));
                 return 0;
             }
-            case WM_GAME_REPLAY_LOAD:
+            case WM_GAME_LOAD_REPLAY:
                 // A window that goes away instead of answering: the requester must not wait for ever.
                 if (self->m_nLoadAnswer < 0)
                     PostMessageA(hWnd, WM_CLOSE, 0, 0);
                 else
                     FinishDialogRequest(self->m_nLoadAnswer);
                 return 0;
-            case WM_GAME_REPLAY_SAVE:
+            case WM_GAME_SAVE_REPLAY:
             {
                 {
                     std::lock_guard<std::mutex> lock(self->m_Mutex);

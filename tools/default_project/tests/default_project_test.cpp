@@ -6,9 +6,15 @@
 #include "common/music.h"
 #include "common/path_helpers.h"
 #include "game/draw/sound.h"
+#include "game/files/game_stage.h"
+#include "game/files/globals.h"
+#include "game/files/load_steps.h"
+#include "game/files/runtime_tables.h"
+#include "game/files/stage_load.h"
 #include "game/shell/ini_settings.h"
 #include "project/common_palette.h"
 #include "project/database.h"
+#include "project/build_settings.h"
 #include "project/default_data.h"
 #include "project/prj_option.h"
 #include "project/stage.h"
@@ -17,10 +23,12 @@
 #include "project/var_names.h"
 #include "project/world_map.h"
 #include "testsupport/bmp_image.h"
+#include "testsupport/dialog_script.h"
 #include "testsupport/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -681,6 +689,50 @@ TEST_F(DefaultProject, SystemIniHoldsEveryKeyAtItsDefaultWithAWindowAndEndsWithE
     EXPECT_EQ(read.m_nDirect3D, 2);
     read.m_nWindowMode = defaults.m_nWindowMode;
     EXPECT_EQ(std::memcmp(&read, &defaults, sizeof read), 0) << "every other setting at its default";
+}
+
+// The game's start-up steps over the default project in their order, then every stage through the
+// game's own stage loader: nothing refused, no box shown, a player in each.
+TEST_F(DefaultProject, GameLoadsTheProjectAndEveryStage)
+{
+    const cRecordBuild savedBuild = g_RecordBuild;
+    const int nSavedVersion = g_nReadVersion;
+    const bool bSavedStrip = g_bStripCR;
+    SetGameStartState(false);
+    {
+        cErrorBoxAnswer answer;
+        ASSERT_EQ(EnsureDataFolder(nullptr), 1);
+        ASSERT_EQ(g_Database.Load(), 1);
+        ASSERT_EQ(BuildRuntimeTables(), 1);
+        ASSERT_EQ(LoadSystemData(), 1);
+        SetFontFaces(g_FontDescs, GAME_FONT_COUNT, g_SystemData.m_nFont);
+        ASSERT_EQ(LoadWorldMap(), 1);
+        ASSERT_EQ(LoadCommonPalette(), 1);
+        EXPECT_TRUE(answer.m_vTexts.empty());
+    }
+    EXPECT_EQ(AnimeFrameTables.size(), g_Database.m_vAnime.size());
+    EXPECT_EQ(CharaEffectTemplates.size(), g_Database.m_vCharaEffect.size());
+
+    std::vector<std::string> stages;
+    for (const fs::directory_entry& entry : fs::directory_iterator("data/vexa"))
+        stages.push_back("data\\vexa\\" + entry.path().filename().string());
+    std::sort(stages.begin(), stages.end());
+    EXPECT_EQ(stages.size(), 6u);
+    for (const std::string& strStage : stages)
+    {
+        SCOPED_TRACE(strStage);
+        cErrorBoxAnswer answer;
+        EXPECT_EQ(game::LoadStageThreaded(strStage.c_str(), 0, &g_PlayStage), 1);
+        EXPECT_TRUE(answer.m_vTexts.empty());
+        EXPECT_TRUE(game::HasPlayer(g_LoadedStage));
+        EXPECT_FALSE(g_LoadedStage.m_vBlock.empty());
+        EXPECT_EQ(g_PlayStage.m_nWidth, g_LoadedStage.m_nWidth);
+    }
+
+    ClearRuntimeTables();
+    g_RecordBuild = savedBuild;
+    g_nReadVersion = nSavedVersion;
+    g_bStripCR = bSavedStrip;
 }
 
 // ---- The tool's own rules ----

@@ -354,17 +354,24 @@ BOOL PostThreadMessageA(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam)
 BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     std::shared_ptr<plat::cMessageQueue> queue;
+    const plat::cWindowHooks* hooks = nullptr;
     if (!hWnd)
     {
         queue = plat::CurrentQueue();
     }
     else
     {
-        const plat::cWindowHooks* hooks = plat::WindowHooks();
+        hooks = plat::WindowHooks();
         if (hooks && hooks->QueueOfWindow)
             queue = hooks->QueueOfWindow(hWnd);
     }
-    DWORD dwError = queue ? plat::PostToQueue(queue, hWnd, Msg, wParam, lParam) : ERROR_INVALID_WINDOW_HANDLE;
+    DWORD dwError;
+    if (queue)
+        dwError = plat::PostToQueue(queue, hWnd, Msg, wParam, lParam);
+    else if (hWnd && hooks && hooks->PostToOther)
+        dwError = hooks->PostToOther(hWnd, Msg, wParam, lParam);
+    else
+        dwError = ERROR_INVALID_WINDOW_HANDLE;
     if (dwError == ERROR_INVALID_THREAD_ID) // the window's thread has ended
         dwError = ERROR_INVALID_WINDOW_HANDLE;
     if (dwError != 0)

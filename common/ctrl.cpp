@@ -197,6 +197,7 @@ void cCtrlButton::Attach(cDlg* pOwner, const cButtonBind& bind)
 template class cCtrlCheck<int>;
 template class cCtrlCheck<signed char>;
 template class cCtrlCheck<unsigned char>;
+template class cCtrlRadio<int>;
 
 cCtrlBitmap::cCtrlBitmap()
 {

@@ -1,8 +1,8 @@
 // The base of every control bound to dialog data, the entries and bindings that tie a control to a
 // record member, and the kinds both programs' dialogs use: plain controls, buttons, check boxes,
-// pictures, the up-down buddy of a value edit, the scroll-bar control that every dialog holds, and
-// the edit-box base of the text controls. The editor's own kinds (value edits, combos, sliders,
-// lists) derive from these in editor/controls.
+// radio buttons, pictures, the up-down buddy of a value edit, the scroll-bar control that every
+// dialog holds, and the edit-box base of the text controls. The editor's own kinds (value edits,
+// combos, sliders, lists) derive from these in editor/controls.
 #pragma once
 
 #include "common/bitmap.h"
@@ -194,6 +194,56 @@ public:
 extern template class cCtrlCheck<int>;
 extern template class cCtrlCheck<signed char>;
 extern template class cCtrlCheck<unsigned char>;
+
+template <class T> struct cRadioBind
+{
+    WORD m_wId = 0;
+    T* m_pValue = nullptr;
+    // The member's value while this button is the checked one of its group.
+    T m_Own = T();
+
+    void Set(int nId, T* pValue, T own)
+    {
+        m_wId = static_cast<WORD>(nId);
+        m_pValue = pValue;
+        m_Own = own;
+    }
+};
+
+// One radio button of a group bound to a shared integer member (type 6): each button of the group
+// is its own entry with the same member and a value of its own. A member that matches none of the
+// buttons checks none, and reading back through a button that is not checked leaves the member as
+// it is, so a stored value outside the group survives until the player picks a button.
+template <class T> class cCtrlRadio : public cCtrl
+{
+public:
+    using cBind = cRadioBind<T>;
+    using cCtrl::Attach;
+
+    cCtrlRadio() { m_nType = kTypeRadio; }
+
+    void Attach(cDlg* pOwner, const cBind& bind)
+    {
+        cCtrl::Attach(pOwner, bind.m_wId);
+        m_pValue = bind.m_pValue;
+        m_Own = bind.m_Own;
+    }
+    void DataToCtrl() override
+    {
+        if (m_pValue)
+            SendMessageA(m_hWnd, BM_SETCHECK, *m_pValue == m_Own ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    void CtrlToData() override
+    {
+        if (m_pValue && SendMessageA(m_hWnd, BM_GETCHECK, 0, 0) != 0)
+            *m_pValue = m_Own;
+    }
+
+    T* m_pValue = nullptr;
+    T m_Own = T();
+};
+
+extern template class cCtrlRadio<int>;
 
 // The binding of a picture control; a width and height of 0 keep the control's own size.
 struct cBitmapBind

@@ -6,14 +6,10 @@
 #include <oleauto.h>
 #include <windows.h>
 
-namespace
-{
-
-// The leading decimal digits of the text; 99999 when there are none or they make 0.
-int LeadingNumber(const char* lpText)
+int DirectXVersionFromDdiText(const char* lpText)
 {
     int n = 0;
-    for (const char* p = lpText; *p >= '0' && *p <= '9'; ++p)
+    for (const char* p = lpText ? lpText : ""; *p >= '0' && *p <= '9'; ++p)
     {
         if (n > 9999999) // no driver names a version this long: stop before the number overflows
             break;
@@ -21,6 +17,9 @@ int LeadingNumber(const char* lpText)
     }
     return n == 0 ? 99999 : n;
 }
+
+namespace
+{
 
 int VersionFromProvider()
 {
@@ -53,7 +52,7 @@ int VersionFromProvider()
             {
                 char szText[100] = {};
                 WideCharToMultiByte(CP_ACP, 0, var.bstrVal, -1, szText, sizeof szText - 1, nullptr, nullptr);
-                nVersion = LeadingNumber(szText);
+                nVersion = DirectXVersionFromDdiText(szText);
             }
             VariantClear(&var);
         }

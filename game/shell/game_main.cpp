@@ -8,6 +8,7 @@
 #include "game/shell/game_window.h"
 #include "game/shell/ini_settings.h"
 #include "game/shell/key_config.h"
+#include "game/shell/surface_restore.h"
 #include "game/shell/timing.h"
 
 #include <new>
@@ -141,7 +142,10 @@ int cGameMain::RestoreSurfaces()
     // A primary still lost after the restore (another program holds the display) cannot be drawn on.
     if (!DDRestore())
         return 0;
-    return g_PrimarySD.m_lpDD->m_lpSurface->IsLost() == DDERR_SURFACELOST ? 0 : 1;
+    if (g_PrimarySD.m_lpDD->m_lpSurface->IsLost() == DDERR_SURFACELOST)
+        return 0;
+    // Then every record's pixels, reloaded from its file.
+    return ::RestoreSurfaces();
 }
 
 void cGameMain::UpdateInput(cVector<cInput>& inputs)

@@ -43,9 +43,12 @@ public:
     virtual int GetStageFrameRate() const = 0;
     // The frames per second counted over the last whole second.
     virtual void SetFramesPerSecond(int nFps) = 0;
-    // The ranking entry's name, three characters (double-byte ones allowed) and a terminator.
+    // The ranking entry's name, three characters (double-byte ones allowed) and a terminator, in
+    // kEntryNameBytes.
     virtual char* EntryName() = 0;
 };
+
+inline constexpr int kEntryNameBytes = 7;
 
 typedef cScene* (*SceneMaker)();
 // nScene 0 to 5; null removes the constructor.

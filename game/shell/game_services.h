@@ -1,5 +1,5 @@
 // What the window's requests call in modules the shell does not include (the front end's stage
-// start, the name-entry dialog): each module installs its operation at start-up,
+// start): each module installs its operation at start-up,
 // before the game thread runs. A request whose operation is not installed is reported once and
 // answered as cancelled, so the game plays on.
 #pragma once
@@ -10,8 +10,6 @@ struct cGameServices
 {
     // The front end's StartNewGame: starts the stage file (bFindLatest: its newest numbered file).
     bool (*pfnStartNewGame)(const char* pszPath, int bFindLatest) = nullptr;
-    // The ranking name-entry dialog, modal over the window.
-    void (*pfnRunNameEntry)(HWND hOwner) = nullptr;
 };
 
 extern cGameServices g_GameServices;

@@ -12,6 +12,7 @@
 #include "game/shell/game_main.h"
 #include "game/shell/game_services.h"
 #include "game/shell/ini_settings.h"
+#include "game/shell/name_entry_dialog.h"
 
 #include <wincrt.h>
 
@@ -129,10 +130,14 @@ void OnNameEntry(HWND hWnd)
 {
     DDSetDialogMode(1);
     SuspendWorkerThreads();
-    if (g_GameServices.pfnRunNameEntry)
-        g_GameServices.pfnRunNameEntry(hWnd);
-    else
-        ReportMissingService("名前入力");
+    // The options' ranking name, or the play scene's entry name (three characters and the zero).
+    cPlayScene* pPlay = g_pGameScene.load();
+    std::string strEntry = pPlay ? pPlay->EntryName() : "";
+    std::string* lpName =
+        NameEntryTarget(g_GameMain.m_nLastTitleMenuKind.load(), pPlay ? &strEntry : nullptr);
+    RunNameEntryDialog(hWnd, lpName);
+    if (pPlay && lpName == &strEntry)
+        std::snprintf(pPlay->EntryName(), kEntryNameBytes, "%s", strEntry.c_str());
     DDSetDialogMode(0);
     ResumeWorkerThreads();
     g_bNameEntryDone = 1;

@@ -16,7 +16,10 @@
 #include "game/shell/game_main.h"
 #include "game/shell/game_services.h"
 #include "game/shell/game_window.h"
+#include "game/shell/display_info.h"
 #include "game/shell/ini_settings.h"
+#include "game/shell/palette_cycle.h"
+#include "game/shell/start_dialog.h"
 #include "game/shell/key_config.h"
 #include "project/data_error.h"
 #include "project/default_data.h"
@@ -249,9 +252,9 @@ bool InitGame(const char* lpCmdLine, int nCmdShow)
         WriteReportLogAndBox("System.ini の読み込みに失敗しました！");
         SetIniDefaults(&g_IniSettings, g_SystemData.m_vIni);
     }
-    // 10: "ask at start" without the start dialog in this program: DirectDraw.
-    if (g_IniSettings.m_nDirect3D >= 2)
-        g_IniSettings.m_nDirect3D = 0;
+    // 10: "ask at start": the start dialog (or the choice Boot.dat keeps); Cancel ends quietly.
+    if (!RunStartDialog(hWnd))
+        return false;
     // 11: the command line names a stage. A name that does not fit the setting is not cut into the
     // name of another file: it is reported and the title follows.
     if (lpCmdLine && lpCmdLine[0])
@@ -349,7 +352,8 @@ bool InitGame(const char* lpCmdLine, int nCmdShow)
             nCmdShow = SW_SHOWMAXIMIZED;
     }
     ShowWindow(hWnd, bDirect3D || bWindowed ? nCmdShow : SW_SHOWMAXIMIZED);
-    // 22: the display report belongs to its own module (not in this program yet).
+    // 22: the display report.
+    GetDisplayInfoText(1);
     WriteErrorLog("DDInit成功");
     // 23: palette and transparent colour.
     if (bDirect3D || lpDDPalette)
@@ -407,7 +411,9 @@ bool InitGame(const char* lpCmdLine, int nCmdShow)
     if (!ReadKeyConfig("user_data\\KeyConfig.dat", &g_KeyConfig))
         SetDefaultKeyConfig(&g_KeyConfig);
     LoadOptional(g_Option, "user_data\\Option.dat");
-    // 30: the option's colour at 8 bits belongs to the palette module (not in this program yet).
+    // 30: the option's colour at 8 bits (the loader shows what failed).
+    if (g_DDConfig.m_nBpp == 8 && !g_DDConfig.m_bDirect3D && !LoadHbtPalette(g_Option.m_nPalette))
+        return false;
     // 31: music.
     if (g_Option.m_nMusicOn)
     {

@@ -45,6 +45,7 @@ typedef const WCHAR* LPCWSTR;
 typedef BYTE* LPBYTE;
 typedef BOOL* LPBOOL;
 typedef DWORD* LPDWORD;
+typedef DWORD* PDWORD;
 typedef LONG* LPLONG;
 typedef WORD* LPWORD;
 typedef INT* LPINT;

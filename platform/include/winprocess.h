@@ -6,6 +6,7 @@
 #define PROCESS_TERMINATE 0x0001
 #define SYNCHRONIZE 0x00100000L
 #define PROCESS_QUERY_INFORMATION 0x0400
+#define PROCESS_QUERY_LIMITED_INFORMATION 0x1000
 #define PROCESS_ALL_ACCESS 0x001FFFFFL
 
 // A handle to a running process of the same user: waitable (WaitForSingleObject is signalled once it
@@ -17,3 +18,9 @@ HANDLE OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId
 BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode);
 // STILL_ACTIVE while it runs.
 BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode);
+// The full path of the process's program in Windows form ("C:\...\Game.exe"), for a handle opened
+// with PROCESS_QUERY_INFORMATION or PROCESS_QUERY_LIMITED_INFORMATION (else ERROR_ACCESS_DENIED).
+// dwFlags must be 0 (the Windows path form). *lpdwSize gives the buffer's size in bytes and gets the
+// path's length without its terminating zero; a buffer too small fails with
+// ERROR_INSUFFICIENT_BUFFER. A process that has ended fails with ERROR_INVALID_PARAMETER.
+BOOL QueryFullProcessImageNameA(HANDLE hProcess, DWORD dwFlags, LPSTR lpExeName, PDWORD lpdwSize);

@@ -355,17 +355,24 @@ BOOL PostThreadMessageA(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam)
 BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     std::shared_ptr<plat::cMessageQueue> queue;
+    const plat::cWindowHooks* hooks = nullptr;
     if (!hWnd)
     {
         queue = plat::CurrentQueue();
     }
     else
     {
-        const plat::cWindowHooks* hooks = plat::WindowHooks();
+        hooks = plat::WindowHooks();
         if (hooks && hooks->m_pfnQueueOfWindow)
             queue = hooks->m_pfnQueueOfWindow(hWnd);
     }
-    DWORD dwError = queue ? plat::PostToQueue(queue, hWnd, Msg, wParam, lParam) : ERROR_INVALID_WINDOW_HANDLE;
+    DWORD dwError;
+    if (queue)
+        dwError = plat::PostToQueue(queue, hWnd, Msg, wParam, lParam);
+    else if (hWnd && hooks && hooks->m_pfnPostToOther)
+        dwError = hooks->m_pfnPostToOther(hWnd, Msg, wParam, lParam);
+    else
+        dwError = ERROR_INVALID_WINDOW_HANDLE;
     if (dwError == ERROR_INVALID_THREAD_ID) // the window's thread has ended
         dwError = ERROR_INVALID_WINDOW_HANDLE;
     if (dwError != 0)

@@ -110,6 +110,10 @@ struct cWindowHooks
                           UINT wRemoveMsg, MSG* pMsg, DWORD* pdwWakeMs);
     // The cursor position in screen coordinates, stored in posted messages. Null: (0, 0).
     POINT (*m_pfnCursorPos)();
+    // A post to a window that is not one of this program's (m_pfnQueueOfWindow gave none): 0 when it
+    // was handed to the program that owns it, else the error PostMessageA fails with. Null: every
+    // such post fails with ERROR_INVALID_WINDOW_HANDLE.
+    DWORD (*m_pfnPostToOther)(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 };
 
 // Registers the hooks (they must outlive every thread that retrieves messages); null removes them.

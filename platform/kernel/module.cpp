@@ -119,8 +119,8 @@ std::string ProgramFolderWin()
     return path.substr(0, WinFileNameOffset(path));
 }
 
-// Windows form of a module's path: "X.so" is shown as "X.dll", a program without extension as
-// "X.exe", so that the names round-trip through the path mapping.
+} // namespace
+
 std::string ModulePathWin(const std::string& linuxPath, bool bProgram)
 {
     std::string win = WinPathFromLinux(linuxPath);
@@ -132,7 +132,6 @@ std::string ModulePathWin(const std::string& linuxPath, bool bProgram)
     return win;
 }
 
-} // namespace
 } // namespace plat
 
 HMODULE LoadLibraryA(LPCSTR lpLibFileName)

@@ -54,6 +54,10 @@ std::string MapPath(const char* winPath, DWORD* pdwError = nullptr);
 // become '?'.
 std::string WinPathFromLinux(std::string_view linuxPath);
 
+// The Windows form of a program's or a module's Linux path: "X.so" is shown as "X.dll", a program
+// without extension as "X.exe", so that the names round-trip through the path mapping (module.cpp).
+std::string ModulePathWin(const std::string& linuxPath, bool bProgram);
+
 // The current folder in Windows form, or empty when it cannot be read.
 std::string CurrentDirectoryWin();
 

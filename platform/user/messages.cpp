@@ -67,7 +67,18 @@ bool HookGenerate(cMessageQueue& queue, HWND hWnd, UINT wMin, UINT wMax, UINT wR
     return GenerateTimer(hWnd, wMin, wMax, wRemoveMsg, pMsg, pdwWakeMs);
 }
 
-const cWindowHooks g_Hooks = {HookQueueOfWindow, HookWindowMatches, HookGenerate, HookCursorPos};
+DWORD HookPostToOther(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    {
+        cWmGuard guard(WmLock());
+        if (!Wm().m_Remote.count(hWnd))
+            return ERROR_INVALID_WINDOW_HANDLE;
+    }
+    return RemotePost(hWnd, uMsg, wParam, lParam);
+}
+
+const cWindowHooks g_Hooks = {HookQueueOfWindow, HookWindowMatches, HookGenerate, HookCursorPos,
+                              HookPostToOther};
 
 // The character an unshifted and a shifted key gives with the fixed layout (a US keyboard), for
 // keys the host did not describe.

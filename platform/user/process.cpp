@@ -64,7 +64,9 @@ bool FindChildExit(pid_t pid, DWORD* pdwCode)
 class cProcessObject : public cKObject
 {
 public:
-    cProcessObject(pid_t pid, int pidfd) : m_nPid(pid), m_fdPid(pidfd) {}
+    cProcessObject(pid_t pid, int pidfd, DWORD dwAccess) : m_nPid(pid), m_fdPid(pidfd), m_dwAccess(dwAccess)
+    {
+    }
     ~cProcessObject() override { close(m_fdPid); }
 
     bool IsWaitable() const override { return true; }
@@ -72,6 +74,8 @@ public:
 
     pid_t m_nPid;
     int m_fdPid;
+    // The rights the handle was opened with; only the image-name query checks them.
+    DWORD m_dwAccess;
     bool m_bEnded = false; // guarded by the wait lock
     bool m_bKilled = false;
     DWORD m_dwKillCode = 0;
@@ -112,7 +116,6 @@ using namespace plat;
 
 HANDLE OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId)
 {
-    (void)dwDesiredAccess;
     (void)bInheritHandle;
     pid_t pid = static_cast<pid_t>(dwProcessId);
     struct stat st;
@@ -133,7 +136,7 @@ HANDLE OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId
         SetLastError(errno == ESRCH ? ERROR_INVALID_PARAMETER : ERROR_ACCESS_DENIED);
         return nullptr;
     }
-    auto process = std::make_shared<cProcessObject>(pid, fd);
+    auto process = std::make_shared<cProcessObject>(pid, fd, dwDesiredAccess);
     Watch(process);
     return AddHandle(process);
 }
@@ -154,6 +157,54 @@ BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode)
     std::lock_guard<std::mutex> guard(WaitLock());
     process->m_bKilled = true;
     process->m_dwKillCode = uExitCode;
+    return TRUE;
+}
+
+BOOL QueryFullProcessImageNameA(HANDLE hProcess, DWORD dwFlags, LPSTR lpExeName, PDWORD lpdwSize)
+{
+    auto process = LookupHandleAs<cProcessObject>(hProcess);
+    if (!process)
+    {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (dwFlags != 0 || !lpExeName || !lpdwSize)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (!(process->m_dwAccess & (PROCESS_QUERY_INFORMATION | PROCESS_QUERY_LIMITED_INFORMATION)))
+    {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    // The link names the program's file for as long as the process runs; a process that has ended
+    // has no image left to name.
+    std::string exe = "/proc/" + std::to_string(process->m_nPid) + "/exe";
+    std::string target(512, '\0');
+    for (;;)
+    {
+        const ssize_t n = readlink(exe.c_str(), target.data(), target.size());
+        if (n < 0)
+        {
+            SetLastError(errno == ENOENT || errno == ESRCH ? ERROR_INVALID_PARAMETER : ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+        if (static_cast<size_t>(n) < target.size())
+        {
+            target.resize(static_cast<size_t>(n));
+            break;
+        }
+        target.resize(target.size() * 2);
+    }
+    const std::string path = ModulePathWin(target, true);
+    if (path.size() + 1 > *lpdwSize)
+    {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    std::memcpy(lpExeName, path.c_str(), path.size() + 1);
+    *lpdwSize = static_cast<DWORD>(path.size());
     return TRUE;
 }
 

@@ -1,10 +1,12 @@
 // FindWindowA and other programs' windows.
 //
 // Every program with a top-level window listens on a socket of the per-user runtime folder,
-// "wnd-<pid>", and answers three questions of other programs: which of its top-level windows has a
-// class and title, whether a window still exists, and WM_COPYDATA for a window. A connection is
-// heard only when its peer runs as the same user (SO_PEERCRED), and a notice only when it carries
-// exactly the bytes the programs' notices have; anything else is dropped unanswered.
+// "wnd-<pid>", and answers four questions of other programs: which of its top-level windows has a
+// class and title, whether a window still exists, WM_COPYDATA for a window, and WM_CLOSE posted to
+// a top-level window (a second copy asking the first to end in order). A connection is heard only
+// when its peer runs as the same user (SO_PEERCRED), a notice only when it carries exactly the bytes
+// the programs' notices have, and a post only when it is WM_CLOSE without parameters; anything else
+// is dropped unanswered.
 #include "kernel/message_queue.h"
 #include "kernel/runtime_dir.h"
 #include "kernel/thread.h"
@@ -37,6 +39,7 @@ enum eKind : uint32_t
     kFind = 1,
     kIsWindow = 2,
     kCopyData = 3,
+    kPostClose = 4,
 };
 
 struct cRequest
@@ -143,6 +146,17 @@ cReply Answer(const cRequest& rq, const std::vector<char>& data, pid_t peer)
             reply.m_nResult = SendMessageA(h, WM_COPYDATA, reinterpret_cast<WPARAM>(hSender),
                                            reinterpret_cast<LPARAM>(&cds));
             reply.m_nOk = 1;
+            break;
+        }
+        case kPostClose:
+        {
+            {
+                cWmGuard guard(WmLock());
+                cWindow* w = FindWnd(h);
+                if (!w || w->m_hParent || w->m_bDestroying)
+                    return reply;
+            }
+            reply.m_nOk = PostMessageA(h, WM_CLOSE, 0, 0) ? 1 : 0;
             break;
         }
     }
@@ -324,6 +338,27 @@ BOOL RemoteIsWindow(HWND hWnd)
     rq.m_hWnd = remote;
     cReply reply;
     return Ask(pid, rq, nullptr, 0, &reply, kAnswerTimeoutMs) && reply.m_nOk;
+}
+
+DWORD RemotePost(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    // The only message one program posts another: the request to end.
+    if (uMsg != WM_CLOSE || wParam || lParam)
+        return ERROR_ACCESS_DENIED;
+    DWORD pid;
+    cRequest rq = NewRequest(kPostClose);
+    {
+        cWmGuard guard(WmLock());
+        auto it = Wm().m_Remote.find(hWnd);
+        if (it == Wm().m_Remote.end())
+            return ERROR_INVALID_WINDOW_HANDLE;
+        pid = it->second.m_dwProcessId;
+        rq.m_hWnd = it->second.m_RemoteHandle;
+    }
+    cReply reply;
+    if (!Ask(pid, rq, nullptr, 0, &reply, kAnswerTimeoutMs) || !reply.m_nOk)
+        return ERROR_INVALID_WINDOW_HANDLE;
+    return 0;
 }
 
 LRESULT RemoteSend(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)

@@ -276,6 +276,10 @@ BOOL RemoteIsWindow(HWND hWnd);
 
 // Sends to another program's window (WM_COPYDATA only).
 LRESULT RemoteSend(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+// Posts to another program's top-level window (WM_CLOSE only, without parameters): 0 once that
+// program has queued it, else ERROR_ACCESS_DENIED for any other message and
+// ERROR_INVALID_WINDOW_HANDLE when the window or its program is gone.
+DWORD RemotePost(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
 // The retrieval filters of PeekMessageA for a message of ours (the window manager's lock may be
 // held).

@@ -1,22 +1,8 @@
-/* The resource numbers of Game. */
+/* The resource numbers of Game; the dialogs' numbers stand in dialogs.rc. */
 #ifndef MG_GAME_RESOURCE_H
 #define MG_GAME_RESOURCE_H
 
 #define IDI_GAME 101
-#define IDD_NAME_ENTRY 102
-#define IDD_START 103
 #define IDS_GAME 1
-
-#define IDC_START_OK 1000
-#define IDC_START_CANCEL 1001
-#define IDC_START_D3D 1002
-#define IDC_START_DDRAW 1003
-#define IDC_START_NOSHOW 1004
-#define IDC_START_NOTE 1005
-#define IDC_START_GROUP 1006
-#define IDC_PICTURE 1075
-#define IDC_NAME_OK 1000
-#define IDC_NAME_EDIT 1003
-#define IDC_NAME_LABEL 1007
 
 #endif

@@ -356,6 +356,7 @@ const plat::cWindowHooks g_fakeHooks = {
     []() {
         return POINT{12, 34};
     },
+    nullptr, // no other programs
 };
 
 class WindowQueues : public Queues

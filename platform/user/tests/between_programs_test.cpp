@@ -98,6 +98,41 @@ int EndWhenFlagged()
     return PumpUntil([&] { return access(flag.c_str(), F_OK) == 0; }, 20000) ? 7 : 9;
 }
 
+// Ends with status 11 when its window is asked to close; any other message posted from outside
+// would be handled as well, so it must never arrive.
+int CloseWhenAsked()
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = [](HWND h, UINT u, WPARAM w, LPARAM l) -> LRESULT
+    {
+        if (u == WM_CLOSE)
+        {
+            DestroyWindow(h);
+            PostQuitMessage(11);
+            return 0;
+        }
+        if (u == WM_USER)
+            PostQuitMessage(12);
+        return DefWindowProcA(h, u, w, l);
+    };
+    wc.lpszClassName = "Mossgrove_Closeable";
+    RegisterClassA(&wc);
+    CreateWindowExA(0, "Mossgrove_Closeable", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    DWORD dwStart = GetTickCount();
+    MSG msg;
+    while (GetTickCount() - dwStart < 20000)
+    {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (msg.message == WM_QUIT)
+                return static_cast<int>(msg.wParam);
+            DispatchMessageA(&msg);
+        }
+        Sleep(2);
+    }
+    return 9;
+}
+
 int ProbeIfAsked(int argc, char** argv)
 {
     const char* part = std::getenv(kProbeVariable);
@@ -109,6 +144,7 @@ int ProbeIfAsked(int argc, char** argv)
                  : p == "show"   ? ReportShow(argc, argv)
                  : p == "linger" ? Linger()
                  : p == "end"    ? EndWhenFlagged()
+                 : p == "close"  ? CloseWhenAsked()
                                  : 100;
     std::fflush(nullptr);
     _exit(status);
@@ -336,6 +372,86 @@ TEST_F(BetweenPrograms, AChildsExitCodeIsThereAsSoonAsItsEndIsSignalled)
     EXPECT_TRUE(GetExitCodeProcess(hProcess, &dwCode));
     EXPECT_EQ(dwCode, 7u) << "read at once, before its reaper may have collected it";
     EXPECT_TRUE(CloseHandle(hProcess));
+}
+
+TEST_F(BetweenPrograms, AnotherProgramsWindowTakesAPostedCloseAndNoOtherPost)
+{
+    setenv(kProbeVariable, "close", 1);
+    ASSERT_GT(reinterpret_cast<ULONG_PTR>(
+                  ShellExecuteA(nullptr, "open", SelfPath().c_str(), nullptr, nullptr, SW_SHOW)),
+              32u);
+    unsetenv(kProbeVariable);
+    HWND hOther = nullptr;
+    ASSERT_TRUE(
+        PumpUntil([&] { return (hOther = FindWindowA("Mossgrove_Closeable", nullptr)) != nullptr; }, 20000));
+    DWORD dwPid = 0;
+    GetWindowThreadProcessId(hOther, &dwPid);
+    HANDLE hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, dwPid);
+    ASSERT_NE(hProcess, nullptr);
+
+    // Its program is this test program, named as this program names itself.
+    char szOwn[MAX_PATH] = "";
+    ASSERT_GT(GetModuleFileNameA(nullptr, szOwn, sizeof szOwn), 0u);
+    char szImage[MAX_PATH] = "";
+    DWORD dwSize = sizeof szImage;
+    ASSERT_TRUE(QueryFullProcessImageNameA(hProcess, 0, szImage, &dwSize));
+    EXPECT_STREQ(szImage, szOwn);
+    EXPECT_EQ(dwSize, std::strlen(szImage));
+    dwSize = 4;
+    EXPECT_FALSE(QueryFullProcessImageNameA(hProcess, 0, szImage, &dwSize));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+
+    // Only a bare WM_CLOSE crosses to another program.
+    EXPECT_FALSE(PostMessageA(hOther, WM_USER, 0, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(PostMessageA(hOther, WM_CLOSE, 1, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(WaitForSingleObject(hProcess, 300), static_cast<DWORD>(WAIT_TIMEOUT));
+
+    EXPECT_TRUE(PostMessageA(hOther, WM_CLOSE, 0, 0));
+    ASSERT_EQ(WaitForSingleObject(hProcess, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD dwCode = 0;
+    EXPECT_TRUE(GetExitCodeProcess(hProcess, &dwCode));
+    EXPECT_EQ(dwCode, 11u) << "it ended through its own close handling";
+    EXPECT_FALSE(PostMessageA(hOther, WM_CLOSE, 0, 0)) << "its window is gone";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+    EXPECT_TRUE(CloseHandle(hProcess));
+}
+
+TEST_F(BetweenPrograms, TheImageNameNeedsAQueryRight)
+{
+    char szOwn[MAX_PATH] = "";
+    ASSERT_GT(GetModuleFileNameA(nullptr, szOwn, sizeof szOwn), 0u);
+    struct
+    {
+        DWORD dwAccess;
+        DWORD dwFlags;
+        BOOL bOk;
+        DWORD dwError;
+    } cases[] = {
+        {PROCESS_QUERY_INFORMATION, 0, TRUE, 0},
+        {PROCESS_QUERY_LIMITED_INFORMATION, 0, TRUE, 0},
+        {PROCESS_ALL_ACCESS, 0, TRUE, 0},
+        {PROCESS_TERMINATE | SYNCHRONIZE, 0, FALSE, ERROR_ACCESS_DENIED},
+        {PROCESS_QUERY_INFORMATION, 1, FALSE, ERROR_INVALID_PARAMETER},
+    };
+    for (const auto& c : cases)
+    {
+        HANDLE h = OpenProcess(c.dwAccess, FALSE, GetCurrentProcessId());
+        ASSERT_NE(h, nullptr);
+        char szImage[MAX_PATH] = "";
+        DWORD dwSize = sizeof szImage;
+        EXPECT_EQ(QueryFullProcessImageNameA(h, c.dwFlags, szImage, &dwSize), c.bOk) << c.dwAccess;
+        if (c.bOk)
+        {
+            EXPECT_STREQ(szImage, szOwn);
+        }
+        else
+        {
+            EXPECT_EQ(GetLastError(), c.dwError) << c.dwAccess;
+        }
+        CloseHandle(h);
+    }
 }
 
 // The probe ends while the reapers of the children it started are still at work.

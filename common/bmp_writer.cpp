@@ -1,6 +1,6 @@
 #include "common/bmp_writer.h"
 
-#include <wincrt.h>
+#include "common/path_helpers.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -79,21 +79,6 @@ std::string EncodeBmp(const cBmpImage& image)
 
 bool WriteBmpFile(const char* lpPath, const cBmpImage& image)
 {
-    if (lpPath == nullptr || *lpPath == '\0')
-        return false;
     const std::string strBytes = EncodeBmp(image);
-    if (strBytes.empty())
-        return false;
-    const std::string strTemp = std::string(lpPath) + ".tmp";
-    FILE* fp = win_fopen(strTemp.c_str(), "wb");
-    if (fp == nullptr)
-        return false;
-    bool bWritten = std::fwrite(strBytes.data(), 1, strBytes.size(), fp) == strBytes.size();
-    bWritten = std::fflush(fp) == 0 && bWritten;
-    if (std::fclose(fp) != 0)
-        bWritten = false;
-    if (bWritten && MoveFileExA(strTemp.c_str(), lpPath, MOVEFILE_REPLACE_EXISTING))
-        return true;
-    win_remove(strTemp.c_str());
-    return false;
+    return !strBytes.empty() && WriteFileWhole(lpPath, strBytes);
 }

@@ -70,6 +70,10 @@ int MakeNumberedName(char* lpOut, size_t nOutSize, const char* lpPath, int nFirs
 
 // A random integer in the closed range between a and b, in either order, from the system's
 // pseudo-random sequence: low + rand() % (high - low + 1).
+// Writes the bytes beside the file and puts them in its place only once all were written: true, or
+// false with an old file of the name untouched.
+bool WriteFileWhole(const char* lpPath, const std::string& strBytes);
+
 int Random(int a, int b);
 
 // Moves the point (dX, dY) towards the target cell along a straight line in ten sub-steps of

@@ -40,31 +40,6 @@ std::atomic<int> g_bTestPlay{0};
 namespace
 {
 
-const char* const kFolders[] = {
-    "user_data",
-    "user_data\\story",
-    "user_data\\challenge",
-    "user_data\\free",
-    "user_data\\quib",
-    "data",
-    "data\\database",
-    "data\\vexa",
-    "data\\vexa\\old_ver",
-    "data\\work",
-    "data\\jorp",
-    "bmp",
-    "bmp\\back",
-    "bmp\\chara_sp",
-    "bmp\\effect",
-    "bmp\\picture",
-    "bmp\\sword",
-    "bmp\\convert",
-    "bmp\\plt",
-    "bmp\\hbt",
-    "wave",
-    "bgm",
-};
-
 // Hundredths of a decibel for the option's sound level 0 to 10.
 const int kVolumes[11] = {-10000, -3000, -2000, -1300, -800, -500, -300, -150, -80, -30, 0};
 
@@ -234,7 +209,7 @@ bool InitGame(const char* lpCmdLine, int nCmdShow)
     InitArrangeTable();
     if (!EnsureDataFolder(hWnd))
         return Fatal("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。");
-    for (const char* pszFolder : kFolders)
+    for (const char* pszFolder : g_lpszProjectFolder)
         CreateDirectoryA(pszFolder, nullptr);
     // 6-8: the project.
     if (!g_Database.Load())

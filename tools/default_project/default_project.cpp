@@ -82,22 +82,6 @@ std::string BuildInCurrentFolder()
 
 } // namespace
 
-bool WriteFileWhole(const char* lpPath, const std::string& strBytes)
-{
-    const std::string strTemp = std::string(lpPath) + ".tmp";
-    FILE* fp = win_fopen(strTemp.c_str(), "wb");
-    if (fp == nullptr)
-        return false;
-    bool bWritten = std::fwrite(strBytes.data(), 1, strBytes.size(), fp) == strBytes.size();
-    bWritten = std::fflush(fp) == 0 && bWritten;
-    if (std::fclose(fp) != 0)
-        bWritten = false;
-    if (bWritten && MoveFileExA(strTemp.c_str(), lpPath, MOVEFILE_REPLACE_EXISTING))
-        return true;
-    win_remove(strTemp.c_str());
-    return false;
-}
-
 std::string WriteSystemIni()
 {
     // Every key of the project's table at its default, except that the first start opens a window;

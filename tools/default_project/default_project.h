@@ -3,6 +3,8 @@
 // every run.
 #pragma once
 
+#include "common/path_helpers.h"
+
 #include <string>
 
 // Writes the project into strFolder (a Linux path), replacing what is there only once the new folder
@@ -21,9 +23,6 @@ std::string WriteSystemIni();
 std::string WritePictures();
 // The sounds of "wave\" and the music of "bgm\".
 std::string WriteSounds();
-
-// A file written beside its target and put in place only once every byte was written.
-bool WriteFileWhole(const char* lpPath, const std::string& strBytes);
 
 // The path records use for a stage: "data\vexa\<name>.vexa" (the readers add the newest number).
 std::string StageStem(const char* lpName);

@@ -10,6 +10,8 @@ namespace
 constexpr const char* kCaption = "二重起動";
 // How long the first game has to end by itself after it was asked to close.
 constexpr DWORD kCloseWaitMs = 5000;
+// How long a game ended by force has to be gone.
+constexpr DWORD kKillWaitMs = 500;
 
 void CloseMutex(HANDLE hMutex)
 {
@@ -18,18 +20,28 @@ void CloseMutex(HANDLE hMutex)
 }
 
 // The first game is asked to close through its window, so that it saves and shuts down in order,
-// and is waited for a bounded time. True when it has ended.
+// and is waited for a bounded time. Only a program that is still running then, and whose file is a
+// game (its string 1 reads "GAME"), is ended by force. True when it has ended.
 bool EndFirstGame(HWND hFirst)
 {
     DWORD dwProcessId = 0;
     GetWindowThreadProcessId(hFirst, &dwProcessId);
     if (!dwProcessId)
         return false;
-    HANDLE hProcess = OpenProcess(SYNCHRONIZE, FALSE, dwProcessId);
+    HANDLE hProcess =
+        OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, dwProcessId);
     if (!hProcess)
         return false;
     PostMessageA(hFirst, WM_CLOSE, 0, 0);
-    const bool bEnded = WaitForSingleObject(hProcess, kCloseWaitMs) == WAIT_OBJECT_0;
+    bool bEnded = WaitForSingleObject(hProcess, kCloseWaitMs) == WAIT_OBJECT_0;
+    if (!bEnded)
+    {
+        char szPath[MAX_PATH] = {};
+        DWORD dwSize = sizeof szPath;
+        if (QueryFullProcessImageNameA(hProcess, 0, szPath, &dwSize) && IsGameProgram(szPath) &&
+            TerminateProcess(hProcess, 0))
+            bEnded = WaitForSingleObject(hProcess, kKillWaitMs) == WAIT_OBJECT_0;
+    }
     CloseHandle(hProcess);
     return bEnded;
 }
@@ -68,8 +80,8 @@ bool CheckSecondCopy(HANDLE* phMutex)
     }
     if (HWND hFirst = FindWindowA("Mossgrove", nullptr))
     {
-        // Nothing is killed unasked: a program that does not end when its window is closed is left
-        // running and this copy ends.
+        // A program that neither ends when its window is closed nor is a game is left running and
+        // this copy ends.
         if (!EndFirstGame(hFirst))
         {
             WriteReport("%s", "プログラムの終了に失敗しました。");

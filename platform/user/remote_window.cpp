@@ -395,6 +395,9 @@ using namespace plat;
 
 HWND FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName)
 {
+    // A window found in another program is posted to through the window manager's hooks, which a
+    // program that has made no window of its own has not installed yet.
+    EnsureWindowManager();
     HWND found;
     if (LocalFindWindow(lpClassName, lpWindowName, &found))
         return found;

@@ -48,6 +48,9 @@ protected:
         fs::create_directory(m_Runtime);
         fs::permissions(m_Runtime, fs::perms::owner_all, fs::perm_options::replace);
         m_Project = CopyProject("game");
+        // DirectDraw unless a test says otherwise: the default project leaves the choice to the start
+        // dialog, which has a test of its own.
+        SetIni(m_Project, "Direct3D", "0");
     }
 
     fs::path CopyProject(const std::string& name)
@@ -142,8 +145,29 @@ TEST_F(GameRunTest, RunsOnBothImplementationsInAWindowAndFullScreen)
         EXPECT_EQ(0, r.m_nExit) << what << "\n" << r.m_strErr;
         // DirectDraw keeps glyph caches by default (DD_FontCache=1), whose counts the shutdown reports.
         if (m.m_pszDirect3D[0] == '0')
+        {
             EXPECT_NE(std::string::npos, Report(m_Project).find("Font10 : ")) << what;
+        }
     }
+}
+
+TEST_F(GameRunTest, TheStartDialogAsksForTheDrawingModeAndKeepsTheChoice)
+{
+    SetIni(m_Project, "Direct3D", "2");
+    {
+        // "ゲーム中止" ends the start-up before the display.
+        const std::string strAnswers = m_strAnswers + ";#103=1001";
+        const cRunResult r = Run(m_Project, "MOSSGROVE_ANSWERS='" + strAnswers + "' MOSSGROVE_FRAMES=10");
+        EXPECT_NE(0, r.m_nExit) << r.m_strErr;
+        EXPECT_EQ(std::string::npos, r.m_strErr.find("unanswered")) << r.m_strErr;
+        EXPECT_EQ(std::string::npos, Report(m_Project).find("Device HAL-SOFT"));
+    }
+    // Its default button starts with the stored mode, Direct3D at first, and keeps the choice.
+    const cRunResult r = Run(m_Project, "MOSSGROVE_FRAMES=10");
+    EXPECT_EQ(0, r.m_nExit) << r.m_strErr;
+    EXPECT_NE(std::string::npos, r.m_strErr.find("(#103)")) << r.m_strErr;
+    EXPECT_NE(std::string::npos, Report(m_Project).find("Device HAL-SOFT"));
+    EXPECT_TRUE(fs::exists(m_Project / "user_data" / "Boot.dat"));
 }
 
 TEST_F(GameRunTest, FullScreenLeavesWindowDatAlone)
@@ -190,8 +214,9 @@ TEST_F(GameRunTest, ASecondCopyAnsweredNoEndsAndTheFirstPlaysOn)
     for (int i = 0; i < 200 && !fs::exists(m_Project / "Report_Game.txt"); ++i)
         std::this_thread::yield(), std::system("sleep 0.02");
     std::system("sleep 0.5");
-    m_strAnswers += U8(u8";二重起動=NO");
-    const cRunResult r = Run(second, "MOSSGROVE_FRAMES=10");
+    // The second's answers go on its own command line: the first's thread reads the member.
+    const std::string strAnswers = m_strAnswers + U8(u8";二重起動=NO");
+    const cRunResult r = Run(second, "MOSSGROVE_ANSWERS='" + strAnswers + "' MOSSGROVE_FRAMES=10");
     EXPECT_FALSE(bFirstDone.load()) << "the first copy must still run while the second asks";
     t.join();
     EXPECT_EQ(0, first.m_nExit) << first.m_strErr;
@@ -199,6 +224,30 @@ TEST_F(GameRunTest, ASecondCopyAnsweredNoEndsAndTheFirstPlaysOn)
     EXPECT_EQ(2, r.m_nExit) << r.m_strErr;
     EXPECT_EQ(std::string::npos, r.m_strErr.find("unanswered")) << r.m_strErr;
     EXPECT_EQ(std::string::npos, Report(second).find("Font10"));
+}
+
+TEST_F(GameRunTest, ASecondCopyAnsweredYesEndsTheFirstInOrderAndRuns)
+{
+    const fs::path second = CopyProject("second");
+    std::atomic<bool> bFirstDone{false};
+    cRunResult first;
+    std::thread t(
+        [&]
+        {
+            first = Run(m_Project, "MOSSGROVE_FRAMES=100000");
+            bFirstDone = true;
+        });
+    for (int i = 0; i < 200 && !fs::exists(m_Project / "Report_Game.txt"); ++i)
+        std::this_thread::yield(), std::system("sleep 0.02");
+    std::system("sleep 0.5");
+    // The second's answers go on its own command line: the first's thread reads the member.
+    const std::string strAnswers = m_strAnswers + U8(u8";二重起動=YES");
+    const cRunResult r = Run(second, "MOSSGROVE_ANSWERS='" + strAnswers + "' MOSSGROVE_FRAMES=10");
+    t.join();
+    // The first was closed through its window (an early end, not the watchdog, not a kill), then
+    // the second played its frames.
+    EXPECT_EQ(2, first.m_nExit) << first.m_strErr;
+    EXPECT_EQ(0, r.m_nExit) << r.m_strErr;
 }
 
 TEST(GameProgramTest, OnlyAProgramMarkedAsAGameIsOne)

@@ -195,16 +195,16 @@ TEST_F(Logs, ReportLogAndBoxShowsTheTextUnchangedAndNeedsTheReport)
     int nResult = -1;
     {
         cScript script({[] {},
-                                 [&]
-                                 {
-                                     HWND hBox = GetActiveWindow();
-                                     char buf[2048] = "";
-                                     GetWindowTextA(hBox, buf, sizeof buf);
-                                     strCaption = buf;
-                                     GetWindowTextA(GetDlgItem(hBox, 0xFFFF), buf, sizeof buf);
-                                     strText = buf;
-                                     EndDialog(hBox, IDOK);
-                                 }});
+                        [&]
+                        {
+                            HWND hBox = GetActiveWindow();
+                            char buf[2048] = "";
+                            GetWindowTextA(hBox, buf, sizeof buf);
+                            strCaption = buf;
+                            GetWindowTextA(GetDlgItem(hBox, 0xFFFF), buf, sizeof buf);
+                            strText = buf;
+                            EndDialog(hBox, IDOK);
+                        }});
         nResult = WriteReportLogAndBox("%s の初期化に失敗 %s", "DS", "100%s%d");
     }
     EXPECT_EQ(nResult, 1);

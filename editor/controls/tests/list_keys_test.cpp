@@ -127,20 +127,20 @@ TEST_F(ListKeys, InAModalDialogTheKeysOfEverySlotAreSentToTheDialog)
     Make();
     int nLinesInside = 0;
     cScript script({[&]
-                             {
-                                 SetFocus(GetDlgItem(m_pDlg->m_hWnd, 1206));
-                                 SendMessageA(GetDlgItem(m_pDlg->m_hWnd, 1206), LB_SETSEL, TRUE, 0);
-                                 frames.m_Ctrl.SaveSel();
-                                 PlatformTest_Key(VK_CONTROL, TRUE, "");
-                                 PlatformTest_Key('I', TRUE, nullptr);
-                                 PlatformTest_Key('I', FALSE, nullptr);
-                                 PlatformTest_Key(VK_CONTROL, FALSE, "");
-                             },
-                             [&]
-                             {
-                                 nLinesInside = frames.m_Ctrl.GetCount();
-                                 m_pDlg->Close(1);
-                             }});
+                    {
+                        SetFocus(GetDlgItem(m_pDlg->m_hWnd, 1206));
+                        SendMessageA(GetDlgItem(m_pDlg->m_hWnd, 1206), LB_SETSEL, TRUE, 0);
+                        frames.m_Ctrl.SaveSel();
+                        PlatformTest_Key(VK_CONTROL, TRUE, "");
+                        PlatformTest_Key('I', TRUE, nullptr);
+                        PlatformTest_Key('I', FALSE, nullptr);
+                        PlatformTest_Key(VK_CONTROL, FALSE, "");
+                    },
+                    [&]
+                    {
+                        nLinesInside = frames.m_Ctrl.GetCount();
+                        m_pDlg->Close(1);
+                    }});
     EXPECT_EQ(m_pDlg->DoModal(0), 1);
     // 40002 appended, 40033 inserted.
     EXPECT_EQ(m_vHandled, (std::vector<WORD>{40002, 40033}));
@@ -177,15 +177,15 @@ TEST_F(ListKeys, ThePopupMenuOfTheVariantIsTrackedAtThePointAndItsCommandRuns)
         RECT rcMenu{0, 0, 0, 0};
         int nItems = 0;
         cScript script({[&]
-                                 {
-                                     if (HWND hMenu = FindWindowA("#32768", nullptr))
-                                         GetWindowRect(hMenu, &rcMenu);
-                                     nItems = GetMenuItemCount(pList->m_hPopupMenu);
-                                     if (bPictures)
-                                         ChooseFromPopup(c.nEntry, 5, {3});
-                                     else
-                                         ChooseFromPopup(c.nEntry, 7, {3, 5});
-                                 }});
+                        {
+                            if (HWND hMenu = FindWindowA("#32768", nullptr))
+                                GetWindowRect(hMenu, &rcMenu);
+                            nItems = GetMenuItemCount(pList->m_hPopupMenu);
+                            if (bPictures)
+                                ChooseFromPopup(c.nEntry, 5, {3});
+                            else
+                                ChooseFromPopup(c.nEntry, 7, {3, 5});
+                        }});
         m_pDlg->TrackPopupMenu(pList->m_hPopupMenu);
         PumpLoop();
         EXPECT_EQ(rcMenu.left, pt.x);

@@ -205,15 +205,19 @@ TEST_F(CursorSoundTest, EachMovedAxisStartsTheEntryOnce)
     EXPECT_TRUE(bHeard);
 }
 
-TEST(CursorSound, WithoutASoundTableTheCursorIsSilent)
+TEST_F(CursorSoundTest, WithoutASoundTableTheCursorIsSilent)
 {
     cVector<cSoundEntry>* lpOld = g_lpSoundEntries;
+    StopAll();
     g_lpSoundEntries = nullptr;
-    PlayCursorSound(D, 3, 0);
+    PlayCursorSound(D, 3, 1);
     cVector<cSoundEntry> empty;
     g_lpSoundEntries = &empty;
-    PlayCursorSound(D, 3, 0);
+    PlayCursorSound(D, 3, 1);
     g_lpSoundEntries = lpOld;
+    // Entry 1 of the fixture's table stays silent: neither call reached it.
+    for (bool bPlaying : Playing())
+        EXPECT_FALSE(bPlaying);
 }
 
 } // namespace

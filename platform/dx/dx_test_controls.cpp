@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <mutex>
 
 namespace
@@ -70,8 +71,14 @@ void ApplyTestCaps(D3DCAPS9& c)
 
 bool TestDirect3DCreate9Fails()
 {
+    // A whole program can be run as on a machine without Direct3D 9, to see its fall-back.
+    static const bool bNoDirect3D = []
+    {
+        const char* value = std::getenv("MOSSGROVE_NO_DIRECT3D");
+        return value && value[0] == '1' && value[1] == 0;
+    }();
     std::lock_guard<std::mutex> guard(g_ControlLock);
-    return g_bFailCreate9;
+    return g_bFailCreate9 || bNoDirect3D;
 }
 
 DWORD DesktopRefreshRate()

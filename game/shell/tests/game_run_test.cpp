@@ -151,6 +151,17 @@ TEST_F(GameRunTest, RunsOnBothImplementationsInAWindowAndFullScreen)
     }
 }
 
+TEST_F(GameRunTest, WithoutDirect3DTheGameRunsOnDirectDraw)
+{
+    SetIni(m_Project, "Direct3D", "1");
+    const cRunResult r = Run(m_Project, "MOSSGROVE_NO_DIRECT3D=1 MOSSGROVE_FRAMES=20");
+    EXPECT_EQ(0, r.m_nExit) << r.m_strErr;
+    const std::string report = Report(m_Project);
+    EXPECT_EQ(std::string::npos, report.find("Device HAL-SOFT")) << report;
+    // DirectDraw's glyph caches, whose counts only its shutdown reports.
+    EXPECT_NE(std::string::npos, report.find("Font10 : ")) << report;
+}
+
 TEST_F(GameRunTest, TheStartDialogAsksForTheDrawingModeAndKeepsTheChoice)
 {
     SetIni(m_Project, "Direct3D", "2");

@@ -342,8 +342,11 @@ void HeadlessModalStarted(HWND hDlg)
         return;
     const std::string caption = WindowText(hDlg);
     int nButton = 0;
+    // An answer names a button of the box it meant: one that this box lacks (Yes for a box of
+    // the same caption that has only OK) is not its answer, so the box does not wait for ever.
     for (const cAnswer& a : r.m_vAnswers)
-        if (a.m_strWhat == caption || (!strTemplate.empty() && a.m_strWhat == strTemplate))
+        if ((a.m_strWhat == caption || (!strTemplate.empty() && a.m_strWhat == strTemplate)) &&
+            (a.m_nButton == IDCANCEL || GetDlgItem(hDlg, a.m_nButton)))
         {
             nButton = a.m_nButton;
             break;

@@ -369,4 +369,38 @@ TEST_F(GameNoticeTest, AFailedStartUpSendsTheFailureValue)
     EXPECT_EQ((std::vector<cNotice>{{1, 1}, {0, 0}}), g_Notices);
 }
 
+// A program that holds the game's mutex and owns a window of the game's class but is no game,
+// and does not close when asked.
+LRESULT CALLBACK StubbornProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_CLOSE)
+        return 0;
+    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
+
+TEST_F(GameNoticeTest, ASecondCopyLeavesAProgramThatIsNoGameRunning)
+{
+    HANDLE hMutex = CreateMutexA(nullptr, FALSE, "ゲーム");
+    ASSERT_NE(nullptr, hMutex);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &StubbornProc;
+    wc.lpszClassName = "Mossgrove";
+    RegisterClassA(&wc);
+    HWND hOwn = CreateWindowExA(0, "Mossgrove", "stubborn", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                nullptr);
+    ASSERT_NE(nullptr, hOwn);
+    m_strAnswers += U8(u8";二重起動=YES");
+    const cRunResult r = RunAsTestPlay("MOSSGROVE_FRAMES=10");
+    // Asked to close, this program stayed; it is not a game, so it was not ended, and the second
+    // copy said so and ended before its frames.
+    EXPECT_TRUE(IsWindow(hOwn));
+    EXPECT_EQ(2, r.m_nExit) << r.m_strErr;
+    EXPECT_NE(std::string::npos, r.m_strErr.find(U8(u8"プログラムの終了に失敗しました。"))) << r.m_strErr;
+    EXPECT_NE(std::string::npos, Report(m_Project).find("プログラムの終了に失敗しました。"));
+    DestroyWindow(hOwn);
+    UnregisterClassA("Mossgrove", nullptr);
+    ReleaseMutex(hMutex);
+    CloseHandle(hMutex);
+}
+
 } // namespace

@@ -20,20 +20,21 @@ size_t PathLength(const char* lpPath)
     return nLen < MAX_PATH ? nLen : npos;
 }
 
-// A backslash is a separator unless the byte before it is a lead byte of code page 932: then it is
-// the second half of a double-byte character such as "表" (95 5C). 0x5C is always a valid second
-// byte, and only the one byte before is looked at, as the system's own paths are written that way.
+// A backslash is a separator unless it is the second half of a double-byte character of code page
+// 932 such as "表" (95 5C). Which bytes are second halves is known only by walking from the start:
+// the byte before a separator can itself be the second half of a character and look like a first
+// byte ("亜" is 88 9F), so looking back one byte would keep "亜\a.txt" whole.
 size_t FindLastSeparator(const char* lpText, size_t nLen)
 {
-    for (size_t i = nLen; i-- > 0;)
+    size_t nLast = npos;
+    for (size_t i = 0; i < nLen; ++i)
     {
-        if (lpText[i] != '\\')
-            continue;
-        if (i > 0 && IsDBCSLeadByte(static_cast<BYTE>(lpText[i - 1])))
-            continue;
-        return i;
+        if (IsDBCSLeadByte(static_cast<BYTE>(lpText[i])) && i + 1 < nLen)
+            ++i;
+        else if (lpText[i] == '\\')
+            nLast = i;
     }
-    return npos;
+    return nLast;
 }
 
 // No byte of a double-byte character is a ".", so the last "." can be found bytewise.

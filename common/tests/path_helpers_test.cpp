@@ -70,6 +70,10 @@ const cSplitCase kSplitCases[] = {
     // ...but a backslash right after one is.
     {"表\\a.txt", "a.txt", "表\\"},
     {"ソ\\表\\", "", "ソ\\表\\"},
+    // A character whose second byte could also begin one ("亜" 88 9F, "会" 89 EF) before a folder
+    // break is whole, and the break is one.
+    {"亜\\w01.vexa", "w01.vexa", "亜\\"},
+    {"data\\会\\表\\a.bmp", "a.bmp", "data\\会\\表\\"},
 };
 
 TEST(PathTextTest, StripFolderAndFileNameHonourDoubleByteCharacters)

@@ -90,6 +90,9 @@ void cRankTable::Read(FILE* fp)
 {
     cRecord::Read(fp);
     ReadRecordVector(m_vEntry, fp);
+    // Every user of a table indexes its 20 rows; a file may hold any count.
+    const cRankEntry def;
+    ResizeList(m_vEntry, kEntryCount, def);
 }
 
 void cRankTable::Write(FILE* fp)
@@ -162,10 +165,19 @@ void cRankTableList::Read(FILE* fp)
 {
     cRecord::Read(fp);
     ReadRecordVector(m_vTable, fp);
+    // Old files are cut to five tables; newer ones keep any tables beyond five. A file with fewer
+    // gains the missing kinds as new tables ranked the way a new list ranks them, because the windows
+    // and the result entry index all five.
+    if (g_nReadVersion < kFiveTablesVersion && m_vTable.Count() > kTableCount)
+        m_vTable.resize(kTableCount);
+    const cRankTable def;
+    for (int nKind = m_vTable.Count(); nKind < kTableCount; ++nKind)
+    {
+        m_vTable.push_back(def);
+        m_vTable.back().m_nDescending = kDescendingOfKind[nKind];
+    }
     if (g_nReadVersion < kFiveTablesVersion)
     {
-        const cRankTable def;
-        ResizeList(m_vTable, kTableCount, def);
         m_vTable[3].m_nDescending = 1;
         m_vTable[4].m_nDescending = 1;
     }

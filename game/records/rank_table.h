@@ -3,7 +3,9 @@
 //
 // Layout: the list's record (no members, no strings), a 32-bit table count, then each table: its
 // record (the order flag), a 32-bit entry count and each entry's record (used flag, value; name).
-// Files before 181 are brought to five tables, and tables 3 and 4 rank higher values first.
+// Files before 181 are brought to five tables, and tables 3 and 4 rank higher values first. Whatever a
+// file holds, a read list has at least five tables (the missing kinds new and ranked as in a new
+// list; tables beyond five are kept from 181 on) and every table exactly 20 entries.
 #pragma once
 
 #include "common/checked_vector.h"

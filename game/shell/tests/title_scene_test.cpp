@@ -117,6 +117,14 @@ TEST_F(TitleSceneTest, TheMenuWindowFitsThePictureMenuOrTheLongestText)
     EXPECT_EQ(3 * 32 + 2, scene.MenuWindow()->m_nHeight);
     EXPECT_EQ(192, scene.MenuOrigin().x);
     EXPECT_EQ(1, g_SceneSurfaces.Count()) << "the window is the scene's one surface";
+    // Framed in colour 240 around Window.bmp's picture, which fills the rest.
+    DDSURFACEDATA sample{};
+    ASSERT_TRUE(DDCreateSurface(&sample, 4, 4, 0, 0));
+    DDFillSurface(&sample, 240);
+    EXPECT_EQ(drawtest::PixelAt(&sample, 0, 0), drawtest::PixelAt(scene.MenuWindow(), 0, 0));
+    EXPECT_EQ(drawtest::PixelAt(&sample, 0, 0), drawtest::PixelAt(scene.MenuWindow(), 161, 97));
+    DDReleaseSurface(&sample);
+    EXPECT_EQ(0x000080u, drawtest::PixelAt(scene.MenuWindow(), 8, 40) & 0xFFFFFF);
 }
 
 TEST_F(TitleSceneTest, TheCursorStartsOnTheLastConfirmedKindOrWrapsIntoRangeOnItsFirstMove)

@@ -317,6 +317,12 @@ TEST_F(TitleSceneTest, CancellingTheContinueListGoesBackToTheMenuRow)
     Frame(*pScene, 0, kButtonConfirm);
     Frame(*pScene);
     Tap(*pScene, INPUT_DOWN);
+    // Ten of the 99 slots at a time; right turns a page, less the row kept in sight.
+    EXPECT_EQ(10, pScene->SlotRows());
+    Tap(*pScene, INPUT_RIGHT);
+    EXPECT_EQ(9, pScene->SlotTop());
+    EXPECT_EQ(10, g_Cursor.Current().m_nY);
+    EXPECT_EQ(160 + 16, g_Cursor.Current().m_nPixelY);
     Frame(*pScene, 0, kButtonCancel);
     EXPECT_EQ(1, pScene->State());
     EXPECT_EQ(0, pScene->Step());

@@ -1,5 +1,16 @@
 #include "game/records/option_record.h"
 
+namespace
+{
+
+void KeepInRange(int& nValue, int nLow, int nHigh, int nDefault)
+{
+    if (nValue < nLow || nValue > nHigh)
+        nValue = nDefault;
+}
+
+} // namespace
+
 cOptionRecord::cOptionRecord()
 {
     Register(g_nCurrentVersion);
@@ -44,4 +55,13 @@ void cOptionRecord::SetDefault()
     m_nMusicOn = 1;
     m_nSoundVolume = 7;
     m_strFixedName = "aaa";
+}
+
+void cOptionRecord::Read(FILE* fp)
+{
+    cRecord::Read(fp);
+    KeepInRange(m_nPalette, 0, 23, 0);
+    KeepInRange(m_nMusicOn, 0, 1, 1);
+    KeepInRange(m_nSoundVolume, 0, 10, 7);
+    KeepInRange(m_nRankMode, 0, 3, 0);
 }

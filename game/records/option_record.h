@@ -1,5 +1,7 @@
 // The player's options, "user_data\Option.dat": palette, music, sound volume, ranking mode and the
-// fixed ranking name. Read and written by the base record alone.
+// fixed ranking name. Written by the base record alone; read by it too, and then every number outside
+// its range takes its default: the volume indexes a table of eleven and the palette number picks
+// colour groups of the palette, so a hand-made or damaged file must not reach them.
 #pragma once
 
 #include "common/record.h"
@@ -20,5 +22,6 @@ public:
     cOptionRecord& operator=(const cOptionRecord& src);
 
     void RegisterMembers(int nVersion) override;
+    void Read(FILE* fp) override;
     void SetDefault();
 };

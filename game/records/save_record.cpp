@@ -4,6 +4,8 @@
 #include "project/system_data.h"
 #include "project/world_map.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace
@@ -287,4 +289,28 @@ void cSaveRecord::AddStageScore()
     score.m_nBestScore = m_nScore;
     m_vStageScore.push_back(score);
     m_nBestTotal += m_nScore;
+}
+
+int cSaveRecord::FindWorldScore(const std::string& strKey) const
+{
+    for (const cStageScore& score : m_vStageScore)
+        if (score.m_strStageName == strKey)
+            return score.m_nBestScore;
+    return 0;
+}
+
+void cSaveRecord::RecalcTotalScore()
+{
+    RecalcTotalScore(g_WorldMap);
+}
+
+void cSaveRecord::RecalcTotalScore(const cWorldMap& worldMap)
+{
+    // Summed wide and held at the int's range: a slot file may hold any scores.
+    long long llTotal = 0;
+    for (const cStageScore& score : m_vStageScore)
+        if (worldMap.MatchStageEntry(score.m_strStagePath.c_str(), score.m_nEntryFlag, score.m_nEntryVar,
+                                     score.m_nEntryValue))
+            llTotal += score.m_nBestScore;
+    m_nBestTotal = static_cast<int>(std::clamp<long long>(llTotal, INT_MIN, INT_MAX));
 }

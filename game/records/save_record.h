@@ -101,6 +101,20 @@ public:
     // grows by the score added or the increase.
     void AddStageScore();
 
+    // The world map's and the stage select's choice of the current stage. The path is stored cut to
+    // its stem: a "-1" nearest the end (the first stage of a numbered series) becomes "." and sets
+    // the series flag, otherwise the text after the last '.' goes ("stage.vexa_779" gives
+    // "stage."; a path without '.' gives nothing). The record key is the stem, with the variation's
+    // suffix when the variation is on, so that two variations of one world keep separate scores.
+    // Defined with the world map (game/shell/world_progress.cpp), which owns the suffix.
+    void SetStage(const char* pszPath, int bVariation, int nVar, int nValue);
+    // The best score kept under the record key; 0 when the world has none.
+    int FindWorldScore(const std::string& strKey) const;
+    // The best-score total again from the worlds that the world map still places (a world removed
+    // from the map, or whose variation changed, no longer counts).
+    void RecalcTotalScore();
+    void RecalcTotalScore(const cWorldMap& worldMap);
+
     // The story slots and the challenge file. These live with the game's files
     // (game/files/save_slots.cpp), which the game links; the records alone do not need them.
     //

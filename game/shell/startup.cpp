@@ -17,6 +17,7 @@
 #include "game/shell/game_services.h"
 #include "game/shell/game_window.h"
 #include "game/shell/display_info.h"
+#include "game/shell/front_scene.h"
 #include "game/shell/ini_settings.h"
 #include "game/shell/palette_cycle.h"
 #include "game/shell/start_dialog.h"
@@ -39,9 +40,6 @@ std::atomic<int> g_bTestPlay{0};
 
 namespace
 {
-
-// Hundredths of a decibel for the option's sound level 0 to 10.
-const int kVolumes[11] = {-10000, -3000, -2000, -1300, -800, -500, -300, -150, -80, -30, 0};
 
 // The song slots of the music object live as long as it does.
 cMusic::tOggPath g_OggPaths[5];
@@ -130,6 +128,21 @@ bool StartCommandLineStage()
 
 } // namespace
 
+const int g_anSoundVolumes[kSoundVolumeCount] = {-10000, -3000, -2000, -1300, -800, -500,
+                                                 -300,   -150,  -80,   -30,   0};
+
+int SoundVolumeOf(int nLevel)
+{
+    return g_anSoundVolumes[std::clamp(nLevel, 0, kSoundVolumeCount - 1)];
+}
+
+void InitGameMusic()
+{
+    std::snprintf(g_OggPaths[0], sizeof g_OggPaths[0], "%s", "bgm\\Title.ogg");
+    std::snprintf(g_MidiPaths[0], sizeof g_MidiPaths[0], "%s", "bgm\\Title.mid");
+    g_Music.Init(1, g_OggPaths, g_MidiPaths, 5);
+}
+
 int ChooseScreenMode(cScreenMode& m)
 {
     const bool bWindow = m.m_nWindowMode != 0;
@@ -205,6 +218,8 @@ bool InitGame(const char* lpCmdLine, int nCmdShow)
     timeBeginPeriod(1);
     std::srand(timeGetTime());
     SetGameStartState(g_bStartedByEditor.load() != 0);
+    // The scenes and the stage start before anything can ask for them (the command line's stage).
+    InstallFrontEnd();
     // 3-5: tables and folders.
     InitArrangeTable();
     if (!EnsureDataFolder(hWnd))
@@ -391,11 +406,7 @@ bool InitGame(const char* lpCmdLine, int nCmdShow)
         return false;
     // 31: music.
     if (g_Option.m_nMusicOn)
-    {
-        std::snprintf(g_OggPaths[0], sizeof g_OggPaths[0], "%s", "bgm\\Title.ogg");
-        std::snprintf(g_MidiPaths[0], sizeof g_MidiPaths[0], "%s", "bgm\\Title.mid");
-        g_Music.Init(1, g_OggPaths, g_MidiPaths, 5);
-    }
+        InitGameMusic();
     // 32
     BuildSoundSlots();
     // 33-34
@@ -405,7 +416,7 @@ bool InitGame(const char* lpCmdLine, int nCmdShow)
         return false;
     }
     WriteErrorLog("DSCreate");
-    LoadSoundTable(g_SoundEntries, g_SoundSlots, kVolumes[std::clamp(g_Option.m_nSoundVolume, 0, 10)]);
+    LoadSoundTable(g_SoundEntries, g_SoundSlots, SoundVolumeOf(g_Option.m_nSoundVolume));
     // 35
     if (!LoadWorldMap())
     {

@@ -19,6 +19,17 @@ void UnInitGame();
 // WinMain once the main window exists.
 void InstallGameRoutes(HWND hMainWnd);
 
+// The option's sound level 0 to 10 as DirectSound attenuation (hundredths of a decibel); the
+// start-up loads the sounds at it and the option scene sets them to it.
+inline constexpr int kSoundVolumeCount = 11;
+extern const int g_anSoundVolumes[kSoundVolumeCount];
+// The level's attenuation; a level outside 0 to 10 is taken as the nearest end.
+int SoundVolumeOf(int nLevel);
+
+// Music for one channel with the default songs "bgm\Title.ogg" and "bgm\Title.mid" and room for
+// five songs, as start-up makes it when the option has music on.
+void InitGameMusic();
+
 // The sound table's definitions from the system data's 17 sounds and the database's sound list.
 void BuildSoundSlots();
 

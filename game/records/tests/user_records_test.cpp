@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -37,6 +38,44 @@ TEST_F(UserRecordsTest, OptionRecordDefaultsAndLayout)
     const cOptionRecord read = RoundTrip(option);
     EXPECT_EQ(read.m_nPalette, 23);
     EXPECT_EQ(read.m_strFixedName, "ZZZ");
+}
+
+TEST_F(UserRecordsTest, OptionFileValuesOutsideTheirRangesTakeTheirDefaults)
+{
+    struct cCase
+    {
+        int m_nPalette, m_nMusic, m_nVolume, m_nRankMode;
+        int m_nWantPalette, m_nWantMusic, m_nWantVolume, m_nWantRankMode;
+    };
+    const cCase cases[] = {
+        {23, 0, 10, 3, 23, 0, 10, 3}, // the largest values stay
+        {0, 1, 0, 0, 0, 1, 0, 0},     // the smallest too
+        {24, 2, 11, 4, 0, 1, 7, 0},   // one past the top of each
+        {-1, -1, -1, -1, 0, 1, 7, 0}, // one below the bottom
+        {INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN, 0, 1, 7, 0},
+        {5, 7, 3, 2, 5, 1, 3, 2}, // one bad member leaves the others as read
+    };
+    for (const cCase& c : cases)
+    {
+        WriteBytes("Option.dat", cBytes()
+                                     .I32(779)
+                                     .I32(4)
+                                     .I32(c.m_nPalette)
+                                     .I32(c.m_nMusic)
+                                     .I32(c.m_nVolume)
+                                     .I32(c.m_nRankMode)
+                                     .I32(1)
+                                     .Str("xyz")
+                                     .Get());
+        cOptionRecord read;
+        read.m_nSoundVolume = 3; // a file's values replace what the record held
+        ASSERT_EQ(read.Load("Option.dat"), 1);
+        EXPECT_EQ(read.m_nPalette, c.m_nWantPalette) << c.m_nPalette;
+        EXPECT_EQ(read.m_nMusicOn, c.m_nWantMusic) << c.m_nMusic;
+        EXPECT_EQ(read.m_nSoundVolume, c.m_nWantVolume) << c.m_nVolume;
+        EXPECT_EQ(read.m_nRankMode, c.m_nWantRankMode) << c.m_nRankMode;
+        EXPECT_EQ(read.m_strFixedName, "xyz");
+    }
 }
 
 TEST_F(UserRecordsTest, NewRankingListRanksEachKindInItsOrder)

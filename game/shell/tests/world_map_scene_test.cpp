@@ -4,6 +4,7 @@
 // and the marker's animation.
 #include "game/shell/tests/support/map_fixture.h"
 #include "game/shell/world_map_rules.h"
+#include "game/shell/rankings.h"
 #include "game/shell/world_map_scene.h"
 
 #include "testsupport/dialog_script.h"
@@ -414,9 +415,9 @@ TEST_F(WorldMapSceneTest, TheLivesBoxFitsTheLivesInReserve)
     struct cCase
     {
         int m_nLives;
-        int m_nBoxWidth; // 16 x (digits + 1); one digit's room for the infinite sign
+        int m_nBoxWidth; // 16 x (digits + 1); one digit's room for the infinite sign; no sign counts
     };
-    const cCase cases[] = {{cSaveRecord::kUnlimitedLives, 32}, {7, 32}, {12345, 96}, {-3, 48}};
+    const cCase cases[] = {{cSaveRecord::kUnlimitedLives, 32}, {7, 32}, {12345, 96}, {-3, 32}};
     for (const cCase& c : cases)
     {
         g_Progress.m_nLives = c.m_nLives;
@@ -463,6 +464,62 @@ TEST_F(WorldMapSceneTest, TheMarkerChangesItsPictureEveryFortyFrames)
         EXPECT_EQ(2u, pictures.size()) << wFacing;
         m_pScene.reset();
     }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(WorldEntryTest, EachVariationOfAWorldReadsItsOwnStoryRankingFile)
+{
+    g_GameMain.m_nRankingOn = 1;
+    Page().m_bPassUncleared = 1;
+    Page().m_bVariation = 1;
+    Page().m_nVarVar = 5;
+    Page().m_nVarValue = 2;
+    cRankTableList ranking;
+    ranking.m_vTable.At(0).Insert("abc", 777);
+    ASSERT_EQ(1, SaveRanking(ranking, 0, "data\\vexa\\w01.", 1, 5, 2));
+    ASSERT_TRUE(std::filesystem::exists("user_data/story/w01_c005_2.rkg"));
+    cWorldMapEvent other = g_WorldMap.m_cgEventList.At(0);
+    other.m_cgPageList.At(0).m_nVarValue = 3;
+    g_WorldMap.PlaceEvent(other, 12, 7);
+
+    cWorldMapScene& scene = Start();
+    Press(scene, INPUT_RIGHT);
+    EXPECT_EQ(777, g_RankSet.m_vTable.At(0).m_vEntry.At(0).m_nValue);
+    Press(scene, INPUT_RIGHT);
+    Press(scene, INPUT_RIGHT);
+    EXPECT_EQ(0, g_RankSet.m_vTable.At(0).m_vEntry.At(0).m_nUsed) << "the other variation has no file";
+}
+
+TEST_F(WorldEntryTest, TheRankingButtonsWorkOnAWorldWhileTheStoryRankingIsOn)
+{
+    Page().m_bPassUncleared = 1;
+    g_Progress.m_nWorldX = 10;
+    for (int bRankingOn : {0, 1})
+    {
+        g_GameMain.m_nRankingOn = bRankingOn;
+        g_Progress.m_nRankSwitch = 1;
+        g_Progress.m_nResultIndex = 0;
+        m_pScene.reset();
+        cWorldMapScene& scene = Start();
+        m_Requests.m_vRequests.clear();
+        Press(scene, 0, kButtonRanking);
+        // On: toggled with the sound; off: a switch left on is cleared without one.
+        EXPECT_EQ(0, g_Progress.m_nRankSwitch) << bRankingOn;
+        EXPECT_EQ(bRankingOn ? std::vector<int>{6} : std::vector<int>{}, m_Requests.Sounds());
+        Press(scene, 0, kButtonRankKind);
+        EXPECT_EQ(bRankingOn, g_Progress.m_nResultIndex) << "the next enabled kind";
+    }
+    // The window is shown over the map at (367, 64) while the switch is on.
+    Press(*m_pScene, 0, kButtonRanking);
+    ASSERT_EQ(1, g_Progress.m_nRankSwitch);
+    Frame(*m_pScene);
+    DDSURFACEDATA* lpWindow = &g_SceneSurfaces.At(0);
+    EXPECT_EQ(drawtest::PixelAt(lpWindow, 10, 10), drawtest::PixelAt(&g_BackBufferSD, 367 + 10, 64 + 10));
+    EXPECT_EQ(drawtest::PixelAt(lpWindow, 200, 300), drawtest::PixelAt(&g_BackBufferSD, 367 + 200, 64 + 300));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // and the marker's animation.
 #include "game/shell/tests/support/map_fixture.h"
 #include "game/shell/world_map_rules.h"
+#include "game/shell/ini_settings.h"
 #include "game/shell/rankings.h"
 #include "game/shell/world_map_scene.h"
 
@@ -520,6 +521,79 @@ TEST_F(WorldEntryTest, TheRankingButtonsWorkOnAWorldWhileTheStoryRankingIsOn)
     DDSURFACEDATA* lpWindow = &g_SceneSurfaces.At(0);
     EXPECT_EQ(drawtest::PixelAt(lpWindow, 10, 10), drawtest::PixelAt(&g_BackBufferSD, 367 + 10, 64 + 10));
     EXPECT_EQ(drawtest::PixelAt(lpWindow, 200, 300), drawtest::PixelAt(&g_BackBufferSD, 367 + 200, 64 + 300));
+}
+
+} // namespace
+
+namespace
+{
+
+int g_nPlayFrames = 0;
+
+// Stands in for the play scene: each frame ends the stage at once, back to the world map.
+class cReturningPlayScene : public cPlayScene
+{
+public:
+    void Update() override
+    {
+        ++g_nPlayFrames;
+        g_GameMain.m_nSceneLeft = SCENE_PLAY;
+        g_GameMain.m_nCurrentScene = SCENE_WORLD_MAP;
+    }
+    void SetQuit() override {}
+    int GetStageFrameRate() const override { return 60; }
+    void SetFramesPerSecond(int) override {}
+    char* EntryName() override { return m_szName; }
+    char m_szName[kEntryNameBytes] = {};
+};
+
+cScene* MakeReturningPlayScene()
+{
+    return new cReturningPlayScene;
+}
+
+class WorldHandOverTest : public WorldEntryTest
+{
+protected:
+    void SetUp() override
+    {
+        WorldEntryTest::SetUp();
+        RegisterSceneMaker(SCENE_WORLD_MAP, &MakeWorldMapScene);
+        RegisterSceneMaker(SCENE_PLAY, &MakeReturningPlayScene);
+        g_nPlayFrames = 0;
+        m_nOldShowFps = g_IniSettings.m_nShowFps;
+        g_IniSettings.m_nShowFps = 0;
+        g_bPresentByCopy = 1;
+    }
+    void TearDown() override
+    {
+        g_GameMain.Release();
+        RegisterSceneMaker(SCENE_PLAY, nullptr);
+        RegisterSceneMaker(SCENE_WORLD_MAP, nullptr);
+        g_IniSettings.m_nShowFps = m_nOldShowFps;
+        WorldEntryTest::TearDown();
+    }
+    int m_nOldShowFps = 0;
+};
+
+TEST_F(WorldHandOverTest, TheManagerRunsTheStageTheMapEntersAndTheReturnWritesTheAutoSaveSlot)
+{
+    // On an uncleared world that cannot be walked through: the map enters it as soon as it has faded
+    // in, and the stage's end brings the game back to the map, which saves.
+    g_Progress.m_nWorldX = 10;
+    g_Progress.m_nAutoSave = 1;
+    g_Progress.m_nSaveSlot = 7;
+    g_GameMain.m_nCurrentScene = SCENE_WORLD_MAP;
+    for (int i = 0; i < 80 && g_nPlayFrames == 0; ++i)
+        ASSERT_EQ(1, g_GameMain.Frame());
+    ASSERT_EQ(1, g_nPlayFrames) << "the play scene ran";
+    EXPECT_FALSE(std::filesystem::exists("user_data/story/Story08.dat")) << "nothing saved on the way in";
+    EXPECT_EQ(1, g_Progress.m_nStageNo);
+    ASSERT_EQ(1, g_GameMain.Frame());
+    EXPECT_NE(nullptr, g_GameMain.m_pWorldMap);
+    EXPECT_EQ(nullptr, g_GameMain.m_pPlay) << "the manager deleted the play scene";
+    EXPECT_TRUE(std::filesystem::exists("user_data/story/Story08.dat"));
+    EXPECT_EQ(1, g_SlotList.At(7).m_nUsed);
 }
 
 } // namespace

@@ -197,6 +197,13 @@ TEST_F(WorldEntryTest, AnUnclearedImpassableWorldOpensTheMenuAtOnceAndCancelPuts
     EXPECT_EQ(2, LastSound());
     EXPECT_EQ(cWorldMapScene::STATE_WALK, scene.State());
     EXPECT_EQ(9, MarkerX());
+    // Back on the map, cancel opens the world-map menu.
+    Frame(scene, 0, kButtonCancel);
+    Frame(scene);
+    Frame(scene);
+    Frame(scene, 0, kButtonCancel);
+    EXPECT_EQ(4, LastSound());
+    EXPECT_EQ(cWorldMapScene::STATE_END, scene.State());
 }
 
 TEST_F(WorldEntryTest, ChallengingTheWorldStartsItsFirstStage)

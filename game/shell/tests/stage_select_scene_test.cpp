@@ -178,3 +178,23 @@ TEST_F(StageSelectSceneTest, TheRankingWindowNeedsTheRankingOn)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(StageSelectSceneTest, AClearedWorldShowsTheClearMark)
+{
+    g_Progress.m_nOpenStage = 3;
+    g_Progress.m_vStageResult.At(1).m_nCleared = 1;
+    g_Progress.m_vStageResult.At(1).m_nBestScore = 4321;
+    Start();
+    DDSURFACEDATA* lpList = &g_SceneSurfaces.At(0);
+    const DWORD dwMark = drawtest::PixelAt(&g_Surfaces[49], 96 + 16, 16);
+    // The mark's column: 32 x (characters of "ワールド" + 4).
+    const int nMarkX = 32 * (4 + 4);
+    EXPECT_NE(dwMark, drawtest::PixelAt(lpList, nMarkX + 16, 160 + 16)) << "world 1 is not cleared";
+    EXPECT_EQ(dwMark, drawtest::PixelAt(lpList, nMarkX + 16, 192 + 16)) << "world 2 is";
+    EXPECT_NE(dwMark, drawtest::PixelAt(lpList, nMarkX + 16, 224 + 16));
+}
+
+} // namespace

@@ -116,6 +116,45 @@ TEST_F(GameRunTest, PlaysItsFramesAndEndsInOrder)
         EXPECT_EQ(54u + 640u * 480u * 3u, Slurp(m_Project / name).size()) << name;
 }
 
+TEST_F(GameRunTest, TheFrontEndLeadsFromTheTitleThroughOptionsAndTheWorldMapBackToTheTitle)
+{
+    // The frames alone tell the screens apart: no frame-rate text.
+    SetIni(m_Project, "ShowFps", "0");
+    // Keys (held two frames each): on the title five rows down to the options and Z; X leaves them;
+    // five rows up to the new game and Z; on the world map X opens its menu; there up to
+    // "タイトルへ" (from the first row up wraps to the last) and Z; up to "タイトルへ戻る" and Z.
+    const std::string keys = "20:DOWN,26:DOWN,32:DOWN,38:DOWN,44:DOWN,52:Z,90:X,125:UP,131:UP,137:UP,143:UP,"
+                             "149:UP,157:Z,195:X,230:UP,236:Z,242:UP,248:Z";
+    const cRunResult r = Run(
+        m_Project, "MOSSGROVE_FRAMES=300 MOSSGROVE_SHOT=f.bmp MOSSGROVE_SHOT_EVERY=5 MOSSGROVE_KEYS=" + keys);
+    EXPECT_EQ(0, r.m_nExit) << r.m_strErr;
+    const std::string report = Report(m_Project);
+    EXPECT_NE(std::string::npos, report.find("Font10 : ")) << report;
+    EXPECT_EQ(std::string::npos, report.find("はこのプログラムにありません"))
+        << "every scene asked for exists";
+    // Leaving the options wrote the option file (the default record).
+    EXPECT_EQ(36u, Slurp(m_Project / "user_data" / "Option.dat").size());
+    auto shot = [&](int n)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "f_%06d.bmp", n);
+        const std::string bytes = Slurp(m_Project / name);
+        EXPECT_EQ(54u + 640u * 480u * 3u, bytes.size()) << name;
+        return bytes;
+    };
+    const std::string title = shot(15), titleOnOptions = shot(50), options = shot(85), worldMap = shot(190),
+                      mapMenu = shot(225), toTitle = shot(245);
+    EXPECT_NE(title, titleOnOptions) << "the cursor moved to the options";
+    EXPECT_EQ(titleOnOptions, shot(120)) << "back from the options, on their row";
+    EXPECT_EQ(title, shot(155)) << "up again to the new game";
+    const std::vector<const std::string*> screens{&title,    &titleOnOptions, &options,
+                                                  &worldMap, &mapMenu,        &toTitle};
+    for (size_t i = 0; i < screens.size(); ++i)
+        for (size_t j = i + 1; j < screens.size(); ++j)
+            EXPECT_NE(*screens[i], *screens[j]) << "screens " << i << " and " << j;
+    EXPECT_EQ(title, shot(290)) << "the title again";
+}
+
 TEST_F(GameRunTest, EscapeEndsTheRunEarlyAndTheExitSaysSo)
 {
     const cRunResult r = Run(m_Project, "MOSSGROVE_FRAMES=2000 MOSSGROVE_KEYS=5:ESCAPE");

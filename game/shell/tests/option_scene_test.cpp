@@ -10,7 +10,12 @@
 #include "testsupport/byte_builder.h"
 #include "testsupport/sound_images.h"
 
+#include <testsound.h>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <cstdio>
 #include <string>
@@ -59,22 +64,36 @@ protected:
         Tap(scene, 0, kButtonConfirm);
     }
 
-    // Two loaded sounds of the sound table, for the volume.
+    // The sound table loaded with one wave in every system slot, for the volume.
     void LoadSounds()
     {
+        // A loud 8-bit square wave.
+        std::string samples(4000, '\0');
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<char>((i / 8) % 2 ? 0xF0 : 0x10);
         const std::string strWave = Riff(cBytes()
                                              .Text("fmt ")
                                              .I32(16)
                                              .Text(PcmFormatBody(1, 8, 22050))
                                              .Text("data")
-                                             .I32(400)
-                                             .Text(std::string(400, '\x80'))
+                                             .I32(4000)
+                                             .Text(samples)
                                              .Get());
         drawtest::WriteFile("s.wav", strWave);
         g_SystemData.m_vstrSound.assign(17, "s.wav");
         ASSERT_TRUE(InitDirectSound(m_hMain, 22050, 8, 1));
         BuildSoundSlots();
         LoadSoundTable(g_SoundEntries, g_SoundSlots, SoundVolumeOf(g_Option.m_nSoundVolume));
+    }
+    static int Peak(DWORD nFrames)
+    {
+        std::vector<SHORT> v(2 * nFrames);
+        if (!PlatformTest_PullSound(v.data(), nFrames))
+            return -1;
+        int nPeak = 0;
+        for (SHORT s : v)
+            nPeak = std::max(nPeak, std::abs(static_cast<int>(s)));
+        return nPeak;
     }
     static LONG Volume(int nEntry) { return GetSoundVolume(&g_SoundEntries.At(nEntry), 0); }
 };
@@ -124,15 +143,21 @@ TEST_F(OptionSceneTest, TheVolumeAppliesWhileEditedAndCancelRestoresValueAndSoun
     EXPECT_EQ(8, g_Option.m_nSoundVolume);
     EXPECT_EQ(-80, Volume(1));
     EXPECT_EQ(-80, Volume(16));
-    Tap(*pScene, INPUT_DOWN);
-    Tap(*pScene, INPUT_DOWN);
-    Tap(*pScene, INPUT_DOWN);
-    EXPECT_EQ(5, g_Option.m_nSoundVolume);
-    EXPECT_EQ(-500, Volume(1));
+    for (int i = 0; i < 8; ++i)
+        Tap(*pScene, INPUT_DOWN);
+    EXPECT_EQ(0, g_Option.m_nSoundVolume);
+    EXPECT_EQ(-10000, Volume(1));
+    // Heard through the mixer: silent at level 0 (the cursor's own sounds drained first).
+    Peak(22050);
+    PlaySoundEffect(&g_SoundEntries.At(1), 0);
+    EXPECT_EQ(0, Peak(512));
     m_Requests = fronttest::cRequestLog();
     Tap(*pScene, 0, kButtonCancel);
     EXPECT_EQ(7, g_Option.m_nSoundVolume);
     EXPECT_EQ(-150, Volume(1));
+    Peak(22050);
+    PlaySoundEffect(&g_SoundEntries.At(1), 0);
+    EXPECT_GT(Peak(512), 1000) << "audible again at level 7";
     EXPECT_EQ(1, pScene->Step());
     EXPECT_EQ(std::vector<int>{2}, m_Requests.Sounds());
     // A cancelled edit stays cancelled: the scene goes on choosing.

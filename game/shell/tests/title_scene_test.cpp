@@ -117,6 +117,14 @@ TEST_F(TitleSceneTest, TheMenuWindowFitsThePictureMenuOrTheLongestText)
     EXPECT_EQ(3 * 32 + 2, scene.MenuWindow()->m_nHeight);
     EXPECT_EQ(192, scene.MenuOrigin().x);
     EXPECT_EQ(1, g_SceneSurfaces.Count()) << "the window is the scene's one surface";
+    // Framed in colour 240 around Window.bmp's picture, which fills the rest.
+    DDSURFACEDATA sample{};
+    ASSERT_TRUE(DDCreateSurface(&sample, 4, 4, 0, 0));
+    DDFillSurface(&sample, 240);
+    EXPECT_EQ(drawtest::PixelAt(&sample, 0, 0), drawtest::PixelAt(scene.MenuWindow(), 0, 0));
+    EXPECT_EQ(drawtest::PixelAt(&sample, 0, 0), drawtest::PixelAt(scene.MenuWindow(), 161, 97));
+    DDReleaseSurface(&sample);
+    EXPECT_EQ(0x000080u, drawtest::PixelAt(scene.MenuWindow(), 8, 40) & 0xFFFFFF);
 }
 
 TEST_F(TitleSceneTest, TheCursorStartsOnTheLastConfirmedKindOrWrapsIntoRangeOnItsFirstMove)
@@ -309,6 +317,12 @@ TEST_F(TitleSceneTest, CancellingTheContinueListGoesBackToTheMenuRow)
     Frame(*pScene, 0, kButtonConfirm);
     Frame(*pScene);
     Tap(*pScene, INPUT_DOWN);
+    // Ten of the 99 slots at a time; right turns a page, less the row kept in sight.
+    EXPECT_EQ(10, pScene->SlotRows());
+    Tap(*pScene, INPUT_RIGHT);
+    EXPECT_EQ(9, pScene->SlotTop());
+    EXPECT_EQ(10, g_Cursor.Current().m_nY);
+    EXPECT_EQ(160 + 16, g_Cursor.Current().m_nPixelY);
     Frame(*pScene, 0, kButtonCancel);
     EXPECT_EQ(1, pScene->State());
     EXPECT_EQ(0, pScene->Step());

@@ -604,3 +604,40 @@ TEST_F(WorldHandOverTest, TheManagerRunsTheStageTheMapEntersAndTheReturnWritesTh
 }
 
 } // namespace
+
+namespace
+{
+
+// At 8 bits the fade rewrites the palette: the windows drawn through it are drawn again first.
+class WorldMapEightBitTest : public WorldEntryTest
+{
+protected:
+    void StartSceneDisplay() override { StartDisplay(8, 0); }
+};
+
+TEST_F(WorldMapEightBitTest, TheMapWalksAndOpensItsMenusAtEightBits)
+{
+    ASSERT_TRUE(IsEightBitDisplay());
+    g_GameMain.m_nRankingOn = 1;
+    g_Progress.m_nRankSwitch = 1;
+    cWorldMapScene& scene = Start();
+    Press(scene, INPUT_UP);
+    EXPECT_EQ(6, MarkerY());
+    Press(scene, INPUT_DOWN);
+    Frame(scene, INPUT_RIGHT);
+    EXPECT_EQ(cWorldMapScene::STATE_ENTER_MENU, scene.State());
+    Frame(scene);
+    // Surfaces lost meanwhile are drawn again and their flags cleared.
+    g_Surfaces[WORLDMAP_SLOT_WORK].m_bLost = 1;
+    g_SceneSurfaces.At(0).m_bLost = 1;
+    Frame(scene);
+    EXPECT_EQ(0, g_Surfaces[WORLDMAP_SLOT_WORK].m_bLost);
+    EXPECT_EQ(0, g_SceneSurfaces.At(0).m_bLost);
+    Press(scene, 0, kButtonCancel);
+    EXPECT_EQ(cWorldMapScene::STATE_WALK, scene.State());
+    Press(scene, 0, kButtonCancel);
+    EXPECT_EQ(cWorldMapScene::STATE_END, scene.State());
+    EXPECT_EQ(0, cLogCapture::CloseRequests());
+}
+
+} // namespace

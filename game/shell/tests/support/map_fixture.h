@@ -44,9 +44,10 @@ protected:
         std::filesystem::create_directories("user_data/free");
         g_SlotList = MakeSaveSlotList();
         g_RankSet = cRankTableList();
-        m_SavedSlots = g_SlotList;
-        StartDisplay();
+        StartSceneDisplay();
     }
+    // DirectDraw in a 32-bit window unless a test asks for another display.
+    virtual void StartSceneDisplay() { StartDisplay(); }
     void TearDown() override
     {
         g_SlotList = MakeSaveSlotList();
@@ -75,8 +76,6 @@ protected:
         const std::vector<int> sounds = m_Requests.Sounds();
         return sounds.empty() ? -1 : sounds.back();
     }
-
-    cVector<cSaveSlotInfo> m_SavedSlots;
 };
 
 } // namespace maptest

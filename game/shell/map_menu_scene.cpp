@@ -8,6 +8,7 @@
 #include "game/play/system_sound.h"
 #include "game/shell/cursor_moves.h"
 #include "game/shell/palette_cycle.h"
+#include "game/shell/rankings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -38,12 +39,6 @@ constexpr DWORD kClearColor = 16;
 const char* Term(int nIndex)
 {
     return g_SystemData.m_vstrTerm.empty() ? "" : g_SystemData.m_vstrTerm.At(nIndex).c_str();
-}
-
-int PrintedLength(int nValue)
-{
-    char szDigits[16];
-    return std::snprintf(szDigits, sizeof szDigits, "%d", nValue);
 }
 
 const char* MenuText(int nKind)
@@ -151,7 +146,7 @@ void cSaveScene::DrawFrame()
     const int nTotal = g_Progress.m_nBestTotal;
     if (g_SystemData.m_nStoryTotalScore && nTotal > 0)
     {
-        const int w = MENU_CELL * (CountChars(Term(kTermTotal)) + PrintedLength(nTotal));
+        const int w = MENU_CELL * (CountChars(Term(kTermTotal)) + CountDigits(nTotal));
         g_Fonts[1].DrawTextBoxF(&g_BackBufferSD, kCentreX - w / 2, kTotalY, w, MENU_CELL, "%s%d",
                                 Term(kTermTotal), nTotal);
     }

@@ -34,12 +34,6 @@ const char* Term(int nIndex)
     return g_SystemData.m_vstrTerm.empty() ? "" : g_SystemData.m_vstrTerm.At(nIndex).c_str();
 }
 
-int PrintedLength(int nValue)
-{
-    char szDigits[16];
-    return std::snprintf(szDigits, sizeof szDigits, "%d", nValue);
-}
-
 bool RankingShown()
 {
     return g_GameMain.m_nRankingOn && g_Progress.m_nRankSwitch;
@@ -136,7 +130,7 @@ void cStageSelectScene::DrawList()
     const int nTotal = g_Progress.m_nBestTotal;
     if (g_SystemData.m_nChallengeTotalScore && nTotal > 0)
     {
-        const int w = 16 * (CountChars(Term(kTermTotal)) + PrintedLength(nTotal));
+        const int w = 16 * (CountChars(Term(kTermTotal)) + CountDigits(nTotal));
         g_Fonts[1].DrawTextF(lpList, 320 - w / 2, 88, "%s%d", Term(kTermTotal), nTotal);
     }
     const bool bHighScore = g_SystemData.m_nChallengeHighScore != 0;

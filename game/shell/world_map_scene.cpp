@@ -46,12 +46,6 @@ const char* Term(int nIndex)
     return g_SystemData.m_vstrTerm.empty() ? "" : g_SystemData.m_vstrTerm.At(nIndex).c_str();
 }
 
-int PrintedLength(int nValue)
-{
-    char szDigits[16];
-    return std::snprintf(szDigits, sizeof szDigits, "%d", nValue);
-}
-
 bool HasSaveSlot(int nSlot)
 {
     return nSlot >= 0 && nSlot < g_SlotList.Count();
@@ -176,7 +170,7 @@ void cWorldMapScene::DrawLives()
         return;
     const int nLives = g_Progress.m_nLives;
     const bool bInfinite = nLives == cSaveRecord::kUnlimitedLives;
-    const int nDigits = bInfinite ? 1 : std::min(PrintedLength(nLives), 10);
+    const int nDigits = bInfinite ? 1 : std::min(CountDigits(nLives), 10);
     const int w = MENU_CELL * (nDigits + 1);
     g_Fonts[1].DrawBox(&g_BackBufferSD, 621 - w, 17, w, 20);
     DDBlt(&g_BackBufferSD, 621 - w, 19, 16, 16, &g_Surfaces[kSlotAccessory], 0, 48, 1);
@@ -208,7 +202,7 @@ void cWorldMapScene::DrawWorldInfo()
                                MENU_CELL, lpName, 0);
     if (bScore)
     {
-        const int w = (CountChars(Term(kScoreTerm)) + PrintedLength(m_nWorldBest)) * MENU_CELL;
+        const int w = (CountChars(Term(kScoreTerm)) + CountDigits(m_nWorldBest)) * MENU_CELL;
         g_Fonts[1].DrawTextBoxF(&g_BackBufferSD, kInfoCentreX - w / 2, y + 20, w, MENU_CELL, "%s%d",
                                 Term(kScoreTerm), m_nWorldBest);
     }

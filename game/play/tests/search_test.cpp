@@ -1,5 +1,5 @@
 // The target searches: filters, order and ties, and the on-screen preference.
-#include "support/play_fixture.h"
+#include "game/play/tests/support/play_fixture.h"
 
 #include "game/files/globals.h"
 #include "game/play/chara_search.h"

@@ -311,6 +311,24 @@ TEST_P(CharaDrawTest, PixelKindsDrawWhatTheirOperationDrawsWithTheEffectsValue)
          90.0,
          [&](DDSURFACEDATA* d)
          { DDBltRotate(d, x + 16, y + 16, 32, 32, 16, 16, 90, lpSheet, kCellX, kCellY, 1); }},
+        {"rotation A, unscaled",
+         7,
+         {10, 0, 1440},
+         45.0,
+         [&](DDSURFACEDATA* d)
+         { DDBltRotate(d, x + 16, y + 16, 32, 32, 16, 16, 45, lpSheet, kCellX, kCellY, 1); }},
+        {"circle",
+         10,
+         {5, 32, 0, 2},
+         12.0,
+         [&](DDSURFACEDATA* d)
+         { DDBltCircle(d, x + 16, y + 16, 16, 16, 12, 2, lpSheet, kCellX + 16, kCellY + 16, 1); }},
+        {"half",
+         14,
+         {10, 9999},
+         0.0,
+         [&](DDSURFACEDATA* d)
+         { DDBltTranslucentHalf(d, x, y, 32, 32, lpSheet, kCellX, kCellY, 1, g_BlendTable); }},
         {"colour",
          13,
          {10, 1, 4, 300},
@@ -365,6 +383,24 @@ TEST_P(CharaDrawTest, ScaledPixelKindsWorkFromTheStretchedCopy)
     DDBltStretch(&m_Ref, kLeft - 4, kTop - 4, 72, 72, &copy, 0, 0, 64, 64, 1);
     EXPECT_EQ(Pixels(&m_Dst), Pixels(&m_Ref)) << "zoom";
     DDReleaseSurface(&copy);
+}
+
+TEST_P(CharaDrawTest, TheLensMagnifiesAroundTheGraphicsCentreMovedByItsOffsets)
+{
+    // No offset: r = trunc(sqrt 2 x 16) = 22; the centre shows the cell's centre, nothing is drawn
+    // outside the 2r square.
+    for (int nOffset : {0, 4})
+    {
+        DDFillSurface(&m_Dst, 5);
+        SetEffect(12, {10, 100, 5, nOffset, 0}, 5.0);
+        Run();
+        const int cx = kLeft + 16 + nOffset, cy = kTop + 16;
+        const int r = nOffset ? 28 : 22;
+        EXPECT_EQ(PixelAt(&m_Dst, cx, cy), PixelAt(Sheet(), kCellX + 16 + nOffset, kCellY + 16)) << nOffset;
+        EXPECT_EQ(PixelAt(&m_Dst, cx + r + 1, cy), PixelAt(&m_Dst, 0, 0)) << nOffset;
+        EXPECT_EQ(PixelAt(&m_Dst, cx, cy - r - 1), PixelAt(&m_Dst, 0, 0)) << nOffset;
+        EXPECT_NE(PixelAt(&m_Dst, cx + 3, cy + 2), PixelAt(&m_Dst, 0, 0)) << nOffset;
+    }
 }
 
 TEST_P(CharaDrawTest, ATransparentCharacterStillStepsItsEffectAndOverlays)

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -222,6 +223,25 @@ TEST_P(CharaDrawTest, CopyEffectsTakeTheEffectsParametersFromTheSheetOrScaledFro
         EXPECT_EQ(m_Sources[0], lpExpected) << c.m_pszWhat;
         EXPECT_DOUBLE_EQ(m_Chara.m_Effect.m_dValue, c.m_dValue + 1.0) << c.m_pszWhat << ": stepped";
     }
+}
+
+TEST_P(CharaDrawTest, EveryRoutineCopesWithAnyParameterAndValue)
+{
+    // Damaged records: whatever an int32 holds, scaled or not, every routine draws something or
+    // nothing, divides by nothing and returns.
+    const int anParams[] = {0, -1, 1, INT_MAX, INT_MIN};
+    const double adValues[] = {0.0, -1.0, 1e12, -1e12, 2147483647.0};
+    for (int nScale : {1, 3})
+        for (int nKind = 0; nKind < CHARA_EFFECT_KINDS; ++nKind)
+            for (int p : anParams)
+                for (double v : adValues)
+                {
+                    SetScale(nScale);
+                    SetEffect(nKind, {p, p, p, p, p}, v);
+                    const int nResult = Run();
+                    EXPECT_TRUE(nResult == 0 || nResult == 1) << nKind;
+                    Copies();
+                }
 }
 
 TEST_P(CharaDrawTest, FrozenOrHiddenRoutinesDrawOrStepAsTold)

@@ -394,6 +394,12 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
             if (wParam == VK_F4 && (lParam & (1 << 29)))
                 SendInternal(GetAncestor(hWnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
             return 0;
+        case WM_MOUSEWHEEL:
+        {
+            // A child that does not scroll by the wheel hands it to its parent.
+            HWND hParent = (GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) ? GetParent(hWnd) : nullptr;
+            return hParent ? SendInternal(hParent, WM_MOUSEWHEEL, wParam, lParam) : 0;
+        }
         case WM_CONTEXTMENU:
         {
             HWND hParent = (GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) ? GetParent(hWnd) : nullptr;

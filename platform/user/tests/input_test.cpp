@@ -62,6 +62,37 @@ TEST_F(Input, ClicksGoToTheTopmostChildUnlessItIsTransparentAndNeverToADisabledO
     EXPECT_EQ(PlatformTest_BeepCount(), nBeeps + 1);
 }
 
+TEST_F(Input, TheWheelGoesToTheFocusAndUpToTheParentsThatLeaveItToTheirDefault)
+{
+    HWND middle = MakeChild(m_hTop, 1, 10, 10, 200, 150);
+    HWND inner = MakeChild(middle, 2, 10, 10, 50, 50);
+    SetFocus(inner);
+    PumpMessages();
+    Recorder().m_Messages.clear();
+    PlatformTest_MouseWheel(-WHEEL_DELTA);
+    PumpMessages();
+    EXPECT_EQ(Recorder().Count(WM_MOUSEWHEEL, inner), 1);
+    EXPECT_EQ(Recorder().Count(WM_MOUSEWHEEL, middle), 1);
+    EXPECT_EQ(Recorder().Count(WM_MOUSEWHEEL, m_hTop), 1);
+
+    // A window that scrolls by it keeps it.
+    Recorder().m_Handler = [&](HWND h, UINT u, WPARAM, LPARAM, LRESULT* r)
+    {
+        if (u == WM_MOUSEWHEEL && h == middle)
+        {
+            *r = 0;
+            return true;
+        }
+        return false;
+    };
+    Recorder().m_Messages.clear();
+    PlatformTest_MouseWheel(WHEEL_DELTA);
+    PumpMessages();
+    EXPECT_EQ(Recorder().Count(WM_MOUSEWHEEL, inner), 1);
+    EXPECT_EQ(Recorder().Count(WM_MOUSEWHEEL, middle), 1);
+    EXPECT_EQ(Recorder().Count(WM_MOUSEWHEEL, m_hTop), 0);
+}
+
 TEST_F(Input, ASecondClickInTimeIsADoubleClickAndCaptureKeepsTheMouse)
 {
     HWND a = MakeChild(m_hTop, 1, 0, 0, 50, 50);

@@ -20,6 +20,9 @@ struct cBoxMark
     int32_t m_nCounter = 0; // 0..31
 };
 
+// The palette colour a box mark is drawn in this frame.
+int BoxMarkDrawColour(const cBoxMark& mark);
+
 class cPlayerChara : public cChara
 {
 public:
@@ -55,6 +58,8 @@ public:
     // The marks over the drawn player, each stepping its colour once per drawn frame.
     void DrawBoxMarks(DDSURFACEDATA* pSurface);
     void DrawSightMask(DDSURFACEDATA* pSurface);
+    // Where the 640 x 480 window of a sight mask of that size lies: its hole over the character.
+    void SightMaskOrigin(int nMaskW, int nMaskH, int* pX, int* pY) const;
 
     // The input of the player's number, and the sub-steps the jump key has been held (the two words
     // that a stage character uses for its activity).

@@ -504,9 +504,17 @@ void cPlayerChara::ForgetTouched(int nId)
     m_Touched.remove(nId);
 }
 
+int BoxMarkDrawColour(const cBoxMark& mark)
+{
+    // The 8-bit palette cycles the colour by itself when colour animation is on; otherwise the mark
+    // steps through the four colours of its group, eight drawn frames each.
+    if (g_DDConfig.m_nBpp == 8 && g_SystemData.m_nColorAnime)
+        return mark.m_nColour;
+    return mark.m_nColour + mark.m_nCounter / 8;
+}
+
 void cPlayerChara::DrawBoxMarks(DDSURFACEDATA* pSurface)
 {
-    const int bFixedColours = g_DDConfig.m_nBpp == 8 && g_SystemData.m_nColorAnime;
     for (cBoxMark& mark : m_BoxMarks)
     {
         if (mark.m_nDisplay == 0)
@@ -532,10 +540,7 @@ void cPlayerChara::DrawBoxMarks(DDSURFACEDATA* pSurface)
         }
         mark.m_nX = nOfsX + m_rcScreen.left;
         mark.m_nY = nOfsY + m_rcScreen.top;
-        // The 8-bit palette cycles the colour by itself; otherwise the mark steps through the four
-        // colours of its group.
-        const DWORD dwColour =
-            static_cast<DWORD>(bFixedColours ? mark.m_nColour : mark.m_nColour + mark.m_nCounter / 8);
+        const DWORD dwColour = static_cast<DWORD>(BoxMarkDrawColour(mark));
         if (mark.m_nDisplay == 1)
             DDFillRect(pSurface, mark.m_nX, mark.m_nY, mark.m_nW, mark.m_nH, dwColour);
         else
@@ -545,21 +550,27 @@ void cPlayerChara::DrawBoxMarks(DDSURFACEDATA* pSurface)
     }
 }
 
-void cPlayerChara::DrawSightMask(DDSURFACEDATA* pSurface)
+void cPlayerChara::SightMaskOrigin(int nMaskW, int nMaskH, int* pX, int* pY) const
 {
-    if (pSurface == nullptr || m_Entry.m_cSight == 0)
-        return;
-    DDSURFACEDATA& mask = g_Surfaces[65];
-    const int nW = mask.m_nWidth;
-    const int nH = mask.m_nHeight;
-    int nX = HalfOf(nW) - HalfOf(m_nGraphW) - m_rcScreen.left;
+    int nX = HalfOf(nMaskW) - HalfOf(m_nGraphW) - m_rcScreen.left;
     if (m_Entry.m_cSight == 2 || m_Entry.m_cSight == 4)
     {
         const int nDir = GetDirSign();
         nX += nDir * HalfOf(m_nGraphW) - nDir * m_nSightDots;
     }
-    nX = std::max(0, std::min(nX, nW - 640));
-    int nY = HalfOf(nH) - HalfOf(m_nGraphH) - m_rcScreen.top;
-    nY = std::max(0, std::min(nY, nH - 480));
+    int nY = HalfOf(nMaskH) - HalfOf(m_nGraphH) - m_rcScreen.top;
+    // Near the stage's edges the window stops at the mask's edges rather than showing past them.
+    *pX = std::max(0, std::min(nX, nMaskW - 640));
+    *pY = std::max(0, std::min(nY, nMaskH - 480));
+}
+
+void cPlayerChara::DrawSightMask(DDSURFACEDATA* pSurface)
+{
+    if (pSurface == nullptr || m_Entry.m_cSight == 0)
+        return;
+    DDSURFACEDATA& mask = g_Surfaces[65];
+    int nX = 0;
+    int nY = 0;
+    SightMaskOrigin(mask.m_nWidth, mask.m_nHeight, &nX, &nY);
     DDBlt(pSurface, 0, 0, 640, 480, &mask, nX, nY, 1);
 }

@@ -96,14 +96,8 @@ public:
     // Copies another character's flow instances and binds them to this character's records.
     void CopyFlowInsts(const cVector<cFlowInst>& src);
 
-    // Motion and queries.
+    // Motion and queries (the screen rectangle and view tests are the object's, for shots too).
     int GetDirSign() const { return m_bRight ? 1 : -1; }
-    void UpdateCharaScreenRect();
-    int IsOnScreen() const;
-    int IsInView(int bSkipX, int bSkipY) const;
-    // The graphic's centre on screen, from the last screen rectangle.
-    int ScreenCentreX() const;
-    int ScreenCentreY() const;
     // Speeds into the running command that carry the character's graphic centre to the point (or
     // along one axis); arrived and asked to stop there, it is snapped onto the point.
     int MoveToward(cCmdInst* pCmd, cChara* pRef, double dToX, double dToY, int bRefFlag, int bStopCheck);

@@ -96,6 +96,5 @@ cChara* NearestToMe(const cGameObj& self, const cList<cChara*>& list)
     cCharaFilter filter;
     filter.m_bSkipInvPass = 1;
     const int nMode = g_LoadedStage.m_nNoDamageOffScreen ? 2 : 0;
-    return FindNearestChara(self.m_rcScreen.left + (self.m_nGraphW >> 1),
-                            self.m_rcScreen.top + (self.m_nGraphH >> 1), list, nMode, filter);
+    return FindNearestChara(self.ScreenCentreX(), self.ScreenCentreY(), list, nMode, filter);
 }

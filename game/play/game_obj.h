@@ -81,6 +81,16 @@ public:
     // Moves an inertia speed towards 0 by the friction, never past it.
     void ApplyFriction(double& dSpeed, int bOn);
     void UpdateScreenRect();
+    // The screen rectangle of a character (and of a shot that aims like one): walking, flying with
+    // the view scrolling (with or without scroll sync) and flying with the view standing round
+    // differently.
+    void UpdateCharaScreenRect();
+    // 1 when the block box overlaps the view; IsInView leaves out either axis.
+    int IsOnScreen() const;
+    int IsInView(int bSkipX, int bSkipY) const;
+    // The graphic's centre on screen, from the last screen rectangle.
+    int ScreenCentreX() const;
+    int ScreenCentreY() const;
     // bWholeMap 1: inside the block map; 0: inside the stage.
     int IsInStage(int bWholeMap) const;
     // 1 when the object has left the removal area (never while it is on screen).

@@ -231,7 +231,7 @@ int cGameObj::OutsideArea(const cStageSubRec& area) const
     return 0;
 }
 
-void cChara::UpdateCharaScreenRect()
+void cGameObj::UpdateCharaScreenRect()
 {
     const cGameScene& scene = GameScene();
     const cScroll& sx = scene.m_ScrollX;
@@ -253,12 +253,12 @@ void cChara::UpdateCharaScreenRect()
     m_rcScreen.bottom = m_rcScreen.top + m_nGraphH - 1;
 }
 
-int cChara::IsOnScreen() const
+int cGameObj::IsOnScreen() const
 {
     return IsInView(0, 0);
 }
 
-int cChara::IsInView(int bSkipX, int bSkipY) const
+int cGameObj::IsInView(int bSkipX, int bSkipY) const
 {
     const cGameScene& scene = GameScene();
     const double dSX = scene.m_ScrollX.m_dPos, dSY = scene.m_ScrollY.m_dPos;
@@ -269,12 +269,12 @@ int cChara::IsInView(int bSkipX, int bSkipY) const
     return 1;
 }
 
-int cChara::ScreenCentreX() const
+int cGameObj::ScreenCentreX() const
 {
     return m_rcScreen.left + HalfOf(m_nGraphW);
 }
 
-int cChara::ScreenCentreY() const
+int cGameObj::ScreenCentreY() const
 {
     return m_rcScreen.top + HalfOf(m_nGraphH);
 }

@@ -1,5 +1,5 @@
 // Motion against the play area and the speeds, spans and truncation that the commands share.
-#include "support/play_fixture.h"
+#include "game/play/tests/support/play_fixture.h"
 
 #include "game/files/globals.h"
 #include "game/play/motion.h"

@@ -1,6 +1,6 @@
 // The runtime objects: the flight mapping, what the copies take over, the links a destroyed
 // character leaves behind, the scale change and the centring snaps.
-#include "support/play_fixture.h"
+#include "game/play/tests/support/play_fixture.h"
 
 #include "game/files/globals.h"
 

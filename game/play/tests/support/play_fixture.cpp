@@ -1,4 +1,4 @@
-#include "support/play_fixture.h"
+#include "game/play/tests/support/play_fixture.h"
 
 #include "game/files/globals.h"
 

@@ -286,6 +286,7 @@ void cStageChara::Jump(cCmdInst* pJump)
         return;
 
     cmd.m_bBegun = 1;
+    PlayDbSound(cmd.m_pCmd != nullptr ? cmd.m_pCmd->m_sSound : 0);
     m_dVY = cmd.m_dSpeed;
     m_bJumpRising = 1;
     m_bJumping = 1;

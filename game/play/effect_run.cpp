@@ -1,10 +1,10 @@
 #include "game/play/effect_run.h"
 
 #include "game/files/globals.h"
+#include "game/play/numeric.h"
 #include "project/database.h"
 
 #include <cmath>
-#include <cstdint>
 #include <utility>
 
 namespace
@@ -149,14 +149,6 @@ void PrepareScrEffect(cScrEffectRun& entry, int nNo, int bReversed)
 
 namespace
 {
-// TEMPORARY until the shared truncation lands.
-int TruncToInt(double d)
-{
-    if (!(d > -2147483649.0 && d < 2147483648.0))
-        return INT32_MIN;
-    return static_cast<int>(d);
-}
-
 // The template of effect nNo in the table the direction names; null when the table is empty (no
 // database loaded), which leaves the run without an effect. A bad number takes the checked access.
 template <class T> const T* TemplateAt(cVector<T>& forward, cVector<T>& reversed, int bReversed, int nNo)

@@ -138,4 +138,43 @@ TEST_F(cPlayerDrawTest, HeldItemSignShowsInTheLast33Of96DrawnFrames)
     }
 }
 
+TEST_F(cPlayerDrawTest, SightMaskCopiesItsWindowOntoTheScreen)
+{
+    cDrawEnvironment env;
+    ASSERT_EQ(env.Start(kMarkModes[1]), 1);
+    DDSURFACEDATA dst{};
+    ASSERT_TRUE(DDCreateSurface(&dst, 640, 480, 0, 0, DTMEMORYTYPE_VIDEO_RT));
+    const DWORD dwDark = ColourPixel(&dst, 216);
+    const DWORD dwSpot = ColourPixel(&dst, 224);
+    // A colour-keyed mask, as the stage set-up builds it.
+    DDSURFACEDATA& mask = g_Surfaces[65];
+    ASSERT_TRUE(DDCreateSurface(&mask, 1280, 960, 1, 0, DTMEMORYTYPE_VIDEO_RT));
+    DDFillRect(&mask, 0, 0, 1280, 960, 216);
+    DDFillRect(&mask, 700, 500, 10, 10, 224);
+
+    cPlayerChara player;
+    player.m_Entry.m_cSight = 1;
+    player.m_nGraphW = 32;
+    player.m_nGraphH = 32;
+    player.m_rcScreen = {304, 224, 335, 255};
+    DDFillSurface(&dst, 0);
+    player.DrawSightMask(&dst);
+    // The window starts at (320, 240) of the mask: its hole's centre over the character's.
+    EXPECT_EQ(PixelAt(&dst, 0, 0), dwDark);
+    EXPECT_EQ(PixelAt(&dst, 700 - 320, 500 - 240), dwSpot);
+    EXPECT_EQ(PixelAt(&dst, 709 - 320, 509 - 240), dwSpot);
+    EXPECT_EQ(PixelAt(&dst, 710 - 320, 500 - 240), dwDark);
+
+    // Sight over the whole screen draws nothing.
+    DDFillSurface(&dst, 0);
+    const DWORD dwBackground = PixelAt(&dst, 0, 0);
+    player.m_Entry.m_cSight = 0;
+    player.DrawSightMask(&dst);
+    EXPECT_EQ(PixelAt(&dst, 0, 0), dwBackground);
+    DDReleaseSurface(&mask);
+    mask = DDSURFACEDATA{};
+    DDReleaseSurface(&dst);
+    DDRelease();
+}
+
 } // namespace

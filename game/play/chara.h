@@ -16,6 +16,7 @@ class cActState;
 class cChara;
 class cShotObj;
 struct BlockCell;
+struct DDSURFACEDATA;
 
 // Link kinds: 0 to 3 target 1 to 4, 4 owner.
 inline constexpr int kLinkOwner = 4;
@@ -105,6 +106,34 @@ public:
     int MoveTowardY(cCmdInst* pCmd, cChara* pRef, double dToY, int bRefFlag, int bStopCheck);
     // The point a relative move aims at: the graphic centre plus the command's two offsets.
     void TargetPoint(double* pX, double* pY, const cCmdInst* pCmd) const;
+
+    // State routines of the flow runtime: the run-time reset at set-up, the animation set, the body
+    // box in its cell, the feet kept in place as the character grows, the floor and riding test and
+    // the impact speed's vertical step and decay.
+    void ResetState(const cEdChara* pEntry, double dHomeX, double dHomeY, int nClone);
+    void SetAnimeSet(int nSet, int bForce);
+    void SetCellBoxes(int bBottomAligned, int nW, int nH);
+    void Reanchor(int nNew, int nOld) override; // 4
+    int OnGround() const;
+    void StepVerticalImpact();
+    void StopRiding(int bTurn);
+    void DecayImpactX();
+    void DecayImpactY();
+
+    // Drawing (chara_draw.cpp). bNoStep is the scene's frozen flag: with it nothing advances.
+    // The frame's drawing of a living character: its cell, its running effect, its mark.
+    void Draw(DDSURFACEDATA* lpDst, int bNoStep);
+    // The death display; 1 once it has ended.
+    int DrawDying(DDSURFACEDATA* lpDst, int bNoStep);
+    // The running effect advanced without drawing (a character not drawn); 1 when it ended.
+    int StepEffectOnly(int bNoStep);
+    void DrawHPGauge(DDSURFACEDATA* lpDst);
+    void DrawSPGauge(DDSURFACEDATA* lpDst);
+    // The overlay animations that the flow of the key started: removed; removed when their time is up
+    // and held otherwise; taken off hold.
+    void RemoveQueuedByKey(int nKey);
+    void EndQueuedByKey(int nKey);
+    void ReleaseQueuedByKey(int nKey);
 
     cVector<cChara*> m_Targets; // targets 1 to 4
     cChara* m_pOwner;           // the summoner (link kind 4)

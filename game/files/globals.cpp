@@ -51,8 +51,10 @@ cVector<cCharaEffectRun> CharaEffectTemplatesRev;
 cVector<cScrEffectRun> ScrEffectTemplatesRev;
 cReplay g_Replay;
 cReplay g_PrevReplay;
-// Here follow the runtime lists of stage play: g_PlayerCharas, g_BlockMap, g_StageCharas and
-// g_StageItems.
+cVector<cPlayerChara> g_PlayerCharas;
+// Here follows the block map, g_BlockMap.
+cList<cStageChara> g_StageCharas;
+// Here follows the list of the stage's items, g_StageItems.
 cStage& g_LoadedStage = g_Stage;
 cStage g_PlayStage;
 // Here stands, in its own unit, the world map.

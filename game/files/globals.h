@@ -20,6 +20,8 @@
 #include "game/files/graphic_table.h"
 #include "game/shell/input.h"
 #include "game/play/effect_run.h"
+#include "game/play/player_chara.h"
+#include "game/play/stage_chara.h"
 #include "game/records/option_record.h"
 #include "game/records/rank_table.h"
 #include "game/records/replay.h"
@@ -71,6 +73,10 @@ extern cVector<cCharaEffectRun> CharaEffectTemplatesRev;
 extern cVector<cScrEffectRun> ScrEffectTemplatesRev;
 extern cReplay g_Replay;
 extern cReplay g_PrevReplay;
+// The runtime lists of stage play: the players (element 0 is player 1) and the stage characters,
+// held by value; a list node keeps its character's address while others come and go.
+extern cVector<cPlayerChara> g_PlayerCharas;
+extern cList<cStageChara> g_StageCharas;
 // The stage read by the stage loader: the project's stage g_Stage, whose palette the entries' stage
 // references and the item look-up resolve against.
 extern cStage& g_LoadedStage;

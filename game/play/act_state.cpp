@@ -1,0 +1,3 @@
+#include "game/play/act_state.h"
+
+cActState::~cActState() = default;

@@ -1,0 +1,116 @@
+// The play scene's record: the scene in which one stage is played. Every runtime object and the
+// flows read it through g_pGameScene while the play scene exists: its two scroll axes, the
+// per-faction lists, the timers and counters of a stage run.
+#pragma once
+
+#include "common/checked_list.h"
+#include "common/checked_vector.h"
+#include "game/play/effect_run.h"
+#include "game/play/scroll.h"
+#include "game/shell/game_main.h"
+#include "project/system_data_items.h"
+
+#include <cstdint>
+#include <string>
+
+class cChara;
+class cCmdInst;
+class cFlowInst;
+class cShotObj;
+
+inline constexpr int kFactionCount = 8;
+inline constexpr int kStageVarCount = 1000;
+inline constexpr int kGroupMarkCount = 60;
+inline constexpr int kRankTableCount = 5;
+inline constexpr int kPauseMenuEntries = 4;
+inline constexpr int kSceneStateCount = 8;
+
+// What the pause thread waits for.
+struct cSceneWait
+{
+    int32_t m_nKind = 0;
+    int32_t m_nDelay = 0;
+    int32_t m_bKeyWait = 0;
+    int32_t m_nFrames = 0;
+    int32_t m_nExtra = 0;
+};
+
+// The flow runtime's current character, flow instance and command instance; set while flows or
+// commands run, cleared afterwards.
+struct cFlowContext
+{
+    cChara* m_pChara = nullptr;
+    cFlowInst* m_pFlow = nullptr;
+    cCmdInst* m_pCmd = nullptr;
+};
+
+class cGameScene : public cPlayScene
+{
+public:
+    typedef void (cGameScene::*StateProc)();
+
+    cGameScene();
+    ~cGameScene() override;
+
+    void SetQuit() override { m_bQuit = 1; }
+    int GetStageFrameRate() const override;
+    void SetFramesPerSecond(int nFps) override { m_nFps = nFps; }
+    // The ranking entry's name in place, kEntryNameBytes long.
+    char* EntryName() override;
+
+    int32_t m_nState;    // -1..7; -1: Init has to run
+    int32_t m_nSubState; // 0 on the first frame of a state, then 1
+    StateProc m_aStateProc[kSceneStateCount];
+    int32_t m_nSavedState;
+    int32_t m_nSavedSubState;
+    int32_t m_nResult; // of the running frame: 0 go on, 1 stage clear, 2 death
+    cScroll m_ScrollX;
+    cScroll m_ScrollY;
+    // (the scene's own shots follow here)
+    cVector<cList<cChara*>> m_FactionCharas;  // 8 lists, not owning
+    cVector<cList<cShotObj*>> m_FactionShots; // 8 lists, not owning
+    // (the message windows, the running effects and the picture windows follow here)
+    cScrEffectRun m_ScreenEffect; // its number is non-zero while one runs
+    // (the screen colour change follows here)
+    cSceneWait m_Wait;
+    int32_t m_bQuit; // written by the window's thread
+    cFlowContext m_FlowContext;
+    int32_t m_bItemListMsg;
+    int32_t m_nPlayers;
+    int32_t m_nSubStep;      // 1..N inside the sub-step loop, else 0
+    int32_t m_nSubStepCount; // since the stage started
+    cVector<int32_t> m_ShotCheckSubSteps;
+    int32_t m_nTimeLeft; // seconds
+    int32_t m_bNoTimeLimit;
+    int32_t m_nPlayFrames;
+    int32_t m_nPlayTime; // 1/100 s
+    int32_t m_nBannerFrames;
+    int32_t m_nBanner2Frames;
+    int32_t m_nRandSeed;
+    int32_t m_bHoldButtons;
+    int32_t m_bCheckHp;
+    cVector<int32_t> m_StageVars;
+    cVector<uint8_t> m_GroupMarks;
+    int32_t m_nFps;
+    int32_t m_nNextCharaNo;
+    int32_t m_nNextItemNo;
+    int32_t m_nNextShotNo;
+    int32_t m_bCullCharas;
+    int32_t m_bCullBlockCharas;
+    int32_t m_bCullItems;
+    cVector<int32_t> m_ToggledCells;
+    int32_t m_nFrame;
+    int32_t m_nNextStageNo;
+    std::string m_NextStageFile;
+    int32_t m_bAutoRankable;
+    cVector<int32_t> m_RankPos;
+    cVector<int32_t> m_RankValue;
+    std::string m_RankName;
+    int32_t m_bRanked;
+    int32_t m_bShowStatus;
+    int32_t m_bInContacts;
+    cVector<cCmd> m_PauseMenu;
+};
+
+// The play scene; only while it exists.
+cGameScene& GameScene();

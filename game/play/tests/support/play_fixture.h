@@ -1,0 +1,72 @@
+// A running stage made in code, for the tests of stage play and the flows: a stage record with its
+// size, hit level (and so N) and gravity and a few placed blocks, the play scene with both scroll
+// axes set as the stage set-up sets them, player 1 and stage characters in the global lists, filed
+// in their faction lists. Extend this fixture rather than writing another.
+#pragma once
+
+#include "game/play/game_scene.h"
+#include "game/play/player_chara.h"
+#include "game/play/stage_chara.h"
+
+#include <gtest/gtest.h>
+
+namespace playtest
+{
+
+// The stage the fixture makes.
+struct cStageSpec
+{
+    int m_nWidth = 40; // blocks
+    int m_nHeight = 20;
+    int m_nHitLevel = 2; // N = 2
+    double m_dGravity = 0.4;
+    // Automatic scrolling, tenths of a dot per frame; 0 follows the player.
+    int m_nAutoSpeedX = 0;
+    int m_nAutoSpeedY = 0;
+};
+
+// A character's placement: its cell (stage columns and rows, without the map margin), its block
+// box and graphic, and the fields a search or a motion looks at.
+struct cCharaSpec
+{
+    int m_nColumn = 0;
+    int m_nRow = 0;
+    int m_nBoxW = 24;
+    int m_nBoxH = 30;
+    int m_nFlight = 0;
+    int m_nFaction = 1;
+    int m_nControl = 1;
+    int m_bFacesRight = 0;
+};
+
+class cPlaySceneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Makes the stage again with other settings (the scene and the lists are emptied).
+    void MakeStage(const cStageSpec& spec);
+    // Both axes as the stage set-up derives them from the stage; the view at the given position.
+    void SetUpScrollAxes(double dViewX, double dViewY);
+
+    // Player 1 (control 0) standing in the cell, filed in its faction list.
+    cPlayerChara& AddPlayer(const cCharaSpec& spec);
+    // A stage character in the cell, appended to g_StageCharas and its faction list.
+    cStageChara& AddStageChara(const cCharaSpec& spec);
+    // Places any character on a cell the way the set-ups do: the box's offsets centred across the
+    // cell and its feet at the cell's bottom, half a dot to the right.
+    void PlaceOnCell(cChara& chara, const cCharaSpec& spec);
+
+    // The map coordinate of a stage column's or row's first dot.
+    static double MapX(int nColumn) { return (nColumn + 10) * 32.0; }
+    static double MapY(int nRow) { return (nRow + 10) * 32.0; }
+
+    cGameScene& Scene() { return *m_pScene; }
+
+    cGameScene* m_pScene = nullptr;
+    cStageSpec m_Spec;
+    int m_nNextId = 1;
+};
+
+} // namespace playtest

@@ -106,6 +106,19 @@ public:
     // The point a relative move aims at: the graphic centre plus the command's two offsets.
     void TargetPoint(double* pX, double* pY, const cCmdInst* pCmd) const;
 
+    // State routines of the flow runtime: the run-time reset at set-up, the animation set, the body
+    // box in its cell, the feet kept in place as the character grows, the floor and riding test and
+    // the impact speed's vertical step and decay.
+    void ResetState(const cEdChara* pEntry, double dHomeX, double dHomeY, int nClone);
+    void SetAnimeSet(int nSet, int bForce);
+    void SetCellBoxes(int bBottomAligned, int nW, int nH);
+    void Reanchor(int nNew, int nOld) override; // 4
+    int OnGround() const;
+    void StepVerticalImpact();
+    void StopRiding(int bTurn);
+    void DecayImpactX();
+    void DecayImpactY();
+
     cVector<cChara*> m_Targets; // targets 1 to 4
     cChara* m_pOwner;           // the summoner (link kind 4)
     cVector<cCharaLink> m_BackLinks;

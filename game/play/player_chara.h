@@ -5,6 +5,7 @@
 #include "project/command.h"
 
 class cInput;
+struct DDSURFACEDATA;
 
 // A coloured mark drawn over one of the player's boxes.
 struct cBoxMark
@@ -19,6 +20,9 @@ struct cBoxMark
     int32_t m_nCounter = 0; // 0..31
 };
 
+// The palette colour a box mark is drawn in this frame.
+int BoxMarkDrawColour(const cBoxMark& mark);
+
 class cPlayerChara : public cChara
 {
 public:
@@ -27,6 +31,35 @@ public:
     cPlayerChara(const cPlayerChara& src);
     cPlayerChara& operator=(const cPlayerChara& src);
     ~cPlayerChara() override;
+
+    // Built from the stage's player entry on a constructed player.
+    void SetUpPlayer(int nId, const cEdChara& entry, double dHomeX, double dHomeY);
+    // The block box of the present flight: its offsets in the 32-dot cell and its size.
+    void PlayerBoxOffsets(int* pOfsX, int* pOfsY, int* pW, int* pH) const;
+    // A new flight setting with the boxes rebuilt for it (scaled with bApplyScale).
+    void SetFlight(int nFlight, int bApplyScale);
+    // The four box marks, largest first.
+    void BuildBoxMarks();
+    void ScaleBoxes(int nScale) override; // 3
+    void PlaceBoxesX() override;          // 5
+    void PlaceBoxesY() override;          // 6
+    // The view follows the player (unless the axis scrolls by itself), then the player is clamped.
+    int AfterMoveX() override; // 15
+    int AfterMoveY() override; // 16
+    int MoveX() override;      // 17
+    // 7: a walking player fell out of the stage.
+    int MoveY() override;                // 18
+    int Run(int bDeathOnly) override;    // 19
+    void Jump(cCmdInst* pJump) override; // 20: the jump control
+    void RememberFloor();
+    // The touched objects, by their stage-unique numbers.
+    int NotTouched(int nId) const;
+    void ForgetTouched(int nId);
+    // The marks over the drawn player, each stepping its colour once per drawn frame.
+    void DrawBoxMarks(DDSURFACEDATA* pSurface);
+    void DrawSightMask(DDSURFACEDATA* pSurface);
+    // Where the 640 x 480 window of a sight mask of that size lies: its hole over the character.
+    void SightMaskOrigin(int nMaskW, int nMaskH, int* pX, int* pY) const;
 
     // The input of the player's number, and the sub-steps the jump key has been held (the two words
     // that a stage character uses for its activity).

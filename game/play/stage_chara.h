@@ -17,6 +17,28 @@ public:
 
     cActState* GetHeldItem() override; // 14
 
+    // Built from a palette entry (and the item it carries, or none) on a freshly constructed
+    // character; then placed on its cell, the margins of the map added.
+    void SetUpStageChara(int nId, const cEdChara& entry, const cActState* pItem, double dHomeX, double dHomeY,
+                         int nClone);
+    void PlaceAtCell(int nColumn, int nRow);
+    void ScaleBoxes(int nScale) override; // 3
+    void PlaceBoxesX() override;          // 5
+    void PlaceBoxesY() override;          // 6
+    int AfterMoveX() override;            // 15
+    int AfterMoveY() override;            // 16
+    // 4: stopped at the map's end. 7: fell below the stage walking, 8: left the map flying.
+    int MoveX() override;                // 17
+    int MoveY() override;                // 18
+    int Run(int bDeathOnly) override;    // 19
+    void Jump(cCmdInst* pJump) override; // 20
+    // The activity step of every sub-step: inside the action range (marking its group), then
+    // whether it acts at all.
+    int InActionRange(cVector<uint8_t>& groupMarks);
+    int TestActivity(const cVector<uint8_t>& groupMarks);
+    // 1 when the block box meets the rectangle (stage dots, edges inclusive).
+    int BoxOverlaps(double dLeft, double dTop, double dRight, double dBottom) const;
+
     // The item it carries; its presence flag tells whether it carries one.
     cActState m_HeldItem;
 };

@@ -2,6 +2,7 @@
 
 #include "game/files/globals.h"
 #include "game/play/chara.h"
+#include "game/play/numeric.h"
 
 #include <cmath>
 
@@ -23,4 +24,15 @@ double JumpSpeed(const cChara& chara, int nHeight)
     if (chara.m_nControl == 0)
         dSpeed *= 0.99 - 0.025 * g_LoadedStage.m_dGravity;
     return dSpeed;
+}
+
+int JumpTime(const cChara& chara, int nHeight)
+{
+    const int nSubSteps = g_LoadedStage.m_nSubSteps;
+    if (nSubSteps <= 0)
+        return 1;
+    const double dG = g_LoadedStage.m_dGravityPerSub2;
+    // Sub-steps to the apex, truncated, then whole tenths of a second, truncated again.
+    const int nApex = TruncToInt(g_LoadedStage.m_dSubSteps - JumpSpeed(chara, nHeight) / dG);
+    return nApex / nSubSteps / 6 + 1;
 }

@@ -11,3 +11,5 @@ double StopToFriction(int nStop);
 // The start speed (dots per sub-step, negative is upwards) of a jump nHeight half blocks high under
 // the stage's gravity; a player-controlled character jumps a little lower the stronger the gravity.
 double JumpSpeed(const cChara& chara, int nHeight);
+// The duration in tenths of a second of a jump nHeight half blocks high.
+int JumpTime(const cChara& chara, int nHeight);

@@ -142,6 +142,33 @@ public:
     // with them, 2 deletes the flows of its ID. The index of the removal or set-up.
     int ApplyFlowChange(const cEdCmd& change);
 
+    // Target 1 is player 1 and the owner the summoner, each told of the link once.
+    void InitTargets(cChara* pOwner);
+    // Placement on a block cell of the stage (columns and rows without the map margin).
+    void SetBlockPos(int nColumn, int nRow);
+    void SetBlockX(int nColumn);
+    void SetBlockY(int nRow);
+    // Per sub-step motion state.
+    void ClearPushWords();
+    void SavePosition();
+    void RestorePosition();
+    void ApplyCharaGravity();
+    // The vertical block collision's responses: the feet set on the floor cell's top, the head
+    // under the ceiling cell's bottom, each firing the block triggers.
+    void Land();
+    void HitCeiling();
+    // Knock-back of nAmount half blocks along (dx, dy), less the character's impact resistance.
+    void ApplyImpact(int8_t cAmount, double dDX, double dDY);
+    void ImpactFromAttacker(const cChara& attacker);
+
+    // HP and SP changes (damage, healing, the status operation). ChangeHP returns 1 when HP has
+    // reached 0; an invincible character loses nothing unless forced. The gauges show a change of
+    // nDelta over the next two seconds.
+    int ChangeHP(int nDelta, int bForced, int bGauge);
+    void ChangeSP(int nDelta, int bGauge);
+    void StartHPGauge(int nDelta);
+    void StartSPGauge(int nDelta);
+
     // Drawing (chara_draw.cpp). bNoStep is the scene's frozen flag: with it nothing advances.
     // The frame's drawing of a living character: its cell, its running effect, its mark.
     void Draw(DDSURFACEDATA* lpDst, int bNoStep);

@@ -16,6 +16,7 @@ class cActState;
 class cChara;
 class cShotObj;
 struct BlockCell;
+struct DDSURFACEDATA;
 
 // Link kinds: 0 to 3 target 1 to 4, 4 owner.
 inline constexpr int kLinkOwner = 4;
@@ -140,6 +141,21 @@ public:
     // A flow change ("フローの変更") applied now: 0 adds its flows, 1 replaces the flows of its ID
     // with them, 2 deletes the flows of its ID. The index of the removal or set-up.
     int ApplyFlowChange(const cEdCmd& change);
+
+    // Drawing (chara_draw.cpp). bNoStep is the scene's frozen flag: with it nothing advances.
+    // The frame's drawing of a living character: its cell, its running effect, its mark.
+    void Draw(DDSURFACEDATA* lpDst, int bNoStep);
+    // The death display; 1 once it has ended.
+    int DrawDying(DDSURFACEDATA* lpDst, int bNoStep);
+    // The running effect advanced without drawing (a character not drawn); 1 when it ended.
+    int StepEffectOnly(int bNoStep);
+    void DrawHPGauge(DDSURFACEDATA* lpDst);
+    void DrawSPGauge(DDSURFACEDATA* lpDst);
+    // The overlay animations that the flow of the key started: removed; removed when their time is up
+    // and held otherwise; taken off hold.
+    void RemoveQueuedByKey(int nKey);
+    void EndQueuedByKey(int nKey);
+    void ReleaseQueuedByKey(int nKey);
 
     cVector<cChara*> m_Targets; // targets 1 to 4
     cChara* m_pOwner;           // the summoner (link kind 4)

@@ -1,5 +1,7 @@
 #include "game/play/effect_run.h"
 
+#include "game/files/globals.h"
+#include "game/play/numeric.h"
 #include "project/database.h"
 
 #include <cmath>
@@ -143,4 +145,148 @@ void PrepareScrEffect(cScrEffectRun& entry, int nNo, int bReversed)
         entry.m_dElapsed = 0.0;
         entry.m_nDuration = p[0];
     }
+}
+
+namespace
+{
+// The template of effect nNo in the table the direction names; null when the table is empty (no
+// database loaded), which leaves the run without an effect. A bad number takes the checked access.
+template <class T> const T* TemplateAt(cVector<T>& forward, cVector<T>& reversed, int bReversed, int nNo)
+{
+    cVector<T>& table = bReversed ? reversed : forward;
+    return table.empty() ? nullptr : &table.At(nNo);
+}
+
+void CopyWorkingValues(cCharaEffectRun& run, const cCharaEffectRun& from)
+{
+    run.m_pRec = from.m_pRec;
+    run.m_nStart = from.m_nStart;
+    run.m_nEnd = from.m_nEnd;
+    run.m_dValue = from.m_dValue;
+    run.m_dSpeed = from.m_dSpeed;
+    run.m_dElapsed = from.m_dElapsed;
+    run.m_nDuration = from.m_nDuration;
+    run.m_nWork1 = from.m_nWork1;
+    run.m_nWork2 = from.m_nWork2;
+}
+
+void CopyWorkingValues(cScrEffectRun& run, const cScrEffectRun& from)
+{
+    run.m_pRec = from.m_pRec;
+    run.m_dValue = from.m_dValue;
+    run.m_dValue2 = from.m_dValue2;
+    run.m_dSpeed = from.m_dSpeed;
+    run.m_nWorkX = from.m_nWorkX;
+    run.m_nWorkY = from.m_nWorkY;
+    run.m_bTimed = from.m_bTimed;
+    run.m_dElapsed = from.m_dElapsed;
+    run.m_nDuration = from.m_nDuration;
+}
+
+// Start and Restart of both run kinds: the working values of the entry in the direction's table.
+// Without any table there is nothing to run.
+template <class T> bool Load(T& run, cVector<T>& forward, cVector<T>& reversed, int nNo)
+{
+    const T* pEntry = TemplateAt(forward, reversed, run.m_bReversed, nNo);
+    if (pEntry == nullptr)
+    {
+        run = T{};
+        return false;
+    }
+    CopyWorkingValues(run, *pEntry);
+    return true;
+}
+
+template <class T>
+void StartRun(T& run, cVector<T>& forward, cVector<T>& reversed, int nNo, int nExecType, int bLoop)
+{
+    run.m_bReversed = nExecType == 1 ? 1 : 0;
+    if (!Load(run, forward, reversed, nNo))
+        return;
+    run.m_sNo = static_cast<int16_t>(nNo);
+    run.m_nExecType = nExecType;
+    run.m_nCount = 0;
+    run.m_bLoop = bLoop;
+}
+
+template <class T> void RestartRun(T& run, cVector<T>& forward, cVector<T>& reversed)
+{
+    if (run.m_nExecType == 2)
+        run.m_bReversed = run.m_bReversed ? 0 : 1;
+    if (Load(run, forward, reversed, run.m_sNo))
+        run.m_nCount = 0;
+}
+
+// A finished run: looping, or the forward half of there and back, goes on with the next run.
+template <class T> int Finish(T& run)
+{
+    if (run.m_bLoop || (run.m_nExecType == 2 && !run.m_bReversed))
+    {
+        run.Restart();
+        return 0;
+    }
+    return 1;
+}
+} // namespace
+
+void cCharaEffectRun::Start(int nNo, int nExecType, int bLoop)
+{
+    StartRun(*this, CharaEffectTemplates, CharaEffectTemplatesRev, nNo, nExecType, bLoop);
+}
+
+void cCharaEffectRun::Restart()
+{
+    RestartRun(*this, CharaEffectTemplates, CharaEffectTemplatesRev);
+}
+
+int cCharaEffectRun::Step()
+{
+    bool bGoing;
+    if (m_nStart == m_nEnd)
+    {
+        m_dElapsed += m_dSpeed;
+        bGoing = m_dElapsed <= m_nDuration;
+    }
+    else if (m_nEnd < m_nStart)
+    {
+        m_dValue -= m_dSpeed;
+        bGoing = m_dValue >= m_nEnd;
+    }
+    else
+    {
+        m_dValue += m_dSpeed;
+        bGoing = m_dValue <= m_nEnd;
+    }
+    return bGoing ? 0 : Finish(*this);
+}
+
+void cScrEffectRun::Start(int nNo, int nExecType, int bLoop)
+{
+    StartRun(*this, ScrEffectTemplates, ScrEffectTemplatesRev, nNo, nExecType, bLoop);
+}
+
+void cScrEffectRun::Restart()
+{
+    RestartRun(*this, ScrEffectTemplates, ScrEffectTemplatesRev);
+}
+
+int cScrEffectRun::Step(int nFrom, int nTo, double dStep)
+{
+    bool bGoing;
+    if (m_bTimed)
+    {
+        m_dElapsed += m_dSpeed;
+        bGoing = m_dElapsed <= m_nDuration;
+    }
+    else if (nTo < nFrom)
+    {
+        m_dValue -= dStep;
+        bGoing = TruncToInt(m_dValue) >= nTo;
+    }
+    else
+    {
+        m_dValue += dStep;
+        bGoing = nTo >= TruncToInt(m_dValue);
+    }
+    return bGoing ? 0 : Finish(*this);
 }

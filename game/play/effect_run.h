@@ -24,6 +24,16 @@ struct cCharaEffectRun
     int32_t m_nDuration = 0;          // tenths of a second (parameter 1)
     int32_t m_nWork1 = 0;             // working words of the drawing
     int32_t m_nWork2 = 0;
+
+    // Starts effect nNo of the prepared tables: execution type 1 from the reversed table, 0 and 2
+    // from the forward one. The entry's record and working values are copied in; number, type, loop
+    // and direction are this run's own.
+    void Start(int nNo, int nExecType, int bLoop);
+    // One frame; 1 when the effect has finished (a looping one, or the forward half of a there and
+    // back run, begins its next run instead and reports 0).
+    int Step();
+    // The next run: there and back turns round, then the entry is copied in again.
+    void Restart();
 };
 
 // The screen effect: the prepared entry and the play scene's running effect.
@@ -43,6 +53,14 @@ struct cScrEffectRun
     int32_t m_bTimed = 0; // 1: runs by elapsed time
     double m_dElapsed = 0.0;
     int32_t m_nDuration = 0; // tenths of a second
+
+    // As for a character effect (the entry's m_bTimed is copied too).
+    void Start(int nNo, int nExecType, int bLoop);
+    // One frame. The caller gives the range and the rate: a timed effect counts its elapsed time,
+    // any other moves its value from nFrom toward nTo by dStep and ends once the value's whole part
+    // passes nTo. 1 when finished, with the same repeats as a character effect.
+    int Step(int nFrom, int nTo, double dStep);
+    void Restart();
 };
 
 // Fill one table entry from record nNo of the database's list (bReversed 0) or of its reversed copy

@@ -5,9 +5,19 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 void PlaySystemSound(int nSound)
 {
     const HWND hMain = GetMainWindow();
     if (hMain)
         SendMessageA(hMain, WM_GAME_SOUND, static_cast<WPARAM>(nSound), 0);
+}
+
+void PlayDbSound(int nSound)
+{
+    const int nIndex = static_cast<int16_t>(static_cast<uint16_t>(nSound));
+    if (nIndex <= 0)
+        return;
+    PlaySystemSound(nIndex + 16);
 }

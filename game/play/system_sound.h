@@ -1,7 +1,12 @@
 // The system sounds of the game (1 confirm, 2 cancel, 3 refused, 4 world-map menu, 5 slot written,
-// 6 ranking switched, and the others of the sound table's first entries): played by the main window
-// on its thread.
+// 6 ranking switched, and the others of the sound table's first entries) and the database's sound
+// effects, which follow them in the sound table: played by the main window on its thread.
 #pragma once
 
 // Sends the sound number to the main window, which plays it; nothing without a main window.
 void PlaySystemSound(int nSound);
+
+// Database sound nSound (its low 16 bits, signed, as the records store it), which the sound table
+// holds after the 16 system sounds. 0 is no sound; so is a negative number, which names no sound
+// of the database and would otherwise reach a system sound.
+void PlayDbSound(int nSound);

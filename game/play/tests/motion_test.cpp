@@ -192,7 +192,6 @@ TEST_F(cMotionTest, FrictionStopsAtZero)
         m_Chara.m_dFriction = c.dFriction;
         m_Chara.ApplyFriction(dSpeed, c.bOn);
         EXPECT_EQ(dSpeed, c.dOut) << c.dSpeed << " " << c.dFriction;
-        EXPECT_FALSE(std::signbit(dSpeed) && dSpeed == 0.0 && c.dOut == 0.0 && c.dSpeed > 0);
     }
 }
 

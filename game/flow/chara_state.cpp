@@ -68,6 +68,8 @@ void cChara::ResetState(const cEdChara* pEntry, double dHomeX, double dHomeY, in
     m_nSightDots = HblToDots(m_Entry.m_cSightRange);
     m_dFriction = StopToFriction(m_Entry.m_sInertiaStop);
     m_Effect = cCharaEffectRun();
+    if (m_Entry.m_sStartEffect != 0)
+        m_Effect.Start(m_Entry.m_sStartEffect, m_Entry.m_cStartEffectRun, m_Entry.m_bStartEffectLoop);
     m_nHitImmune = 0;
     m_ImmuneFrom.clear();
     m_Overlays.clear();

@@ -75,6 +75,11 @@ double ScrollSpeedOf(const cScroll& scroll)
 }
 
 // A command parameter; a command read from a damaged file may carry fewer than its type needs.
+int SoundOf(const cCmdInst& cmd)
+{
+    return cmd.m_pCmd != nullptr ? cmd.m_pCmd->m_sSound : 0;
+}
+
 int ParamOf(const cCmdInst& cmd, int nIndex)
 {
     if (cmd.m_pCmd == nullptr || cmd.m_pCmd->m_vnParam.empty())
@@ -440,6 +445,7 @@ void cPlayerChara::Jump(cCmdInst* pJump)
             {
                 m_dVY = cmd.m_dSpeed;
                 cmd.m_bBegun = 1;
+                PlayDbSound(SoundOf(cmd));
             }
             else if (scene.m_nSubStep == nN)
             {
@@ -448,6 +454,7 @@ void cPlayerChara::Jump(cCmdInst* pJump)
                 m_dVY = static_cast<double>(1.02f) * cmd.m_dSpeed;
                 m_bRiding = 0;
                 cmd.m_bBegun = 1;
+                PlayDbSound(SoundOf(cmd));
             }
         }
     }
@@ -502,6 +509,12 @@ int cPlayerChara::NotTouched(int nId) const
 void cPlayerChara::ForgetTouched(int nId)
 {
     m_Touched.remove(nId);
+}
+
+void cPlayerChara::Draw(DDSURFACEDATA* pSurface, int bNoStep)
+{
+    cChara::Draw(pSurface, bNoStep);
+    DrawBoxMarks(pSurface);
 }
 
 int BoxMarkDrawColour(const cBoxMark& mark)

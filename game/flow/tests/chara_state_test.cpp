@@ -307,3 +307,36 @@ TEST_F(cCharaStateTest, JumpArithmetic)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(cCharaStateTest, ResetStateStartsTheEntrysInitialEffect)
+{
+    CharaEffectTemplates.assign(3, cCharaEffectRun());
+    CharaEffectTemplatesRev.assign(3, cCharaEffectRun());
+    CharaEffectTemplates.At(2).m_nEnd = 40;
+    CharaEffectTemplatesRev.At(2).m_nEnd = 7;
+    cEdChara entry;
+    entry.m_sStartEffect = 2;
+    entry.m_cStartEffectRun = 1;
+    entry.m_bStartEffectLoop = 1;
+    cChara chara;
+    chara.m_Effect.m_nCount = 9;
+    chara.ResetState(&entry, 0.0, 0.0, 0);
+    EXPECT_EQ(chara.m_Effect.m_sNo, 2);
+    EXPECT_EQ(chara.m_Effect.m_nExecType, 1);
+    EXPECT_EQ(chara.m_Effect.m_bLoop, 1);
+    EXPECT_EQ(chara.m_Effect.m_nEnd, 7) << "reversed: from the reversed table";
+    EXPECT_EQ(chara.m_Effect.m_nCount, 0);
+
+    // Without an initial effect the running one is cleared.
+    entry.m_sStartEffect = 0;
+    chara.ResetState(&entry, 0.0, 0.0, 0);
+    EXPECT_EQ(chara.m_Effect.m_sNo, 0);
+    EXPECT_EQ(chara.m_Effect.m_nEnd, 0);
+    CharaEffectTemplates.clear();
+    CharaEffectTemplatesRev.clear();
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "game/play/numeric.h"
 #include "game/shell/ini_settings.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace
@@ -83,7 +84,8 @@ void DrawGauge(const cChara& chara, cGaugeShow& show, DDSURFACEDATA* lpDst, int 
     DDBlt(lpDst, x, y, kGaugeWidth, kGaugeHeight, lpSheet, nColumn, nRow, 1);
     const int nBarRow = nRow + (AtWarning(nValue, nMax, nStatusItem) ? 2 : 1) * nStep;
     DDBlt(lpDst, x, y, nLength, kGaugeHeight, lpSheet, nColumn, nBarRow, 1);
-    const int nLoss = TruncToInt(show.m_dLoss);
+    // Held to the gauge's reach, so that no position overflows whatever the damage code stored.
+    const int nLoss = std::clamp(TruncToInt(show.m_dLoss), -1000, 1000);
     if (nLoss > 0)
         DDBlt(lpDst, x + nLength - nLoss, y, nLoss, kGaugeHeight, lpSheet, nColumn, nRow + 4 * nStep, 1);
     else if (nLoss < 0)

@@ -9,11 +9,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace
 {
 const double kSqrt2 = std::sqrt(2.0);
+
+// The sizes and distances an effect draws with come from database records as large as an int32
+// holds: truncated, and held where a copy's coordinates cannot overflow (far past any screen).
+constexpr int kFarDots = 1 << 16;
+int Dots(double d)
+{
+    return std::clamp(TruncToInt(d), -kFarDots, kFarDots);
+}
 
 // The picture an effect transforms, at the character's screen size: the cell
 // itself, or for a scaled character its stretched copy in the work surface.
@@ -151,7 +160,7 @@ int DrawBurst(cChara& chara, DDSURFACEDATA* lpDst, const cCharaGraph& sel, int b
     {
         const cScreenSource src = ScreenSource(chara, sel, 1);
         DDBltBurst(lpDst, Left(chara), Top(chara), chara.m_nGraphW, chara.m_nGraphH, src.m_lpSrc, src.m_nX,
-                   src.m_nY, TruncToInt(Value(chara) * src.m_dScale), 1);
+                   src.m_nY, Dots(Value(chara) * src.m_dScale), 1);
     }
     return Advance(chara, bNoStep);
 }
@@ -165,9 +174,9 @@ int DrawStrips(cChara& chara, DDSURFACEDATA* lpDst, const cCharaGraph& sel, int 
         // "分割数" from a damaged database: 0 or less counts as one strip.
         const int nCount = std::max(1, Param(chara, 3));
         const int h = chara.m_nGraphH;
-        const int nThickness = h > 0 ? (h + nCount - 1) / nCount : 0;
+        const int nThickness = h > 0 ? static_cast<int>((static_cast<int64_t>(h) + nCount - 1) / nCount) : 0;
         DDBltStrips(lpDst, Left(chara), Top(chara), chara.m_nGraphW, h, nThickness,
-                    TruncToInt(Value(chara) * src.m_dScale), src.m_lpSrc, src.m_nX, src.m_nY, 1, bColumns);
+                    Dots(Value(chara) * src.m_dScale), src.m_lpSrc, src.m_nX, src.m_nY, 1, bColumns);
     }
     return Advance(chara, bNoStep);
 }
@@ -188,11 +197,11 @@ int DrawWave(cChara& chara, DDSURFACEDATA* lpDst, const cCharaGraph& sel, int bN
     if (bDraw && sel.m_lpSurface)
     {
         const cScreenSource src = ScreenSource(chara, sel, 1);
-        const int nThickness = TruncToInt(Param(chara, 4) * src.m_dScale);
+        const int nThickness = Dots(Param(chara, 4) * src.m_dScale);
         if (nThickness > 0)
             DDBltWaveLines(lpDst, Left(chara), Top(chara), chara.m_nGraphW, chara.m_nGraphH, Param(chara, 3),
-                           Value(chara) * src.m_dScale, chara.m_Effect.m_nWork1, nThickness, src.m_lpSrc,
-                           src.m_nX, src.m_nY, 1, bColumns);
+                           std::clamp(Value(chara) * src.m_dScale, -1.0 * kFarDots, 1.0 * kFarDots),
+                           chara.m_Effect.m_nWork1, nThickness, src.m_lpSrc, src.m_nX, src.m_nY, 1, bColumns);
     }
     if (!bNoStep)
     {
@@ -275,7 +284,7 @@ int DrawRotateDepth(cChara& chara, DDSURFACEDATA* lpDst, const cCharaGraph& sel,
         SetTint(sel);
         DDBltFlip(lpDst, Left(chara), Top(chara), chara.m_nGraphW, chara.m_nGraphH, sel.m_lpStretchPair[0],
                   sel.m_nSrcX, sel.m_nSrcY, sel.m_lpStretchPair[1], sel.m_nSrcX, sel.m_nSrcY,
-                  CellW(chara, sel), CellH(chara, sel), 1, TruncToInt(Value(chara)), 0);
+                  CellW(chara, sel), CellH(chara, sel), 1, Dots(Value(chara)), 0);
         ResetTint(sel);
     }
     return Advance(chara, bNoStep);
@@ -287,8 +296,8 @@ int DrawCircle(cChara& chara, DDSURFACEDATA* lpDst, const cCharaGraph& sel, int 
     {
         const cScreenSource src = ScreenSource(chara, sel, 1);
         const int hw = HalfOf(chara.m_nGraphW), hh = HalfOf(chara.m_nGraphH);
-        DDBltCircle(lpDst, CentreX(chara), CentreY(chara), hw, hh, TruncToInt(Value(chara) * src.m_dScale),
-                    TruncToInt(Param(chara, 3) * src.m_dScale), src.m_lpSrc, src.m_nX + hw, src.m_nY + hh, 1);
+        DDBltCircle(lpDst, CentreX(chara), CentreY(chara), hw, hh, Dots(Value(chara) * src.m_dScale),
+                    Dots(Param(chara, 3) * src.m_dScale), src.m_lpSrc, src.m_nX + hw, src.m_nY + hh, 1);
     }
     return Advance(chara, bNoStep);
 }
@@ -307,10 +316,10 @@ int DrawZoom(cChara& chara, DDSURFACEDATA* lpDst, const cCharaGraph& sel, int bN
             DrawScaledToWork(lpWork, 0, 0, chara, sel, 1);
             lpSrc = lpWork;
             sx = sy = 0;
-            g = HalfOf(TruncToInt((Value(chara) - 32.0) * CharaScale(chara)));
+            g = HalfOf(Dots((Value(chara) - 32.0) * CharaScale(chara)));
         }
         else
-            g = TruncToInt(Value(chara) - 32.0);
+            g = Dots(Value(chara) - 32.0);
         DDBltStretch(lpDst, Left(chara) - HalfOf(g), Top(chara) - HalfOf(g), w + g, h + g, lpSrc, sx, sy, w,
                      h, 1);
     }
@@ -323,11 +332,12 @@ int DrawLens(cChara& chara, DDSURFACEDATA* lpDst, const cCharaGraph& sel, int bN
     {
         const bool bScaled = IsDrawnScaled(chara, sel);
         const int s = bScaled ? CharaScale(chara) : 1;
-        const int ox = Param(chara, 3) * s, oy = Param(chara, 4) * s;
+        const int ox = Dots(static_cast<double>(Param(chara, 3)) * s),
+                  oy = Dots(static_cast<double>(Param(chara, 4)) * s);
         const int m = std::max(std::abs(ox), std::abs(oy));
         const int w = chara.m_nGraphW, h = chara.m_nGraphH;
         const int r = TruncToInt(kSqrt2 * (m + HalfOf(w)));
-        const int d = TruncToInt(Value(chara) * s);
+        const int d = Dots(Value(chara) * s);
         // The graphic centred in a square of 2r cleared to colour 0, which the lens
         // draws from.
         DDSURFACEDATA* lpSquare = &g_Surfaces[SLOT_CHARA_WORK_PIXELS];
@@ -381,8 +391,8 @@ int DrawMosaic(cChara& chara, DDSURFACEDATA* lpDst, const cCharaGraph& sel, int 
     {
         DDSURFACEDATA* lpWork = CharaWorkSurface();
         DrawScaledToWork(lpWork, 0, 0, chara, sel, 1);
-        DDBltMosaic(lpDst, Left(chara), Top(chara), chara.m_nGraphW, chara.m_nGraphH,
-                    TruncToInt(Value(chara)), lpWork, 0, 0, 1);
+        DDBltMosaic(lpDst, Left(chara), Top(chara), chara.m_nGraphW, chara.m_nGraphH, Dots(Value(chara)),
+                    lpWork, 0, 0, 1);
     }
     return Advance(chara, bNoStep);
 }
@@ -392,7 +402,7 @@ int DrawBlur(cChara& chara, DDSURFACEDATA* lpDst, const cCharaGraph& sel, int bN
     if (bDraw && sel.m_lpSurface)
     {
         const cScreenSource src = ScreenSource(chara, sel, 1);
-        const int v = TruncToInt(Value(chara));
+        const int v = Dots(Value(chara));
         const int x = Left(chara), y = Top(chara), w = chara.m_nGraphW, h = chara.m_nGraphH;
         // An 8-bit display cannot blur: the colour change toward colour 31 stands
         // in.

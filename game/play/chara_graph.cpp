@@ -9,10 +9,18 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 namespace
 {
 constexpr int kCell = 32;
+
+// A cell coordinate of numbers that a damaged database or a command may make as large as it likes:
+// worked out in 64 bits and held to 32, where it lies outside every sheet.
+int Dots(int64_t nCells, int64_t nCellSize, int64_t nPlus = 0)
+{
+    return static_cast<int>(std::clamp<int64_t>(nCells * nCellSize + nPlus, INT_MIN, INT_MAX));
+}
 
 void SetSurfaces(cCharaGraph& sel, DDSURFACEDATA* lpThis, DDSURFACEDATA* lpOther, DDSURFACEDATA* lpStretch,
                  DDSURFACEDATA* lpOtherStretch)
@@ -59,17 +67,17 @@ void SelectChara(cCharaGraph& sel, int nType, int n, int s, bool bRight, int f)
     if (nType == 1)
     {
         SelectCharaSheet(sel, nSheet, bRight);
-        sel.m_nSrcX = (f + s) * kCell;
+        sel.m_nSrcX = Dots(static_cast<int64_t>(f) + s, kCell);
     }
     else if (s < 20)
     {
         SelectCharaSheet(sel, nSheet, false);
-        sel.m_nSrcX = s * kCell;
+        sel.m_nSrcX = Dots(s, kCell);
     }
     else
     {
         SelectCharaSheet(sel, nSheet, true);
-        sel.m_nSrcX = (s - 20) * kCell;
+        sel.m_nSrcX = Dots(static_cast<int64_t>(s) - 20, kCell);
     }
     sel.m_nSrcY = (n % 15) * kCell;
     if (CellOutside(sel))
@@ -92,20 +100,20 @@ void SelectSpecial(cCharaGraph& sel, int nType, int n, int s, bool bRight, int f
     SetSurfaces(sel, &surfaces.At(nBase + nThis), &surfaces.At(nBase + 1 - nThis),
                 &surfaces.At(nBase + 2 + nThis), &surfaces.At(nBase + 3 - nThis));
     const cEdBmpCharaExc& entry = list.At(n);
-    const int c = nType == 1 ? f + s : s;
+    const int64_t c = nType == 1 ? static_cast<int64_t>(f) + s : s;
     sel.m_bSpecial = 1;
     if (entry.m_nGiant)
     {
         const int m = SpecialCellMultiple(entry);
         const int nPerRow = 16 / m;
         sel.m_nCellMul = m;
-        sel.m_nSrcX = (c % nPerRow) * kCell * m;
-        sel.m_nSrcY = (c / nPerRow) * kCell * m;
+        sel.m_nSrcX = Dots(c % nPerRow, kCell * m);
+        sel.m_nSrcY = Dots(c / nPerRow, kCell * m);
     }
     else
     {
-        sel.m_nSrcX = (c % 16) * kCell;
-        sel.m_nSrcY = (c / 16) * kCell;
+        sel.m_nSrcX = Dots(c % 16, kCell);
+        sel.m_nSrcY = Dots(c / 16, kCell);
     }
 }
 
@@ -141,7 +149,7 @@ void cCharaGraph::Select(cCharaGraph& sel, int nType, int nKind, int nNumber, in
         case GRAPHIC_KIND_BLOCK:
             SetSurfaces(sel, &g_Surfaces[SLOT_BLOCK], &g_Surfaces[SLOT_BLOCK], &g_Surfaces[SLOT_BLOCK + 1],
                         &g_Surfaces[SLOT_BLOCK + 1]);
-            sel.m_nSrcX = (n / 15) * kCell;
+            sel.m_nSrcX = Dots(n / 15, kCell);
             sel.m_nSrcY = (n % 15) * kCell;
             break;
         case GRAPHIC_KIND_CHARA:
@@ -150,7 +158,7 @@ void cCharaGraph::Select(cCharaGraph& sel, int nType, int nKind, int nNumber, in
         case GRAPHIC_KIND_ITEM:
             SetSurfaces(sel, &g_Surfaces[SLOT_ITEM], &g_Surfaces[SLOT_ITEM], &g_Surfaces[SLOT_ITEM + 1],
                         &g_Surfaces[SLOT_ITEM + 1]);
-            sel.m_nSrcX = (n / 15) * 2 * kCell + (nType == 2 ? f * kCell : 0);
+            sel.m_nSrcX = Dots(n / 15, 2 * kCell, nType == 2 ? static_cast<int64_t>(f) * kCell : 0);
             sel.m_nSrcY = (n % 15) * kCell;
             break;
         case GRAPHIC_KIND_SHOT:
@@ -158,7 +166,7 @@ void cCharaGraph::Select(cCharaGraph& sel, int nType, int nKind, int nNumber, in
             DDSURFACEDATA* lpThis = &g_Surfaces[SLOT_SHOT_SHEET + (bRight ? 1 : 0)];
             DDSURFACEDATA* lpOther = &g_Surfaces[SLOT_SHOT_SHEET + (bRight ? 0 : 1)];
             SetSurfaces(sel, lpThis, lpOther, lpThis, lpOther);
-            sel.m_nSrcX = (n / 30) * 2 * kCell;
+            sel.m_nSrcX = Dots(n / 30, 2 * kCell);
             sel.m_nSrcY = (n % 30) * kCell;
             break;
         }

@@ -55,6 +55,8 @@ public:
     // The touched objects, by their stage-unique numbers.
     int NotTouched(int nId) const;
     void ForgetTouched(int nId);
+    // The character as any other, then the box marks over it.
+    void Draw(DDSURFACEDATA* pSurface, int bNoStep);
     // The marks over the drawn player, each stepping its colour once per drawn frame.
     void DrawBoxMarks(DDSURFACEDATA* pSurface);
     void DrawSightMask(DDSURFACEDATA* pSurface);

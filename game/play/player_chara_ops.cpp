@@ -511,6 +511,12 @@ void cPlayerChara::ForgetTouched(int nId)
     m_Touched.remove(nId);
 }
 
+void cPlayerChara::Draw(DDSURFACEDATA* pSurface, int bNoStep)
+{
+    cChara::Draw(pSurface, bNoStep);
+    DrawBoxMarks(pSurface);
+}
+
 int BoxMarkDrawColour(const cBoxMark& mark)
 {
     // The 8-bit palette cycles the colour by itself when colour animation is on; otherwise the mark

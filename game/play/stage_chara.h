@@ -38,6 +38,8 @@ public:
     int TestActivity(const cVector<uint8_t>& groupMarks);
     // 1 when the block box meets the rectangle (stage dots, edges inclusive).
     int BoxOverlaps(double dLeft, double dTop, double dRight, double dBottom) const;
+    // The carried item shown small over the character, in the last 33 of every 96 drawn frames.
+    void DrawHeldItemSign(DDSURFACEDATA* pSurface);
 
     // The item it carries; its presence flag tells whether it carries one.
     cActState m_HeldItem;

@@ -2,6 +2,7 @@
 // through which the play frame moves it, runs it and asks whether it acts.
 #include "game/draw/draw.h"
 #include "game/files/globals.h"
+#include "game/play/chara_graph.h"
 #include "game/play/game_scene.h"
 #include "game/play/hit_box_place.h"
 #include "game/play/numeric.h"
@@ -327,4 +328,19 @@ int cStageChara::TestActivity(const cVector<uint8_t>& groupMarks)
 int cStageChara::BoxOverlaps(double dLeft, double dTop, double dRight, double dBottom) const
 {
     return m_dX <= dRight && dLeft <= m_dRight && m_dY <= dBottom && dTop <= m_dBottom ? 1 : 0;
+}
+
+void cStageChara::DrawHeldItemSign(DDSURFACEDATA* pSurface)
+{
+    if (!m_HeldItem.m_bPresent || !m_bOnScreen || m_Entry.m_bTransparent || m_HeldItem.m_Item.m_bTransparent)
+        return;
+    ++m_HeldItem.m_nSignCount;
+    if (m_HeldItem.m_nSignCount < 64)
+        return;
+    const int nX = m_rcScreen.left + HalfOf(m_nGraphW) - (m_HeldItem.m_nGraphW >> 2);
+    const int nY = m_rcScreen.top - HalfOf(m_HeldItem.m_nGraphH);
+    DrawCharaGraph(pSurface, nX, nY, m_HeldItem.m_Item.m_cGraphicKind, m_HeldItem.m_nGraphic,
+                   m_HeldItem.m_Item.m_sFrame);
+    if (m_HeldItem.m_nSignCount >= 96)
+        m_HeldItem.m_nSignCount = 0;
 }

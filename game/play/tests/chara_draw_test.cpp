@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -222,6 +223,25 @@ TEST_P(CharaDrawTest, CopyEffectsTakeTheEffectsParametersFromTheSheetOrScaledFro
         EXPECT_EQ(m_Sources[0], lpExpected) << c.m_pszWhat;
         EXPECT_DOUBLE_EQ(m_Chara.m_Effect.m_dValue, c.m_dValue + 1.0) << c.m_pszWhat << ": stepped";
     }
+}
+
+TEST_P(CharaDrawTest, EveryRoutineCopesWithAnyParameterAndValue)
+{
+    // Damaged records: whatever an int32 holds, scaled or not, every routine draws something or
+    // nothing, divides by nothing and returns.
+    const int anParams[] = {0, -1, 1, INT_MAX, INT_MIN};
+    const double adValues[] = {0.0, -1.0, 1e12, -1e12, 2147483647.0};
+    for (int nScale : {1, 3})
+        for (int nKind = 0; nKind < CHARA_EFFECT_KINDS; ++nKind)
+            for (int p : anParams)
+                for (double v : adValues)
+                {
+                    SetScale(nScale);
+                    SetEffect(nKind, {p, p, p, p, p}, v);
+                    const int nResult = Run();
+                    EXPECT_TRUE(nResult == 0 || nResult == 1) << nKind;
+                    Copies();
+                }
 }
 
 TEST_P(CharaDrawTest, FrozenOrHiddenRoutinesDrawOrStepAsTold)
@@ -516,6 +536,49 @@ TEST_P(CharaDrawTest, TheGaugeShowsItsLossShrinkingOverTheFirstSecondOfTwo)
     m_Chara.m_bDead = 1;
     m_Chara.DrawHPGauge(&m_Dst);
     EXPECT_EQ(m_Chara.m_HPShow.m_nTimer, 99);
+
+    // A system sheet of 208 dots or less: rows from 128 in steps of 16; the SP gauge four dots higher
+    // from column 64.
+    DDReleaseSurface(&g_Surfaces[SLOT_SYSTEM_SHEET]);
+    WriteFile("short.bmp", BmpBytes(128, 200, nBits,
+                                    std::vector<DWORD>(pixels.begin(), pixels.begin() + 128 * 200), colours));
+    ASSERT_EQ(DDCreateSurfaceFromFile(&g_Surfaces[SLOT_SYSTEM_SHEET], "short.bmp", 1, GetParam().m_nBpp, 0),
+              0);
+    m_Chara.m_bDead = 0;
+    m_Chara.m_nSP = 50;
+    m_Chara.m_Entry.m_nSp = 50;
+    m_Chara.m_SPShow = cGaugeShow{30, 0.0, 0.0, 40};
+    DDFillSurface(&m_Dst, 5);
+    m_Chara.DrawSPGauge(&m_Dst);
+    EXPECT_EQ(PixelAt(&m_Dst, gx + 45, gy - 4), Sheet(64 + 45, 128)) << "the background";
+    EXPECT_EQ(PixelAt(&m_Dst, gx + 3, gy - 4), Sheet(64 + 3, 144)) << "the bar";
+    EXPECT_EQ(PixelAt(&m_Dst, gx + 3, gy - 4 + 1), Sheet(64 + 3, 145));
+}
+
+TEST_P(CharaDrawTest, AnInvincibleCharacterIsTintedOnlyUnderDirect3DWithTheEffectSwitchAndAColour)
+{
+    g_CycleTints[3] = cCycleTint{0xFF112233u, 7};
+    m_Chara.m_Entry.m_cInvincible = 1;
+    struct cCase
+    {
+        int m_nSwitch, m_nColour;
+        bool m_bTint;
+    } cases[] = {{1, 3, true}, {0, 3, false}, {1, 0, false}, {1, 10, false}};
+    for (const cCase& c : cases)
+    {
+        g_SystemData.m_nInvincibleEffect = c.m_nSwitch;
+        m_Chara.m_Entry.m_cInvincibleEffect = static_cast<signed char>(c.m_nColour);
+        cCharaGraph sel;
+        GraphicShift(m_Chara, &sel);
+        EXPECT_EQ(sel.m_bTint, c.m_bTint && D3D() ? 1 : 0) << c.m_nSwitch << " " << c.m_nColour;
+        if (sel.m_bTint)
+        {
+            EXPECT_EQ(static_cast<DWORD>(sel.m_anTint[0]), 0xFF112233u);
+            EXPECT_EQ(sel.m_anTint[1], 7);
+        }
+    }
+    g_SystemData.m_nInvincibleEffect = 0;
+    g_CycleTints[3] = cCycleTint{};
 }
 
 } // namespace

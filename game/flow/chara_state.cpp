@@ -3,9 +3,14 @@
 // (knock-back) speed with its decay.
 #include "game/files/globals.h"
 #include "game/flow/move_routines.h"
+#include "game/flow/chara_state.h"
 #include "game/play/chara.h"
+#include "game/play/game_scene.h"
+#include "game/play/motion.h"
+#include "game/play/player_chara.h"
 #include "game/play/numeric.h"
 #include "project/database.h"
+#include "project/flow.h"
 #include "project/system_data.h"
 
 void cChara::ResetState(const cEdChara* pEntry, double dHomeX, double dHomeY, int nClone)
@@ -199,4 +204,168 @@ int cChara::OnGround() const
     // The vertical block check keeps the floor pointer only for a cell whose block stopped the
     // character in that check; riding a block character counts as standing.
     return m_pFloor != nullptr || m_bRiding ? 1 : 0;
+}
+
+bool EqualPair(const cCharaLink& a, const cCharaLink& b)
+{
+    return a.m_pChara == b.m_pChara && a.m_nKind == b.m_nKind;
+}
+
+namespace
+{
+
+// Appends the link unless the list holds it already.
+void AddBackLink(cVector<cCharaLink>& links, const cCharaLink& link)
+{
+    for (const cCharaLink& present : links)
+        if (EqualPair(present, link))
+            return;
+    links.push_back(link);
+}
+
+// One axis of an impact against an inertia or plain speed: the speed is dropped when it points the
+// other way.
+bool Opposes(double dSpeed, double dForce)
+{
+    const double dEps = 1e-8;
+    return (dSpeed > dEps && dForce < -dEps) || (dSpeed < -dEps && dForce > dEps);
+}
+
+} // namespace
+
+void cChara::InitTargets(cChara* pOwner)
+{
+    if (m_Targets.size() < static_cast<size_t>(kTargetSlots))
+        m_Targets.resize(kTargetSlots, nullptr);
+    cChara* pPlayer = g_PlayerCharas.empty() ? nullptr : &g_PlayerCharas[0];
+    m_Targets[0] = pPlayer;
+    if (pPlayer != nullptr)
+        AddBackLink(pPlayer->m_BackLinks, {this, 0});
+    m_pOwner = pOwner;
+    if (pOwner != nullptr)
+        AddBackLink(pOwner->m_BackLinks, {this, kLinkOwner});
+}
+
+void cChara::SetBlockPos(int nColumn, int nRow)
+{
+    SetBlockX(nColumn);
+    SetBlockY(nRow);
+}
+
+void cChara::SetBlockX(int nColumn)
+{
+    m_dX = (nColumn + GameScene().m_ScrollX.m_nMargin) * 32.0 + m_nBaseGraphOfsX + 0.5;
+    const int nScale = m_Entry.m_cGiant;
+    if (nScale != 1)
+    {
+        m_dX -= static_cast<double>(nScale - 1) * HalfOf(m_nBaseBoxW);
+        ClampX(2);
+    }
+    AfterMoveX();
+}
+
+void cChara::SetBlockY(int nRow)
+{
+    m_dY = (nRow + GameScene().m_ScrollY.m_nMargin) * 32.0 + m_nBaseGraphOfsY;
+    Reanchor(m_Entry.m_cGiant, 1);
+    AfterMoveY();
+}
+
+void cChara::ClearPushWords()
+{
+    m_bPushL = m_bPushR = m_bPushU = m_bPushD = 0;
+}
+
+void cChara::SavePosition()
+{
+    m_PrevPos.m_dLeft = m_dX;
+    m_PrevPos.m_dTop = m_dY;
+    m_PrevPos.m_dRight = m_dRight;
+    m_PrevPos.m_dBottom = m_dBottom;
+}
+
+void cChara::RestorePosition()
+{
+    m_dX = m_PrevPos.m_dLeft;
+    m_dY = m_PrevPos.m_dTop;
+    m_dRight = m_PrevPos.m_dRight;
+    m_dBottom = m_PrevPos.m_dBottom;
+}
+
+void cChara::ApplyCharaGravity()
+{
+    if (m_bFlying || m_bRiding || m_bMoveByCmd || m_dForceVY < 0.0)
+        return;
+    m_dVY += g_LoadedStage.m_dGravityPerSub2;
+}
+
+void cChara::ApplyImpact(int8_t cAmount, double dDX, double dDY)
+{
+    if (cAmount == 0)
+        return;
+    const int nResist = m_Entry.m_cImpactResist;
+    int e = 0;
+    if (cAmount < 0)
+    {
+        e = cAmount + nResist;
+        if (e > 0)
+            e = 0;
+        else if (e < -20)
+            e = -20;
+    }
+    else
+    {
+        e = cAmount - nResist;
+        if (e < 0)
+            e = 0;
+        else if (e > 20)
+            e = 20;
+    }
+    ImpactSpeeds(&m_dForceVX, &m_dForceVY, e, dDX, dDY);
+    if (Opposes(m_dInertiaX, m_dForceVX))
+        m_dInertiaX = 0.0;
+    if (Opposes(m_dInertiaY, m_dForceVY))
+        m_dInertiaY = 0.0;
+    if (Opposes(m_dVY, m_dForceVY))
+        m_dVY = 0.0;
+    m_bCmdJump = 1;
+}
+
+void cChara::ImpactFromAttacker(const cChara& attacker)
+{
+    double dDY = attacker.m_dVY;
+    if (attacker.m_Entry.m_cFly == 0 &&
+        attacker.m_dVY < 8.0 * g_LoadedStage.m_dSubSteps * g_LoadedStage.m_dGravityPerSub2)
+        dDY = 0.0;
+    ApplyImpact(attacker.m_Entry.m_cBodyImpact, attacker.m_dVX, dDY);
+}
+
+void cChara::Land()
+{
+    m_dVY = 0.0;
+    m_dInertiaY = 0.0;
+    m_bPushD = 1;
+    m_nNoFloor = 0;
+    m_bFalling = m_bJumping = m_bJumpRising = m_bCmdJump = 0;
+    if (m_nControl != 0)
+        m_bHeadBump = 0;
+    // The bottom comes to rest on the boundary of the cell it reached into.
+    m_dY -= (TruncToInt(m_dBottom) % 32) + 1;
+    AfterMoveY();
+    TriggerFlows(FLOWTRIGGER_HIT_BLOCK);
+    TriggerFlows(FLOWTRIGGER_BLOCK_VERTICAL);
+    TriggerFlows(FLOWTRIGGER_BLOCK_BELOW);
+}
+
+void cChara::HitCeiling()
+{
+    m_bJumping = m_bJumpRising = m_bPushU = m_bHeadBump = 1;
+    m_dVY = 0.0;
+    m_dInertiaY = 0.0;
+    // The top moves down onto the next cell boundary.
+    m_dY += 32 - (TruncToInt(m_dY) % 32);
+    AfterMoveY();
+    TriggerFlows(FLOWTRIGGER_HIT_BLOCK);
+    TriggerFlows(FLOWTRIGGER_BLOCK_VERTICAL);
+    TriggerFlows(FLOWTRIGGER_BLOCK_ABOVE);
 }

@@ -2,6 +2,11 @@
 
 #include "game/files/globals.h"
 #include "game/play/chara.h"
+#include "game/play/flow_inst.h"
+#include "game/play/motion.h"
+#include "game/play/numeric.h"
+#include "game/records/runtime_utils.h"
+#include "project/move_shot.h"
 
 #include <cmath>
 
@@ -23,4 +28,224 @@ double JumpSpeed(const cChara& chara, int nHeight)
     if (chara.m_nControl == 0)
         dSpeed *= 0.99 - 0.025 * g_LoadedStage.m_dGravity;
     return dSpeed;
+}
+
+int JumpTime(const cChara& chara, int nHeight)
+{
+    const int nSubSteps = g_LoadedStage.m_nSubSteps;
+    if (nSubSteps <= 0)
+        return 1;
+    const double dG = g_LoadedStage.m_dGravityPerSub2;
+    // Sub-steps to the apex, truncated, then whole tenths of a second, truncated again.
+    const int nApex = TruncToInt(g_LoadedStage.m_dSubSteps - JumpSpeed(chara, nHeight) / dG);
+    return nApex / nSubSteps / 6 + 1;
+}
+
+int ResolveMoveDir(const cChara& chara, int nSetting, int nInputDir, int bFlying)
+{
+    const bool bRight = chara.m_bRight != 0;
+    switch (nSetting)
+    {
+        case MOVEDIR_FRONT:
+            return bRight ? MOVEDIR_RIGHT : MOVEDIR_LEFT;
+        case MOVEDIR_BACK:
+            return bRight ? MOVEDIR_LEFT : MOVEDIR_RIGHT;
+        case MOVEDIR_FRONT_Y:
+            return bRight ? MOVEDIR_DOWN : MOVEDIR_UP;
+        case MOVEDIR_BACK_Y:
+            return bRight ? MOVEDIR_UP : MOVEDIR_DOWN;
+        case MOVEDIR_INPUT:
+        {
+            int nDir = InputToDir(nInputDir, bRight ? 1 : 0);
+            if (!bFlying)
+            {
+                if (nDir == MOVEDIR_LEFT_UP || nDir == MOVEDIR_LEFT_DOWN)
+                    nDir = MOVEDIR_LEFT;
+                else if (nDir == MOVEDIR_RIGHT_UP || nDir == MOVEDIR_RIGHT_DOWN)
+                    nDir = MOVEDIR_RIGHT;
+            }
+            return nDir;
+        }
+        default:
+            return nSetting;
+    }
+}
+
+void ComputeMoveAngle(cCmdInst& cmd, const cEdMove& move, const cChara& chara)
+{
+    int nAngle = move.m_sAngle + chara.m_sClone * move.m_sAngleClone;
+    if (move.m_bMirrorTurn && chara.m_Entry.m_bRight)
+        nAngle = 360 - nAngle;
+    while (nAngle >= 360)
+        nAngle -= 360;
+    cmd.m_nAngle = nAngle;
+}
+
+void ComputeTargetOffset(cCmdInst& cmd, const cEdMove& move, const cChara& chara)
+{
+    int nX = move.m_sTargetDotX + move.m_sTargetX * 32;
+    int nY = move.m_sTargetDotY + move.m_sTargetY * 32;
+    if (chara.m_Entry.m_bRight)
+    {
+        if (move.m_bFlipX)
+            nX = -nX;
+        if (move.m_bFlipY)
+            nY = -nY;
+    }
+    cmd.m_nTargetX = nX;
+    cmd.m_nTargetY = nY;
+}
+
+namespace
+{
+
+// The facing a direction asks for: 1 left, 2 right, 0 neither.
+int FaceOf(int nDir)
+{
+    switch (nDir)
+    {
+        case MOVEDIR_LEFT:
+        case MOVEDIR_LEFT_UP:
+        case MOVEDIR_LEFT_DOWN:
+            return 1;
+        case MOVEDIR_RIGHT:
+        case MOVEDIR_RIGHT_UP:
+        case MOVEDIR_RIGHT_DOWN:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+bool FacingFixed(const cChara& chara)
+{
+    return chara.m_Entry.m_bFixedDir != 0;
+}
+
+// One axis of an inertia move.
+void InertiaStep(double& dInertia, int32_t& bFriction, double dV, double dTurnRate, double dMax)
+{
+    double dGain = PerSubStepOfSecond(dV);
+    if ((dV > 0.0 && dInertia < 0.0) || (dV < 0.0 && dInertia > 0.0))
+        dGain *= dTurnRate;
+    else
+        bFriction = 0;
+    dInertia += dGain;
+    if (dInertia > dMax)
+        dInertia = dMax;
+    else if (dInertia < -dMax)
+        dInertia = -dMax;
+}
+
+} // namespace
+
+void VelocityByDirection(const cChara& chara, double dSpeed, int nDir, double* pVX, double* pVY, int* pFace)
+{
+    *pVX = *pVY = 0.0;
+    *pFace = 0;
+    const bool bFly = chara.m_bFlying != 0;
+    const double k = kDiagonal;
+    switch (nDir)
+    {
+        case MOVEDIR_LEFT:
+            *pVX = -dSpeed;
+            break;
+        case MOVEDIR_RIGHT:
+            *pVX = dSpeed;
+            break;
+        case MOVEDIR_UP:
+            if (bFly)
+                *pVY = -dSpeed;
+            break;
+        case MOVEDIR_DOWN:
+            if (bFly)
+                *pVY = dSpeed;
+            break;
+        case MOVEDIR_LEFT_UP:
+        case MOVEDIR_LEFT_DOWN:
+        case MOVEDIR_RIGHT_UP:
+        case MOVEDIR_RIGHT_DOWN:
+        {
+            const bool bLeft = nDir == MOVEDIR_LEFT_UP || nDir == MOVEDIR_LEFT_DOWN;
+            const bool bUp = nDir == MOVEDIR_LEFT_UP || nDir == MOVEDIR_RIGHT_UP;
+            *pVX = bLeft ? -dSpeed * k : dSpeed * k;
+            if (bFly)
+                *pVY = bUp ? -dSpeed * k : dSpeed * k;
+            break;
+        }
+        default:
+            return;
+    }
+    if (!FacingFixed(chara))
+        *pFace = FaceOf(nDir);
+}
+
+void VelocityByDirectionAndAngle(const cChara& chara, double dSpeed, int nDir, int nAngle, double* pVX,
+                                 double* pVY, int* pFace)
+{
+    *pVX = *pVY = 0.0;
+    *pFace = 0;
+    int nBase = 0;
+    switch (nDir)
+    {
+        case MOVEDIR_LEFT:
+            nBase = 0;
+            break;
+        case MOVEDIR_RIGHT:
+            nBase = 180;
+            break;
+        case MOVEDIR_UP:
+            nBase = 90;
+            break;
+        case MOVEDIR_DOWN:
+            nBase = 270;
+            break;
+        case MOVEDIR_LEFT_UP:
+            nBase = 45;
+            break;
+        case MOVEDIR_LEFT_DOWN:
+            nBase = 315;
+            break;
+        case MOVEDIR_RIGHT_UP:
+            nBase = 135;
+            break;
+        case MOVEDIR_RIGHT_DOWN:
+            nBase = 225;
+            break;
+        default:
+            return;
+    }
+    const double dTheta = static_cast<double>(nAngle + nBase) * kDegToRad;
+    *pVX = -std::cos(dTheta) * dSpeed;
+    if (chara.m_bFlying)
+        *pVY = -std::sin(dTheta) * dSpeed;
+    if (!FacingFixed(chara))
+        *pFace = FaceOf(nDir);
+}
+
+void MoveStep(cChara& chara, double dVX, double dVY, int nFace, const cCmdInst& cmd, const cEdMove& move,
+              int bForceFacing)
+{
+    if ((!FacingFixed(chara) || bForceFacing) && !move.m_bKeepFacing)
+    {
+        if (nFace == 1)
+            chara.m_bRight = 0;
+        else if (nFace == 2)
+            chara.m_bRight = 1;
+    }
+    if (move.m_bInertia)
+    {
+        InertiaStep(chara.m_dInertiaX, chara.m_bFrictionX, dVX, move.m_dTurnRate, cmd.m_dMaxSpeed);
+        InertiaStep(chara.m_dInertiaY, chara.m_bFrictionY, dVY, move.m_dTurnRate, cmd.m_dMaxSpeed);
+    }
+    else
+    {
+        chara.m_dVX += dVX;
+        chara.m_dVY += dVY;
+    }
+    if (!move.m_bNoMoveAnime)
+    {
+        chara.m_bAnimByCmd = 1;
+        chara.m_Anime.Change(chara.m_bFlying ? 3 : 1, false);
+    }
 }

@@ -60,6 +60,7 @@ void cChara::AssignAll(const cChara& other)
     m_GroupStarted.Assign(other.m_GroupStarted);
     m_bGroupEnded = other.m_bGroupEnded;
     m_bFlowDeleted = other.m_bFlowDeleted;
+    m_FlowChanges.Assign(other.m_FlowChanges);
     m_dHomeX = other.m_dHomeX;
     m_dHomeY = other.m_dHomeY;
     m_bAnimByCmd = other.m_bAnimByCmd;

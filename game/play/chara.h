@@ -120,6 +120,55 @@ public:
     void DecayImpactX();
     void DecayImpactY();
 
+    // The flow runtime. A scan starts every flow of the trigger that passes its tests; the involved
+    // character (may be null) becomes the target a flow names, and a flow ID of 1 or more limits the
+    // scan to the flows of that ID.
+    void TriggerFlows(int nTrigger);
+    void ScanFlows(int nTrigger, cChara* pInvolved, int nId);
+    // The flow part of the character's run: 1 when the run has to end at once (the character
+    // vanished, or a flow brought its HP to 0), else 0. Dead mode steps only the flows of death.
+    int StepFlows(int bDeadMode);
+    void ResetFlowFrameFlags();
+    // The flow's key conditions against player 1's input, with the press latch.
+    bool CheckKeyConds(cFlowInst& flow);
+    // Mode 0 builds the flows from the character's own records; mode 1 adds copies of the records
+    // at the index (appended when it lies outside the character's list).
+    void SetFlows(const cVector<cEdFlow>& flows, int nMode, int nIndex);
+    // The first removed index, -1 when none; an ID of 0 removes every flow and gives 0.
+    int DeleteFlow(int nIndex);
+    int DeleteFlowsById(int nId);
+    void StartFlowAnimes();
+    // A flow change ("フローの変更") applied now: 0 adds its flows, 1 replaces the flows of its ID
+    // with them, 2 deletes the flows of its ID. The index of the removal or set-up.
+    int ApplyFlowChange(const cEdCmd& change);
+
+    // Target 1 is player 1 and the owner the summoner, each told of the link once.
+    void InitTargets(cChara* pOwner);
+    // Placement on a block cell of the stage (columns and rows without the map margin).
+    void SetBlockPos(int nColumn, int nRow);
+    void SetBlockX(int nColumn);
+    void SetBlockY(int nRow);
+    // Per sub-step motion state.
+    void ClearPushWords();
+    void SavePosition();
+    void RestorePosition();
+    void ApplyCharaGravity();
+    // The vertical block collision's responses: the feet set on the floor cell's top, the head
+    // under the ceiling cell's bottom, each firing the block triggers.
+    void Land();
+    void HitCeiling();
+    // Knock-back of nAmount half blocks along (dx, dy), less the character's impact resistance.
+    void ApplyImpact(int8_t cAmount, double dDX, double dDY);
+    void ImpactFromAttacker(const cChara& attacker);
+
+    // HP and SP changes (damage, healing, the status operation). ChangeHP returns 1 when HP has
+    // reached 0; an invincible character loses nothing unless forced. The gauges show a change of
+    // nDelta over the next two seconds.
+    int ChangeHP(int nDelta, int bForced, int bGauge);
+    void ChangeSP(int nDelta, int bGauge);
+    void StartHPGauge(int nDelta);
+    void StartSPGauge(int nDelta);
+
     // Drawing (chara_draw.cpp). bNoStep is the scene's frozen flag: with it nothing advances.
     // The frame's drawing of a living character: its cell, its running effect, its mark.
     void Draw(DDSURFACEDATA* lpDst, int bNoStep);
@@ -149,6 +198,9 @@ public:
     cVector<uint8_t> m_GroupStarted;
     int32_t m_bGroupEnded;
     int32_t m_bFlowDeleted;
+    // Flow changes that reached the character while its flows were being stepped; applied in
+    // request order at the end of its flow pass, so that no flow list changes while it is walked.
+    cVector<cEdCmd> m_FlowChanges;
     double m_dHomeX; // centre of the placement cell
     double m_dHomeY;
     int32_t m_bAnimByCmd;

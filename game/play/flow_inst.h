@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class cChara;
 class cEdCmd;
 class cEdFlow;
 class cKeyCond;
@@ -33,6 +34,12 @@ struct cTrailPoint
 class cCmdInst
 {
 public:
+    // Starts the command's run anew: its full time left, its executor state cleared, and the pending
+    // arrange entries of the scene's current flow consumed (the arrange command leaves them).
+    void Start();
+    // One executor call with the scene's current character; 1 when the command has used up its time.
+    int Step();
+
     cEdCmd* m_pCmd = nullptr;
     int32_t m_bDone = 0;
     int32_t m_nTime = 0;   // sub-steps
@@ -60,6 +67,16 @@ public:
 class cFlowInst
 {
 public:
+    // The flow runs from its first command; a stage-start flow runs its stage-start commands at once
+    // and ends. Groups are marked on the scene's current character.
+    void Start();
+    // One sub-step of the flow; 1 when its last command has finished.
+    int Step();
+    void End(cChara& chara);
+    void Pause() { m_bPaused = 1; }
+    void Resume() { m_bPaused = 0; }
+    void Disable(cChara& chara);
+
     int32_t m_nIndex = 0;
     int32_t m_nUid = 0;
     cEdFlow* m_pFlow = nullptr;

@@ -58,6 +58,10 @@ public:
     // The ranking entry's name in place, kEntryNameBytes long.
     char* EntryName() override;
 
+    // Whether the flow's condition list holds for the character (a list satisfied once may hold
+    // from then on, by the flow's setting).
+    bool CheckFlowConds(cFlowInst& flow, cChara& chara);
+
     int32_t m_nState;    // -1..7; -1: Init has to run
     int32_t m_nSubState; // 0 on the first frame of a state, then 1
     StateProc m_aStateProc[kSceneStateCount];

@@ -13,7 +13,9 @@
 #include "testsupport/dialog_script.h"
 #include "testsupport/temp_folder.h"
 
+#include <testdraw.h>
 #include <testhost.h>
+#include <testhost_window.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -100,6 +102,7 @@ protected:
         g_bStartupDone = g_bActive = g_bReactivated = g_bTestPlayRunning = 0;
         SetMainWindow(nullptr);
         PlatformTest_SetFreePhysicalMemory(FALSE, 0);
+        PlatformTest_SetDesktopSize(1920, 1080);
         if (m_strOldRuntime.empty())
             unsetenv("XDG_RUNTIME_DIR");
         else
@@ -188,6 +191,47 @@ TEST_F(AppWndTest, SystemCommandsAreSwallowedAndRestoreBringsTheEditorBack)
     EXPECT_TRUE(IsWindowVisible(StageWindow()));
     EXPECT_FALSE(g_pMainWnd->m_bMinimized);
     EXPECT_TRUE(g_bReactivated);
+}
+
+TEST_F(AppWndTest, TheHostsCloseButtonDoesNothing)
+{
+    PlatformTest_CloseFromFrame(m_hApp);
+    PumpMessages();
+    EXPECT_TRUE(IsWindow(m_hApp));
+    EXPECT_TRUE(IsWindow(StageWindow()));
+}
+
+TEST_F(AppWndTest, TheIdleStepStopsWhileTheGameHoldsTheScreenAndGivesTheFocusBack)
+{
+    RECT rc{};
+    ASSERT_TRUE(GetClientRect(GetDesktopWindow(), &rc));
+    EXPECT_FALSE(rc.right == 640 && rc.bottom == 480) << "the null host's desktop is larger by default";
+    // Each step first waits for a message; one is waiting.
+    g_bActive = 1;
+    g_bReactivated = 1;
+    SetFocus(m_hApp);
+    PostMessageA(m_hApp, WM_NULL, 0, 0);
+    AppIdle();
+    EXPECT_EQ(1, g_bActive);
+    EXPECT_EQ(0, g_bReactivated);
+    EXPECT_EQ(StageWindow(), GetAncestor(GetFocus(), GA_ROOT))
+        << "the stage editor (or its view) has the focus";
+    PumpMessages();
+
+    // The game switched the display to 640 x 480: the editor goes inactive until it is activated.
+    PlatformTest_SetDesktopSize(640, 480);
+    ASSERT_TRUE(GetClientRect(GetDesktopWindow(), &rc));
+    EXPECT_EQ(640, rc.right);
+    EXPECT_EQ(480, rc.bottom);
+    g_bReactivated = 1;
+    PostMessageA(m_hApp, WM_NULL, 0, 0);
+    AppIdle();
+    EXPECT_EQ(0, g_bActive);
+    EXPECT_EQ(1, g_bReactivated) << "the step ended before giving the focus back";
+    PumpMessages();
+    PlatformTest_SetDesktopSize(1920, 1080);
+    SendMessageA(m_hApp, WM_ACTIVATEAPP, 1, 1234);
+    EXPECT_EQ(1, g_bActive);
 }
 
 TEST_F(AppWndTest, ActivationOfTheProgramRestoresOrHides)

@@ -111,6 +111,19 @@ TEST_F(EditorRunTest, StartsOnAFreshProjectAndEndsInOrder)
     cVector<cVarName> names;
     ASSERT_EQ(1, LoadVarNameList(names, (m_Project / "data" / "GValInfo.dat").c_str()));
     EXPECT_EQ(1000, names.Count());
+
+    // The next start reopens the stage the settings name (its title says so), and the end keeps it.
+    config.m_strLastStage = "data\\vexa\\Default.vexa_779";
+    ASSERT_EQ(1, config.Save((m_Project / "e_data" / "EditConfig.dat").c_str()));
+    const cRunResult again =
+        Run(m_Project, m_strYes,
+            "program=Editor;wait=" + U8(u8"title:モスグローブ  data\\vexa\\Default.vexa_779") +
+                ",30000;shot=#104,stage.bmp;key=F1;post=class:Mossgrove_Editor,WM_CLOSE;gone=#104,20000");
+    EXPECT_EQ(0, again.m_nExit) << again.m_strErr;
+    EXPECT_GT(Slurp(m_Project / "stage.bmp").size(), 54u + 640u * 480u * 3u) << "the window's picture";
+    EditConfig after;
+    ASSERT_TRUE(ReadConfig(m_Project, after));
+    EXPECT_EQ("data\\vexa\\Default.vexa_779", after.m_strLastStage);
 }
 
 TEST_F(EditorRunTest, FailedStartsEndWithStatusZeroAndWriteOnlyWhatTheyShould)

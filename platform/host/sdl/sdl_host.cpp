@@ -290,9 +290,27 @@ private:
         }
     }
 
+    // A window that lies wholly outside every display (the editor's application window at 9999,
+    // 9999) is not mapped while it shows normally: on Windows it is there but nobody sees it. It
+    // still has activation, focus and messages; minimised it stands in the task bar as an icon.
+    static bool OutsideEveryDisplay(const RECT& rc)
+    {
+        const int n = SDL_GetNumVideoDisplays();
+        for (int i = 0; i < n; ++i)
+        {
+            SDL_Rect b;
+            if (SDL_GetDisplayBounds(i, &b) == 0 && rc.left < b.x + b.w && rc.right > b.x &&
+                rc.top < b.y + b.h && rc.bottom > b.y)
+                return false;
+        }
+        return n > 0;
+    }
+
     void Apply(HWND h)
     {
         cTopWindowInfo info = GetTopWindowInfo(h);
+        if (info.m_bExists && info.m_bVisible && !info.m_bMinimized && OutsideEveryDisplay(info.m_rcClient))
+            info.m_bVisible = false;
         cShown& s = m_Shown[h];
         if (!info.m_bExists)
         {

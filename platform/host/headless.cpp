@@ -696,6 +696,15 @@ int HeadlessExitCode(int nProgramCode)
     if (!r.m_strShot.empty() && !r.m_LastFrame.empty() &&
         !WriteBmp(r.m_strShot, r.m_LastFrame, r.m_nLastWidth, r.m_nLastHeight))
         std::fprintf(stderr, "headless run: %s not written\n", r.m_strShot.c_str());
+    // The program's end can come before the script thread saw the window go that it waited for:
+    // a "gone" step whose window is gone now is done.
+    while (r.m_bScript && r.m_nStepsDone.load() < r.m_vSteps.size())
+    {
+        const cStep& step = r.m_vSteps[r.m_nStepsDone.load()];
+        if (step.m_strVerb != "gone" || FindTarget(step, step.m_vArgs[0], true))
+            break;
+        r.m_nStepsDone++;
+    }
     if (r.m_bScript && r.m_nStepsDone.load() < r.m_vSteps.size())
     {
         const size_t nDone = r.m_nStepsDone.load();

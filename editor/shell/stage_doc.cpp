@@ -69,6 +69,47 @@ template <class T> void RefreshLayer(cCellLayer<T>& layer)
     }
 }
 
+// One step on one layer, cell by cell: the live cell goes to the other stack's new entry (when
+// there is one) and the entry stepped to takes its place, taking its palette source's values
+// again. The same as saving the whole layer first and restoring it after, in one walk.
+template <class T> void SaveAndRestore(cCellLayer<T>& live, cCellLayer<T>* pSave, const cCellLayer<T>& from)
+{
+    if (live.size() < CellsReached())
+        return;
+    if (pSave && pSave->size() < CellsReached())
+        pSave = nullptr;
+    const bool bRestore = from.size() >= CellsReached();
+    const cEntryContext& context = CurrentEntryContext();
+    const int nShift = g_Stage.m_nPitchShift;
+    for (int y = 0; y < g_Stage.m_nHeight; ++y)
+    {
+        const size_t nRow = static_cast<size_t>(y) << nShift;
+        for (int x = 0; x < g_Stage.m_nWidth; ++x)
+        {
+            const size_t i = nRow + static_cast<size_t>(x);
+            T& cell = live[i];
+            if (pSave)
+            {
+                T& saved = (*pSave)[i];
+                if (!cell.IsEmpty())
+                    saved = cell;
+                else
+                    saved.m_sGraphic = 0;
+            }
+            if (!bRestore)
+                continue;
+            const T& src = from[i];
+            if (!src.IsEmpty())
+            {
+                cell = src;
+                cell.ApplyInherit(context);
+            }
+            else
+                cell.m_sGraphic = 0;
+        }
+    }
+}
+
 template <class T> void ReleaseAll(T& v)
 {
     T().swap(v);
@@ -220,22 +261,30 @@ int cStageDoc::PushSnapshot(int nFlags, cVector<cCellLayer<cEdBlock>>& vBlocks,
                             cCellLayer<cEdBlock>& block, cCellLayer<cEdChara>& chara,
                             cCellLayer<cEdItem>& item, int& nCount, cVector<int>& vFlags)
 {
+    if (BeginPush(nFlags, vBlocks, vCharas, vItems, nCount, vFlags))
+        CopyLayers(vBlocks.At(0), vCharas.At(0), vItems.At(0), block, chara, item, nFlags);
+    return 1;
+}
+
+bool cStageDoc::BeginPush(int nFlags, cVector<cCellLayer<cEdBlock>>& vBlocks,
+                          cVector<cCellLayer<cEdChara>>& vCharas, cVector<cCellLayer<cEdItem>>& vItems,
+                          int& nCount, cVector<int>& vFlags)
+{
     const int nLimit = Limit();
     if (nLimit <= 0 || g_bTestPlayRunning)
-        return 1;
+        return false;
     if (nCount > nLimit)
         nCount = nLimit;
     if (nCount < 0)
         nCount = 0;
     // The entry that becomes free (the spare one, or the oldest when the stack is full) rotates to
-    // the top and is written over there; no cells are copied for the shift.
+    // the top, to be written over there; no cells are copied for the shift.
     for (int i = nCount < nLimit ? nCount : nLimit - 1; i > 0; --i)
         ExchangeEntries(vBlocks, vCharas, vItems, vFlags, i, i - 1);
     vFlags.At(0) = nFlags;
-    CopyLayers(vBlocks.At(0), vCharas.At(0), vItems.At(0), block, chara, item, nFlags);
     if (nCount < nLimit)
         ++nCount;
-    return 1;
+    return true;
 }
 
 void cStageDoc::Step(cVector<cCellLayer<cEdBlock>>& vFromBlocks, cVector<cCellLayer<cEdChara>>& vFromCharas,
@@ -250,10 +299,14 @@ void cStageDoc::Step(cVector<cCellLayer<cEdBlock>>& vFromBlocks, cVector<cCellLa
     if (nFromCount > nLimit)
         nFromCount = nLimit;
     const int nFlags = vFromFlags.At(0);
-    // What the step is about to change goes onto the other stack first.
-    PushSnapshot(nFlags, vToBlocks, vToCharas, vToItems, block, chara, item, nToCount, vToFlags);
-    CopyLayers(block, chara, item, vFromBlocks.At(0), vFromCharas.At(0), vFromItems.At(0), nFlags);
-    RefreshRestored(block, chara, item, nFlags);
+    // What the step is about to change goes onto the other stack, while the step is made.
+    const bool bSave = BeginPush(nFlags, vToBlocks, vToCharas, vToItems, nToCount, vToFlags);
+    if (nFlags & LAYER_BLOCK)
+        SaveAndRestore(block, bSave ? &vToBlocks.At(0) : nullptr, vFromBlocks.At(0));
+    if (nFlags & LAYER_CHARA)
+        SaveAndRestore(chara, bSave ? &vToCharas.At(0) : nullptr, vFromCharas.At(0));
+    if (nFlags & LAYER_ITEM)
+        SaveAndRestore(item, bSave ? &vToItems.At(0) : nullptr, vFromItems.At(0));
     for (int i = 1; i < nFromCount; ++i)
         ExchangeEntries(vFromBlocks, vFromCharas, vFromItems, vFromFlags, i - 1, i);
     --nFromCount;

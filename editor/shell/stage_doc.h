@@ -181,6 +181,9 @@ public:
 
 private:
     void SwitchTo(int nKind);
+    // Makes entry 0 of a stack free for a push (counted and flagged); false when no push is made.
+    bool BeginPush(int nFlags, cVector<cCellLayer<cEdBlock>>& vBlocks, cVector<cCellLayer<cEdChara>>& vCharas,
+                   cVector<cCellLayer<cEdItem>>& vItems, int& nCount, cVector<int>& vFlags);
     // The limit of a push or a step: the stage's undo count, within the depth the stacks have.
     int Limit() const;
     void Step(cVector<cCellLayer<cEdBlock>>& vFromBlocks, cVector<cCellLayer<cEdChara>>& vFromCharas,

@@ -473,6 +473,14 @@ void cStageEditWnd::PlaceView()
         return;
     SetWindowPos(m_CtrlPicture.m_hWnd, nullptr, m_rcView.left, m_rcView.top, m_rcView.right, m_rcView.bottom,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    // The surface the view is drawn into follows the view's size.
+    const cBitmap& surface = m_CtrlPicture.m_Surface;
+    if (m_rcView.right > 0 && m_rcView.bottom > 0 &&
+        (surface.m_nWidth != m_rcView.right || surface.m_nHeight != m_rcView.bottom))
+    {
+        m_PictureBind.Set(kViewId, m_rcView.right, m_rcView.bottom);
+        m_CtrlPicture.Attach(this, m_PictureBind);
+    }
 }
 
 void cStageEditWnd::OnSize()

@@ -7,8 +7,9 @@
 #include "editor/shell/stage_doc.h"
 #include "project/stage.h"
 
+#include <windows.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -22,12 +23,19 @@ constexpr int kRuns = 5;
 // The most a 32-bit memory figure can say; room for three steps of this stage.
 constexpr uint64_t kFree = 0xFFFFFFFFu;
 
+double Milliseconds()
+{
+    LARGE_INTEGER count, frequency;
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
 double Ms(const std::function<void()>& fn)
 {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double dStart = Milliseconds();
     fn();
-    const auto t1 = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(t1 - t0).count();
+    return Milliseconds() - dStart;
 }
 
 // The fastest of kRuns, each after its own preparation.
@@ -139,6 +147,11 @@ int main()
     row("Redo", dRedo);
     row("copy-assign 3 layers", dAssign);
     row("copy 3 layers into new storage", dCopyNew);
+    // Released here rather than by the globals' destructors at exit, which run after the system's
+    // record of the large blocks is gone.
     g_StageDoc.ClearHistory();
+    cCellLayer<cEdBlock>().swap(g_Stage.m_vBlock);
+    cCellLayer<cEdChara>().swap(g_Stage.m_vChara);
+    cCellLayer<cEdItem>().swap(g_Stage.m_vItem);
     return 0;
 }

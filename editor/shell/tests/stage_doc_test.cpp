@@ -6,6 +6,7 @@
 #include "project/stage.h"
 
 #include <gtest/gtest.h>
+#include <testhost.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -319,6 +320,27 @@ TEST_F(StageDocTest, InitUndoOfALargeStageComputesBeyond32Bits)
     g_StageDoc.InitUndo(1000000, 4096, 4096, step * 2);
     EXPECT_EQ(g_Stage.m_nUndoSteps, 0);
     g_StageDoc.InitUndo(0, 0, 0, 0);
+}
+
+TEST_F(StageDocTest, InitUndoReadsTheSystemsFreeMemory)
+{
+    const uint64_t step = cStageDoc::StepBytes(8, 3);
+    struct cCase
+    {
+        uint64_t m_nFree;
+        int m_nExpected;
+    };
+    // More than 4 GiB free reads as the largest 32-bit figure, which is plenty here.
+    for (const cCase c : {cCase{uint64_t{8} << 30, 3}, cCase{step * 5, 2}, cCase{step * 3 - 1, 0}})
+    {
+        SCOPED_TRACE(c.m_nFree);
+        PlatformTest_SetFreePhysicalMemory(TRUE, c.m_nFree);
+        g_Stage.m_nUndoSteps = 3;
+        g_StageDoc.InitUndo(3, g_Stage.m_nPitch, g_Stage.m_nHeight);
+        EXPECT_EQ(g_Stage.m_nUndoSteps, c.m_nExpected);
+        EXPECT_EQ(g_StageDoc.HistoryDepth(), c.m_nExpected);
+    }
+    PlatformTest_SetFreePhysicalMemory(FALSE, 0);
 }
 
 TEST(StageDocStep, BytesPerStepFollowThePitch)

@@ -366,6 +366,8 @@ TEST_F(StageEditWnd, SizingSetsTheRangesAndPages)
         GetClientRect(GetDlgItem(Wnd(), 1006), &rc);
         EXPECT_EQ(rc.right, wnd.m_rcView.right);
         EXPECT_EQ(rc.bottom, wnd.m_rcView.bottom);
+        EXPECT_EQ(wnd.m_CtrlPicture.m_Surface.m_nWidth, wnd.m_rcView.right);
+        EXPECT_EQ(wnd.m_CtrlPicture.m_Surface.m_nHeight, wnd.m_rcView.bottom);
     };
     check(20, 15);
     wnd.m_ScrollH.SetPos(95, TRUE);

@@ -118,12 +118,37 @@ TEST_F(EditorRunTest, StartsOnAFreshProjectAndEndsInOrder)
     const cRunResult again =
         Run(m_Project, m_strYes,
             "program=Editor;wait=" + U8(u8"title:モスグローブ  data\\vexa\\Default.vexa_779") +
-                ",30000;shot=#104,stage.bmp;key=F1;post=class:Mossgrove_Editor,WM_CLOSE;gone=#104,20000");
+                ",30000;shot=#104,stage.bmp;key=F1;move=#104@1006,50,50;down=#104@1006,50,50;"
+                "move=screen,3000,3000;up=screen,3000,3000;dblclick=#104@1006,40,40,R;text=abc;sleep=50;"
+                "post=class:Mossgrove_Editor,WM_CLOSE;gone=#104,20000");
     EXPECT_EQ(0, again.m_nExit) << again.m_strErr;
     EXPECT_GT(Slurp(m_Project / "stage.bmp").size(), 54u + 640u * 480u * 3u) << "the window's picture";
     EditConfig after;
     ASSERT_TRUE(ReadConfig(m_Project, after));
     EXPECT_EQ("data\\vexa\\Default.vexa_779", after.m_strLastStage);
+}
+
+TEST_F(EditorRunTest, AScriptThatCannotGoOnEndsTheRunAndSaysWhere)
+{
+    struct cCase
+    {
+        std::string m_strScript;
+        int m_nExit;
+        const char* m_pszSaid;
+    };
+    const cCase cases[] = {
+        {"program=Editor;wait=#999,300", 4, "\"wait=#999,300\" timed out"},
+        {"program=Editor;wait=#104,30000;post=title:nobody,WM_CLOSE", 4, "found no such window"},
+        {"program=Editor;jump=#104", 2, "bad MOSSGROVE_SCRIPT step"},
+        {"wait=#104", 2, "names the program"},
+    };
+    for (const cCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_strScript);
+        const cRunResult r = Run(m_Project, m_strYes, c.m_strScript);
+        EXPECT_EQ(c.m_nExit, r.m_nExit) << r.m_strErr;
+        EXPECT_NE(std::string::npos, r.m_strErr.find(c.m_pszSaid)) << r.m_strErr;
+    }
 }
 
 TEST_F(EditorRunTest, FailedStartsEndWithStatusZeroAndWriteOnlyWhatTheyShould)

@@ -13,6 +13,7 @@
 #include "testsupport/dialog_script.h"
 #include "testsupport/temp_folder.h"
 
+#include <commctrl.h>
 #include <testdraw.h>
 #include <testhost.h>
 #include <testhost_window.h>
@@ -191,6 +192,27 @@ TEST_F(AppWndTest, SystemCommandsAreSwallowedAndRestoreBringsTheEditorBack)
     EXPECT_TRUE(IsWindowVisible(StageWindow()));
     EXPECT_FALSE(g_pMainWnd->m_bMinimized);
     EXPECT_TRUE(g_bReactivated);
+}
+
+TEST_F(AppWndTest, TheStageEditorWindowCarriesItsMenuAndBars)
+{
+    HWND hStage = StageWindow();
+    // With no stage open the undo item is greyed.
+    HMENU hMenu = GetMenu(hStage);
+    ASSERT_NE(nullptr, hMenu);
+    EXPECT_TRUE(GetMenuState(hMenu, 40052, MF_BYCOMMAND) & MF_GRAYED);
+    HWND hStatus = g_pMainWnd->m_hStatusBar;
+    ASSERT_NE(nullptr, hStatus);
+    SendMessageA(hStatus, SB_SIMPLE, TRUE, 0);
+    SendMessageA(hStatus, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>("ステージ"));
+    char text[64] = {};
+    SendMessageA(hStatus, SB_GETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ("ステージ", text);
+    HWND hTools = g_pMainWnd->m_hToolBar;
+    ASSERT_NE(nullptr, hTools);
+    EXPECT_TRUE(SendMessageA(hTools, TB_CHECKBUTTON, 40049, TRUE));
+    EXPECT_NE(0, SendMessageA(hTools, TB_ISBUTTONCHECKED, 40049, 0));
+    EXPECT_EQ(0, SendMessageA(hTools, TB_ISBUTTONCHECKED, 40048, 0)) << "one of a check group";
 }
 
 TEST_F(AppWndTest, TheHostsCloseButtonDoesNothing)

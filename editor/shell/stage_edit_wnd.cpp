@@ -2,6 +2,7 @@
 
 #include "common/prop_sheet.h"
 #include "common/safe_delete.h"
+#include "editor/shell/app_wnd.h"
 #include "editor/shell/stage_doc.h"
 #include "project/edit_config.h"
 #include "project/prj_option.h"
@@ -140,6 +141,8 @@ cStageEditWnd::cStageEditWnd(int nTemplateId, cWndBase* pParent, int nKind, cWin
     m_pfnClassProc = &DialogProc;
     SetSizeLimits(kMaxViewWidth, kMaxViewHeight, kMinViewWidth, kMinViewHeight, kMaxViewWidth, kMaxViewHeight,
                   kStyle, 1, 1, 1, 0, kHorzScroll | kVertScroll);
+    // The stage editor is in charge again (a world-map editor left with the window it replaced).
+    g_AppWnd.m_nMode = 0;
 }
 
 cStageEditWnd::~cStageEditWnd()

@@ -4,6 +4,7 @@
 // writes.
 #include "common/bmp_writer.h"
 #include "common/window_list.h"
+#include "editor/shell/app_wnd.h"
 #include "editor/shell/stage_doc.h"
 #include "editor/shell/stage_edit_wnd.h"
 #include "project/edit_config.h"
@@ -140,7 +141,9 @@ protected:
 
 TEST_F(StageEditWnd, TitleShowsTheStagePath)
 {
+    g_AppWnd.m_nMode = 1;
     cRecordingWnd& wnd = Open();
+    EXPECT_EQ(g_AppWnd.m_nMode, 0) << "the stage editor is in charge";
     EXPECT_EQ(Title(Wnd()), "モスグローブ");
     g_StageDoc.m_strPath = "data\\vexa\\ステージ1.vexa_779";
     wnd.UpdateTitle();

@@ -352,6 +352,25 @@ TEST_F(StageEditWnd, TheWheelScrollsByItsDirectionAndCtrl)
     }
 }
 
+TEST_F(StageEditWnd, TheWheelFromTheHostReachesTheView)
+{
+    g_Stage.SetSize(100, 60, 0, 0);
+    g_Stage.m_nWheelDir = 1;
+    cRecordingWnd& wnd = Open();
+    SetForegroundWindow(Wnd());
+    SetFocus(Wnd());
+    RECT rc{};
+    GetWindowRect(GetDlgItem(Wnd(), 1006), &rc);
+    PlatformTest_MouseMove(rc.left + 100, rc.top + 100);
+    PlatformTest_MouseWheel(-120);
+    PumpMessages();
+    EXPECT_EQ(wnd.m_nScrollY, 1);
+    PlatformTest_MouseWheel(240);
+    PumpMessages();
+    EXPECT_EQ(wnd.m_nScrollY, 0);
+    EXPECT_EQ(wnd.m_nScrollX, 0);
+}
+
 TEST_F(StageEditWnd, SizingSetsTheRangesAndPages)
 {
     g_Stage.SetSize(100, 60, 0, 0);

@@ -30,6 +30,13 @@ size_t CellsReached()
            static_cast<size_t>(g_Stage.m_nWidth);
 }
 
+// An entry with no source or source entry 0 takes nothing from a palette: most placed entries,
+// which a refresh of a whole layer then passes by cheaply.
+template <class T> bool Inherits(const T& entry)
+{
+    return entry.m_sInheritIndex != 0 && entry.m_cInheritSrc != INHERIT_NONE;
+}
+
 template <class T> void CopyLayer(cCellLayer<T>& dst, const cCellLayer<T>& src)
 {
     // A layer that does not cover the stage (a history sized for another stage) is left alone
@@ -63,7 +70,7 @@ template <class T> void RefreshLayer(cCellLayer<T>& layer)
         for (int x = 0; x < g_Stage.m_nWidth; ++x)
         {
             T& entry = layer[nRow + static_cast<size_t>(x)];
-            if (!entry.IsEmpty())
+            if (!entry.IsEmpty() && Inherits(entry))
                 entry.ApplyInherit(context);
         }
     }
@@ -102,7 +109,8 @@ template <class T> void SaveAndRestore(cCellLayer<T>& live, cCellLayer<T>* pSave
             if (!src.IsEmpty())
             {
                 cell = src;
-                cell.ApplyInherit(context);
+                if (Inherits(cell))
+                    cell.ApplyInherit(context);
             }
             else
                 cell.m_sGraphic = 0;

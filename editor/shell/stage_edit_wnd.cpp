@@ -2,6 +2,7 @@
 
 #include "common/prop_sheet.h"
 #include "common/safe_delete.h"
+#include "editor/shell/app_wnd.h"
 #include "editor/shell/stage_doc.h"
 #include "project/edit_config.h"
 #include "project/prj_option.h"
@@ -130,6 +131,32 @@ int CentredOrigin(int nPlayer, int nHalf, int nStageCells, int nSpan)
     return nOrigin;
 }
 
+constexpr char kViewProcProp[] = "STAGE_VIEW_PROC";
+
+// The view holds the focus, so the wheel comes to it: it goes on to the window, as a child window's
+// default handling passes the wheel up to its parent.
+LRESULT CALLBACK ViewProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    const auto pfnSaved = reinterpret_cast<WNDPROC>(GetPropA(hWnd, kViewProcProp));
+    if (uMsg == WM_MOUSEWHEEL)
+        return SendMessageA(GetParent(hWnd), uMsg, wParam, lParam);
+    if (uMsg == WM_NCDESTROY && pfnSaved)
+    {
+        SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnSaved));
+        RemovePropA(hWnd, kViewProcProp);
+    }
+    return pfnSaved ? CallWindowProcA(pfnSaved, hWnd, uMsg, wParam, lParam)
+                    : DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
+
+void PassWheelOn(HWND hView)
+{
+    if (!hView || GetPropA(hView, kViewProcProp))
+        return;
+    SetPropA(hView, kViewProcProp, reinterpret_cast<HANDLE>(GetWindowLongPtrA(hView, GWLP_WNDPROC)));
+    SetWindowLongPtrA(hView, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ViewProc));
+}
+
 } // namespace
 
 cStageEditWnd::cStageEditWnd(int nTemplateId, cWndBase* pParent, int nKind, cWindowList* pRegistry)
@@ -140,6 +167,8 @@ cStageEditWnd::cStageEditWnd(int nTemplateId, cWndBase* pParent, int nKind, cWin
     m_pfnClassProc = &DialogProc;
     SetSizeLimits(kMaxViewWidth, kMaxViewHeight, kMinViewWidth, kMinViewHeight, kMaxViewWidth, kMaxViewHeight,
                   kStyle, 1, 1, 1, 0, kHorzScroll | kVertScroll);
+    // The stage editor is in charge again (a world-map editor left with the window it replaced).
+    g_AppWnd.m_nMode = 0;
 }
 
 cStageEditWnd::~cStageEditWnd()
@@ -240,6 +269,7 @@ void cStageEditWnd::OnInitDialog(WPARAM wParam, LPARAM lParam)
     RefreshLayout();
     m_PictureBind.Set(kViewId, m_rcView.right, m_rcView.bottom);
     AddCtrl(m_CtrlPicture, m_PictureBind);
+    PassWheelOn(m_CtrlPicture.m_hWnd);
     OnSize();
     CenterOnPlayer();
     AddAccelerator(m_hWnd, kAccelId);

@@ -4,6 +4,7 @@
 // writes.
 #include "common/bmp_writer.h"
 #include "common/window_list.h"
+#include "editor/shell/app_wnd.h"
 #include "editor/shell/stage_doc.h"
 #include "editor/shell/stage_edit_wnd.h"
 #include "project/edit_config.h"
@@ -140,7 +141,9 @@ protected:
 
 TEST_F(StageEditWnd, TitleShowsTheStagePath)
 {
+    g_AppWnd.m_nMode = 1;
     cRecordingWnd& wnd = Open();
+    EXPECT_EQ(g_AppWnd.m_nMode, 0) << "the stage editor is in charge";
     EXPECT_EQ(Title(Wnd()), "モスグローブ");
     g_StageDoc.m_strPath = "data\\vexa\\ステージ1.vexa_779";
     wnd.UpdateTitle();
@@ -347,6 +350,25 @@ TEST_F(StageEditWnd, TheWheelScrollsByItsDirectionAndCtrl)
         EXPECT_EQ(wnd.m_ScrollV.GetPos(), 33 + c.m_nDY);
         EXPECT_GT(wnd.m_nPaints, nPaints) << "the view is drawn again";
     }
+}
+
+TEST_F(StageEditWnd, TheWheelFromTheHostReachesTheView)
+{
+    g_Stage.SetSize(100, 60, 0, 0);
+    g_Stage.m_nWheelDir = 1;
+    cRecordingWnd& wnd = Open();
+    SetForegroundWindow(Wnd());
+    SetFocus(Wnd());
+    RECT rc{};
+    GetWindowRect(GetDlgItem(Wnd(), 1006), &rc);
+    PlatformTest_MouseMove(rc.left + 100, rc.top + 100);
+    PlatformTest_MouseWheel(-120);
+    PumpMessages();
+    EXPECT_EQ(wnd.m_nScrollY, 1);
+    PlatformTest_MouseWheel(240);
+    PumpMessages();
+    EXPECT_EQ(wnd.m_nScrollY, 0);
+    EXPECT_EQ(wnd.m_nScrollX, 0);
 }
 
 TEST_F(StageEditWnd, SizingSetsTheRangesAndPages)

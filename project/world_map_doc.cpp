@@ -23,7 +23,8 @@ constexpr uint64_t kPageBytes = 16;
 cWorldMapDoc::cWorldMapDoc()
     : m_nPaletteMode(0), m_nTool(0), m_nRange(0), m_vnBrush(BRUSH_WIDTH * BRUSH_HEIGHT, 0),
       m_lpCurEvent(nullptr), m_nClipFilled(0), m_nSelect(0),
-      m_nPalettePos(0), m_nPickStart{-1, -1}, m_nBrushSize{1, 1}, m_nPicking(0), m_ToolState{}
+      m_nPalettePos(0), m_nPickStart{-1, -1}, m_nBrushSize{1, 1},
+      m_nPicking(0), m_ToolState{}, m_nChipSelect{0, 0, 0, 0}
 {
     // Not over the project's world map: that global may not be built yet, and the editor resets the
     // state over it whenever the world-map editor opens.

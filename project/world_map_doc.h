@@ -8,6 +8,7 @@
 #include "project/world_map.h"
 
 #include <cstdint>
+#include <string>
 
 // What the state asks of the world-map window when the active palette changes; the window implements
 // it and registers itself while it exists.
@@ -48,7 +49,8 @@ public:
         int m_nBrushHeight;
     };
 
-    int m_nPaletteMode; // MODE_*
+    std::string m_strText; // a text the world-map editor keeps with its state; empty at the start
+    int m_nPaletteMode;    // MODE_*
     int m_nTool;
     int m_nRange; // 1 while a right-button range pick is in progress or its result is the brush
     // Chip numbers of a range pick, row r and column c at r × BRUSH_WIDTH + c.
@@ -63,6 +65,8 @@ public:
     int m_nBrushSize[2]; // width, height in cells
     int m_nPicking;      // 1 while the right button is held
     cToolState m_ToolState[MODE_COUNT];
+    // The chip palette's selected rectangle: column, row, width and height; none at the start.
+    int m_nChipSelect[4];
 
     cList<cVector<int>> m_UndoCells;
     cList<cVector<cWorldMapEvent>> m_UndoEvents;

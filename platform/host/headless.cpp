@@ -3,10 +3,12 @@
 
 #include "host/host.h"
 #include "kernel/cp932.h"
+#include "user/window_manager.h"
 
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +33,14 @@ struct cAnswer
 {
     std::string m_strWhat; // caption (CP932) or "#template"
     int m_nButton = 0;
+    std::string m_strFile; // a file dialog's file name (CP932), taken with OK
+};
+
+struct cStep
+{
+    std::string m_strText; // as written, for the reports
+    std::string m_strVerb;
+    std::vector<std::string> m_vArgs;
 };
 
 struct cRun
@@ -42,6 +52,9 @@ struct cRun
     std::vector<cAnswer> m_vAnswers;
     std::string m_strShot;
     unsigned m_nShotEvery = 0;
+    bool m_bScript = false;
+    std::vector<cStep> m_vSteps;
+    std::atomic<size_t> m_nStepsDone{0};
 
     std::mutex m_Lock;
     std::atomic<unsigned> m_nPresented{0};
@@ -213,6 +226,283 @@ void WatchdogLoop(unsigned nSeconds)
     _exit(3);
 }
 
+// ---- The script ---------------------------------------------------------------------------------
+
+// This program's name as a script names it: its file name without folder and ".exe".
+std::string ProgramName()
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string name = path;
+    const size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos)
+        name.erase(0, slash + 1);
+    if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".exe") == 0)
+        name.resize(name.size() - 4);
+    return name;
+}
+
+// The steps of MOSSGROVE_SCRIPT when it names this program; false when there is none for it.
+bool ParseScript(const char* pszScript, std::vector<cStep>& steps)
+{
+    steps.clear();
+    if (!pszScript || !*pszScript)
+        return false;
+    const std::vector<std::string> items = Split(pszScript, ';');
+    if (items.empty() || items[0].compare(0, 8, "program=") != 0 || items[0].size() == 8)
+        BadSetting("MOSSGROVE_SCRIPT (its first step names the program)", pszScript);
+    if (items[0].substr(8) != ProgramName())
+        return false;
+    static const char* const verbs[] = {"wait", "gone", "post",  "command",  "key",  "text", "move",
+                                        "down", "up",   "click", "dblclick", "shot", "sleep"};
+    for (size_t i = 1; i < items.size(); ++i)
+    {
+        cStep step;
+        step.m_strText = items[i];
+        const size_t eq = items[i].find('=');
+        step.m_strVerb = items[i].substr(0, eq);
+        const std::string args = eq == std::string::npos ? "" : items[i].substr(eq + 1);
+        bool bKnown = false;
+        for (const char* v : verbs)
+            bKnown = bKnown || step.m_strVerb == v;
+        if (!bKnown || args.empty())
+            BadSetting("MOSSGROVE_SCRIPT step", items[i]);
+        if (step.m_strVerb == "text")
+            step.m_vArgs.push_back(args);
+        else
+            step.m_vArgs = Split(args, ',');
+        steps.push_back(step);
+    }
+    return true;
+}
+
+[[noreturn]] void ScriptFailed(const cStep& step, const char* pszWhy)
+{
+    std::fprintf(stderr, "headless run: script step \"%s\" %s\n", step.m_strText.c_str(), pszWhy);
+    std::fflush(stderr);
+    _exit(4);
+}
+
+int Number(const cStep& step, const std::string& text)
+{
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 0);
+    if (end == text.c_str() || *end != 0)
+        ScriptFailed(step, "has a bad number");
+    return static_cast<int>(v);
+}
+
+// This program's windows (top-level ones, hidden too, and every window for templates) whose class,
+// title or template is the one asked for.
+HWND FindLocal(const std::string& kind, const std::string& value, bool bShownOnly)
+{
+    cWmGuard guard(WmLock());
+    for (auto& [hWnd, w] : Wm().m_Windows)
+    {
+        if (!w || w->m_bDestroying || (bShownOnly && !(w->m_dwStyle & WS_VISIBLE)))
+            continue;
+        if (kind == "#")
+        {
+            if (w->m_strTemplate == value)
+                return hWnd;
+            continue;
+        }
+        if (w->m_hParent)
+            continue;
+        if ((kind == "class" && w->m_pClass &&
+             strcasecmp(w->m_pClass->m_strName.c_str(), value.c_str()) == 0) ||
+            (kind == "title" && w->m_strText == value))
+            return hWnd;
+    }
+    return nullptr;
+}
+
+// TARGET[@ctrl]: "#104", "class:NAME", "title:TEXT" (UTF-8). Another program's window counts by
+// class or title.
+HWND FindTarget(const cStep& step, const std::string& target, bool bShownOnly)
+{
+    std::string what = target;
+    int nCtrl = -1;
+    const size_t at = what.rfind('@');
+    if (at != std::string::npos && at > 0)
+    {
+        nCtrl = Number(step, what.substr(at + 1));
+        what.resize(at);
+    }
+    HWND h = nullptr;
+    if (what.size() > 1 && what[0] == '#')
+        h = FindLocal("#", what, bShownOnly);
+    else if (what.compare(0, 6, "class:") == 0)
+    {
+        h = FindLocal("class", what.substr(6), bShownOnly);
+        if (!h)
+            h = FindWindowA(what.substr(6).c_str(), nullptr);
+    }
+    else if (what.compare(0, 6, "title:") == 0)
+    {
+        const std::string title = Utf8ToCp932(what.substr(6));
+        h = FindLocal("title", title, bShownOnly);
+        if (!h)
+            h = FindWindowA(nullptr, title.c_str());
+    }
+    else
+        ScriptFailed(step, "names no window (#id, class:NAME or title:TEXT)");
+    if (h && nCtrl >= 0)
+        h = GetDlgItem(h, nCtrl);
+    return h;
+}
+
+HWND WaitForTarget(const cStep& step, const std::string& target, int nTimeoutMs)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeoutMs);
+    for (;;)
+    {
+        if (HWND h = FindTarget(step, target, true))
+            return h;
+        if (std::chrono::steady_clock::now() >= until)
+            return nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+UINT MessageOfName(const cStep& step, const std::string& name)
+{
+    struct cName
+    {
+        const char* m_pszName;
+        UINT m_uMsg;
+    };
+    static const cName names[] = {{"WM_CLOSE", WM_CLOSE},     {"WM_COMMAND", WM_COMMAND},
+                                  {"WM_KEYDOWN", WM_KEYDOWN}, {"WM_KEYUP", WM_KEYUP},
+                                  {"WM_USER", WM_USER},       {"WM_SYSCOMMAND", WM_SYSCOMMAND},
+                                  {"WM_DESTROY", WM_DESTROY}, {"WM_QUIT", WM_QUIT}};
+    for (const cName& n : names)
+        if (name == n.m_pszName)
+            return n.m_uMsg;
+    return static_cast<UINT>(Number(step, name));
+}
+
+UINT ButtonOfStep(const cStep& step, size_t nArg)
+{
+    if (step.m_vArgs.size() <= nArg || step.m_vArgs[nArg] == "L")
+        return VK_LBUTTON;
+    if (step.m_vArgs[nArg] == "R")
+        return VK_RBUTTON;
+    if (step.m_vArgs[nArg] == "M")
+        return VK_MBUTTON;
+    ScriptFailed(step, "names no mouse button (L, R or M)");
+}
+
+void Pointer(const cStep& step)
+{
+    if (step.m_vArgs.size() < 3)
+        ScriptFailed(step, "needs a window and x, y");
+    POINT pt{Number(step, step.m_vArgs[1]), Number(step, step.m_vArgs[2])};
+    if (step.m_vArgs[0] != "screen")
+    {
+        HWND h = WaitForTarget(step, step.m_vArgs[0], 5000);
+        if (!h)
+            ScriptFailed(step, "found no such window");
+        ClientToScreen(h, &pt);
+    }
+    const UINT vk = ButtonOfStep(step, 3);
+    InputMouseMove(pt);
+    const std::string& v = step.m_strVerb;
+    const int nClicks = v == "click" ? 1 : v == "dblclick" ? 2 : 0;
+    for (int i = 0; i < nClicks; ++i)
+    {
+        InputMouseButton(vk, true);
+        InputMouseButton(vk, false);
+    }
+    if (v == "down" || v == "up")
+        InputMouseButton(vk, v == "down");
+}
+
+void Shot(const cStep& step)
+{
+    if (step.m_vArgs.size() != 2)
+        ScriptFailed(step, "needs a window and a file");
+    HWND h = WaitForTarget(step, step.m_vArgs[0], 5000);
+    HWND hTop = h ? GetAncestor(h, GA_ROOT) : nullptr;
+    std::vector<DWORD> pixels;
+    LONG w = 0, hh = 0;
+    RECT rc{};
+    if (!hTop || !CopyWindowPixels(hTop, pixels, &w, &hh, false) || !GetClientRect(h, &rc))
+        ScriptFailed(step, "found no pixels");
+    // A control: its client area inside its top-level window's store.
+    POINT origin{0, 0}, top{0, 0};
+    ClientToScreen(h, &origin);
+    ClientToScreen(hTop, &top);
+    const LONG x0 = origin.x - top.x, y0 = origin.y - top.y;
+    const LONG cw = std::min<LONG>(rc.right, w - x0), ch = std::min<LONG>(rc.bottom, hh - y0);
+    if (x0 < 0 || y0 < 0 || cw <= 0 || ch <= 0)
+        ScriptFailed(step, "found no pixels");
+    std::vector<DWORD> part(static_cast<size_t>(cw) * static_cast<size_t>(ch));
+    for (LONG y = 0; y < ch; ++y)
+        std::memcpy(&part[static_cast<size_t>(y) * cw], &pixels[static_cast<size_t>(y0 + y) * w + x0],
+                    static_cast<size_t>(cw) * sizeof(DWORD));
+    if (!WriteBmp(step.m_vArgs[1], part, cw, ch))
+        ScriptFailed(step, "could not write its file");
+}
+
+void RunStep(const cStep& step)
+{
+    const std::string& v = step.m_strVerb;
+    const std::vector<std::string>& a = step.m_vArgs;
+    if (v == "wait" || v == "gone")
+    {
+        const int nTimeout = a.size() > 1 ? Number(step, a[1]) : 10000;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeout);
+        while ((FindTarget(step, a[0], true) != nullptr) != (v == "wait"))
+        {
+            if (std::chrono::steady_clock::now() >= until)
+                ScriptFailed(step, "timed out");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    else if (v == "post" || v == "command")
+    {
+        if (a.size() < 2)
+            ScriptFailed(step, "needs a window and a message");
+        HWND h = WaitForTarget(step, a[0], 5000);
+        if (!h)
+            ScriptFailed(step, "found no such window");
+        const UINT uMsg = v == "command" ? WM_COMMAND : MessageOfName(step, a[1]);
+        const WPARAM wParam = v == "command" ? static_cast<WPARAM>(MAKELONG(Number(step, a[1]), 0))
+                              : a.size() > 2 ? static_cast<WPARAM>(Number(step, a[2]))
+                                             : 0;
+        const LPARAM lParam = v == "post" && a.size() > 3 ? static_cast<LPARAM>(Number(step, a[3])) : 0;
+        if (!PostMessageA(h, uMsg, wParam, lParam))
+            ScriptFailed(step, "could not post");
+    }
+    else if (v == "key")
+    {
+        const UINT vk = VkOfName(a[0]);
+        if (!vk)
+            ScriptFailed(step, "names no key");
+        InputKey(vk, ScanCodeOfVk(vk), false, true, "");
+        InputKey(vk, ScanCodeOfVk(vk), false, false, "");
+    }
+    else if (v == "text")
+        InputCompositionResult(Utf8ToCp932(a[0]));
+    else if (v == "shot")
+        Shot(step);
+    else if (v == "sleep")
+        std::this_thread::sleep_for(std::chrono::milliseconds(Number(step, a[0])));
+    else
+        Pointer(step);
+}
+
+void ScriptLoop()
+{
+    cRun& r = Run();
+    for (const cStep& step : r.m_vSteps)
+    {
+        RunStep(step);
+        r.m_nStepsDone++;
+    }
+}
+
 } // namespace
 
 bool StartHeadlessRun()
@@ -221,14 +511,19 @@ bool StartHeadlessRun()
     if (r.m_bActive)
         return true;
     const char* frames = std::getenv("MOSSGROVE_FRAMES");
-    if (!frames || !*frames)
+    const bool bScript = ParseScript(std::getenv("MOSSGROVE_SCRIPT"), r.m_vSteps);
+    if ((!frames || !*frames) && !bScript)
         return false;
     char* end = nullptr;
-    const unsigned long n = std::strtoul(frames, &end, 10);
-    if (*end != 0 || n == 0 || n > 10000000)
-        BadSetting("MOSSGROVE_FRAMES", frames);
-    r.m_nFrames = static_cast<unsigned>(n);
-    r.m_nWatchdogSec = 60 + r.m_nFrames / 30;
+    if (frames && *frames)
+    {
+        const unsigned long n = std::strtoul(frames, &end, 10);
+        if (*end != 0 || n == 0 || n > 10000000)
+            BadSetting("MOSSGROVE_FRAMES", frames);
+        r.m_nFrames = static_cast<unsigned>(n);
+    }
+    r.m_bScript = bScript;
+    r.m_nWatchdogSec = 60 + r.m_nFrames / 30 + (bScript ? 60 : 0);
     if (const char* w = std::getenv("MOSSGROVE_WATCHDOG"))
     {
         const unsigned long s = std::strtoul(w, &end, 10);
@@ -255,7 +550,14 @@ bool StartHeadlessRun()
         {
             const size_t eq = item.rfind('=');
             cAnswer a;
-            if (eq != std::string::npos && eq > 0)
+            const size_t file = item.find("=FILE:");
+            if (file != std::string::npos && file > 0)
+            {
+                a.m_strWhat = Utf8ToCp932(item.substr(0, file));
+                a.m_strFile = Utf8ToCp932(item.substr(file + 6));
+                a.m_nButton = a.m_strFile.empty() ? 0 : IDOK;
+            }
+            else if (eq != std::string::npos && eq > 0)
             {
                 a.m_strWhat = Utf8ToCp932(item.substr(0, eq)); // the environment is UTF-8, windows CP932
                 a.m_nButton = ButtonOfName(item.substr(eq + 1));
@@ -275,6 +577,8 @@ bool StartHeadlessRun()
     }
     r.m_bActive = true;
     std::thread(WatchdogLoop, r.m_nWatchdogSec).detach();
+    if (r.m_bScript)
+        std::thread(ScriptLoop).detach();
     return true;
 }
 
@@ -312,7 +616,7 @@ void HeadlessFrame(HWND hWnd, const DWORD* pPixels, LONG nWidth, LONG nHeight)
             if (k.m_nFrame + 2 == nFrame)
                 up.push_back(k.m_uVk);
         }
-        if (nFrame >= r.m_nFrames && !r.m_bClosePosted)
+        if (r.m_nFrames && nFrame >= r.m_nFrames && !r.m_bClosePosted)
             r.m_bClosePosted = bClose = true;
     }
     for (UINT vk : up)
@@ -333,6 +637,20 @@ void NoteModalTemplate(LPCSTR lpTemplate)
         t_strTemplate = std::string("#") + lpTemplate;
 }
 
+void NoteWindowTemplate(HWND hWnd, LPCSTR lpTemplate)
+{
+    if (!hWnd)
+        return;
+    std::string strName;
+    if (lpTemplate && IS_INTRESOURCE(lpTemplate))
+        strName = "#" + std::to_string(reinterpret_cast<ULONG_PTR>(lpTemplate));
+    else if (lpTemplate)
+        strName = std::string("#") + lpTemplate;
+    cWmGuard guard(WmLock());
+    if (cWindow* w = FindWnd(hWnd))
+        w->m_strTemplate = strName;
+}
+
 void HeadlessModalStarted(HWND hDlg)
 {
     cRun& r = Run();
@@ -349,6 +667,9 @@ void HeadlessModalStarted(HWND hDlg)
             (a.m_nButton == IDCANCEL || GetDlgItem(hDlg, a.m_nButton)))
         {
             nButton = a.m_nButton;
+            // The file dialogs' file name edit (edt1).
+            if (!a.m_strFile.empty())
+                SetDlgItemTextA(hDlg, 0x480, a.m_strFile.c_str());
             break;
         }
     if (!nButton)
@@ -378,6 +699,23 @@ int HeadlessExitCode(int nProgramCode)
     if (!r.m_strShot.empty() && !r.m_LastFrame.empty() &&
         !WriteBmp(r.m_strShot, r.m_LastFrame, r.m_nLastWidth, r.m_nLastHeight))
         std::fprintf(stderr, "headless run: %s not written\n", r.m_strShot.c_str());
+    // The program's end can come before the script thread saw the window go that it waited for:
+    // a "gone" step whose window is gone now is done.
+    while (r.m_bScript && r.m_nStepsDone.load() < r.m_vSteps.size())
+    {
+        const cStep& step = r.m_vSteps[r.m_nStepsDone.load()];
+        if (step.m_strVerb != "gone" || FindTarget(step, step.m_vArgs[0], true))
+            break;
+        r.m_nStepsDone++;
+    }
+    if (r.m_bScript && r.m_nStepsDone.load() < r.m_vSteps.size())
+    {
+        const size_t nDone = r.m_nStepsDone.load();
+        std::fprintf(stderr, "headless run: the script ended before step %zu of %zu (%s)\n", nDone + 1,
+                     r.m_vSteps.size(), r.m_vSteps[nDone].m_strText.c_str());
+        std::fflush(stderr);
+        return nProgramCode != 0 ? nProgramCode : 2;
+    }
     const unsigned n = r.m_nPresented.load();
     if (n >= r.m_nFrames)
         return nProgramCode;

@@ -9,6 +9,23 @@
 //                             other gets its default button after its caption and texts went to stderr
 //   MOSSGROVE_SHOT=file.bmp   the last frame written there at the end
 //   MOSSGROVE_SHOT_EVERY=k    also every k-th frame, as file_NNNNNN.bmp
+//   MOSSGROVE_ANSWERS=w=FILE:path  a file dialog titled w takes the path as its file name and OK
+//   MOSSGROVE_SCRIPT=program=NAME;step;...   a script that the program NAME (its file name) runs
+//                             beside its own threads, step by step; another program started with the
+//                             same environment ignores it. The steps (TARGET: #104 a dialog template,
+//                             class:NAME or title:TEXT, optionally @id for one of its controls):
+//                               wait=TARGET[,ms]   until such a window is shown (another program's by
+//                                                  class or title too); gone=TARGET[,ms] until none is
+//                               post=TARGET,MSG[,wParam[,lParam]]   MSG a name (WM_CLOSE...) or number
+//                               command=TARGET,ID  WM_COMMAND posted
+//                               key=KEY            pressed and released for the focused window
+//                               text=TEXT          typed into the focused window
+//                               move|down|up|click|dblclick=TARGET,x,y[,L|R|M]  the pointer at client
+//                                                  coordinates (TARGET "screen": screen coordinates)
+//                               shot=TARGET,file.bmp   the window's or control's pixels
+//                               sleep=ms
+//                             A step that times out ends the program with status 4; a run whose script
+//                             did not finish reports it and ends with a non-zero status.
 // Internal to the platform layer.
 #pragma once
 
@@ -25,6 +42,8 @@ bool HeadlessRunActive();
 void HeadlessFrame(HWND hWnd, const DWORD* pPixels, LONG nWidth, LONG nHeight);
 // The resource name of the dialog the calling thread opens next (null: one made in memory).
 void NoteModalTemplate(LPCSTR lpTemplate);
+// The template a dialog window was made from, for the script's "#id" targets.
+void NoteWindowTemplate(HWND hWnd, LPCSTR lpTemplate);
 // A modal dialog (a message box too) about to run its loop: a headless run answers it.
 void HeadlessModalStarted(HWND hDlg);
 

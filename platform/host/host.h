@@ -102,6 +102,7 @@ struct cTopWindowInfo
     RECT m_rcClient{0, 0, 0, 0}; // screen
     std::string m_strUtf8Title;
     HWND m_hOwner = nullptr;
+    HICON m_hIcon = nullptr; // WM_SETICON's big icon, else its small one, else the class's
 };
 cTopWindowInfo GetTopWindowInfo(HWND hTop);
 // The cursor that the windows asked for: 0 none shown, else the IDC_ number.

@@ -23,3 +23,7 @@ void PlatformTest_AdvanceClock(DWORD dwMs);
 void PlatformTest_SetSleepAdvancesClock(BOOL bAdvances);
 // The UTC calendar time of the manual clock from now on (its wDayOfWeek is ignored and recomputed).
 void PlatformTest_SetManualDate(const SYSTEMTIME* pUtc);
+
+// The free physical memory that GlobalMemoryStatus reports (dwAvailPhys, capped at 0xFFFFFFFF as
+// Windows caps it), in place of the machine's own figure while bSet is TRUE; FALSE returns to it.
+void PlatformTest_SetFreePhysicalMemory(BOOL bSet, ULONGLONG cbFree);

@@ -1,11 +1,13 @@
 #include "kernel/system_info.h"
 
+#include <testhost.h>
 #include <windows.h>
 
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -185,9 +187,35 @@ BOOL GetVersionExA(LPOSVERSIONINFOA lpVersionInformation)
     return TRUE;
 }
 
+namespace
+{
+// The free physical memory a test set, or none: the machine's own figure.
+std::atomic<bool> g_bFreeMemorySet{false};
+std::atomic<ULONGLONG> g_ullFreeMemory{0};
+} // namespace
+
+void PlatformTest_SetFreePhysicalMemory(BOOL bSet, ULONGLONG cbFree)
+{
+    g_ullFreeMemory = cbFree;
+    g_bFreeMemorySet = bSet != FALSE;
+}
+
 void GlobalMemoryStatus(LPMEMORYSTATUS lpBuffer)
 {
     if (!lpBuffer)
         return;
     plat::MemoryStatusFrom(plat::ReadWholeFile("/proc/meminfo"), plat::ResidentBytes(), lpBuffer);
+    if (g_bFreeMemorySet.load())
+    {
+        // The set figure is what the machine has free; the total keeps at least that much, so the
+        // load stays between 0 and 100.
+        const ULONGLONG cbFree = g_ullFreeMemory.load();
+        lpBuffer->dwAvailPhys = plat::Clamp32(cbFree);
+        if (lpBuffer->dwTotalPhys < lpBuffer->dwAvailPhys)
+            lpBuffer->dwTotalPhys = lpBuffer->dwAvailPhys;
+        lpBuffer->dwMemoryLoad = lpBuffer->dwTotalPhys
+                                     ? static_cast<DWORD>((lpBuffer->dwTotalPhys - lpBuffer->dwAvailPhys) *
+                                                          100ull / lpBuffer->dwTotalPhys)
+                                     : 0;
+    }
 }

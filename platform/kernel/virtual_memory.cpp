@@ -20,8 +20,10 @@ constexpr SIZE_T kPage = 4096;
 std::mutex g_BlockLock;
 std::map<std::uintptr_t, SIZE_T>& Blocks()
 {
-    static std::map<std::uintptr_t, SIZE_T> s_Blocks;
-    return s_Blocks;
+    // Never destroyed: a global object that holds a block (a stage's cell layers) may be destroyed
+    // after this table otherwise, and its release must still find the block.
+    static auto* s_pBlocks = new std::map<std::uintptr_t, SIZE_T>;
+    return *s_pBlocks;
 }
 
 SIZE_T RoundUp(SIZE_T n, SIZE_T nUnit)

@@ -435,6 +435,7 @@ INT_PTR DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndPar
     if (!hDlg)
         return -1;
     plat::NoteModalTemplate(lpTemplateName);
+    plat::NoteWindowTemplate(hDlg, lpTemplateName);
     return plat::RunModalDialog(hDlg, hOwner);
 }
 
@@ -450,7 +451,9 @@ HWND CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndPar
             SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return nullptr;
     }
-    return plat::CreateDialogFromTemplate(hInstance, t, hWndParent, lpDialogFunc, dwInitParam);
+    HWND hDlg = plat::CreateDialogFromTemplate(hInstance, t, hWndParent, lpDialogFunc, dwInitParam);
+    plat::NoteWindowTemplate(hDlg, lpTemplateName);
+    return hDlg;
 }
 
 BOOL EndDialog(HWND hDlg, INT_PTR nResult)

@@ -26,6 +26,11 @@ std::vector<HWND> TopLevelsOfThread(DWORD dwThreadId)
     return out;
 }
 
+// WM_ACTIVATEAPP's lParam names the thread of the other program; the layer does not know another
+// program's threads, so a program that comes or goes elsewhere is named by this stand-in. It is never
+// 0: a receiver tells the host's switches from its own WM_ACTIVATEAPP (1, 0) by it.
+constexpr DWORD kOtherProgramThread = 0xFFFFFFFEu;
+
 void RaiseWithOwned(HWND hWnd)
 {
     SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -38,6 +43,7 @@ void ActivateWindow(HWND hWnd, bool bByMouse)
     HWND hOld;
     DWORD dwSelf = CurrentThreadId();
     bool bAppChange;
+    DWORD dwOther = kOtherProgramThread;
     std::vector<HWND> appWindows;
     {
         cWmGuard guard(WmLock());
@@ -53,6 +59,7 @@ void ActivateWindow(HWND hWnd, bool bByMouse)
         HWND hFore = Wm().m_hForeground;
         cWindow* fore = FindWnd(hFore);
         bAppChange = !fore || fore->m_dwThreadId != dwSelf;
+        dwOther = fore && fore->m_dwThreadId != dwSelf ? fore->m_dwThreadId : kOtherProgramThread;
         if (hOld == hWnd && !bAppChange)
             return;
         t.m_hActive = hWnd;
@@ -67,7 +74,7 @@ void ActivateWindow(HWND hWnd, bool bByMouse)
                      reinterpret_cast<LPARAM>(hWnd));
     }
     for (HWND h : appWindows)
-        SendInternal(h, WM_ACTIVATEAPP, TRUE, 0);
+        SendInternal(h, WM_ACTIVATEAPP, TRUE, static_cast<LPARAM>(dwOther));
     RaiseWithOwned(hWnd);
     SendInternal(hWnd, WM_NCACTIVATE, TRUE, 0);
     SendInternal(hWnd, WM_ACTIVATE, MAKELONG(bByMouse ? WA_CLICKACTIVE : WA_ACTIVE, IsIconic(hWnd)),
@@ -95,7 +102,7 @@ void DeactivateForeground()
     SendInternal(hOld, WM_NCACTIVATE, FALSE, 0);
     SendInternal(hOld, WM_ACTIVATE, WA_INACTIVE, 0);
     for (HWND h : appWindows)
-        SendInternal(h, WM_ACTIVATEAPP, FALSE, 0);
+        SendInternal(h, WM_ACTIVATEAPP, FALSE, static_cast<LPARAM>(kOtherProgramThread));
     HWND hFocus;
     {
         cWmGuard guard(WmLock());

@@ -36,6 +36,10 @@ cTopWindowInfo GetTopWindowInfo(HWND hTop)
         const RECT store = StoreRectInWindow(*w);
         info.m_rcClient = RECT{o.x, o.y, o.x + store.right - store.left, o.y + store.bottom - store.top};
         info.m_hOwner = w->m_hOwner;
+        info.m_hIcon = w->m_hIconBig ? w->m_hIconBig : w->m_hIconSmall;
+        if (!info.m_hIcon && w->m_pClass)
+            info.m_hIcon =
+                w->m_pClass->m_Info.hIcon ? w->m_pClass->m_Info.hIcon : w->m_pClass->m_Info.hIconSm;
         text = w->m_strText;
     }
     info.m_strUtf8Title = Cp932ToUtf8(text);

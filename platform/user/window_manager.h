@@ -86,6 +86,7 @@ struct cWindow
     bool m_bDestroying = false;
     HICON m_hIconBig = nullptr;
     HICON m_hIconSmall = nullptr;
+    std::string m_strTemplate; // "#104" or the name of the dialog template it was made from
 };
 
 // Another program's top-level window as FindWindowA found it.

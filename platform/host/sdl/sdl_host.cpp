@@ -8,6 +8,7 @@
 #include "kernel/thread.h"
 #include "mm/joystick.h"
 #include "mm/mixer.h"
+#include "user/resource_image.h"
 
 #include <SDL.h>
 
@@ -290,9 +291,43 @@ private:
         }
     }
 
+    // A window that lies wholly outside every display (the editor's application window at 9999,
+    // 9999) is not mapped while it shows normally: on Windows it is there but nobody sees it. It
+    // still has activation, focus and messages; minimised it stands in the task bar as an icon.
+    static bool OutsideEveryDisplay(const RECT& rc)
+    {
+        const int n = SDL_GetNumVideoDisplays();
+        for (int i = 0; i < n; ++i)
+        {
+            SDL_Rect b;
+            if (SDL_GetDisplayBounds(i, &b) == 0 && rc.left < b.x + b.w && rc.right > b.x &&
+                rc.top < b.y + b.h && rc.bottom > b.y)
+                return false;
+        }
+        return n > 0;
+    }
+
+    // The task bar and the window manager show the program's icon.
+    static void SetIcon(SDL_Window* pWindow, HICON hIcon)
+    {
+        int w = 0, h = 0;
+        std::vector<uint32_t> argb;
+        if (!GetIconPixels(hIcon, w, h, argb) || w <= 0 || h <= 0 ||
+            argb.size() < static_cast<size_t>(w) * static_cast<size_t>(h))
+            return;
+        SDL_Surface* pIcon =
+            SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!pIcon)
+            return;
+        SDL_SetWindowIcon(pWindow, pIcon);
+        SDL_FreeSurface(pIcon);
+    }
+
     void Apply(HWND h)
     {
         cTopWindowInfo info = GetTopWindowInfo(h);
+        if (info.m_bExists && info.m_bVisible && !info.m_bMinimized && OutsideEveryDisplay(info.m_rcClient))
+            info.m_bVisible = false;
         cShown& s = m_Shown[h];
         if (!info.m_bExists)
         {
@@ -319,6 +354,8 @@ private:
         const cTopWindowInfo& old = s.m_Info;
         if (info.m_strUtf8Title != old.m_strUtf8Title)
             SDL_SetWindowTitle(s.m_pWindow, info.m_strUtf8Title.c_str());
+        if (info.m_hIcon != old.m_hIcon && info.m_hIcon)
+            SetIcon(s.m_pWindow, info.m_hIcon);
         if (!info.m_bMinimized && !info.m_bMaximized && !m_Present.ShownFullScreen(h))
         {
             if (info.m_rcClient.left != old.m_rcClient.left || info.m_rcClient.top != old.m_rcClient.top)

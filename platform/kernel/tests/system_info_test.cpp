@@ -1,5 +1,6 @@
 #include <windows.h>
 #include <intrin.h>
+#include <testhost.h>
 
 #include "../system_info.h"
 
@@ -143,3 +144,28 @@ TEST(Processor, IdentifiesItselfAndCountsCycles)
 }
 
 } // namespace
+
+TEST(MemoryStatus, ATestSetsTheFreeMemoryAndWindowsCapsIt)
+{
+    struct cCase
+    {
+        ULONGLONG m_cbSet;
+        DWORD m_dwExpected;
+    };
+    const cCase cases[] = {
+        {0, 0}, {123456789, 123456789}, {0xFFFFFFFFull, 0xFFFFFFFFu}, {5ull << 32, 0xFFFFFFFFu}};
+    for (const cCase& c : cases)
+    {
+        PlatformTest_SetFreePhysicalMemory(TRUE, c.m_cbSet);
+        MEMORYSTATUS ms{};
+        GlobalMemoryStatus(&ms);
+        EXPECT_EQ(c.m_dwExpected, ms.dwAvailPhys) << c.m_cbSet;
+        EXPECT_GE(ms.dwTotalPhys, ms.dwAvailPhys);
+        EXPECT_LE(ms.dwMemoryLoad, 100u);
+    }
+    PlatformTest_SetFreePhysicalMemory(FALSE, 0);
+    MEMORYSTATUS ms{};
+    GlobalMemoryStatus(&ms);
+    EXPECT_LE(ms.dwAvailPhys, ms.dwTotalPhys);
+    EXPECT_GT(ms.dwTotalPhys, 0u);
+}

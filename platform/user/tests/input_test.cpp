@@ -179,6 +179,7 @@ TEST_F(Input, ActivationAndFocusSendTheirMessagesAndKeysGoToTheFocus)
     EXPECT_EQ(keys, (std::vector<std::pair<UINT, WPARAM>>{
                         {WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 'F'}, {WM_KEYDOWN, 'G'}}));
 
+    ShowWindow(other, SW_HIDE);
     Recorder().m_Messages.clear();
     PlatformTest_Deactivate();
     PumpMessages();
@@ -189,6 +190,13 @@ TEST_F(Input, ActivationAndFocusSendTheirMessagesAndKeysGoToTheFocus)
     PumpMessages();
     EXPECT_EQ(GetActiveWindow(), m_hTop);
     EXPECT_EQ(Recorder().Count(WM_ACTIVATEAPP, m_hTop), 2);
+    // Both directions name the other program's thread, never 0, and reach the hidden window too.
+    for (const cRecorded& r : Recorder().m_Messages)
+        if (r.uMsg == WM_ACTIVATEAPP)
+        {
+            EXPECT_NE(0, r.lParam);
+        }
+    EXPECT_EQ(Recorder().Count(WM_ACTIVATEAPP, other), 2) << "every top-level window of the program";
 
     EnableWindow(edit, FALSE);
     EXPECT_EQ(SetFocus(edit), nullptr);

@@ -1,0 +1,120 @@
+// The stage editor window: the editor's main visible window, a modeless dialog that shows the open
+// stage as a grid of 32-dot cells under the menu and the tool bar, above the status bar. It owns the
+// six palette windows, the character group bar and the tool windows it opens, and keeps its own
+// placement and the palettes' view flags in the editor settings.
+//
+// One instance lives at a time; the application window creates it and, on a reload request,
+// deletes it and creates a new one over the current stage.
+#pragma once
+
+#include "common/dlg.h"
+#include "project/block_entry.h"
+#include "project/chara_entry.h"
+#include "project/item_entry.h"
+
+#include <windows.h>
+
+class cPropSheet;
+class cWindowList;
+
+class cStageEditWnd : public cDlg
+{
+public:
+    // The palette windows, in the order of their slots.
+    enum
+    {
+        PAL_COMMON_BLOCK,
+        PAL_COMMON_CHARA,
+        PAL_COMMON_ITEM,
+        PAL_STAGE_BLOCK,
+        PAL_STAGE_CHARA,
+        PAL_STAGE_ITEM,
+        PAL_COUNT
+    };
+    // The view: 20 columns and 15 rows of 32-dot cells at most.
+    static constexpr int kCellDots = 32;
+    static constexpr int kViewColumns = 20;
+    static constexpr int kViewRows = 15;
+
+    typedef void (cStageEditWnd::*PenHandler)();
+
+    // nKind 1: modeless. The parent is the application window.
+    cStageEditWnd(int nTemplateId, cWndBase* pParent, int nKind, cWindowList* pRegistry);
+    ~cStageEditWnd() override;
+
+    static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+    int DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
+
+    // "モスグローブ", followed by the stage path when there is one.
+    void UpdateTitle();
+    // This window, and the palette windows of the current kind as the view flags say.
+    void ShowPalettes();
+    // This window, every palette window and the group bar.
+    void HidePalettes();
+    void ShowBlockPalettes();
+    void ShowCharaPalettes();
+    void ShowItemPalettes();
+    void RedrawPalettes();
+    void UpdateUndoButtons();
+    void UpdateUndoMenu();
+    // The palette windows and the group bar, created again in their order.
+    void Layout();
+
+    // What the document's palette kind switch asks of the window: the kind's check marks in the
+    // menu and on the tool bar, and the kind's palette windows in place of the others.
+    void UpdatePaletteMode();
+    // Only the check marks and buttons of the palette kind.
+    void UpdatePaletteChecks();
+    // The menu items and tool bar buttons that need an open stage; the three view check marks.
+    void UpdateMenuEnabling();
+    void UpdateToolbarEnabling();
+    void UpdateViewChecks();
+
+    // Re-reads the scroll origin from the two bars.
+    void ReadScrollOrigin();
+
+    static inline cStageEditWnd* s_pInstance = nullptr;
+
+    // Owned windows. They are held through their bases: this window only shows, hides, repaints
+    // and deletes them. An empty slot is a window that is not open.
+    cDlg* m_pNewStageDlg = nullptr;
+    cDlg* m_pPaletteWnd[PAL_COUNT] = {};
+    cDlg* m_pGroupBar = nullptr;
+    cDlg* m_pWorldMapWnd = nullptr;
+    cPropSheet* m_pStageSheet = nullptr;
+    cDlg* m_pStageOptionDlg = nullptr;
+    cPropSheet* m_pDatabaseWnd = nullptr;
+    cPropSheet* m_pSystemSheet = nullptr;
+    cPropSheet* m_pPrjOptionWnd = nullptr;
+    cDlg* m_pBmpConvDlg = nullptr;
+
+    PenHandler m_pfnPens[5] = {};
+
+    int m_nScrollX = 0; // the stage cell at the view's top-left corner
+    int m_nScrollY = 0;
+
+    // The fill pen's state: its target, the cells it visited and its depth.
+    cEdBlock m_FillBlock;
+    cEdChara m_FillChara;
+    cEdItem m_FillItem;
+    cVector<unsigned char> m_vFillVisited;
+    int m_nFillDepth = 0;
+
+    int m_bMinimized = 0;
+    int m_bSetUp = 0;
+
+private:
+    void CreateToolBar();
+    void PlaceView();
+    void CenterOnPlayer();
+    void OnSize();
+    void OnMouseWheel(WPARAM wParam);
+    void StorePlacement(HWND hWnd);
+    // Shows the palette windows of one kind (and the group bar for characters) by their view flags
+    // and hides the others.
+    void ShowKind(int nKind);
+};
+
+// The stage editor window that is open now; null before the first one and while it is rebuilt.
+extern cStageEditWnd* g_pMainWnd;

@@ -60,25 +60,13 @@ cChara* ObjectChara(cChara& self, int nObject)
     return &self;
 }
 
-// A variable of a list through the checked access; a list that is empty has no element to stand
-// in for a bad number, and the condition is then false.
-int ListValue(const cVector<int32_t>& values, int nIndex, bool* pbOk)
-{
-    if (values.empty())
-    {
-        *pbOk = false;
-        return 0;
-    }
-    return values.At(nIndex);
-}
-
 int Variable(int nKind, int nIndex, bool* pbOk)
 {
     *pbOk = true;
     if (nKind == 0)
-        return ListValue(g_Progress.m_vnCommonVar, nIndex, pbOk);
+        return g_Progress.m_vnCommonVar.At(nIndex);
     if (nKind == 1)
-        return ListValue(GameScene().m_StageVars, nIndex, pbOk);
+        return GameScene().m_StageVars.At(nIndex);
     *pbOk = false;
     return 0;
 }
@@ -90,7 +78,7 @@ int CharaStatus(const cChara& chara, int nStatus, int nVarIndex, bool* pbOk)
     switch (nStatus)
     {
         case STATUS_VAR:
-            return ListValue(chara.m_Vars, nVarIndex, pbOk);
+            return chara.m_Vars.At(nVarIndex);
         case STATUS_HP:
             return chara.m_nHP;
         case STATUS_SP:
@@ -245,20 +233,16 @@ bool EvalCondList(cVector<cCond>& conds, int nJudge, cChara& chara)
 
 bool EvalCondition(cCond& cond, cChara& chara)
 {
-    bool bOk = true;
     switch (cond.m_cKind)
     {
         case COND_COMMON_VAR:
+            return CompareByOperator(g_Progress.m_vnCommonVar.At(cond.m_sLeftVar), cond.m_nValue,
+                                     cond.m_cCompare);
         case COND_STAGE_VAR:
-        {
-            const int a = Variable(cond.m_cKind == COND_COMMON_VAR ? 0 : 1, cond.m_sLeftVar, &bOk);
-            return bOk && CompareByOperator(a, cond.m_nValue, cond.m_cCompare);
-        }
+            return CompareByOperator(GameScene().m_StageVars.At(cond.m_sLeftVar), cond.m_nValue,
+                                     cond.m_cCompare);
         case COND_CHARA_VAR:
-        {
-            const int a = ListValue(chara.m_Vars, cond.m_sLeftVar, &bOk);
-            return bOk && CompareByOperator(a, cond.m_nValue, cond.m_cCompare);
-        }
+            return CompareByOperator(chara.m_Vars.At(cond.m_sLeftVar), cond.m_nValue, cond.m_cCompare);
         case COND_STATUS:
             return EvalStatusCond(cond, chara);
         case COND_STATUS2:

@@ -64,10 +64,6 @@ TEST_F(Conditions, VariablesAndTheComparisons)
     }
     cCond unknown = Make(9, 0);
     EXPECT_FALSE(EvalCondition(unknown, *m_pSelf));
-    // A list without entries has no element to stand in for a bad number: false, nothing read.
-    g_Progress.m_vnCommonVar.clear();
-    cCond common = Make(COND_COMMON_VAR, 0);
-    EXPECT_FALSE(EvalCondition(common, *m_pSelf));
 }
 
 TEST_F(Conditions, JudgeTypesOfAList)

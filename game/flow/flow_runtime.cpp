@@ -5,7 +5,6 @@
 #include "common/message_box.h"
 #include "game/files/globals.h"
 #include "game/flow/conditions.h"
-#include "game/flow/flow_setup.h"
 #include "game/flow/key_conds.h"
 #include "game/flow/targets.h"
 #include "game/play/chara.h"
@@ -263,7 +262,7 @@ void cFlowInst::Disable(cChara& chara)
 void RestartFlow(cChara& chara, cFlowInst& flow)
 {
     flow.End(chara);
-    RemoveFlowOverlays(chara, flow.m_nUid);
+    chara.RemoveQueuedByKey(flow.m_nUid);
     flow.Start();
     flow.m_bAbort = 1;
 }

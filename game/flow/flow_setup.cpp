@@ -243,11 +243,6 @@ bool ExpandLoops(cVector<cEdCmd>& cmds, const char* pszOwner, int nLimit)
     return true;
 }
 
-void RemoveFlowOverlays(cChara& chara, int nUid)
-{
-    chara.m_Overlays.remove_if([nUid](const cOverlayAnim& overlay) { return overlay.m_nKey == nUid; });
-}
-
 int AnimeLeadFrames(int nAnime)
 {
     const cVector<cEdAnime>& animes = g_Database.m_vAnime;
@@ -353,7 +348,7 @@ int cChara::DeleteFlow(int nIndex)
         return -1;
     cFlowInst& flow = m_Flows.At(nIndex);
     flow.End(*this);
-    RemoveFlowOverlays(*this, flow.m_nUid);
+    RemoveQueuedByKey(flow.m_nUid);
     m_Entry.m_vFlow.EraseAt(nIndex);
     m_Flows.EraseAt(nIndex);
     RelinkFlows();

@@ -25,9 +25,6 @@ bool ExpandFirstLoop(cVector<cEdCmd>& cmds, int nLimit = kMaxExpandedCmds, bool*
 // removed without copies and one error-log line names the owner; false then.
 bool ExpandLoops(cVector<cEdCmd>& cmds, const char* pszOwner = "", int nLimit = kMaxExpandedCmds);
 
-// Removes the overlay animations that the flow of that unique number started.
-void RemoveFlowOverlays(cChara& chara, int nUid);
-
 // The animation's lead-in in frames: 6 x the durations of its frames before the first that carries
 // the hold mark; 0 for an index outside the database's list.
 int AnimeLeadFrames(int nAnime);

@@ -533,3 +533,26 @@ TEST_F(FlowRuntime, DamageGraceFromTheStageSettings)
     EXPECT_EQ(player.m_nHitImmune, 60);
     EXPECT_EQ(chara.m_nHitImmune, 14);
 }
+
+// A message that waits for the advance key hands its window on to the message that follows it; a
+// sequential command of another kind in between breaks the chain.
+TEST_F(FlowRuntime, KeyWaitMessagesContinueOneAnother)
+{
+    cStageChara& chara = Chara();
+    GiveFlows(chara, {{FLOWTRIGGER_DIED,
+                       0,
+                       0,
+                       {{"m1", 1, false, CMD_MESSAGE},
+                        {"m2", 1, false, CMD_MESSAGE},
+                        {"w", 1, false, CMD_WAIT},
+                        {"m3", 1, false, CMD_MESSAGE}}}});
+    static std::vector<int> s_After;
+    s_After.clear();
+    s_pfnHook = [](cChara*, cCmdInst*)
+    { s_After.push_back(GameScene().m_FlowContext.m_pFlow->m_bAfterKeyMsg); };
+    chara.TriggerFlows(FLOWTRIGGER_DIED);
+    for (int s = 0; s < 4; ++s)
+        chara.StepFlows(0);
+    EXPECT_EQ(Take(), (Log{"m1", "m2", "w", "m3"}));
+    EXPECT_EQ(s_After, (std::vector<int>{0, 1, 0, 0}));
+}

@@ -1,4 +1,5 @@
 #include "game/files/globals.h"
+#include "game/files/runtime_tables.h"
 #include "game/flow/flow_setup.h"
 #include "game/flow/move_routines.h"
 #include "game/flow/tests/support/flow_fixture.h"
@@ -380,4 +381,54 @@ TEST_F(FlowSetup, DeletingAFlowEndsItAndRemovesItsAnimations)
     EXPECT_EQ(chara.m_Overlays.front().m_nKey, other.m_nKey);
     EXPECT_EQ(chara.m_Flows.At(0).m_nIndex, 0);
     EXPECT_EQ(chara.DeleteFlow(5), -1);
+}
+
+// The cue falls due when the flow's elapsed sub-steps reach its start: an overlay of the flow's
+// uid with the lead-in as countdown and the command's frames as extra time; a cue that skips starts
+// its animation that far in, and the hold frame lasts the command's time.
+TEST_F(FlowSetup, CuesStartOverlaysWhenTheirSubStepComes)
+{
+    const cVector<AnimFrameList> saved = AnimeFrameTables;
+    BuildAnimeFrameTables(AnimeFrameTables);
+    cStageChara& chara = AddStageChara(playtest::cCharaSpec());
+    cEdFlow flow = MakeFlow({FLOWTRIGGER_DIED, 0, 0, {{"w"}, {"a"}}});
+    flow.m_vCmd.At(0).m_sTime = 4;
+    flow.m_vCmd.At(1).m_sTime = 2;
+    flow.m_vCmd.At(1).m_sAnime = 1;
+    chara.m_Entry.m_vFlow.assign(1, flow);
+    chara.SetFlows(chara.m_Entry.m_vFlow, 0, 0);
+    ASSERT_EQ(chara.m_Flows.At(0).m_vAnimeCues.At(0).m_nStart, 48 - 36);
+    chara.TriggerFlows(FLOWTRIGGER_DIED);
+    for (int s = 0; s < 12; ++s)
+        chara.StepFlows(0);
+    EXPECT_TRUE(chara.m_Overlays.empty());
+    chara.StepFlows(0);
+    ASSERT_EQ(chara.m_Overlays.size(), 1u);
+    const cOverlayAnim& overlay = chara.m_Overlays.front();
+    EXPECT_EQ(overlay.m_nKey, chara.m_Flows.At(0).m_nUid);
+    EXPECT_EQ(overlay.m_nCountdown, 18);
+    EXPECT_EQ(overlay.m_nExtra, 12);
+    EXPECT_EQ(overlay.m_bPriority, 1);
+    EXPECT_EQ(overlay.m_bHold, 0);
+    chara.StepFlows(0);
+    EXPECT_EQ(chara.m_Overlays.size(), 1u) << "a cue starts once";
+
+    // The first command: the whole lead-in is skipped, the animation begins at its hold frame,
+    // which lasts 6 + 6 - 1 ticks.
+    cStageChara& first = AddStageChara(playtest::cCharaSpec());
+    cEdFlow one = MakeFlow({FLOWTRIGGER_DIED, 0, 0, {{"a"}}});
+    one.m_vCmd.At(0).m_sAnime = 1;
+    first.m_Entry.m_vFlow.assign(1, one);
+    first.SetFlows(first.m_Entry.m_vFlow, 0, 0);
+    first.TriggerFlows(FLOWTRIGGER_DIED);
+    first.StepFlows(0);
+    ASSERT_EQ(first.m_Overlays.size(), 1u);
+    cAnimSeq seq = first.m_Overlays.front().m_Anime;
+    EXPECT_EQ(seq.GetFrame(), 2);
+    for (int t = 0; t < 10; ++t)
+        seq.Step();
+    EXPECT_EQ(seq.GetFrame(), 2);
+    seq.Step();
+    EXPECT_EQ(seq.GetFrame(), 3);
+    AnimeFrameTables = saved;
 }

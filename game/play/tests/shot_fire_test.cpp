@@ -6,6 +6,7 @@
 #include "common/path_helpers.h"
 #include "game/files/globals.h"
 #include "game/play/chara.h"
+#include "game/play/flow_inst.h"
 #include "game/play/tests/support/play_fixture.h"
 #include "project/command.h"
 
@@ -320,6 +321,88 @@ TEST_F(ShotFireTest, FormationsPlaceTheirShots)
             EXPECT_NEAR(fired[i][3], c.m_Shots[i][3], 1e-6) << i;
         }
     }
+}
+
+// The placements that an angle changes, the diagonal lightning and the input direction.
+TEST_F(ShotFireTest, AnglesInputAndDiagonalLightningPlaceTheirShots)
+{
+    const double d = 0.7071067811865476;
+    const double v = 1.5;
+    struct Case
+    {
+        const char* m_pszName;
+        int m_nFormation, m_nDir, m_nCount, m_nP1, m_nP2, m_nP3;
+        int m_nAngle, m_bPosByAngle, m_nInput; // -1: no running flow
+        std::vector<std::vector<double>> m_Shots;
+    };
+    const double c30 = std::cos(30 * M_PI / 180);
+    const Case cases[] = {
+        // Against the firer's graphic at the angle: 90 puts the shot just above it.
+        {"single above by angle", 2, 2, 1, 0, 0, 0, 90, 1, -1, {{608, 484, 0, -v}}},
+        {"single right by angle", 2, 3, 1, 0, 0, 0, 360, 1, -1, {{632, 508, v, 0}}},
+        // A line across the direction of travel, centred on that point.
+        {"line A across, upwards", 0, 2, 2, 1, 0, 0, 90, 1, -1, {{592, 484, 0, -v}, {624, 484, 0, -v}}},
+        // Without the flag the line keeps its place and only the velocity turns.
+        {"line A turned", 0, 3, 1, 0, 0, 0, 30, 0, -1, {{632, 508, v * c30, v * 0.5}}},
+        {"lightning down-right, two rows",
+         3,
+         11,
+         1,
+         0,
+         2,
+         1,
+         0,
+         0,
+         -1,
+         {{445, 355, v * d, v * d}, {456, 344, v * d, v * d}}},
+        {"lightning up-left",
+         3,
+         8,
+         2,
+         0,
+         1,
+         0,
+         0,
+         0,
+         -1,
+         {{914, 814, -v * d, -v * d}, {903, 803, -v * d, -v * d}}},
+        {"input up", 2, 12, 1, 0, 0, 0, 0, 0, 3, {{608, 484, 0, -v}}},
+        {"input none: forward", 2, 12, 1, 0, 0, 0, 0, 0, 0, {{585, 508, -v, 0}}},
+        {"no running flow: forward", 2, 12, 1, 0, 0, 0, 0, 0, -1, {{585, 508, -v, 0}}},
+    };
+    cFlowInst flow;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        auto it = Scene().m_Shots.begin();
+        while (it != Scene().m_Shots.end())
+            it = RemoveShot(Scene().m_Shots, it);
+        flow.m_nInputDir = c.m_nInput;
+        Scene().m_FlowContext.m_pFlow = c.m_nInput >= 0 ? &flow : nullptr;
+        cEdShot rec;
+        rec.m_cFormation = static_cast<signed char>(c.m_nFormation);
+        rec.m_cDir = static_cast<unsigned char>(c.m_nDir);
+        rec.m_cCount = static_cast<signed char>(c.m_nCount);
+        rec.m_cEnlarge = 1;
+        rec.m_asFormParam[0] = static_cast<short>(c.m_nP1);
+        rec.m_asFormParam[1] = static_cast<short>(c.m_nP2);
+        rec.m_asFormParam[2] = static_cast<short>(c.m_nP3);
+        rec.m_cFormBase = 2;
+        rec.m_sAngle = static_cast<short>(c.m_nAngle);
+        rec.m_bPosByAngle = static_cast<unsigned char>(c.m_bPosByAngle);
+        rec.m_sSpeed = 30;
+        FireShots(*m_pFirer, &m_Inst, rec);
+        const std::vector<std::vector<double>> fired = Fired();
+        ASSERT_EQ(fired.size(), c.m_Shots.size());
+        for (size_t i = 0; i < fired.size(); ++i)
+        {
+            EXPECT_EQ(fired[i][0], c.m_Shots[i][0]) << i;
+            EXPECT_EQ(fired[i][1], c.m_Shots[i][1]) << i;
+            EXPECT_NEAR(fired[i][2], c.m_Shots[i][2], 1e-6) << i;
+            EXPECT_NEAR(fired[i][3], c.m_Shots[i][3], 1e-6) << i;
+        }
+    }
+    Scene().m_FlowContext.m_pFlow = nullptr;
 }
 
 TEST_F(ShotFireTest, ClonesAddTheirIncrementsAndMirror)

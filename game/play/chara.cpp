@@ -3,6 +3,7 @@
 #include "game/play/chara.h"
 
 #include "game/play/numeric.h"
+#include "game/play/shot_obj.h"
 
 #include <algorithm>
 
@@ -165,8 +166,16 @@ void cChara::Unlink()
         links.erase(std::remove(links.begin(), links.end(), self), links.end());
         m_pOwner = nullptr;
     }
-    // The shots' side of these links (their target and owner pointers) is cleared by the shot
-    // object's own unlinking when it exists.
+    // The shots keep the owner's number for their reports; only the pointers go.
+    for (const cShotLink& link : m_ShotLinks)
+    {
+        if (!link.m_pShot)
+            continue;
+        if (link.m_nKind == 0)
+            link.m_pShot->m_pTarget = nullptr;
+        else if (link.m_nKind == kLinkOwner)
+            link.m_pShot->m_pOwner = nullptr;
+    }
     m_ShotLinks.clear();
 }
 

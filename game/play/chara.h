@@ -40,6 +40,10 @@ struct cShotLink
 {
     cShotObj* m_pShot = nullptr;
     int32_t m_nKind = 0;
+    bool operator==(const cShotLink& other) const
+    {
+        return m_pShot == other.m_pShot && m_nKind == other.m_nKind;
+    }
 };
 
 // An attacker that cannot hurt the character until the countdown runs out. Attackers are named by

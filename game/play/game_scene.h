@@ -6,7 +6,9 @@
 #include "common/checked_list.h"
 #include "common/checked_vector.h"
 #include "game/play/effect_run.h"
+#include "game/play/effect_anim.h"
 #include "game/play/scroll.h"
+#include "game/play/shot_obj.h"
 #include "game/shell/game_main.h"
 #include "project/system_data_items.h"
 
@@ -16,7 +18,6 @@
 class cChara;
 class cCmdInst;
 class cFlowInst;
-class cShotObj;
 
 inline constexpr int kFactionCount = 8;
 inline constexpr int kStageVarCount = 1000;
@@ -70,10 +71,12 @@ public:
     int32_t m_nResult; // of the running frame: 0 go on, 1 stage clear, 2 death
     cScroll m_ScrollX;
     cScroll m_ScrollY;
-    // (the scene's own shots follow here)
+    cShotList m_Shots;                        // every shot and sword, owned, in creation order
     cVector<cList<cChara*>> m_FactionCharas;  // 8 lists, not owning
     cVector<cList<cShotObj*>> m_FactionShots; // 8 lists, not owning
-    // (the message windows, the running effects and the picture windows follow here)
+    // (the message windows follow here)
+    cList<cEffectRun> m_Effects; // in the order they were started
+    // (the picture windows follow here)
     cScrEffectRun m_ScreenEffect; // its number is non-zero while one runs
     // (the screen colour change follows here)
     cSceneWait m_Wait;

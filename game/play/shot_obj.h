@@ -1,0 +1,124 @@
+// Shots and swords at run time: the object that flies (or follows its owner), the placement context
+// of one clone of a volley, the scene's shot lists and the links between shots and the characters
+// that fired them or that they home on.
+//
+// Units: positions in stage dots, velocities in dots per sub-step (the context's in dots per frame),
+// times in sub-steps.
+#pragma once
+
+#include "common/checked_list.h"
+#include "common/checked_vector.h"
+#include "game/play/game_obj.h"
+#include "project/move_shot.h"
+
+#include <cstdint>
+
+class cChara;
+class cCmdInst;
+struct cShotLink;
+
+// Command types that make shot objects.
+inline constexpr int kCmdShot = 11;
+inline constexpr int kCmdSword = 12;
+inline constexpr int kCmdSummonBlock = 13;
+inline constexpr int kCmdSummonChara = 14;
+inline constexpr int kCmdSummonItem = 15;
+
+// The placement of one clone of a formation, passed from step to step of a volley.
+struct cShotSpawn
+{
+    int32_t m_nClone = 0;
+    double m_dSpeed = 0.0; // dots per frame
+    int32_t m_nAngle = 0;  // this clone's angle offset, degrees
+    int32_t m_nRange = 0;  // half blocks
+    int32_t m_nLife = 0;   // tenths of a second
+    double m_dVX = 0.0;    // dots per frame
+    double m_dVY = 0.0;
+    int32_t m_nX = 0; // top-left of the object being placed
+    int32_t m_nY = 0;
+    int32_t m_nBaseX = 0; // top-left of the formation's first object
+    int32_t m_nBaseY = 0;
+    int32_t m_nStepX = 0; // from one object of the formation to the next
+    int32_t m_nStepY = 0;
+    int32_t m_nRowStepX = 0; // from one row to the next
+    int32_t m_nRowStepY = 0;
+    int32_t m_nW = 0; // size of the object being placed
+    int32_t m_nH = 0;
+    int32_t m_nOfsX = 0; // this clone's firing offsets
+    int32_t m_nOfsY = 0;
+    int32_t m_nDir = 0; // resolved direction index
+};
+
+class cShotObj : public cGameObj
+{
+public:
+    cShotObj();
+    // Every member, the owner and target pointers too; the copy is not registered with them.
+    cShotObj(const cShotObj& src);
+    cShotObj& operator=(const cShotObj& src);
+    // Leaves the links of its owner and target first.
+    ~cShotObj() override;
+
+    void ScaleBoxes(int nScale) override; // 3
+    // Slot 4: a scale change keeps the shot's vertical centre.
+    void Reanchor(int nNew, int nOld) override; // 4
+    void PlaceBoxesX() override;                // 5
+    void PlaceBoxesY() override;                // 6
+
+    // A shot (command type 11) or sword (12) of the firer from the command's record at the
+    // context's place. A stored scale of 0 or less is corrected in the command's record itself.
+    void SetUp(int nId, cChara& firer, int nCmdType, cEdShot& rec, const cShotSpawn& spawn);
+    // Removes the shot from its target's and owner's link lists and forgets both.
+    void Unlink();
+
+    // Held inside the block map horizontally: 3 when the position was corrected, else 0. The
+    // damage box and the cells follow.
+    int ClampX();
+    // The acceleration m_dAccel split along the direction (vx, vy), per sub-step of a second.
+    void SetAccelDir(double* pAX, double* pAY, double dVX, double dVY) const;
+
+    int32_t m_nOwnerId;
+    int32_t m_bShot; // 0: a sword
+    int32_t m_nRangeLeft;
+    int32_t m_nLifeLeft;
+    int32_t m_nTick;
+    int32_t m_nStep;
+    double m_dAccel;
+    double m_dSpeed;
+    double m_dShotVX;
+    double m_dShotVY;
+    int32_t m_bAccel;
+    int32_t m_nTurnStep;
+    int32_t m_nGuideEndStep;
+    int32_t m_bGuideDone;
+    double m_dWavePhase;
+    double m_dWaveSin;
+    double m_dWaveCos;
+    cHitBox m_DamageBox;
+    // Characters already hit, by their stage-unique number: storage is reused as characters go.
+    cList<int32_t> m_HitList;
+    cEdShot m_Shot;
+    cChara* m_pTarget;
+    cChara* m_pOwner;
+    int32_t m_bSpent;
+    int32_t m_bAttack;
+    uint8_t m_byFlowId;
+
+private:
+    void CopyShotPart(const cShotObj& src);
+};
+
+typedef cList<cShotObj> cShotList;
+
+// Appends a copy of the shot to the list and the stored copy's address to the scene's faction list
+// of its faction; the stored copy.
+cShotObj& AddShot(cShotList& shots, const cShotObj& shot);
+// Takes the shot out of its faction list and out of the list (destroying it); the node after it.
+cShotList::iterator RemoveShot(cShotList& shots, cShotList::iterator node);
+bool HasShotLink(const cVector<cShotLink>& links, const cShotLink& link);
+// Registers the stored shot with its owner and, for the modes that home on or aim at the target,
+// with its target (each pair once); a shot of any other mode forgets its target.
+void RegisterShotLinks(cShotObj& shot);
+// One object of a formation at the context's place, by the running command's type: a shot goes
+// into the list and is registered with its owner and target.
+void SpawnShot(cShotList* pShots, cShotSpawn& spawn, cChara& firer, cCmdInst* pCmd, cEdShot& rec);

@@ -357,7 +357,7 @@ void cChara::ResetFlowFrameFlags()
         started = 0;
 }
 
-int cChara::StepFlows(int bDeadMode)
+int cChara::StepFlows(int bDeadMode, bool bStopOnVanish)
 {
     cGameScene& scene = GameScene();
     const cFlowContext saved = scene.m_FlowContext;
@@ -380,7 +380,7 @@ int cChara::StepFlows(int bDeadMode)
             continue;
         if (flow.Step())
             flow.End(*this);
-        if (m_bVanish || (!bDeadMode && nTrigger != FLOWTRIGGER_DIED && m_nHP <= 0))
+        if ((bStopOnVanish && m_bVanish) || (!bDeadMode && nTrigger != FLOWTRIGGER_DIED && m_nHP <= 0))
         {
             scene.m_FlowContext = saved;
             return 1;

@@ -131,7 +131,8 @@ public:
     void ScanFlows(int nTrigger, cChara* pInvolved, int nId);
     // The flow part of the character's run: 1 when the run has to end at once (the character
     // vanished, or a flow brought its HP to 0), else 0. Dead mode steps only the flows of death.
-    int StepFlows(int bDeadMode);
+    // A player's run does not look at the vanish request.
+    int StepFlows(int bDeadMode, bool bStopOnVanish = true);
     void ResetFlowFrameFlags();
     // The flow's key conditions against player 1's input, with the press latch.
     bool CheckKeyConds(cFlowInst& flow);

@@ -39,6 +39,5 @@ void cPlayerChara::CopyPlayerPart(const cPlayerChara& src)
     m_nBlockItemWait = src.m_nBlockItemWait;
     m_ItemBox = src.m_ItemBox;
     m_BoxMarks.Assign(src.m_BoxMarks);
-    m_ItemCmds.Assign(src.m_ItemCmds);
     m_ItemArrange = src.m_ItemArrange;
 }

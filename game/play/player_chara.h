@@ -80,7 +80,6 @@ public:
     int32_t m_nBlockItemWait;
     cHitBox m_ItemBox;
     cVector<cBoxMark> m_BoxMarks;
-    cVector<cEdCmd> m_ItemCmds;
     cList<cVector<int32_t>> m_ItemArrange;
 
 private:

@@ -120,6 +120,7 @@ void cPlayerChara::SetUpPlayer(int nId, const cEdChara& entry, double dHomeX, do
 
     BuildBoxMarks();
     m_Touched.clear();
+    SetFlows(m_Entry.m_vFlow, 0, -1);
 }
 
 void cPlayerChara::PlayerBoxOffsets(int* pOfsX, int* pOfsY, int* pW, int* pH) const
@@ -333,7 +334,7 @@ int cPlayerChara::MoveY()
     return nCode;
 }
 
-int cPlayerChara::Run([[maybe_unused]] int bDeathOnly)
+int cPlayerChara::Run(int bDeathOnly)
 {
     cGameScene& scene = GameScene();
     scene.m_FlowContext.m_pChara = this;
@@ -372,8 +373,10 @@ int cPlayerChara::Run([[maybe_unused]] int bDeathOnly)
     if (m_nSafeSteps > 0)
         --m_nSafeSteps;
 
-    // The flow pass of the flow runtime, the only reader of bDeathOnly, joins here; until it does a
-    // player has no flow instances to step and no queued flow changes.
+    // The queued flow changes ("フローの変更" from items) are every character's deferred list,
+    // applied at the end of its own pass.
+    if (StepFlows(bDeathOnly, false))
+        return 1;
     scene.m_FlowContext = cFlowContext();
 
     if (!m_bAnimByCmd && m_dInertiaX == 0.0 && m_dInertiaY == 0.0)

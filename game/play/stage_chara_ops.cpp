@@ -122,6 +122,7 @@ void cStageChara::SetUpStageChara(int nId, const cEdChara& entry, const cActStat
     m_HeldItem.m_nSignCount = 0;
 
     m_Anime.Set(m_bFlying ? 0 : 1, true);
+    SetFlows(m_Entry.m_vFlow, 0, -1);
 }
 
 void cStageChara::PlaceAtCell(int nColumn, int nRow)
@@ -216,7 +217,7 @@ int cStageChara::MoveY()
     return nCode;
 }
 
-int cStageChara::Run([[maybe_unused]] int bDeathOnly)
+int cStageChara::Run(int bDeathOnly)
 {
     cGameScene& scene = GameScene();
     scene.m_FlowContext.m_pChara = this;
@@ -243,8 +244,8 @@ int cStageChara::Run([[maybe_unused]] int bDeathOnly)
         --m_nSafeSteps;
     m_bAnimByCmd = 0;
 
-    // The flow pass of the flow runtime, the only reader of bDeathOnly, joins here; until it does a
-    // character has no flow instances to step.
+    if (StepFlows(bDeathOnly))
+        return 1;
     scene.m_FlowContext = cFlowContext();
 
     if (!m_bAnimByCmd && m_dInertiaX == 0.0 && m_dInertiaY == 0.0)

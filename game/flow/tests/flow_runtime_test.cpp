@@ -412,6 +412,67 @@ TEST_F(FlowRuntime, ThePassEndsWhenTheCharacterIsDoneFor)
     }
 }
 
+// A character's run ends right after the flow that brought its HP to 0 or vanished it; a player's
+// run does not look at the vanish request and steps its later flows.
+TEST_F(FlowRuntime, ARunEndsWithTheFlowThatFinishedTheCharacter)
+{
+    struct cCase
+    {
+        bool m_bPlayer;
+        bool m_bVanish;
+        int m_nResult;
+        Log m_Ran;
+    };
+    const cCase cases[] = {
+        {false, false, 1, {"kill"}},
+        {false, true, 1, {"kill"}},
+        {true, false, 1, {"kill"}},
+        {true, true, 0, {"kill", "later"}},
+    };
+    for (const cCase& c : cases)
+    {
+        MakeStage(playtest::cStageSpec());
+        m_pChara = nullptr;
+        cChara& chara = c.m_bPlayer ? static_cast<cChara&>(AddPlayer(playtest::cCharaSpec()))
+                                    : static_cast<cChara&>(Chara());
+        chara.m_nHP = 10;
+        GiveFlows(chara,
+                  {{FLOWTRIGGER_ALWAYS, 0, 0, {{"kill", 5}}}, {FLOWTRIGGER_ALWAYS, 0, 0, {{"later", 5}}}});
+        static bool s_bVanish;
+        s_bVanish = c.m_bVanish;
+        s_pfnHook = [](cChara* pChara, cCmdInst* pCmd)
+        {
+            if (pCmd->m_pCmd->m_strText != "kill")
+                return;
+            if (s_bVanish)
+                pChara->m_bVanish = 1;
+            else
+                pChara->m_nHP = 0;
+        };
+        chara.TriggerFlows(FLOWTRIGGER_ALWAYS);
+        EXPECT_EQ(chara.Run(0), c.m_nResult) << c.m_bPlayer << c.m_bVanish;
+        EXPECT_EQ(Take(), c.m_Ran) << c.m_bPlayer << c.m_bVanish;
+        s_pfnHook = nullptr;
+    }
+}
+
+// Both set-ups make the running flows from the entry's own, which then start from the scans.
+TEST_F(FlowRuntime, SetUpMakesTheEntrysFlows)
+{
+    cEdChara entry;
+    entry.m_vFlow.push_back(MakeFlow({FLOWTRIGGER_ALWAYS, 0, 0, {{"first", 2}}}));
+    entry.m_vFlow.push_back(MakeFlow({FLOWTRIGGER_ALWAYS, 0, 0, {{"second", 2}}}));
+    cStageChara chara;
+    chara.SetUpStageChara(3, entry, nullptr, 0.0, 0.0, 0);
+    cPlayerChara player;
+    player.SetUpPlayer(1, entry, 0.0, 0.0);
+    for (cChara* p : {static_cast<cChara*>(&chara), static_cast<cChara*>(&player)})
+    {
+        ASSERT_EQ(p->m_Flows.Count(), 2);
+        EXPECT_EQ(p->m_Flows.At(1).m_pFlow, &p->m_Entry.m_vFlow.At(1)) << "bound to its own copy";
+    }
+}
+
 // A flow change and a delete that reach the character during its own pass wait for the end of the
 // pass: the flow being stepped stays valid, the change applies in request order, marked flows go.
 TEST_F(FlowRuntime, ChangesDuringTheOwnPassWaitForItsEnd)

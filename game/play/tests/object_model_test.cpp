@@ -195,7 +195,7 @@ TEST_F(cObjectModelTest, CopyConstructionsTakeTheKindsOwnMembers)
     player.m_ItemBox.m_nH = 14;
     player.m_BoxMarks.resize(4);
     player.m_BoxMarks[2].m_nColour = 99;
-    player.m_ItemCmds.resize(1);
+    player.m_FlowChanges.resize(1);
     player.m_ItemArrange.push_back(cVector<int32_t>{1, 2});
     player.m_bMoveByCmd = 1;
     const cPlayerChara playerCopy(player);
@@ -206,7 +206,7 @@ TEST_F(cObjectModelTest, CopyConstructionsTakeTheKindsOwnMembers)
     EXPECT_EQ(playerCopy.m_Touched, cList<int32_t>{31});
     EXPECT_EQ(playerCopy.m_ItemBox.m_nH, 14);
     EXPECT_EQ(playerCopy.m_BoxMarks[2].m_nColour, 99);
-    EXPECT_EQ(playerCopy.m_ItemCmds.size(), 1u);
+    EXPECT_EQ(playerCopy.m_FlowChanges.size(), 1u);
     EXPECT_EQ(playerCopy.m_ItemArrange.front(), (cVector<int32_t>{1, 2}));
     EXPECT_EQ(playerCopy.m_bMoveByCmd, 0);
     EXPECT_EQ(playerCopy.m_dX, player.m_dX);

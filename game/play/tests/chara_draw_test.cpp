@@ -41,27 +41,6 @@ constexpr int kCellY = 32;
 constexpr int kLeft = 100;
 constexpr int kTop = 60;
 
-// Every pixel of the record, row by row, through one lock.
-std::vector<DWORD> ReadPixels(DDSURFACEDATA* lpSD)
-{
-    std::vector<DWORD> v;
-    cSurfaceLock lock;
-    LONG nPitch = 0;
-    const BYTE* p = static_cast<const BYTE*>(lock.Lock(lpSD, &nPitch));
-    EXPECT_NE(p, nullptr);
-    if (!p)
-        return v;
-    for (int y = 0; y < lpSD->m_nHeight; ++y)
-    {
-        const BYTE* row = p + static_cast<ptrdiff_t>(y) * nPitch;
-        for (int x = 0; x < lpSD->m_nWidth; ++x)
-            v.push_back(g_DDConfig.m_nBpp == 8    ? row[x]
-                        : g_DDConfig.m_nBpp == 16 ? reinterpret_cast<const WORD*>(row)[x]
-                                                  : reinterpret_cast<const DWORD*>(row)[x]);
-    }
-    return v;
-}
-
 class CharaDrawTest : public ::testing::TestWithParam<cMode>
 {
 protected:

@@ -15,9 +15,11 @@
 namespace
 {
 
+using playtest::cBox;
 using playtest::cCharaSpec;
 using playtest::cPlaySceneTest;
 using playtest::cStageSpec;
+using playtest::ExpectBox;
 
 // The button history of Z, the jump key of these tests.
 constexpr int kZHistory = static_cast<int>(KEYCOND_Z) - static_cast<int>(INPUT_DIR_EVENTS);
@@ -48,19 +50,6 @@ protected:
 
     int m_nSavedBpp = g_DDConfig.m_nBpp;
 };
-
-struct cBox
-{
-    int m_nOfsX, m_nOfsY, m_nW, m_nH;
-};
-
-void ExpectBox(const cHitBox& box, const cBox& want, const char* pszWhat)
-{
-    EXPECT_EQ(box.m_nOfsX, want.m_nOfsX) << pszWhat;
-    EXPECT_EQ(box.m_nOfsY, want.m_nOfsY) << pszWhat;
-    EXPECT_EQ(box.m_nW, want.m_nW) << pszWhat;
-    EXPECT_EQ(box.m_nH, want.m_nH) << pszWhat;
-}
 
 TEST_F(cPlayerTest, BoxesFromTheHeroSettings)
 {

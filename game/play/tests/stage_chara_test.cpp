@@ -11,9 +11,11 @@
 namespace
 {
 
+using playtest::cBox;
 using playtest::cCharaSpec;
 using playtest::cPlaySceneTest;
 using playtest::cStageSpec;
+using playtest::ExpectBox;
 
 class cStageCharaTest : public cPlaySceneTest
 {
@@ -38,19 +40,6 @@ protected:
         return entry;
     }
 };
-
-struct cBox
-{
-    int m_nOfsX, m_nOfsY, m_nW, m_nH;
-};
-
-void ExpectBox(const cHitBox& box, const cBox& want, const char* pszWhat)
-{
-    EXPECT_EQ(box.m_nOfsX, want.m_nOfsX) << pszWhat;
-    EXPECT_EQ(box.m_nOfsY, want.m_nOfsY) << pszWhat;
-    EXPECT_EQ(box.m_nW, want.m_nW) << pszWhat;
-    EXPECT_EQ(box.m_nH, want.m_nH) << pszWhat;
-}
 
 TEST_F(cStageCharaTest, BoxesFromTheHitRangeSettings)
 {

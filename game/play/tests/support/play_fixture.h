@@ -69,4 +69,18 @@ protected:
     int m_nNextId = 1;
 };
 
+// A hit box's offsets and size, and the check of one against them.
+struct cBox
+{
+    int m_nOfsX, m_nOfsY, m_nW, m_nH;
+};
+
+inline void ExpectBox(const cHitBox& box, const cBox& want, const char* pszWhat)
+{
+    EXPECT_EQ(box.m_nOfsX, want.m_nOfsX) << pszWhat;
+    EXPECT_EQ(box.m_nOfsY, want.m_nOfsY) << pszWhat;
+    EXPECT_EQ(box.m_nW, want.m_nW) << pszWhat;
+    EXPECT_EQ(box.m_nH, want.m_nH) << pszWhat;
+}
+
 } // namespace playtest

@@ -427,7 +427,14 @@ void Shot(const cStep& step)
     std::vector<DWORD> pixels;
     LONG w = 0, hh = 0;
     RECT rc{};
-    if (!hTop || !CopyWindowPixels(hTop, pixels, &w, &hh, false) || !GetClientRect(h, &rc))
+    // A window that has just appeared may not have painted yet: its pixels are waited for.
+    bool bPixels = hTop && CopyWindowPixels(hTop, pixels, &w, &hh, false);
+    for (int nWait = 0; hTop && !bPixels && nWait < 250; ++nWait)
+    {
+        Sleep(20);
+        bPixels = CopyWindowPixels(hTop, pixels, &w, &hh, false);
+    }
+    if (!bPixels || !GetClientRect(h, &rc))
         ScriptFailed(step, "found no pixels");
     // A control: its client area inside its top-level window's store.
     POINT origin{0, 0}, top{0, 0};

@@ -1,0 +1,31 @@
+// Another program's file read for its resources as data (LoadLibraryExA with
+// LOAD_LIBRARY_AS_DATAFILE, LoadStringA): the game's second-copy check and the editor's search for
+// the game.
+#include "fuzz/fuzz_support.h"
+#include "game/shell/second_copy.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+FUZZ_TARGET(resource)
+{
+    UseGameSettings();
+    // "Other.exe" names the executable "Other".
+    WriteInputFile("Other", pData, nSize);
+    IsGameProgram("Other.exe");
+    if (HMODULE hModule = LoadLibraryExA("Other.exe", nullptr, LOAD_LIBRARY_AS_DATAFILE))
+    {
+        for (UINT uId = 0; uId < 64; ++uId)
+        {
+            char szText[256] = {};
+            const int n = LoadStringA(reinterpret_cast<HINSTANCE>(hModule), uId, szText, sizeof szText);
+            FuzzCheck(n >= 0 && n < static_cast<int>(sizeof szText), "a string longer than its buffer");
+            FuzzCheck(n == 0 || std::strlen(szText) == static_cast<size_t>(n),
+                      "a string's length is not what was read");
+        }
+        FreeLibrary(hModule);
+    }
+    RemoveInputFile("Other");
+    return 0;
+}

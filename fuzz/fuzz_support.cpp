@@ -54,15 +54,30 @@ void FuzzSetUp()
     SetMainWindowCloser(nullptr);
 }
 
+namespace
+{
+enum eSettings
+{
+    SETTINGS_NONE,
+    SETTINGS_GAME,
+    SETTINGS_EDITOR,
+};
+eSettings g_eSettings = SETTINGS_NONE;
+} // namespace
+
 void UseGameSettings()
 {
-    SetGameStartState(false);
+    // The game's start state rebuilds both of its stages: made once while the target keeps to it.
+    if (g_eSettings != SETTINGS_GAME)
+        SetGameStartState(false);
+    g_eSettings = SETTINGS_GAME;
 }
 
 void UseEditorSettings()
 {
     SetRecordVersion(779, false);
     SetEditorRecordBuild();
+    g_eSettings = SETTINGS_EDITOR;
 }
 
 FuzzFailureHandler SetFuzzFailureHandler(FuzzFailureHandler pfnHandler)

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -764,9 +763,7 @@ int cRecord::Compare(cRecord& a, cRecord& b)
                 double x, y;
                 std::memcpy(&x, ma.m_lpAddress, 8);
                 std::memcpy(&y, mb.m_lpAddress, 8);
-                // A file may hold a NaN; the record that read it equals its own copy, or an editor
-                // would see a change that nobody made.
-                bEqual = x == y || (std::isnan(x) && std::isnan(y));
+                bEqual = x == y;
                 break;
             }
             default:

@@ -173,8 +173,8 @@ public:
     void Clear();
     // Copies the registered members and strings of a record of the same class.
     void Copy(const cRecord& src);
-    // 1 when equal: the first element of each numeric member (arrays beyond it are not compared;
-    // two NaNs are equal) and every string.
+    // 1 when equal: the first element of each numeric member (arrays beyond it are not compared)
+    // and every string.
     static int Compare(cRecord& a, cRecord& b);
     // Removes every carriage return from every registered string.
     void StripCR();

@@ -11,8 +11,9 @@
 FUZZ_TARGET(resource)
 {
     UseGameSettings();
-    // "Other.exe" names the executable "Other".
-    WriteInputFile("Other", pData, nSize);
+    // A program file is found as "Other.exe" when it is executable; a file written here is not, so it
+    // carries the name itself.
+    WriteInputFile("Other.exe", pData, nSize);
     IsGameProgram("Other.exe");
     if (HMODULE hModule = LoadLibraryExA("Other.exe", nullptr, LOAD_LIBRARY_AS_DATAFILE))
     {
@@ -26,6 +27,6 @@ FUZZ_TARGET(resource)
         }
         FreeLibrary(hModule);
     }
-    RemoveInputFile("Other");
+    RemoveInputFile("Other.exe");
     return 0;
 }

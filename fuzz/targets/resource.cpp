@@ -6,8 +6,6 @@
 
 #include <windows.h>
 
-#include <cstring>
-
 FUZZ_TARGET(resource)
 {
     UseGameSettings();
@@ -22,8 +20,9 @@ FUZZ_TARGET(resource)
             char szText[256] = {};
             const int n = LoadStringA(reinterpret_cast<HINSTANCE>(hModule), uId, szText, sizeof szText);
             FuzzCheck(n >= 0 && n < static_cast<int>(sizeof szText), "a string longer than its buffer");
-            FuzzCheck(n == 0 || std::strlen(szText) == static_cast<size_t>(n),
-                      "a string's length is not what was read");
+            // A stored string may hold a zero of its own: the count is what was copied, and a zero
+            // follows it.
+            FuzzCheck(n == 0 || szText[n] == '\0', "a string read without its terminating zero");
         }
         FreeLibrary(hModule);
     }

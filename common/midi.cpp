@@ -236,6 +236,12 @@ bool cMidi::Normalise(const std::vector<BYTE>& vbFile)
                 }
                 nPos += dwCount;
             }
+            else if (status > 0xF0)
+            {
+                // System common and real-time messages have no place in a file, and no length the
+                // merge could copy them by.
+                return damaged();
+            }
             else
             {
                 const size_t nBytes = (status & 0xE0) == 0xC0 ? 1 : 2;
@@ -245,8 +251,7 @@ bool cMidi::Normalise(const std::vector<BYTE>& vbFile)
                     if (p[nPos + i] >= 0x80)
                         return damaged();
                 nPos += nBytes;
-                if (status < 0xF0)
-                    running = status;
+                running = status;
             }
             events.push_back({nTime, t, status, static_cast<DWORD>(nData), static_cast<DWORD>(nPos - nData)});
         }

@@ -1,0 +1,22 @@
+// The challenge results ("user_data\challenge\Challenge.dat") through the challenge load.
+#include "fuzz/fuzz_support.h"
+#include "game/records/save_record.h"
+#include "project/project_paths.h"
+
+FUZZ_TARGET(challenge)
+{
+    UseGameSettings();
+    const char* pszPath = g_lpszPath[PATH_CHALLENGE_FILE];
+    WriteInputFile(pszPath, pData, nSize);
+    cSaveRecord progress;
+    if (progress.LoadChallenge())
+    {
+        cSaveRecord read;
+        FuzzCheck(ReadWholeRecord(read, pszPath) != 0, "a challenge file that loads does not read whole");
+        CheckRoundTrip(
+            read, [](cSaveRecord& r, const char* p) { return r.Save(p); },
+            [](cSaveRecord& r, const char* p) { return ReadWholeRecord(r, p); });
+    }
+    RemoveInputFile(pszPath);
+    return 0;
+}

@@ -8,6 +8,7 @@
 #include "game/play/game_scene.h"
 #include "game/play/motion.h"
 #include "game/play/player_chara.h"
+#include "game/play/shot_obj.h"
 #include "game/play/numeric.h"
 #include "project/database.h"
 #include "project/flow.h"
@@ -338,6 +339,14 @@ void cChara::ImpactFromAttacker(const cChara& attacker)
         attacker.m_dVY < 8.0 * g_LoadedStage.m_dSubSteps * g_LoadedStage.m_dGravityPerSub2)
         dDY = 0.0;
     ApplyImpact(attacker.m_Entry.m_cBodyImpact, attacker.m_dVX, dDY);
+}
+
+void cChara::ImpactFromShot(const cShotObj& shot)
+{
+    if (shot.m_bShot)
+        ApplyImpact(shot.m_Shot.m_cImpact, shot.m_dVX, shot.m_dVY);
+    else
+        ApplyImpact(shot.m_Shot.m_cImpact, shot.m_bRight ? 1.0 : -1.0, 0.0);
 }
 
 void cChara::Land()

@@ -2,6 +2,8 @@
 
 #include "game/files/globals.h"
 #include "game/play/chara.h"
+#include "game/play/chara_graph.h"
+#include "game/play/game_scene.h"
 #include "game/play/flow_inst.h"
 #include "game/play/motion.h"
 #include "game/play/numeric.h"
@@ -248,4 +250,167 @@ void MoveStep(cChara& chara, double dVX, double dVY, int nFace, const cCmdInst& 
         chara.m_bAnimByCmd = 1;
         chara.m_Anime.Change(chara.m_bFlying ? 3 : 1, false);
     }
+}
+
+namespace
+{
+
+// Beyond this a speed counts as a direction; below it as none.
+constexpr double kEpsilon = 1e-8;
+
+// The target point of a straight move on one axis, in map coordinates: the placement cell's centre,
+// the character's own centre, the stage's top-left cell centre or the view's top-left cell centre,
+// plus the offset.
+double TargetOnAxis(int nType, int nOffset, double dHome, double dCentre, const cScroll& scroll)
+{
+    switch (nType)
+    {
+        case 0:
+            return dHome + nOffset;
+        case 1:
+            return dCentre + nOffset;
+        case 2:
+            return nOffset + scroll.m_nMargin * 32 + 16;
+        default:
+            return nOffset + 16 + scroll.m_dPos;
+    }
+}
+
+} // namespace
+
+void VelocityToPoint(const cChara& chara, cCmdInst& cmd, const cEdMove& move, double* pVX, double* pVY,
+                     int* pFace)
+{
+    const cGameScene& scene = GameScene();
+    const double dSpeed = cmd.m_dSpeed;
+    const double dCentreX = chara.ScreenCentreX() + scene.m_ScrollX.m_dPos;
+    const double dCentreY = chara.ScreenCentreY() + scene.m_ScrollY.m_dPos;
+    const int nType = move.m_cTargetType;
+    const double dX =
+        move.m_bUseTargetX
+            ? TargetOnAxis(nType, cmd.m_nTargetX, chara.m_dHomeX, dCentreX, scene.m_ScrollX) - dCentreX
+            : 0.0;
+    const double dY =
+        move.m_bUseTargetY
+            ? TargetOnAxis(nType, cmd.m_nTargetY, chara.m_dHomeY, dCentreY, scene.m_ScrollY) - dCentreY
+            : 0.0;
+    const double d = std::sqrt(dX * dX + dY * dY);
+    *pVX = *pVY = 0.0;
+    if (d != 0.0)
+    {
+        if (!move.m_bNoMoveX)
+            *pVX = dX / d * dSpeed;
+        if (!move.m_bNoMoveY)
+            *pVY = dY / d * dSpeed;
+    }
+    *pFace = 0;
+    if (!FacingFixed(chara))
+    {
+        if (*pVX < -kEpsilon)
+            *pFace = 1;
+        else if (*pVX > kEpsilon)
+            *pFace = 2;
+    }
+    if (move.m_bUntilTarget && dSpeed != 0.0)
+    {
+        const int nSteps = TruncToInt(std::fabs(d) / std::fabs(dSpeed));
+        cmd.m_nRemain = nSteps;
+        if (move.m_bNoShake && nSteps <= 0)
+        {
+            if (move.m_bUseTargetX && !move.m_bNoMoveX)
+            {
+                *pVX = 0.0;
+                *pFace = 0;
+            }
+            if (move.m_bUseTargetY && !move.m_bNoMoveY)
+                *pVY = 0.0;
+        }
+    }
+}
+
+int VelocityTowardsChara(cChara& chara, cCmdInst& cmd, const cEdMove& move, cChara* pTarget, double dToX,
+                         double dToY)
+{
+    const int bSync = chara.m_bScrollSync;
+    const int bStop = move.m_bNoShake;
+    if (!move.m_bNoMoveX && !move.m_bNoMoveY)
+        return chara.MoveToward(&cmd, pTarget, dToX, dToY, bSync, bStop);
+    if (move.m_bNoMoveX && !move.m_bNoMoveY)
+        return chara.MoveTowardY(&cmd, pTarget, dToY, bSync, bStop);
+    return chara.MoveTowardX(&cmd, pTarget, dToX, bSync, bStop);
+}
+
+void GroundTurnSetup(cChara& chara, cCmdInst& cmd, const cEdMove& move)
+{
+    (void)move;
+    const double dSpeed = cmd.m_dSpeed;
+    cmd.m_dVy = 0.0;
+    cmd.m_nFaceReq = 0;
+    cmd.m_dVx = chara.m_bRight ? dSpeed : -dSpeed;
+    if (chara.m_nWalkWork1)
+    {
+        cmd.m_nFaceReq = chara.m_bRight ? 1 : 2;
+        cmd.m_dVx = -cmd.m_dVx;
+        if (chara.m_bRiding)
+        {
+            const cChara* pRide = FindCharaById(chara.m_nWalkWork2);
+            if (pRide != nullptr)
+            {
+                // A ride that carried the character the new way would otherwise push it back into
+                // the wall it turned at.
+                const double dMoved = pRide->m_dX - chara.m_RideRef.m_dLeft;
+                const bool bSameWay = (dMoved > 0.0 && cmd.m_dVx > 0.0) || (dMoved < 0.0 && cmd.m_dVx < 0.0);
+                cmd.m_dVx += bSameWay ? 2.0 * dMoved : dMoved;
+            }
+        }
+        chara.m_nWalkWork1 = 0;
+    }
+    // The ledge test under the two bottom corners reads the block map, which stage play provides.
+}
+
+void AvoidScreenEdge(const cChara& chara, cCmdInst& cmd, const cEdMove& move)
+{
+    const cGameScene& scene = GameScene();
+    // "入力方向" takes no direction here.
+    const int nDir = move.m_cDir == MOVEDIR_INPUT ? MOVEDIR_INPUT : ResolveMoveDir(chara, move.m_cDir, 0, 1);
+    const bool bLeft = nDir == MOVEDIR_LEFT || nDir == MOVEDIR_LEFT_UP || nDir == MOVEDIR_LEFT_DOWN;
+    const bool bRight = nDir == MOVEDIR_RIGHT || nDir == MOVEDIR_RIGHT_UP || nDir == MOVEDIR_RIGHT_DOWN;
+    const bool bUp = nDir == MOVEDIR_UP || nDir == MOVEDIR_LEFT_UP || nDir == MOVEDIR_RIGHT_UP;
+    const bool bDown = nDir == MOVEDIR_DOWN || nDir == MOVEDIR_LEFT_DOWN || nDir == MOVEDIR_RIGHT_DOWN;
+    const double s = cmd.m_dSpeed;
+    const RECT& rc = chara.m_rcScreen;
+    const cScroll& sx = scene.m_ScrollX;
+    const cScroll& sy = scene.m_ScrollY;
+    double vx = 0.0, vy = 0.0;
+    if (sx.m_dSpeed == 0.0 || sx.m_bAtEdge)
+    {
+        if (bLeft && rc.left > 608)
+            vx = -s;
+        if (bRight && rc.right < 32)
+            vx = s;
+        if (bUp && rc.top > 448)
+            vy = -s;
+        if (bDown && rc.bottom < 32)
+            vy = s;
+    }
+    else
+    {
+        // Scroll positions counted from the stage's start, as the view's range is.
+        const double c = sx.m_dSpeed;
+        const double P = sx.m_dPos - sx.m_nDefMin;
+        const double dSpanX = (sx.m_nDefMax - sx.m_nDefMin) - 640;
+        if (bLeft && rc.left > 608 - std::fabs(c + 1.0) && P > 0.0 && P + c <= dSpanX)
+            vx = c - s;
+        if (bRight && rc.right < 32 + std::fabs(c + 1.0) && P + c > 0.0 && P < dSpanX)
+            vx = c + s;
+        const double cy = sy.m_dSpeed;
+        const double Q = sy.m_dPos - sy.m_nDefMin;
+        const double dSpanY = (sy.m_nDefMax - sy.m_nDefMin) - 480;
+        if (bUp && rc.top > 448 - std::fabs(cy + 1.0) && Q > 0.0 && Q + cy <= dSpanY)
+            vy = cy - s;
+        if (bDown && rc.bottom < 32 + std::fabs(cy + 1.0) && Q + cy > 0.0 && Q < dSpanY)
+            vy = cy + s;
+    }
+    cmd.m_dVx = vx;
+    cmd.m_dVy = vy;
 }

@@ -55,3 +55,19 @@ void VelocityByDirectionAndAngle(const cChara& chara, double dSpeed, int nDir, i
 // command's maximum) or the plain speeds, then the move animation.
 void MoveStep(cChara& chara, double dVX, double dVY, int nFace, const cCmdInst& cmd, const cEdMove& move,
               int bForceFacing);
+
+// The velocity from the character's centre to the command's target point (m_nTargetX, m_nTargetY
+// read by the movement's target type) at the command's speed, with its facing request. A move that
+// runs until the target has its remaining sub-steps cut to the steps the distance takes.
+void VelocityToPoint(const cChara& chara, cCmdInst& cmd, const cEdMove& move, double* pVX, double* pVY,
+                     int* pFace);
+// The command's speeds towards a point of another character (the point as seen on screen), on the
+// axes the movement leaves enabled; 1 when it has arrived.
+int VelocityTowardsChara(cChara& chara, cCmdInst& cmd, const cEdMove& move, cChara* pTarget, double dToX,
+                         double dToY);
+// The ground turn-back move's velocity into the command: ahead at its speed, turned round by a
+// pending turn request (a wall, or the end of a ride with turning).
+void GroundTurnSetup(cChara& chara, cCmdInst& cmd, const cEdMove& move);
+// The off-screen avoidance move's velocity into the command: back towards the view when the
+// character has left it on the side it moves to, keeping up with a scrolling view.
+void AvoidScreenEdge(const cChara& chara, cCmdInst& cmd, const cEdMove& move);

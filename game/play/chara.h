@@ -165,6 +165,8 @@ public:
     // Knock-back of nAmount half blocks along (dx, dy), less the character's impact resistance.
     void ApplyImpact(int8_t cAmount, double dDX, double dDY);
     void ImpactFromAttacker(const cChara& attacker);
+    // The knock-back of a shot along its flight, or of a sword along its facing.
+    void ImpactFromShot(const cShotObj& shot);
 
     // HP and SP changes (damage, healing, the status operation). ChangeHP returns 1 when HP has
     // reached 0; an invincible character loses nothing unless forced. The gauges show a change of

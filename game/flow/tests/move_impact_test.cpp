@@ -6,6 +6,7 @@
 #include "game/flow/move_routines.h"
 #include "game/play/flow_inst.h"
 #include "game/play/motion.h"
+#include "game/play/shot_obj.h"
 #include "game/play/tests/support/play_fixture.h"
 #include "project/move_shot.h"
 #include "project/stage.h"
@@ -289,6 +290,304 @@ TEST_F(cMoveTest, ImpactsAgainstResistance)
     c.m_dForceVX = c.m_dForceVY = 0.0;
     c.ImpactFromAttacker(attacker);
     EXPECT_GT(c.m_dForceVY, 0.0);
+}
+
+TEST_F(cMoveTest, ShotsPushAlongTheirFlightAndSwordsAlongTheirFacing)
+{
+    cChara& c = *m_pChara;
+    c.m_Entry.m_cImpactResist = 2;
+    struct Case
+    {
+        int bShot, bRight, nImpact;
+        double dVX, dVY;
+        int nEffective;
+        double dDX, dDY;
+    };
+    const Case cases[] = {
+        {1, 0, 6, 3.0, -1.0, 4, 3.0, -1.0},  // a shot: its own flight, less the resistance
+        {1, 1, 2, 3.0, -1.0, 0, 3.0, -1.0},  // eaten by the resistance
+        {0, 0, 6, 3.0, -1.0, 4, -1.0, 0.0},  // a sword facing left pushes left, never vertically
+        {0, 1, -6, 3.0, -1.0, -4, 1.0, 0.0}, // a negative impact pulls towards the swordsman
+    };
+    for (const Case& k : cases)
+    {
+        cShotObj shot;
+        shot.m_bShot = k.bShot;
+        shot.m_bRight = k.bRight;
+        shot.m_Shot.m_cImpact = static_cast<signed char>(k.nImpact);
+        shot.m_dVX = k.dVX;
+        shot.m_dVY = k.dVY;
+        c.m_dForceVX = 0.5;
+        c.m_dForceVY = 0.5;
+        c.m_bCmdJump = 0;
+        c.ImpactFromShot(shot);
+        double dVX = 0.5, dVY = 0.5;
+        ImpactSpeeds(&dVX, &dVY, k.nEffective, k.dDX, k.dDY);
+        EXPECT_DOUBLE_EQ(c.m_dForceVX, dVX) << "shot " << k.bShot << " impact " << k.nImpact;
+        EXPECT_DOUBLE_EQ(c.m_dForceVY, dVY) << "shot " << k.bShot << " impact " << k.nImpact;
+        EXPECT_EQ(c.m_bCmdJump, 1);
+    }
+}
+
+class cTargetMoveTest : public cMoveTest
+{
+protected:
+    void SetUp() override
+    {
+        cMoveTest::SetUp();
+        // The view at the stage's top-left cell, standing; the character's graphic 32 x 32 at (100, 200)
+        // on screen, so its centre is (436, 536) in map coordinates.
+        Scene().m_ScrollX.m_dPos = 320.0;
+        Scene().m_ScrollY.m_dPos = 320.0;
+        Scene().m_ScrollX.m_dSpeed = Scene().m_ScrollY.m_dSpeed = 0.0;
+        Place(*m_pChara, 100, 200);
+        m_Move.m_bUseTargetX = m_Move.m_bUseTargetY = 1;
+        m_Move.m_bUntilTarget = 0;
+        m_Move.m_bNoShake = 0;
+    }
+    static void Place(cChara& chara, int x, int y)
+    {
+        chara.m_nGraphW = chara.m_nGraphH = 32;
+        chara.m_rcScreen = {x, y, x + 31, y + 31};
+    }
+
+    cEdMove m_Move;
+    cCmdInst m_Cmd;
+};
+
+TEST_F(cTargetMoveTest, VelocityToThePointByTargetType)
+{
+    struct Case
+    {
+        const char* pszWhat;
+        int nType, nTX, nTY;
+        double dSpeed;
+        int bUseX, bUseY, bNoMoveX, bNoMoveY, bFixed;
+        double dVX, dVY;
+        int nFace;
+    };
+    const Case cases[] = {
+        {"offset from here", 1, 30, 40, 5.0, 1, 1, 0, 0, 0, 3.0, 4.0, 2},
+        {"here", 1, 0, 0, 5.0, 1, 1, 0, 0, 0, 0.0, 0.0, 0},
+        {"stage cell", 2, 90, 200, 5.0, 1, 1, 0, 0, 0, -5.0, 0.0, 1}, // (426, 536)
+        {"view cell", 3, 100, 160, 2.0, 1, 1, 0, 0, 0, 0.0, -2.0, 0}, // (436, 496)
+        {"home", 0, -42, 48, 1.0, 1, 1, 0, 0, 0, -0.6, 0.8, 1},       // home (448, 528)
+        {"no X target", 1, 30, 40, 5.0, 0, 1, 0, 0, 0, 0.0, 5.0, 0},
+        {"no horizontal motion", 1, 30, 40, 5.0, 1, 1, 1, 0, 0, 0.0, 4.0, 0},
+        {"no vertical motion", 1, -30, 40, 5.0, 1, 1, 0, 1, 0, -3.0, 0.0, 1},
+        {"facing fixed", 1, -30, 40, 5.0, 1, 1, 0, 0, 1, -3.0, 4.0, 0},
+        {"backwards speed", 1, 30, 40, -5.0, 1, 1, 0, 0, 0, -3.0, -4.0, 1},
+    };
+    m_pChara->m_dHomeX = 448.0;
+    m_pChara->m_dHomeY = 528.0;
+    for (const Case& k : cases)
+    {
+        m_Move.m_cTargetType = static_cast<unsigned char>(k.nType);
+        m_Move.m_bUseTargetX = static_cast<unsigned char>(k.bUseX);
+        m_Move.m_bUseTargetY = static_cast<unsigned char>(k.bUseY);
+        m_Move.m_bNoMoveX = static_cast<unsigned char>(k.bNoMoveX);
+        m_Move.m_bNoMoveY = static_cast<unsigned char>(k.bNoMoveY);
+        m_pChara->m_Entry.m_bFixedDir = static_cast<unsigned char>(k.bFixed);
+        m_Cmd.m_dSpeed = k.dSpeed;
+        m_Cmd.m_nTargetX = k.nTX;
+        m_Cmd.m_nTargetY = k.nTY;
+        m_Cmd.m_nRemain = 77;
+        double dVX = 9.0, dVY = 9.0;
+        int nFace = 9;
+        VelocityToPoint(*m_pChara, m_Cmd, m_Move, &dVX, &dVY, &nFace);
+        EXPECT_NEAR(dVX, k.dVX, 1e-12) << k.pszWhat;
+        EXPECT_NEAR(dVY, k.dVY, 1e-12) << k.pszWhat;
+        EXPECT_EQ(nFace, k.nFace) << k.pszWhat;
+        EXPECT_EQ(m_Cmd.m_nRemain, 77) << k.pszWhat << ": only a move until the target shortens its time";
+    }
+
+    // With the view moved on, a stage cell stays where it is and a view cell moves with the view.
+    m_pChara->m_Entry.m_bFixedDir = 0;
+    m_Move.m_bUseTargetX = m_Move.m_bUseTargetY = 1;
+    m_Move.m_bNoMoveX = m_Move.m_bNoMoveY = 0;
+    Scene().m_ScrollX.m_dPos = 420.0; // centre at (536, 536)
+    m_Cmd.m_dSpeed = 5.0;
+    double dVX, dVY;
+    int nFace;
+    m_Move.m_cTargetType = 2;
+    m_Cmd.m_nTargetX = 90;
+    m_Cmd.m_nTargetY = 200;
+    VelocityToPoint(*m_pChara, m_Cmd, m_Move, &dVX, &dVY, &nFace);
+    EXPECT_DOUBLE_EQ(dVX, -5.0);
+    EXPECT_EQ(nFace, 1);
+    m_Move.m_cTargetType = 3;
+    m_Cmd.m_nTargetX = 100;
+    m_Cmd.m_nTargetY = 160;
+    VelocityToPoint(*m_pChara, m_Cmd, m_Move, &dVX, &dVY, &nFace);
+    EXPECT_DOUBLE_EQ(dVX, 0.0);
+    EXPECT_DOUBLE_EQ(dVY, -5.0);
+}
+
+TEST_F(cTargetMoveTest, MovesUntilTheTargetStopAtIt)
+{
+    m_Move.m_cTargetType = 1;
+    m_Move.m_bUntilTarget = 1;
+    struct Case
+    {
+        int nTX, nTY;
+        double dSpeed;
+        int bNoShake;
+        int nRemain;
+        double dVX, dVY;
+        int nFace;
+    };
+    const Case cases[] = {
+        {30, 40, 5.0, 0, 10, 3.0, 4.0, 2},   // 50 dots at 5 a step
+        {30, 40, -7.0, 0, 7, -4.2, -5.6, 1}, // the length of either speed, truncated
+        {3, 4, 7.0, 0, 0, 4.2, 5.6, 2},      // within a step: keeps moving...
+        {3, 4, 7.0, 1, 0, 0.0, 0.0, 0},      // ...unless it must not shake round the point
+        {0, 0, 7.0, 1, 0, 0.0, 0.0, 0},
+    };
+    for (const Case& k : cases)
+    {
+        m_Move.m_bNoShake = static_cast<unsigned char>(k.bNoShake);
+        m_Cmd.m_dSpeed = k.dSpeed;
+        m_Cmd.m_nTargetX = k.nTX;
+        m_Cmd.m_nTargetY = k.nTY;
+        m_Cmd.m_nRemain = 77;
+        double dVX = 9.0, dVY = 9.0;
+        int nFace = 9;
+        VelocityToPoint(*m_pChara, m_Cmd, m_Move, &dVX, &dVY, &nFace);
+        EXPECT_EQ(m_Cmd.m_nRemain, k.nRemain) << k.nTX << "," << k.nTY << " at " << k.dSpeed;
+        EXPECT_NEAR(dVX, k.dVX, 1e-12) << k.nTX << "," << k.nTY << " at " << k.dSpeed;
+        EXPECT_NEAR(dVY, k.dVY, 1e-12) << k.nTX << "," << k.nTY << " at " << k.dSpeed;
+        EXPECT_EQ(nFace, k.nFace) << k.nTX << "," << k.nTY << " at " << k.dSpeed;
+    }
+    // A speed of 0 never arrives and leaves the time alone.
+    m_Cmd.m_dSpeed = 0.0;
+    m_Cmd.m_nRemain = 77;
+    double dVX, dVY;
+    int nFace;
+    VelocityToPoint(*m_pChara, m_Cmd, m_Move, &dVX, &dVY, &nFace);
+    EXPECT_EQ(m_Cmd.m_nRemain, 77);
+}
+
+TEST_F(cTargetMoveTest, TowardsACharaOnTheEnabledAxes)
+{
+    // The point 30 right and 40 below the character's centre on screen (116, 216).
+    struct Case
+    {
+        int bNoMoveX, bNoMoveY;
+        double dVX, dVY;
+        int nFace;
+    };
+    const Case cases[] = {
+        {0, 0, 3.0, 4.0, 2},
+        {1, 0, 0.0, 5.0, 0},
+        {0, 1, 5.0, 0.0, 2},
+        {1, 1, 5.0, 0.0, 2},
+    };
+    m_Cmd.m_dSpeed = 5.0;
+    for (const Case& k : cases)
+    {
+        m_Move.m_bNoMoveX = static_cast<unsigned char>(k.bNoMoveX);
+        m_Move.m_bNoMoveY = static_cast<unsigned char>(k.bNoMoveY);
+        m_Cmd.m_dVx = m_Cmd.m_dVy = 9.0;
+        EXPECT_EQ(VelocityTowardsChara(*m_pChara, m_Cmd, m_Move, m_pPlayer, 146.0, 256.0), 0);
+        EXPECT_NEAR(m_Cmd.m_dVx, k.dVX, 1e-12) << k.bNoMoveX << k.bNoMoveY;
+        EXPECT_NEAR(m_Cmd.m_dVy, k.dVY, 1e-12) << k.bNoMoveX << k.bNoMoveY;
+        EXPECT_EQ(m_Cmd.m_nFaceReq, k.nFace) << k.bNoMoveX << k.bNoMoveY;
+    }
+    // The anti-jitter flag asks whether the point lies within one step.
+    m_Move.m_bNoMoveX = m_Move.m_bNoMoveY = 0;
+    m_Move.m_bNoShake = 1;
+    EXPECT_EQ(VelocityTowardsChara(*m_pChara, m_Cmd, m_Move, m_pPlayer, 119.0, 220.0), 1);
+    m_Move.m_bNoShake = 0;
+    EXPECT_EQ(VelocityTowardsChara(*m_pChara, m_Cmd, m_Move, m_pPlayer, 119.0, 220.0), 0);
+}
+
+TEST_F(cTargetMoveTest, GroundTurnAtRequestsAndOnRides)
+{
+    cChara& c = *m_pChara;
+    cChara& ride = *m_pPlayer;
+    m_Cmd.m_dSpeed = 2.0;
+    struct Case
+    {
+        const char* pszWhat;
+        int bRight, bRequest, bRiding, bRideThere;
+        double dRideMoved;
+        double dVX;
+        int nFace;
+    };
+    const Case cases[] = {
+        {"ahead, right", 1, 0, 0, 0, 0.0, 2.0, 0},
+        {"ahead, left", 0, 0, 0, 0, 0.0, -2.0, 0},
+        {"turn from right", 1, 1, 0, 0, 0.0, -2.0, 1},
+        {"turn from left", 0, 1, 0, 0, 0.0, 2.0, 2},
+        {"ride carries the new way", 0, 1, 1, 1, 1.5, 5.0, 2},
+        {"ride carries the old way", 1, 1, 1, 1, 1.5, -0.5, 1},
+        {"ride gone", 1, 1, 1, 0, 1.5, -2.0, 1},
+        {"riding without a request", 1, 0, 1, 1, 1.5, 2.0, 0},
+    };
+    for (const Case& k : cases)
+    {
+        c.m_bRight = k.bRight;
+        c.m_nWalkWork1 = k.bRequest;
+        c.m_bRiding = k.bRiding;
+        c.m_nWalkWork2 = k.bRideThere ? ride.m_nId : 987654;
+        c.m_RideRef.m_dLeft = ride.m_dX - k.dRideMoved;
+        m_Cmd.m_dVy = 9.0;
+        GroundTurnSetup(c, m_Cmd, m_Move);
+        EXPECT_DOUBLE_EQ(m_Cmd.m_dVx, k.dVX) << k.pszWhat;
+        EXPECT_EQ(m_Cmd.m_dVy, 0.0) << k.pszWhat;
+        EXPECT_EQ(m_Cmd.m_nFaceReq, k.nFace) << k.pszWhat;
+        EXPECT_EQ(c.m_nWalkWork1, 0) << k.pszWhat << ": the request is used up";
+    }
+}
+
+TEST_F(cTargetMoveTest, AvoidingTheScreenEdges)
+{
+    const double s = 2.0;
+    m_Cmd.m_dSpeed = s;
+    struct Case
+    {
+        const char* pszWhat;
+        int nDir, bRight, nLeft, nTop;
+        double dScrollSpeed, dScrollPos;
+        double dVX, dVY;
+    };
+    // The graphic is 32 wide: left 609 means right edge 640; right edge 31 means left 0.
+    const Case cases[] = {
+        {"past the right side, moving left", MOVEDIR_LEFT, 0, 609, 200, 0.0, 320.0, -s, 0.0},
+        {"on the right side", MOVEDIR_LEFT, 0, 608, 200, 0.0, 320.0, 0.0, 0.0},
+        {"past the right side, moving right", MOVEDIR_RIGHT, 0, 609, 200, 0.0, 320.0, 0.0, 0.0},
+        {"past the left side, front of a right-facer", MOVEDIR_FRONT, 1, 0, 200, 0.0, 320.0, s, 0.0},
+        {"past the left side, back of a left-facer", MOVEDIR_BACK, 0, 0, 200, 0.0, 320.0, s, 0.0},
+        {"below, moving up", MOVEDIR_UP, 0, 100, 449, 0.0, 320.0, 0.0, -s},
+        {"above, front Y of a right-facer", MOVEDIR_FRONT_Y, 1, 100, 0, 0.0, 320.0, 0.0, s},
+        {"corner, left-up", MOVEDIR_LEFT_UP, 0, 609, 449, 0.0, 320.0, -s, -s},
+        {"input direction is none", MOVEDIR_INPUT, 0, 609, 449, 0.0, 320.0, 0.0, 0.0},
+        // Scrolling 1 a sub-step: the side moves in by |c + 1| and the view's speed is added.
+        {"scrolling, near the right side", MOVEDIR_LEFT, 0, 607, 200, 1.0, 420.0, 1.0 - s, 0.0},
+        {"scrolling, off the window", MOVEDIR_LEFT, 0, 606, 200, 1.0, 420.0, 0.0, 0.0},
+        {"scrolling, view at the start", MOVEDIR_LEFT, 0, 607, 200, 1.0, 320.0, 0.0, 0.0},
+        {"scrolling, near the left side", MOVEDIR_RIGHT, 0, 1, 200, 1.0, 420.0, 1.0 + s, 0.0},
+        {"scrolling, view at the end", MOVEDIR_RIGHT, 0, 1, 200, 1.0, 960.0, 0.0, 0.0},
+    };
+    for (const Case& k : cases)
+    {
+        m_Move.m_cDir = static_cast<unsigned char>(k.nDir);
+        m_pChara->m_bRight = k.bRight;
+        Place(*m_pChara, k.nLeft, k.nTop);
+        Scene().m_ScrollX.m_dSpeed = k.dScrollSpeed;
+        Scene().m_ScrollX.m_bAtEdge = 0;
+        Scene().m_ScrollX.m_dPos = k.dScrollPos;
+        AvoidScreenEdge(*m_pChara, m_Cmd, m_Move);
+        EXPECT_DOUBLE_EQ(m_Cmd.m_dVx, k.dVX) << k.pszWhat;
+        EXPECT_DOUBLE_EQ(m_Cmd.m_dVy, k.dVY) << k.pszWhat;
+    }
+    // A scroll stopped at its edge counts as standing.
+    Scene().m_ScrollX.m_dSpeed = 1.0;
+    Scene().m_ScrollX.m_bAtEdge = 1;
+    m_Move.m_cDir = MOVEDIR_LEFT;
+    Place(*m_pChara, 609, 200);
+    AvoidScreenEdge(*m_pChara, m_Cmd, m_Move);
+    EXPECT_DOUBLE_EQ(m_Cmd.m_dVx, -s);
 }
 
 TEST_F(cMoveTest, GravityPositionsAndLinks)

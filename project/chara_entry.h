@@ -67,6 +67,10 @@ public:
     cEdChara();
     cEdChara(const cEdChara& src);
     cEdChara& operator=(const cEdChara& src);
+    // Every member moved, as the copy copies every member: what the undo history exchanges cells
+    // with.
+    cEdChara(cEdChara&&) = default;
+    cEdChara& operator=(cEdChara&&) = default;
     ~cEdChara() override;
     // Two empty characters are equal whatever they hold; position and held item never count.
     bool operator==(const cEdChara& other) const;

@@ -29,6 +29,10 @@ public:
     cEdItem();
     cEdItem(const cEdItem& src);
     cEdItem& operator=(const cEdItem& src);
+    // Every member moved, as the copy copies every member: what the undo history exchanges cells
+    // with.
+    cEdItem(cEdItem&&) = default;
+    cEdItem& operator=(cEdItem&&) = default;
     ~cEdItem() override;
     // Two empty items are equal whatever they hold; position never counts.
     bool operator==(const cEdItem& other) const;

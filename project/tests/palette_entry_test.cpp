@@ -1,3 +1,4 @@
+#include "project/block_entry.h"
 #include "project/chara_entry.h"
 #include "project/default_inherit.h"
 #include "project/item_entry.h"
@@ -403,6 +404,15 @@ TEST_F(PaletteEntryTest, InheritFlagListsOfAnyLengthKeepTheirBytes)
         movedAgain = std::move(moved);
         EXPECT_EQ(movedAgain, vExpected) << nLength;
 
+        // Exchanged with a list of the other kind of storage, both ways.
+        cFlagList other(nLength > cFlagList::kInline ? 3 : cFlagList::kInline + 5, 4);
+        const cFlagList otherCopy(other);
+        swap(movedAgain, other);
+        EXPECT_EQ(other, vExpected) << nLength;
+        EXPECT_EQ(movedAgain, otherCopy) << nLength;
+        swap(movedAgain, other);
+        EXPECT_EQ(movedAgain, vExpected) << nLength;
+
         cFlagList grown(movedAgain);
         grown.resize(nLength + cFlagList::kInline, 5);
         grown.push_back(6);
@@ -410,6 +420,48 @@ TEST_F(PaletteEntryTest, InheritFlagListsOfAnyLengthKeepTheirBytes)
         EXPECT_TRUE(std::equal(vExpected.begin(), vExpected.end(), grown.begin())) << nLength;
         EXPECT_EQ(grown[nLength], 5) << nLength;
         EXPECT_EQ(grown[grown.size() - 1], 6) << nLength;
+    }
+}
+
+// A swap of blocks exchanges every member, the head's name and lists included, as two copies would.
+TEST_F(PaletteEntryTest, SwappedBlocksExchangeEveryMember)
+{
+    cEdBlock a;
+    a.m_sGraphic = 3;
+    a.m_cGraphicKind = GRAPHIC_EXC;
+    a.m_sFrame = 4;
+    a.m_bFront = 1;
+    a.m_bTransparent = 1;
+    a.m_cMarkMode = 2;
+    a.m_sMark = 5;
+    a.m_cBlockType = 2;
+    a.m_cIneffectFaction = 3;
+    a.m_cAction = 4;
+    a.m_nActionX = 77;
+    a.m_cItemSrc = INHERIT_STAGE;
+    a.m_sItemIndex = 6;
+    a.m_bSummonLock = 1;
+    a.m_cInheritSrc = INHERIT_COMMON;
+    a.m_sInheritIndex = 2;
+    a.m_strName = "a name too long to be kept inside the string";
+    a.m_cCondType = 1;
+    a.m_bCondLatch = 1;
+    a.m_sX = 8;
+    a.m_sY = 9;
+    a.m_bbInherit.assign(cFlagList::kInline + 3, 1);
+    a.m_vCond.resize(2);
+    cEdBlock b;
+    b.m_strName = "b";
+    cEdBlock wasA(a), wasB(b);
+    swap(a, b);
+    for (auto [pNow, pWas] : {std::pair{&a, &wasB}, std::pair{&b, &wasA}})
+    {
+        EXPECT_TRUE(cRecord::Compare(*pNow, *pWas));
+        EXPECT_EQ(pNow->m_strName, pWas->m_strName);
+        EXPECT_EQ(pNow->m_sX, pWas->m_sX);
+        EXPECT_EQ(pNow->m_sY, pWas->m_sY);
+        EXPECT_EQ(pNow->m_bbInherit, pWas->m_bbInherit);
+        EXPECT_EQ(pNow->m_vCond.size(), pWas->m_vCond.size());
     }
 }
 

@@ -465,6 +465,36 @@ TEST_F(PaletteEntryTest, SwappedBlocksExchangeEveryMember)
     }
 }
 
+// Characters and items swap the same way, their own lists with them.
+TEST_F(PaletteEntryTest, SwappedCharactersAndItemsExchangeEveryMember)
+{
+    cEdChara chara = Occupied<cEdChara>(12, "a character name too long to be kept inside");
+    chara.m_nHp = 40;
+    chara.m_sOffsetY = -3;
+    chara.m_bbInherit.assign(cFlagList::kInline + 1, 1);
+    chara.m_vFlow.resize(2);
+    cEdChara otherChara = Occupied<cEdChara>(5, "b");
+    cEdChara wasChara(chara), wasOtherChara(otherChara);
+    swap(chara, otherChara);
+    EXPECT_TRUE(cRecord::Compare(chara, wasOtherChara));
+    EXPECT_TRUE(cRecord::Compare(otherChara, wasChara));
+    EXPECT_TRUE(chara == wasOtherChara);
+    EXPECT_TRUE(otherChara == wasChara);
+    EXPECT_EQ(otherChara.m_vFlow.size(), 2u);
+
+    cEdItem item = Occupied<cEdItem>(4, "item");
+    item.m_sOffsetX = 7;
+    item.m_vCmd.resize(3);
+    cEdItem otherItem;
+    cEdItem wasItem(item), wasOtherItem(otherItem);
+    swap(item, otherItem);
+    EXPECT_TRUE(cRecord::Compare(item, wasOtherItem));
+    EXPECT_TRUE(cRecord::Compare(otherItem, wasItem));
+    EXPECT_TRUE(otherItem == wasItem);
+    EXPECT_EQ(otherItem.m_vCmd.size(), 3u);
+    EXPECT_TRUE(item.m_vCmd.empty());
+}
+
 TEST_F(PaletteEntryTest, DefaultInheritance)
 {
     Common().m_vChara.resize(3);

@@ -35,6 +35,30 @@ public:
     cEdBlock();
     cEdBlock(const cEdBlock& src);
     cEdBlock& operator=(const cEdBlock& src);
+    // Every member moved, as the copy copies every member: what the undo history exchanges cells
+    // with.
+    cEdBlock(cEdBlock&&) = default;
+    cEdBlock& operator=(cEdBlock&&) = default;
+    // Every member exchanged, without the moves and the temporary of std::swap: the undo history
+    // exchanges a whole block layer this way.
+    friend void swap(cEdBlock& a, cEdBlock& b) noexcept
+    {
+        a.SwapHead(b);
+        std::swap(a.m_sGraphic, b.m_sGraphic);
+        std::swap(a.m_cGraphicKind, b.m_cGraphicKind);
+        std::swap(a.m_sFrame, b.m_sFrame);
+        std::swap(a.m_bFront, b.m_bFront);
+        std::swap(a.m_bTransparent, b.m_bTransparent);
+        std::swap(a.m_cMarkMode, b.m_cMarkMode);
+        std::swap(a.m_sMark, b.m_sMark);
+        std::swap(a.m_cBlockType, b.m_cBlockType);
+        std::swap(a.m_cIneffectFaction, b.m_cIneffectFaction);
+        std::swap(a.m_cAction, b.m_cAction);
+        std::swap(a.m_nActionX, b.m_nActionX);
+        std::swap(a.m_cItemSrc, b.m_cItemSrc);
+        std::swap(a.m_sItemIndex, b.m_sItemIndex);
+        std::swap(a.m_bSummonLock, b.m_bSummonLock);
+    }
 
     void RegisterMembers(int nVersion) override;
     void Read(FILE* fp) override;

@@ -67,6 +67,67 @@ public:
     cEdChara();
     cEdChara(const cEdChara& src);
     cEdChara& operator=(const cEdChara& src);
+    // Every member moved, as the copy copies every member: what the undo history exchanges cells
+    // with.
+    cEdChara(cEdChara&&) = default;
+    cEdChara& operator=(cEdChara&&) = default;
+    // Every member exchanged (the ones a copy copies), without the moves and the temporary of
+    // std::swap: the undo history exchanges cells this way.
+    friend void swap(cEdChara& a, cEdChara& b) noexcept
+    {
+        a.SwapHead(b);
+        std::swap(a.m_bRight, b.m_bRight);
+        std::swap(a.m_cClone, b.m_cClone);
+        std::swap(a.m_sOffsetX, b.m_sOffsetX);
+        std::swap(a.m_sOffsetXClone, b.m_sOffsetXClone);
+        std::swap(a.m_sOffsetY, b.m_sOffsetY);
+        std::swap(a.m_sOffsetYClone, b.m_sOffsetYClone);
+        std::swap(a.m_bMirrorX, b.m_bMirrorX);
+        std::swap(a.m_bMirrorY, b.m_bMirrorY);
+        std::swap(a.m_sGraphic, b.m_sGraphic);
+        std::swap(a.m_cGraphicKind, b.m_cGraphicKind);
+        std::swap(a.m_sGraphicOffset, b.m_sGraphicOffset);
+        std::swap(a.m_sAnimeSet, b.m_sAnimeSet);
+        std::swap(a.m_cZ, b.m_cZ);
+        std::swap(a.m_bTransparent, b.m_bTransparent);
+        std::swap(a.m_sStartEffect, b.m_sStartEffect);
+        std::swap(a.m_cStartEffectRun, b.m_cStartEffectRun);
+        std::swap(a.m_bStartEffectLoop, b.m_bStartEffectLoop);
+        std::swap(a.m_sDeathEffect, b.m_sDeathEffect);
+        std::swap(a.m_cDeathEffectRun, b.m_cDeathEffectRun);
+        std::swap(a.m_cMarkMode, b.m_cMarkMode);
+        std::swap(a.m_sMark, b.m_sMark);
+        std::swap(a.m_cControl, b.m_cControl);
+        std::swap(a.m_cPlayerNo, b.m_cPlayerNo);
+        std::swap(a.m_cFaction, b.m_cFaction);
+        std::swap(a.m_cCharaId, b.m_cCharaId);
+        std::swap(a.m_cFly, b.m_cFly);
+        std::swap(a.m_bFixedDir, b.m_bFixedDir);
+        std::swap(a.m_cInvincible, b.m_cInvincible);
+        std::swap(a.m_cInvincibleEffect, b.m_cInvincibleEffect);
+        std::swap(a.m_cBlock, b.m_cBlock);
+        std::swap(a.m_cGiant, b.m_cGiant);
+        std::swap(a.m_bAutoScrollSync, b.m_bAutoScrollSync);
+        std::swap(a.m_cSight, b.m_cSight);
+        std::swap(a.m_cSightRange, b.m_cSightRange);
+        std::swap(a.m_nHp, b.m_nHp);
+        std::swap(a.m_nSp, b.m_nSp);
+        std::swap(a.m_sInertiaStop, b.m_sInertiaStop);
+        std::swap(a.m_cBodyHitRange, b.m_cBodyHitRange);
+        std::swap(a.m_nBodyAttack, b.m_nBodyAttack);
+        std::swap(a.m_cBodyImpact, b.m_cBodyImpact);
+        std::swap(a.m_sBodyEffect, b.m_sBodyEffect);
+        std::swap(a.m_nDefence, b.m_nDefence);
+        std::swap(a.m_cImpactResist, b.m_cImpactResist);
+        std::swap(a.m_nScore, b.m_nScore);
+        std::swap(a.m_bHoldItem, b.m_bHoldItem);
+        std::swap(a.m_bGroup, b.m_bGroup);
+        std::swap(a.m_sGroupNo, b.m_sGroupNo);
+        std::swap(a.m_cActRange, b.m_cActRange);
+        std::swap(a.m_cActCondType, b.m_cActCondType);
+        std::swap(a.m_nHeldItem, b.m_nHeldItem);
+        a.m_vFlow.swap(b.m_vFlow);
+    }
     ~cEdChara() override;
     // Two empty characters are equal whatever they hold; position and held item never count.
     bool operator==(const cEdChara& other) const;

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 class cFlagList
@@ -91,6 +92,13 @@ public:
         data()[m_nSize++] = cValue;
     }
     void reserve(std::size_t nCount) { Reserve(nCount); }
+    // The bytes change places whether inline or not: nothing in the list points into itself.
+    friend void swap(cFlagList& a, cFlagList& b) noexcept
+    {
+        std::swap(a.m_u, b.m_u);
+        std::swap(a.m_nSize, b.m_nSize);
+        std::swap(a.m_nCapacity, b.m_nCapacity);
+    }
 
     friend bool operator==(const cFlagList& a, const cFlagList& b) { return Same(a, b.data(), b.size()); }
     friend bool operator==(const cFlagList& a, const std::vector<unsigned char>& b)

@@ -29,6 +29,30 @@ public:
     cEdItem();
     cEdItem(const cEdItem& src);
     cEdItem& operator=(const cEdItem& src);
+    // Every member moved, as the copy copies every member: what the undo history exchanges cells
+    // with.
+    cEdItem(cEdItem&&) = default;
+    cEdItem& operator=(cEdItem&&) = default;
+    // Every member exchanged (the ones a copy copies), without the moves and the temporary of
+    // std::swap: the undo history exchanges cells this way.
+    friend void swap(cEdItem& a, cEdItem& b) noexcept
+    {
+        a.SwapHead(b);
+        std::swap(a.m_sOffsetX, b.m_sOffsetX);
+        std::swap(a.m_sOffsetY, b.m_sOffsetY);
+        std::swap(a.m_sGraphic, b.m_sGraphic);
+        std::swap(a.m_cGraphicKind, b.m_cGraphicKind);
+        std::swap(a.m_sFrame, b.m_sFrame);
+        std::swap(a.m_cZ, b.m_cZ);
+        std::swap(a.m_bTransparent, b.m_bTransparent);
+        std::swap(a.m_cMarkMode, b.m_cMarkMode);
+        std::swap(a.m_sMark, b.m_sMark);
+        std::swap(a.m_bShowOnTake, b.m_bShowOnTake);
+        std::swap(a.m_cTakeType, b.m_cTakeType);
+        std::swap(a.m_cGiant, b.m_cGiant);
+        std::swap(a.m_sSound, b.m_sSound);
+        a.m_vCmd.swap(b.m_vCmd);
+    }
     ~cEdItem() override;
     // Two empty items are equal whatever they hold; position never counts.
     bool operator==(const cEdItem& other) const;

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 class cEdPaletteEntry : public cRecord
 {
@@ -30,6 +31,23 @@ protected:
     cEdPaletteEntry();
     cEdPaletteEntry(const cEdPaletteEntry& src);
     cEdPaletteEntry& operator=(const cEdPaletteEntry& src);
+    // A move takes the lists and the name without copying them; the record base is copied, so its
+    // own lists (addresses of its own members) stay with each object.
+    cEdPaletteEntry(cEdPaletteEntry&&) = default;
+    cEdPaletteEntry& operator=(cEdPaletteEntry&&) = default;
+    // Every member of the head changes places with the other entry's; the record base stays.
+    void SwapHead(cEdPaletteEntry& other) noexcept
+    {
+        std::swap(m_cInheritSrc, other.m_cInheritSrc);
+        std::swap(m_sInheritIndex, other.m_sInheritIndex);
+        m_strName.swap(other.m_strName);
+        std::swap(m_cCondType, other.m_cCondType);
+        std::swap(m_bCondLatch, other.m_bCondLatch);
+        std::swap(m_sX, other.m_sX);
+        std::swap(m_sY, other.m_sY);
+        swap(m_bbInherit, other.m_bbInherit);
+        m_vCond.swap(other.m_vCond);
+    }
 
     // The head's registered members, first among every kind's.
     void RegisterHead();

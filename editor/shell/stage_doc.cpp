@@ -76,16 +76,56 @@ template <class T> void RefreshLayer(cCellLayer<T>& layer)
     }
 }
 
+// The entry stepped to is free once the step is made, so when both entries cover the stage the
+// cells change places instead of being copied twice: the new entry takes the stepped-to entry's
+// storage, and each of its occupied cells is exchanged with the live one. An occupied live cell
+// that goes out in exchange for an occupied or empty entry cell is all the other stack needs; an
+// empty live cell passes on only its graphic number 0, which it has. Only where the entry's cell is
+// empty and the live one is not is a cell copied, since the live cell keeps its other members.
+template <class T> void ExchangeLayer(cCellLayer<T>& live, cCellLayer<T>& save, cCellLayer<T>& from)
+{
+    save.swap(from);
+    const cEntryContext& context = CurrentEntryContext();
+    const int nShift = g_Stage.m_nPitchShift;
+    for (int y = 0; y < g_Stage.m_nHeight; ++y)
+    {
+        const size_t nRow = static_cast<size_t>(y) << nShift;
+        for (int x = 0; x < g_Stage.m_nWidth; ++x)
+        {
+            const size_t i = nRow + static_cast<size_t>(x);
+            T& cell = live[i];
+            T& entry = save[i];
+            if (!entry.IsEmpty())
+            {
+                using std::swap;
+                swap(cell, entry);
+                if (Inherits(cell))
+                    cell.ApplyInherit(context);
+            }
+            else if (!cell.IsEmpty())
+            {
+                entry = cell;
+                cell.m_sGraphic = 0;
+            }
+        }
+    }
+}
+
 // One step on one layer, cell by cell: the live cell goes to the other stack's new entry (when
 // there is one) and the entry stepped to takes its place, taking its palette source's values
 // again. The same as saving the whole layer first and restoring it after, in one walk.
-template <class T> void SaveAndRestore(cCellLayer<T>& live, cCellLayer<T>* pSave, const cCellLayer<T>& from)
+template <class T> void SaveAndRestore(cCellLayer<T>& live, cCellLayer<T>* pSave, cCellLayer<T>& from)
 {
     if (live.size() < CellsReached())
         return;
     if (pSave && pSave->size() < CellsReached())
         pSave = nullptr;
     const bool bRestore = from.size() >= CellsReached();
+    if (pSave && bRestore)
+    {
+        ExchangeLayer(live, *pSave, from);
+        return;
+    }
     const cEntryContext& context = CurrentEntryContext();
     const int nShift = g_Stage.m_nPitchShift;
     for (int y = 0; y < g_Stage.m_nHeight; ++y)

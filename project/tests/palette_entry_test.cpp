@@ -1,3 +1,4 @@
+#include "project/block_entry.h"
 #include "project/chara_entry.h"
 #include "project/default_inherit.h"
 #include "project/item_entry.h"
@@ -403,6 +404,15 @@ TEST_F(PaletteEntryTest, InheritFlagListsOfAnyLengthKeepTheirBytes)
         movedAgain = std::move(moved);
         EXPECT_EQ(movedAgain, vExpected) << nLength;
 
+        // Exchanged with a list of the other kind of storage, both ways.
+        cFlagList other(nLength > cFlagList::kInline ? 3 : cFlagList::kInline + 5, 4);
+        const cFlagList otherCopy(other);
+        swap(movedAgain, other);
+        EXPECT_EQ(other, vExpected) << nLength;
+        EXPECT_EQ(movedAgain, otherCopy) << nLength;
+        swap(movedAgain, other);
+        EXPECT_EQ(movedAgain, vExpected) << nLength;
+
         cFlagList grown(movedAgain);
         grown.resize(nLength + cFlagList::kInline, 5);
         grown.push_back(6);
@@ -411,6 +421,78 @@ TEST_F(PaletteEntryTest, InheritFlagListsOfAnyLengthKeepTheirBytes)
         EXPECT_EQ(grown[nLength], 5) << nLength;
         EXPECT_EQ(grown[grown.size() - 1], 6) << nLength;
     }
+}
+
+// A swap of blocks exchanges every member, the head's name and lists included, as two copies would.
+TEST_F(PaletteEntryTest, SwappedBlocksExchangeEveryMember)
+{
+    cEdBlock a;
+    a.m_sGraphic = 3;
+    a.m_cGraphicKind = GRAPHIC_EXC;
+    a.m_sFrame = 4;
+    a.m_bFront = 1;
+    a.m_bTransparent = 1;
+    a.m_cMarkMode = 2;
+    a.m_sMark = 5;
+    a.m_cBlockType = 2;
+    a.m_cIneffectFaction = 3;
+    a.m_cAction = 4;
+    a.m_nActionX = 77;
+    a.m_cItemSrc = INHERIT_STAGE;
+    a.m_sItemIndex = 6;
+    a.m_bSummonLock = 1;
+    a.m_cInheritSrc = INHERIT_COMMON;
+    a.m_sInheritIndex = 2;
+    a.m_strName = "a name too long to be kept inside the string";
+    a.m_cCondType = 1;
+    a.m_bCondLatch = 1;
+    a.m_sX = 8;
+    a.m_sY = 9;
+    a.m_bbInherit.assign(cFlagList::kInline + 3, 1);
+    a.m_vCond.resize(2);
+    cEdBlock b;
+    b.m_strName = "b";
+    cEdBlock wasA(a), wasB(b);
+    swap(a, b);
+    for (auto [pNow, pWas] : {std::pair{&a, &wasB}, std::pair{&b, &wasA}})
+    {
+        EXPECT_TRUE(cRecord::Compare(*pNow, *pWas));
+        EXPECT_EQ(pNow->m_strName, pWas->m_strName);
+        EXPECT_EQ(pNow->m_sX, pWas->m_sX);
+        EXPECT_EQ(pNow->m_sY, pWas->m_sY);
+        EXPECT_EQ(pNow->m_bbInherit, pWas->m_bbInherit);
+        EXPECT_EQ(pNow->m_vCond.size(), pWas->m_vCond.size());
+    }
+}
+
+// Characters and items swap the same way, their own lists with them.
+TEST_F(PaletteEntryTest, SwappedCharactersAndItemsExchangeEveryMember)
+{
+    cEdChara chara = Occupied<cEdChara>(12, "a character name too long to be kept inside");
+    chara.m_nHp = 40;
+    chara.m_sOffsetY = -3;
+    chara.m_bbInherit.assign(cFlagList::kInline + 1, 1);
+    chara.m_vFlow.resize(2);
+    cEdChara otherChara = Occupied<cEdChara>(5, "b");
+    cEdChara wasChara(chara), wasOtherChara(otherChara);
+    swap(chara, otherChara);
+    EXPECT_TRUE(cRecord::Compare(chara, wasOtherChara));
+    EXPECT_TRUE(cRecord::Compare(otherChara, wasChara));
+    EXPECT_TRUE(chara == wasOtherChara);
+    EXPECT_TRUE(otherChara == wasChara);
+    EXPECT_EQ(otherChara.m_vFlow.size(), 2u);
+
+    cEdItem item = Occupied<cEdItem>(4, "item");
+    item.m_sOffsetX = 7;
+    item.m_vCmd.resize(3);
+    cEdItem otherItem;
+    cEdItem wasItem(item), wasOtherItem(otherItem);
+    swap(item, otherItem);
+    EXPECT_TRUE(cRecord::Compare(item, wasOtherItem));
+    EXPECT_TRUE(cRecord::Compare(otherItem, wasItem));
+    EXPECT_TRUE(otherItem == wasItem);
+    EXPECT_EQ(otherItem.m_vCmd.size(), 3u);
+    EXPECT_TRUE(item.m_vCmd.empty());
 }
 
 TEST_F(PaletteEntryTest, DefaultInheritance)

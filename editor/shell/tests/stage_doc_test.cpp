@@ -9,6 +9,7 @@
 #include <testhost.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -188,6 +189,62 @@ TEST_F(StageDocTest, StepsMoveStorageAndNeverReallocateCells)
     EXPECT_EQ(cells, after);
     for (const auto& layer : g_StageDoc.m_vUndoBlocks)
         EXPECT_EQ(layer.size(), static_cast<size_t>(8 * 3));
+}
+
+// Steps exchange cells with the live layers: an occupied cell comes back with every member, lists
+// and name included, and an empty one empties only the graphic of the live cell, whose other members
+// stay, however often the same cells go back and forth.
+TEST_F(StageDocTest, StepsCarryWholeCellsAndEmptyOnlyTheGraphic)
+{
+    cEdChara& chara = g_Stage.m_vChara[Cell()];
+    cEdBlock& block = g_Stage.m_vBlock[Cell()];
+    cEdItem& item = g_Stage.m_vItem[Cell()];
+    chara.m_sGraphic = 4;
+    chara.m_nHp = 10;
+    chara.m_strName = "guard";
+    chara.m_vFlow.resize(2);
+    item.m_sGraphic = 6;
+    item.m_strName = "key";
+    item.m_vCmd.resize(1);
+    PushUndo(LAYER_ALL);
+    // The edit: the character emptied (its other members left), a block placed, the item renamed.
+    chara.m_sGraphic = 0;
+    chara.m_nHp = 20;
+    block.m_sGraphic = 5;
+    block.m_strName = "stone";
+    item.m_strName = "lock";
+    item.m_vCmd.clear();
+    struct cExpected
+    {
+        short m_sChara;
+        int m_nHp;
+        size_t m_nFlows;
+        short m_sBlock;
+        const char* m_pszItem;
+        size_t m_nCmds;
+    };
+    const cExpected undone{4, 10, 2, 0, "key", 1};
+    // The redo entry's character was empty: it clears the graphic only, the restored members stay.
+    const cExpected redone{0, 10, 2, 5, "lock", 0};
+    const cExpected steps[] = {undone, redone, undone, redone};
+    for (size_t n = 0; n < std::size(steps); ++n)
+    {
+        SCOPED_TRACE(n);
+        if (n % 2 == 0)
+            Undo();
+        else
+            Redo();
+        const cExpected& e = steps[n];
+        EXPECT_EQ(chara.m_sGraphic, e.m_sChara);
+        EXPECT_EQ(chara.m_nHp, e.m_nHp);
+        EXPECT_EQ(chara.m_strName, "guard");
+        EXPECT_EQ(chara.m_vFlow.size(), e.m_nFlows);
+        EXPECT_EQ(block.m_sGraphic, e.m_sBlock);
+        EXPECT_EQ(block.m_strName, "stone") << "an emptied block keeps its name";
+        EXPECT_EQ(item.m_sGraphic, 6);
+        EXPECT_EQ(item.m_strName, e.m_pszItem);
+        EXPECT_EQ(item.m_vCmd.size(), e.m_nCmds);
+    }
 }
 
 TEST_F(StageDocTest, TestPlayPushesNothingAndUndoFillsNoRedo)

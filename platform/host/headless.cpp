@@ -422,19 +422,27 @@ void Shot(const cStep& step)
 {
     if (step.m_vArgs.size() != 2)
         ScriptFailed(step, "needs a window and a file");
-    HWND h = WaitForTarget(step, step.m_vArgs[0], 5000);
-    HWND hTop = h ? GetAncestor(h, GA_ROOT) : nullptr;
+    // A window that has just appeared may not have painted yet, and one that a program builds again
+    // (the stage editor window after a stage opened) is another window by then: the target is
+    // looked for again until it has pixels.
+    HWND h = nullptr, hTop = nullptr;
     std::vector<DWORD> pixels;
     LONG w = 0, hh = 0;
     RECT rc{};
-    // A window that has just appeared may not have painted yet: its pixels are waited for.
-    bool bPixels = hTop && CopyWindowPixels(hTop, pixels, &w, &hh, false);
-    for (int nWait = 0; hTop && !bPixels && nWait < 250; ++nWait)
+    bool bPixels = false;
+    for (int nWait = 0; !bPixels && nWait < 250; ++nWait)
     {
-        Sleep(20);
-        bPixels = CopyWindowPixels(hTop, pixels, &w, &hh, false);
+        if (nWait)
+            Sleep(20);
+        h = WaitForTarget(step, step.m_vArgs[0], nWait ? 20 : 5000);
+        hTop = h ? GetAncestor(h, GA_ROOT) : nullptr;
+        // The pixels are read on the window's thread, which paints them.
+        bPixels = false;
+        if (hTop)
+            RunOnWindowThread(hTop, [&] { bPixels = CopyWindowPixels(hTop, pixels, &w, &hh, false); });
+        bPixels = bPixels && GetClientRect(h, &rc);
     }
-    if (!bPixels || !GetClientRect(h, &rc))
+    if (!bPixels)
         ScriptFailed(step, "found no pixels");
     // A control: its client area inside its top-level window's store.
     POINT origin{0, 0}, top{0, 0};

@@ -136,8 +136,25 @@ void EnsureWindowManager()
                    });
 }
 
+namespace
+{
+// A message of the system's reserved range that Windows does not use, with a word of its own.
+constexpr UINT kRunOnThreadMessage = 0x03FE;
+constexpr WPARAM kRunOnThreadWord = 0x4D475255;
+} // namespace
+
+bool RunOnWindowThread(HWND hWnd, const std::function<void()>& fn)
+{
+    return SendInternal(hWnd, kRunOnThreadMessage, kRunOnThreadWord, reinterpret_cast<LPARAM>(&fn)) == 1;
+}
+
 LRESULT CallProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
+    if (uMsg == kRunOnThreadMessage && wParam == kRunOnThreadWord)
+    {
+        (*reinterpret_cast<const std::function<void()>*>(lParam))();
+        return 1;
+    }
     WNDPROC proc;
     {
         cWmGuard guard(WmLock());

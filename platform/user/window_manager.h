@@ -8,6 +8,7 @@
 
 #include "kernel/message_queue.h"
 
+#include <functional>
 #include <imm.h>
 #include <windows.h>
 
@@ -222,6 +223,9 @@ HWND DesktopHandle();
 // Window procedures run through these (no lock held). CallProc runs on the calling thread.
 LRESULT CallProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 LRESULT SendInternal(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+// Runs fn on the window's own thread, as a message sent to it that no window procedure sees: for
+// a reader of what that thread paints. False when the window is gone.
+bool RunOnWindowThread(HWND hWnd, const std::function<void()>& fn);
 
 // Geometry, under WmLock. Points in screen coordinates.
 cWindow* TopLevelOf(cWindow* pWnd);

@@ -47,8 +47,19 @@ std::string ReadFileBytes(const char* pszPath);
 // Removes a file of a Windows path; no matter whether it was there.
 void RemoveInputFile(const char* pszPath);
 
+// Whether a record read back equals the one written, by the record rule (cRecord::Compare). That
+// rule compares doubles as floating-point numbers, so a NaN, which a file may hold and which is
+// written back bit for bit, equals nothing, not even itself: two records that are both unequal to
+// themselves are left to the byte comparison of their writes, which every round trip makes.
+template <class T> bool SameRecord(T& a, T& b)
+{
+    if (cRecord::Compare(a, b) == 1)
+        return true;
+    return cRecord::Compare(a, a) == 0 && cRecord::Compare(b, b) == 0;
+}
+
 // The round trip of a record file read whole: written with its writer, read again with its reader
-// into a fresh record, that record equals the first (cRecord::Compare), and written again it gives
+// into a fresh record, that record equals the first (SameRecord), and written again it gives
 // the same bytes. Write(record, path) returns nonzero on success; Read(record, path) nonzero when the
 // file was read whole.
 template <class T, class WriteFn, class ReadFn> void CheckRoundTrip(T& record, WriteFn write, ReadFn read)
@@ -59,7 +70,7 @@ template <class T, class WriteFn, class ReadFn> void CheckRoundTrip(T& record, W
     const std::string strFirst = ReadFileBytes(kFirst);
     T again;
     FuzzCheck(read(again, kFirst) != 0, "round trip: the written record does not read whole");
-    FuzzCheck(cRecord::Compare(record, again) == 1, "round trip: the record read back differs");
+    FuzzCheck(SameRecord(record, again), "round trip: the record read back differs");
     FuzzCheck(write(again, kSecond) != 0, "round trip: the record read back cannot be written");
     FuzzCheck(ReadFileBytes(kSecond) == strFirst,
               "round trip: writing the record read back changes its bytes");
@@ -79,7 +90,7 @@ template <class T> void CheckListRoundTrip(cVector<T>& list)
               "round trip: the written list does not read whole");
     FuzzCheck(again.Count() == list.Count(), "round trip: the list read back has another length");
     for (int i = 0; i < list.Count() && i < again.Count(); ++i)
-        FuzzCheck(cRecord::Compare(list[static_cast<size_t>(i)], again[static_cast<size_t>(i)]) == 1,
+        FuzzCheck(SameRecord(list[static_cast<size_t>(i)], again[static_cast<size_t>(i)]),
                   "round trip: an element read back differs");
     FuzzCheck(SaveRecordListFile(again, kSecond) != 0, "round trip: the list read back cannot be written");
     FuzzCheck(ReadFileBytes(kSecond) == strFirst, "round trip: writing the list read back changes its bytes");

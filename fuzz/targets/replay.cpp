@@ -27,9 +27,8 @@ FUZZ_TARGET(replay)
         cSaveRecord progressAgain;
         FuzzCheck(LoadReplayFile(again, kFirst, stage, progressAgain) != 0,
                   "round trip: a saved replay does not load");
-        FuzzCheck(cRecord::Compare(replay, again) == 1, "round trip: the replay read back differs");
-        FuzzCheck(cRecord::Compare(progress, progressAgain) == 1,
-                  "round trip: the progress read back differs");
+        FuzzCheck(SameRecord(replay, again), "round trip: the replay read back differs");
+        FuzzCheck(SameRecord(progress, progressAgain), "round trip: the progress read back differs");
         FuzzCheck(SaveReplayFile(again, kSecond, stage, progressAgain) != 0,
                   "round trip: a replay read back cannot be saved");
         FuzzCheck(ReadFileBytes(kFirst) == ReadFileBytes(kSecond),

@@ -28,7 +28,7 @@ FUZZ_TARGET(stage_file)
         auto spAgain = std::make_unique<cStage>();
         FuzzCheck(spAgain->LoadThreaded("roundtrip_1.vexa_779", 0, nullptr) != 0,
                   "round trip: a saved stage does not load");
-        FuzzCheck(cRecord::Compare(*spStage, *spAgain) == 1, "round trip: the stage read back differs");
+        FuzzCheck(SameRecord(*spStage, *spAgain), "round trip: the stage read back differs");
         FuzzCheck(spAgain->Save("roundtrip_2.vexa_779") != 0,
                   "round trip: a stage read back cannot be saved");
         FuzzCheck(ReadFileBytes("roundtrip_1.vexa_779") == ReadFileBytes("roundtrip_2.vexa_779"),

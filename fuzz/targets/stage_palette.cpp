@@ -12,7 +12,7 @@ template <class T> bool SameList(cVector<T>& a, cVector<T>& b)
     if (a.Count() != b.Count())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (cRecord::Compare(a[i], b[i]) != 1)
+        if (!SameRecord(a[i], b[i]))
             return false;
     return true;
 }

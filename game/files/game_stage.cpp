@@ -60,12 +60,18 @@ template <class T, class A> void WritePlaced(cVector<T, A>& list, FILE* fp)
 // Plain default entries: the game has no project default entries to copy.
 template <class T> void GrowPalette(cVector<T>& palette)
 {
+    const bool bWasEmpty = palette.empty();
     while (palette.size() < 2)
     {
         T entry;
         entry.Clear();
         palette.push_back(entry);
     }
+    // Entry 0 is the kind's default entry after every read. A palette grown from nothing here gets
+    // it too, or a stage saved with that palette (a replay's stage part) would read back as another
+    // stage and save to other bytes.
+    if (bWasEmpty)
+        ResetFirstEntry(palette);
 }
 
 void ClampScrollLimits(cStage& stage)

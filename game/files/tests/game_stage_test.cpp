@@ -165,7 +165,12 @@ TEST_F(GameStageTest, ValidationClampsRangesAndMusicAndGrowsPalettes)
         EXPECT_EQ(stage.m_vCharaPalette[0].m_strName, "一");
         EXPECT_TRUE(stage.m_vCharaPalette[1].IsEmpty());
         EXPECT_EQ(stage.m_vBlockPalette.size(), 2u);
-        EXPECT_EQ(stage.m_vItemPalette.size(), 2u);
+        ASSERT_EQ(stage.m_vItemPalette.size(), 2u);
+        // A palette grown from nothing has the default entry 0 that a read would give it.
+        cEdItem defaultItem;
+        defaultItem.SetDefault();
+        EXPECT_EQ(cRecord::Compare(stage.m_vItemPalette[0], defaultItem), 1);
+        EXPECT_TRUE(stage.m_vItemPalette[1].IsEmpty());
         // The loaded stage's speed values are refreshed, not the validated stage's.
         EXPECT_EQ(stage.m_nSubSteps, 0);
         EXPECT_EQ(loaded.m_nSubSteps, 3);

@@ -16,6 +16,7 @@
 #include "project/prj_option.h"
 #include "project/project_paths.h"
 #include "project/stage.h"
+#include "project/stage_file.h"
 
 #include <memory>
 #include <new>
@@ -55,6 +56,22 @@ void CopyCommonList(cVector<T>& vStage, const cVector<T>& vCommon, int nKind, F 
         pfnSetInherit(vStage[i], nKind, nSource, static_cast<short>(i), bbFlags, context);
 }
 
+// The newest file of the template's name, read whole: a file that ends early (no end mark, or a read
+// that ran out) is no template.
+bool LoadTemplate(cStage& stage, const std::string& strTemplate)
+{
+    std::string strFound;
+    if (!FindLatestNumberedStr(strFound, strTemplate, "vexa") || !HasStageEndMark(strFound.c_str()))
+        return false;
+    FILE* fp = OpenRecordFile(strFound.c_str());
+    if (!fp)
+        return false;
+    stage.Read(fp);
+    const bool bDamaged = IsRecordFileDamaged(fp);
+    CloseRecordFile(fp);
+    return !bDamaged;
+}
+
 } // namespace
 
 int BuildNewStage(cStage& stage, std::string& strError)
@@ -66,7 +83,7 @@ int BuildNewStage(cStage& stage, std::string& strError)
     const std::string& strTemplate = g_EditConfig.m_strNewStageTemplate;
     if (!strTemplate.empty())
     {
-        if (!stage.LoadLatest(strTemplate.c_str(), "vexa"))
+        if (!LoadTemplate(stage, strTemplate))
         {
             FormatString(strError, "ステージファイル %s が見つかりません！", strTemplate.c_str());
             return 0;

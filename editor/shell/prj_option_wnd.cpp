@@ -100,8 +100,8 @@ bool CheckInheritIds(const int* pIds)
         return true;
     ErrorBox("継承データの数が一致しません！(バグかデータファイルが破損しているかどちらか)");
     WriteReport("継承データの数が一致しません！");
-    if (HWND hMain = GetMainWindow())
-        DestroyWindow(hMain);
+    // The editor's closer destroys the main window at once, which ends the program.
+    RequestMainWindowClose();
     return false;
 }
 

@@ -381,4 +381,43 @@ TEST_F(NewStageDlg, ThePaletteFileControlsFollowTheSource)
     ExpectOpenStageKept("closed");
 }
 
+TEST_F(NewStageDlg, BrowsingPutsTheRelativePathIntoTheEditAndOkIntoTheSettings)
+{
+    WriteStage("data\\vexa\\Tmpl.vexa_500", "newest version", 3);
+    g_EditConfig.m_strNewStageTemplate = "data\\vexa\\Default.vexa_***";
+    g_EditConfig.m_nNewStagePalette = NEWPAL_TEMPLATE;
+    std::string strShown;
+    auto Browse = [&](bool bOk)
+    {
+        return std::vector<std::function<void()>>{
+            [] {},
+            [] { PlatformTest_Click(Item(IDC_NEW_TEMPLATE_BROWSE), 3, 3, VK_LBUTTON); },
+            [] { PlatformTest_CompositionResult("Tmpl.vexa_500"); },
+            [] { PlatformTest_TypeKey(VK_RETURN); },
+            [&]
+            {
+                char buf[300] = "";
+                GetWindowTextA(Item(IDC_NEW_TEMPLATE), buf, sizeof buf);
+                strShown = buf;
+            },
+            [bOk] { PlatformTest_Click(Item(bOk ? IDC_OK : 1001), 3, 3, VK_LBUTTON); },
+            [] { EndDialog(GetActiveWindow(), IDYES); },
+        };
+    };
+    {
+        cScript script(Browse(false));
+        EXPECT_EQ(RunNewStageDlg(m_pHolder, nullptr, &m_Registry), 0);
+    }
+    EXPECT_EQ(strShown, ".\\data\\vexa\\Tmpl.vexa_500");
+    EXPECT_EQ(g_EditConfig.m_strNewStageTemplate, "data\\vexa\\Default.vexa_***")
+        << "Cancel forgets the choice";
+    ExpectOpenStageKept("cancelled");
+    {
+        cScript script(Browse(true));
+        EXPECT_EQ(RunNewStageDlg(m_pHolder, nullptr, &m_Registry), 1);
+    }
+    EXPECT_EQ(g_EditConfig.m_strNewStageTemplate, ".\\data\\vexa\\Tmpl.vexa_500");
+    EXPECT_EQ(g_Stage.m_strName, "newest version");
+}
+
 } // namespace

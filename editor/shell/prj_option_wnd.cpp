@@ -344,17 +344,19 @@ void cPrjOptionWnd::Apply()
 
 void OpenPrjOptionWnd(cPropSheet*& pHolder, cDlg* pParent, cWindowList* pRegistry)
 {
-    if (pRegistry)
-    {
-        pRegistry->ShowAll(false);
-        pRegistry->EnableAll(false);
-    }
+    // A sheet still open goes first: its closing page brings the windows back, which the new
+    // sheet hides again.
     if (pHolder)
     {
         cPropSheet* pOld = pHolder;
         pHolder = nullptr;
         pOld->DestroySheetWindow();
         delete pOld;
+    }
+    if (pRegistry)
+    {
+        pRegistry->ShowAll(false);
+        pRegistry->EnableAll(false);
     }
     auto* pSheet = new (std::nothrow) cPrjOptionWnd(1, pParent, pRegistry, &pHolder);
     if (!pSheet)

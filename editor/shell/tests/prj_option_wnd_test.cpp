@@ -275,6 +275,21 @@ TEST_F(PrjOptionWnd, CancelCopiesAndWritesNothingAndBringsTheWindowsBack)
     EXPECT_TRUE(IsWindowEnabled(m_pEditor->m_hWnd));
 }
 
+TEST_F(PrjOptionWnd, OpeningAgainReplacesTheSheetAndKeepsTheWindowsHidden)
+{
+    Open();
+    const HWND hFirst = Sheet();
+    Open();
+    EXPECT_FALSE(IsWindow(hFirst));
+    EXPECT_TRUE(IsWindow(Sheet()));
+    EXPECT_EQ(g_nAfterCalls, 1) << "the first sheet's general page closed";
+    EXPECT_FALSE(IsWindowVisible(m_pEditor->m_hWnd));
+    EXPECT_FALSE(IsWindowEnabled(m_pEditor->m_hWnd));
+    Click(GetDlgItem(Sheet(), IDCANCEL));
+    EXPECT_EQ(m_pSheet, nullptr);
+    EXPECT_TRUE(IsWindowVisible(m_pEditor->m_hWnd));
+}
+
 TEST_F(PrjOptionWnd, DefaultEntryButtonsOnlyReportWhileTheirWindowsAreMissing)
 {
     ASSERT_EQ(SetReportFile("Report_Test.txt"), 1);

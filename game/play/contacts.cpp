@@ -100,9 +100,11 @@ int ShotsAgainstCharas(cGameScene& scene, cList<cShotObj*>& shotList, cList<cCha
     for (auto shotIt = shotList.begin(); shotIt != shotList.end();)
     {
         cShotObj& shot = **shotIt;
-        ++shotIt;
         if (shot.m_bSpent || OffScreenBlocks(shot))
+        {
+            ++shotIt;
             continue;
+        }
         bool bRemove = false;
         const bool bEffective = IsEffective(shot);
         for (cChara* pChara : charaList)
@@ -145,6 +147,8 @@ int ShotsAgainstCharas(cGameScene& scene, cList<cShotObj*>& shotList, cList<cCha
             // The item a shot carries is given through the item commands, which land with the
             // command set.
         }
+        // Stepped only now: a shot that a death's flow fired meanwhile is met in this walk too.
+        ++shotIt;
         if (bRemove)
             EraseShot(scene.m_Shots, &shot);
     }

@@ -3,7 +3,9 @@
 // that ends the pass.
 #include "game/files/globals.h"
 #include "game/flow/conditions.h"
+#include "game/flow/flow_runtime.h"
 #include "game/play/tests/support/contact_fixture.h"
+#include "project/command.h"
 #include "project/cond.h"
 #include "project/flow.h"
 #include "project/stage.h"
@@ -453,6 +455,94 @@ TEST_F(Contacts, ANewCharacterInAnOldOnesStorageIsHitAgain)
     EXPECT_EQ(Scene().ProcessContacts(), 0);
     EXPECT_EQ(fresh.m_nHP, 40);
     EXPECT_EQ(sword.m_HitList, (cList<int32_t>{nOldId, fresh.m_nId}));
+}
+
+// A death during the pass whose flow summons a character into the front of a list being walked and
+// fires a shot into the shot list being walked: neither walk loses its place, the new shot is met
+// later in the same pass, and the new character is met from the next pass on.
+class ContactsWithCommands : public cContactTest
+{
+protected:
+    void SetUp() override
+    {
+        cContactTest::SetUp();
+        m_SavedWait = CharaCmdExecTable[CMD_WAIT];
+        CharaCmdExecTable[CMD_WAIT] = &SummonAndFire;
+        s_pTest = this;
+    }
+    void TearDown() override
+    {
+        CharaCmdExecTable[CMD_WAIT] = m_SavedWait;
+        s_pTest = nullptr;
+        cContactTest::TearDown();
+    }
+
+    static int SummonAndFire(cChara* pChara, cCmdInst*)
+    {
+        ContactsWithCommands& test = *s_pTest;
+        cStageChara built;
+        playtest::cCharaSpec spec;
+        spec.m_nColumn = 10;
+        spec.m_nRow = test.m_Spec.m_nHeight - 2;
+        spec.m_nFaction = 2;
+        test.PlaceOnCell(built, spec);
+        built.m_Entry.m_nHp = built.m_nHP = 100;
+        built.m_bOnScreen = 1;
+        SyncBoxes(built);
+        g_StageCharas.push_back(built);
+        s_pSummoned = &g_StageCharas.back();
+        GameScene().m_FactionCharas.At(2).push_front(s_pSummoned);
+        test.ShotAt(*s_pTarget, pChara->m_pOwner);
+        return 0;
+    }
+
+    static ContactsWithCommands* s_pTest;
+    static cStageChara* s_pSummoned;
+    static cStageChara* s_pTarget;
+    CharaCmdExec m_SavedWait = nullptr;
+};
+
+ContactsWithCommands* ContactsWithCommands::s_pTest = nullptr;
+cStageChara* ContactsWithCommands::s_pSummoned = nullptr;
+cStageChara* ContactsWithCommands::s_pTarget = nullptr;
+
+TEST_F(ContactsWithCommands, ADeathThatSummonsAndFiresDuringThePass)
+{
+    cStageChara& owner = Chara(1, 1);
+    cStageChara& victim = Chara(10, 2, 5);
+    cStageChara& bystander = Chara(20, 2);
+    victim.m_pOwner = &owner;
+    owner.m_BackLinks.push_back({&victim, kLinkOwner});
+    cEdFlow death;
+    death.m_cTrigger = FLOWTRIGGER_DIED;
+    death.m_vCond.clear();
+    death.m_vKeyCond.clear();
+    death.m_bTimingTarget = 0;
+    cEdCmd cmd;
+    cmd.m_cFamily = 0;
+    cmd.m_cType = CMD_WAIT;
+    cmd.m_vnParam.assign(cmd.GetParamCount(), 0);
+    cmd.m_sTime = 1;
+    cmd.m_sTimeClone = 0;
+    death.m_vCmd.assign(1, cmd);
+    victim.m_Entry.m_vFlow.assign(1, death);
+    victim.SetFlows(victim.m_Entry.m_vFlow, 0, 0);
+    s_pTarget = &bystander;
+    s_pSummoned = nullptr;
+    cShotObj& shot = ShotAt(victim, &owner);
+    shot.m_Shot.m_bPierceChara = 1;
+
+    EXPECT_EQ(Scene().ProcessContacts(), 0);
+    EXPECT_EQ(victim.m_bDead, 1);
+    ASSERT_NE(s_pSummoned, nullptr);
+    EXPECT_EQ(Scene().m_FactionCharas.At(2).front(), s_pSummoned);
+    EXPECT_EQ(bystander.m_nHP, 90) << "the new shot was met in the same pass";
+    EXPECT_EQ(s_pSummoned->m_nHP, 100) << "summoned behind the walk";
+    EXPECT_EQ(Scene().m_Shots.size(), 1u) << "the new shot stopped at the bystander";
+
+    s_pSummoned->CountDownImmunity();
+    EXPECT_EQ(Scene().ProcessContacts(), 0);
+    EXPECT_EQ(s_pSummoned->m_nHP, 90);
 }
 
 } // namespace

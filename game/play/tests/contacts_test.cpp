@@ -347,6 +347,35 @@ TEST_F(Contacts, AShotThatKillsThePlayerEndsThePassAtOnce)
     EXPECT_TRUE(TakeSounds().empty()) << "no sound for the player's death here";
 }
 
+TEST_F(Contacts, BodyAttacksThatKill)
+{
+    // An enemy killed by a body attack dies; the survivor of the pair gains its immunity.
+    cStageChara& weak = Chara(10, 2, 5);
+    cStageChara& strong = Chara(10, 3);
+    weak.m_Entry.m_nBodyAttack = 10;
+    strong.m_Entry.m_nBodyAttack = 10;
+    EXPECT_EQ(Scene().ProcessContacts(), 0);
+    EXPECT_EQ(weak.m_bDead, 1);
+    EXPECT_EQ(strong.m_nHP, 90);
+    EXPECT_EQ(strong.IsImmuneTo(weak), 1);
+    EXPECT_EQ(TakeSounds(), (std::vector<int>{kHitSound, kKillSound}));
+
+    // The player killed by a body attack ends the pass: the later pair waits.
+    MakeStage(playtest::cStageSpec());
+    cPlayerChara& player = Player(10, 0, 5);
+    cStageChara& enemy = Chara(10, 1);
+    cStageChara& a = Chara(20, 2);
+    cStageChara& b = Chara(20, 3);
+    for (cChara* p : {static_cast<cChara*>(&enemy), static_cast<cChara*>(&a), static_cast<cChara*>(&b)})
+        p->m_Entry.m_nBodyAttack = 10;
+    EXPECT_EQ(Scene().ProcessContacts(), 2);
+    EXPECT_EQ(player.m_nHP, 0);
+    EXPECT_EQ(enemy.m_nHP, 100);
+    EXPECT_EQ(a.m_nHP, 100);
+    EXPECT_EQ(b.m_nHP, 100);
+    EXPECT_EQ(TakeSounds(), std::vector<int>{kHitSound});
+}
+
 TEST_F(Contacts, AKilledEnemyDiesAndThePassGoesOn)
 {
     cStageChara& owner = Chara(1, 1);

@@ -95,6 +95,19 @@ public:
     // second call does nothing.
     void Unlink();
 
+    // Damage, death and the grace after a hit (attackers are told apart by their stage-unique
+    // number). The takes return 1 when the hit brought HP to 0; Die returns 1 when the death ended
+    // the stage, the character then staying linked and alive until the stage ends.
+    void AddImmunity(const cChara& attacker);
+    void CountDownImmunity();
+    int IsHitImmune() const;
+    int IsImmuneTo(const cChara& attacker) const;
+    int TakeBodyHit(const cChara& attacker);
+    int TakeShotHit(const cShotObj& shot);
+    void ReportBodyHit(cChara& attacker);
+    void ReportShotHit(const cShotObj& shot);
+    int Die();
+
     // Binds every flow instance to the character's own flow records (index, record, key conditions
     // and commands of record i).
     void RelinkFlows();

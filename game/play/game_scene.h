@@ -63,6 +63,13 @@ public:
     // from then on, by the flow's setting).
     bool CheckFlowConds(cFlowInst& flow, cChara& chara);
 
+    // The contact pass of a sub-step: shots against characters, characters against characters,
+    // shots against shots. 0 go on, 1 stage clear, 2 the player's death.
+    int ProcessContacts();
+    // 2 for a player-controlled character (its death is the play frame's); else the death's result,
+    // 0 for a character already dead.
+    int KillChara(cChara& chara);
+
     int32_t m_nState;    // -1..7; -1: Init has to run
     int32_t m_nSubState; // 0 on the first frame of a state, then 1
     StateProc m_aStateProc[kSceneStateCount];

@@ -1,0 +1,321 @@
+// The contact pass of a sub-step: shots against characters, characters against characters, shots
+// against shots, and the kill that every contact death goes through.
+//
+// The pass walks lists that change under it: shots go out of play as they hit, and a death's flows
+// may fire shots and summon characters. The faction lists are linked lists of stable addresses, so
+// a walk stays valid as long as it steps past a node before erasing it.
+#include "game/files/globals.h"
+#include "game/flow/targets.h"
+#include "game/play/chara.h"
+#include "game/play/game_scene.h"
+#include "game/play/shot_obj.h"
+#include "game/play/system_sound.h"
+#include "game/records/runtime_utils.h"
+#include "project/flow.h"
+#include "project/stage.h"
+#include "project/system_data.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int kSoundHit = 7;
+constexpr int kSoundKill = 9;
+constexpr int kInvinciblePassShots = 2;
+
+bool OffScreenBlocks(const cGameObj& obj)
+{
+    return g_LoadedStage.m_nNoDamageOffScreen != 0 && !obj.m_bOnScreen;
+}
+
+bool InHitList(const cShotObj& shot, int nId)
+{
+    return std::find(shot.m_HitList.begin(), shot.m_HitList.end(), nId) != shot.m_HitList.end();
+}
+
+// A shot that can change anything: power, impact or an item to give.
+bool IsEffective(const cShotObj& shot)
+{
+    return shot.m_Shot.m_nPower != 0 || shot.m_Shot.m_cImpact != 0 ||
+           shot.m_Shot.m_cItemPalette != ITEMSOURCE_NONE;
+}
+
+bool IsBlockChara(const cChara& chara)
+{
+    return chara.m_Entry.m_cBlock != 0;
+}
+
+bool HasBodyAttack(const cChara& chara)
+{
+    return chara.m_Entry.m_nBodyAttack != 0 || chara.m_Entry.m_cBodyImpact != 0;
+}
+
+bool BlockBoxesOverlap(const cGameObj& a, const cGameObj& b)
+{
+    return a.m_dX <= b.m_dRight && b.m_dX <= a.m_dRight && a.m_dY <= b.m_dBottom && b.m_dY <= a.m_dBottom;
+}
+
+// The shot goes out of play: out of its faction list and out of the scene's list, which destroys it.
+void EraseShot(cShotList& shots, cShotObj* pShot)
+{
+    for (auto it = shots.begin(); it != shots.end(); ++it)
+    {
+        if (&*it == pShot)
+        {
+            RemoveShot(shots, it);
+            return;
+        }
+    }
+}
+
+// P meets R: P's trigger 4, naming R, or the summoner of an attack R, who hears of the hit too.
+void ReportTouch(cChara& p, cChara& r)
+{
+    if (r.m_bReportToOwner && r.m_pOwner)
+    {
+        cChara& owner = *r.m_pOwner;
+        p.ScanFlows(FLOWTRIGGER_HIT_CHARA, &owner, 0);
+        owner.ScanFlows(FLOWTRIGGER_ATTACK_HIT, &p, r.m_byReportKey);
+    }
+    else
+        p.ScanFlows(FLOWTRIGGER_HIT_CHARA, &r, 0);
+}
+} // namespace
+
+int cGameScene::KillChara(cChara& chara)
+{
+    if (chara.m_nControl == 0)
+        return 2;
+    if (chara.m_bDead)
+        return 0;
+    return chara.Die();
+}
+
+namespace
+{
+// Characters against one shot list and one character list. 0 to go on, else the pass's result.
+int ShotsAgainstCharas(cGameScene& scene, cList<cShotObj*>& shotList, cList<cChara*>& charaList)
+{
+    const bool bOldNoEffectPass = g_SystemData.m_nCompat759Shot != 0;
+    for (auto shotIt = shotList.begin(); shotIt != shotList.end();)
+    {
+        cShotObj& shot = **shotIt;
+        if (shot.m_bSpent || OffScreenBlocks(shot))
+        {
+            ++shotIt;
+            continue;
+        }
+        bool bRemove = false;
+        const bool bEffective = IsEffective(shot);
+        for (cChara* pChara : charaList)
+        {
+            cChara& chara = *pChara;
+            if (OffScreenBlocks(chara) || !chara.m_bActive || chara.m_bDead ||
+                chara.m_Entry.m_cInvincible == kInvinciblePassShots)
+                continue;
+            if (!shot.m_DamageBox.Overlaps(chara.m_ShotBox) || InHitList(shot, chara.m_nId))
+                continue;
+            if (bEffective && chara.m_nHitImmune > 0)
+                continue;
+            chara.ScanFlows(FLOWTRIGGER_HIT_SHOT, shot.m_pOwner, 0);
+            if (shot.m_pOwner && shot.m_bAttack)
+                shot.m_pOwner->ScanFlows(FLOWTRIGGER_ATTACK_HIT, &chara, shot.m_byFlowId);
+            if (!bEffective && bOldNoEffectPass)
+                continue;
+            const int bKilled = chara.TakeShotHit(shot);
+            chara.ReportShotHit(shot);
+            if (bKilled)
+            {
+                if (chara.m_nControl != 0)
+                    PlaySystemSound(kSoundKill);
+                const int r = scene.KillChara(chara);
+                if (r == 1 || r == 2)
+                    return r;
+            }
+            else
+            {
+                PlaySystemSound(kSoundHit);
+                if (bEffective)
+                    StartDamageInvincibility(chara);
+            }
+            const bool bPierces =
+                IsBlockChara(chara) ? shot.m_Shot.m_bPierceBlockChara != 0 : shot.m_Shot.m_bPierceChara != 0;
+            if (!shot.m_bShot || bPierces)
+                shot.m_HitList.push_back(chara.m_nId);
+            else
+                bRemove = true;
+            // The item a shot carries is given through the item commands, which land with the
+            // command set.
+        }
+        // Stepped only now: a shot that a death's flow fired meanwhile is met in this walk too.
+        ++shotIt;
+        if (bRemove)
+            EraseShot(scene.m_Shots, &shot);
+    }
+    return 0;
+}
+
+int CharasAgainstCharas(cGameScene& scene, cList<cChara*>& listI, cList<cChara*>& listJ)
+{
+    const bool bOldOrder = g_SystemData.m_nCompat759Damage != 0;
+    const auto takesPart = [](const cChara& c)
+    { return c.m_bActive && !c.m_bDead && !IsBlockChara(c) && !OffScreenBlocks(c); };
+    for (cChara* pP : listI)
+    {
+        cChara& p = *pP;
+        for (cChara* pR : listJ)
+        {
+            cChara& r = *pR;
+            // P is looked at again for every R: a death's flows may have changed it.
+            if (!takesPart(p) || !takesPart(r) || !p.m_BodyBox.Overlaps(r.m_BodyBox))
+                continue;
+            const bool bPHit = !p.IsImmuneTo(r);
+            const bool bRHit = !r.IsImmuneTo(p);
+            if (bPHit)
+                ReportTouch(p, r);
+            if (bRHit)
+                ReportTouch(r, p);
+            const bool bPDamaged = bPHit && HasBodyAttack(r);
+            const bool bRDamaged = bRHit && HasBodyAttack(p);
+            int bKilledP = 0;
+            int bKilledR = 0;
+            if (bPDamaged)
+            {
+                bKilledP = p.TakeBodyHit(r);
+                if (bOldOrder)
+                    p.ReportBodyHit(r);
+            }
+            if (bRDamaged)
+            {
+                bKilledR = r.TakeBodyHit(p);
+                if (bOldOrder)
+                    r.ReportBodyHit(p);
+            }
+            if (!bOldOrder)
+            {
+                if (bPDamaged)
+                    p.ReportBodyHit(r);
+                if (bRDamaged)
+                    r.ReportBodyHit(p);
+            }
+            if (bPDamaged || bRDamaged)
+                PlaySystemSound(kSoundHit);
+            const auto settle = [&](cChara& hurt, cChara& attacker, int bKilled)
+            {
+                if (!bKilled)
+                {
+                    hurt.AddImmunity(attacker);
+                    return 0;
+                }
+                if (hurt.m_nControl != 0)
+                    PlaySystemSound(kSoundKill);
+                const int res = scene.KillChara(hurt);
+                return res == 1 || res == 2 ? res : 0;
+            };
+            if (bPDamaged)
+                if (const int res = settle(p, r, bKilledP))
+                    return res;
+            if (bRDamaged)
+                if (const int res = settle(r, p, bKilledR))
+                    return res;
+        }
+    }
+    return 0;
+}
+
+// One shot list against a later one: shots that vanish on shots meet by their strengths.
+void ShotsAgainstShots(cShotList& shots, cList<cShotObj*>& listJ, cList<cShotObj*>& listK)
+{
+    for (auto rIt = listJ.begin(); rIt != listJ.end();)
+    {
+        cShotObj& r = **rIt;
+        ++rIt;
+        bool bRemoveR = false;
+        for (auto sIt = listK.begin(); sIt != listK.end();)
+        {
+            cShotObj& s = **sIt;
+            ++sIt;
+            const bool bRVanishes = r.m_Shot.m_bVanishOnShot != 0;
+            const bool bSVanishes = s.m_Shot.m_bVanishOnShot != 0;
+            if ((!bRVanishes && !bSVanishes) || !BlockBoxesOverlap(r, s))
+                continue;
+            bool bRemoveS = false;
+            if (bRVanishes && bSVanishes)
+            {
+                const int nR = r.m_Shot.m_cVanishValue;
+                const int nS = s.m_Shot.m_cVanishValue;
+                if (nS <= nR)
+                    bRemoveS = true;
+                if (nS >= nR)
+                    bRemoveR = true;
+            }
+            else if (bRVanishes)
+                bRemoveR = true;
+            else
+                bRemoveS = true;
+            if (bRemoveS)
+                EraseShot(shots, &s);
+        }
+        if (bRemoveR)
+            EraseShot(shots, &r);
+    }
+}
+} // namespace
+
+int cGameScene::ProcessContacts()
+{
+    m_bInContacts = 1;
+    const auto finish = [this](int r)
+    {
+        m_bInContacts = 0;
+        return r;
+    };
+
+    bool bShotPhase = g_LoadedStage.m_nShotHitPrecision == 0;
+    if (!bShotPhase)
+    {
+        // Outside the sub-step loop there is no schedule to follow: the shots are checked.
+        const int nIndex = m_nSubStep - 1;
+        bShotPhase =
+            nIndex < 0 || nIndex >= m_ShotCheckSubSteps.Count() || m_ShotCheckSubSteps.At(nIndex) != 0;
+    }
+    if (bShotPhase)
+    {
+        for (int s = 0; s < kFactionCount; ++s)
+        {
+            for (int c = 0; c < kFactionCount; ++c)
+            {
+                if (c == s || m_FactionShots.At(s).empty() || m_FactionCharas.At(c).empty())
+                    continue;
+                if (const int r = ShotsAgainstCharas(*this, m_FactionShots.At(s), m_FactionCharas.At(c)))
+                    return finish(r);
+            }
+        }
+    }
+
+    for (auto it = m_Shots.begin(); it != m_Shots.end();)
+    {
+        if (it->m_bSpent)
+            it = RemoveShot(m_Shots, it);
+        else
+            ++it;
+    }
+
+    for (int i = 0; i < kFactionCount; ++i)
+    {
+        for (int j = i + 1; j < kFactionCount; ++j)
+        {
+            if (m_FactionCharas.At(i).empty() || m_FactionCharas.At(j).empty())
+                continue;
+            if (const int r = CharasAgainstCharas(*this, m_FactionCharas.At(i), m_FactionCharas.At(j)))
+                return finish(r);
+        }
+    }
+
+    for (int j = 0; j < kFactionCount; ++j)
+        for (int k = j + 1; k < kFactionCount; ++k)
+            if (!m_FactionShots.At(j).empty() && !m_FactionShots.At(k).empty())
+                ShotsAgainstShots(m_Shots, m_FactionShots.At(j), m_FactionShots.At(k));
+
+    return finish(0);
+}

@@ -85,6 +85,8 @@ public:
     // The shot's own motion on each axis (in place of StepX and StepY); 0.
     int MoveX();
     int MoveY();
+    // 1 when a block that stops the shot's faction lies under its block box ("ブロックを貫通" never).
+    int HitsBlock();
     // The sword's frame in its sword type beside its owner; 1 when the owner is gone or the last
     // frame has been shown.
     int SwordStep();

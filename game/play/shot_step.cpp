@@ -4,6 +4,7 @@
 #include "game/play/shot_step.h"
 
 #include "game/files/globals.h"
+#include "game/play/block_map.h"
 #include "game/play/chara.h"
 #include "game/play/chara_graph.h"
 #include "game/play/chara_search.h"
@@ -241,6 +242,38 @@ int cShotObj::MoveY()
     {
         StepY(2);
         ClampY(2);
+    }
+    return 0;
+}
+
+int cShotObj::HitsBlock()
+{
+    if (m_Shot.m_bPierceBlock)
+        return 0;
+    auto hits = [this](int32_t nIndex) { return BlockHitKind(BlockCellOf(nIndex), m_nFaction) != 0; };
+    if (m_nBoxW <= 32)
+        return hits(BlockCellIndexOfCell(m_nCellL, m_nCellT)) ||
+                       hits(BlockCellIndexOfCell(m_nCellL, m_nCellB)) ||
+                       hits(BlockCellIndexOfCell(m_nCellR, m_nCellT)) ||
+                       hits(BlockCellIndexOfCell(m_nCellR, m_nCellB))
+                   ? 1
+                   : 0;
+    // Wider than a block: a probe every block across and down, the last one on the far edge.
+    const int32_t x = TruncToInt(m_dX), y = TruncToInt(m_dY);
+    for (int oy = 0;; oy += 32)
+    {
+        const bool bLastRow = oy >= m_nBoxH - 1;
+        const int nOfsY = bLastRow ? m_nBoxH - 1 : oy;
+        for (int ox = 0;; ox += 32)
+        {
+            const bool bLastColumn = ox >= m_nBoxW - 1;
+            if (hits(BlockCellIndex(x + (bLastColumn ? m_nBoxW - 1 : ox), y + nOfsY)))
+                return 1;
+            if (bLastColumn)
+                break;
+        }
+        if (bLastRow)
+            break;
     }
     return 0;
 }

@@ -1,11 +1,13 @@
 // Shot flight sub-step by sub-step: range and lifetime in sub-steps and the shot that stays at the
 // end of its range, the scroll's part of the motion, each guidance mode (the aiming turn at exactly
 // its step, the homing window, homing with acceleration, the wave and its start facing, the fall),
-// the acceleration added twice; and swords beside their owners: the place of each position kind
-// with flips and scale, the frame timing, an owner that is gone and a sword type without frames.
+// the acceleration added twice, the blocks under a shot and a wide one; and swords beside their owners: the
+// place of each position kind with flips and scale, the frame timing, an owner that is gone and a sword type
+// without frames.
 #include "game/play/shot_step.h"
 
 #include "game/files/globals.h"
+#include "game/play/block_map.h"
 #include "game/play/chara.h"
 #include "game/play/numeric.h"
 #include "game/play/tests/support/play_fixture.h"
@@ -512,6 +514,60 @@ TEST_F(ShotStepTest, ShotsAreHeldAtTheEdgeOfTheWorld)
     Fire(fast, firer, rec, 500, 400, -1000.0, 0.0);
     ASSERT_EQ(SubStep(fast), 0);
     EXPECT_EQ(fast.m_dX, 500.0 - g_LoadedStage.m_dSpeedLimitPerSub);
+}
+
+TEST_F(ShotStepTest, BlocksUnderTheShotStopIt)
+{
+    cStageChara& firer = Chara(3, 5);
+    struct Case
+    {
+        const char* m_pszName;
+        int m_nScale;
+        int m_nDX, m_nDY; // dots into stage cell (20, 4)
+        int m_nColumn, m_nRow;
+        int m_nType, m_nIneffectFaction, m_bPierce;
+        int m_nHits;
+    };
+    const Case cases[] = {
+        {"inside one cell", 1, 16, 16, 20, 4, 1, -1, 0, 1},
+        {"the next column is clear", 1, 16, 16, 21, 4, 1, -1, 0, 0},
+        {"the next row is clear", 1, 16, 16, 20, 5, 1, -1, 0, 0},
+        {"over four cells: right bottom", 1, 20, 20, 21, 5, 1, -1, 0, 1},
+        {"over four cells: right top", 1, 20, 20, 21, 4, 1, -1, 0, 1},
+        {"over four cells: left bottom", 1, 20, 20, 20, 5, 1, -1, 0, 1},
+        {"a killing block stops it too", 1, 20, 20, 20, 4, 2, -1, 0, 1},
+        {"a passable block", 1, 16, 16, 20, 4, 0, -1, 0, 0},
+        {"its faction is exempt", 1, 16, 16, 20, 4, 1, 1, 0, 0},
+        {"another faction is exempt", 1, 16, 16, 20, 4, 1, 2, 0, 1},
+        {"it pierces blocks", 1, 16, 16, 20, 4, 1, -1, 1, 0},
+        // 48 dots wide: probes at 0, 32 and 47 across and down, so dots 16..63 of the cell's
+        // square: the cells 20 and 21, rows 4 and 5, nothing of the third.
+        {"wide: first cell", 3, 16, 16, 20, 4, 1, -1, 0, 1},
+        {"wide: middle probe", 3, 16, 16, 21, 4, 1, -1, 0, 1},
+        {"wide: far corner", 3, 16, 16, 21, 5, 1, -1, 0, 1},
+        {"wide: left column, second row", 3, 16, 16, 20, 5, 1, -1, 0, 1},
+        {"wide: not past its right edge", 3, 16, 16, 22, 4, 1, -1, 0, 0},
+        {"wide: not below its bottom", 3, 16, 16, 20, 6, 1, -1, 0, 0},
+        {"wide: not left of it", 3, 16, 16, 19, 5, 1, -1, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        ClearBlocks();
+        PutBlock(c.m_nColumn, c.m_nRow, MakeBlock(c.m_nType, c.m_nIneffectFaction));
+        cEdShot rec;
+        rec.m_cEnlarge = static_cast<signed char>(c.m_nScale);
+        rec.m_bPierceBlock = static_cast<unsigned char>(c.m_bPierce);
+        cShotObj shot;
+        Fire(shot, firer, rec, 500, 300, 1.0, 0.0);
+        ASSERT_EQ(shot.m_nBoxW, 16 * c.m_nScale);
+        ASSERT_EQ(shot.m_nFaction, 1);
+        shot.m_dX = MapX(20) + c.m_nDX + 0.75;
+        shot.m_dY = MapY(4) + c.m_nDY + 0.75;
+        shot.ClampX();
+        shot.ClampY(2);
+        EXPECT_EQ(shot.HitsBlock(), c.m_nHits);
+    }
 }
 
 // Swords: owner in stage column 10, row 5 (screen box 320..351 x 160..191 with the view at 320,

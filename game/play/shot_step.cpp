@@ -23,9 +23,9 @@ const ShotGuideProc kShotGuideTable[kShotGuideCount] = {
     &cShotObj::GuideAimNearest,  // 2 "近いキャラを狙う"
     &cShotObj::GuideAimTarget,   // 3 "ターゲットを狙う"
     &cShotObj::GuideHomeHero,    // 4 "主人公へ誘導"
-    &cShotObj::GuideHomeNearest, // 5 the target that dies leaves the shot without one
+    &cShotObj::GuideHomeNearest, // 5: the nearest is chosen anew every sub-step, as for 7
     &cShotObj::GuideHomeTarget,  // 6 "ターゲットへ誘導"
-    &cShotObj::GuideHomeNearest, // 7 the next nearest replaces a target that dies
+    &cShotObj::GuideHomeNearest, // 7: a target that dies is replaced by the next nearest
     &cShotObj::GuideWave,        // 8 "ウェーブ"
     &cShotObj::GuideFall,        // 9 "落下"
 };

@@ -16,6 +16,7 @@
 class cChara;
 class cCmdInst;
 struct cShotLink;
+struct DDSURFACEDATA;
 
 // Command types that make shot objects.
 inline constexpr int kCmdShot = 11;
@@ -76,6 +77,33 @@ public:
     int ClampX();
     // The acceleration m_dAccel split along the direction (vx, vy), per sub-step of a second.
     void SetAccelDir(double* pAX, double* pAY, double dVX, double dVY) const;
+
+    // One sub-step before the motion: a sword follows its owner, a shot takes the scroll's part of
+    // its motion, steers by its guidance mode, accelerates and counts its lifetime and range. 1 when
+    // the object is finished and is to be removed.
+    int Step();
+    // The shot's own motion on each axis (in place of StepX and StepY); 0.
+    int MoveX();
+    int MoveY();
+    // 1 when a block that stops the shot's faction lies under its block box ("ブロックを貫通" never).
+    int HitsBlock();
+    // The sword's frame in its sword type beside its owner; 1 when the owner is gone or the last
+    // frame has been shown.
+    int SwordStep();
+    // One homing correction towards the character.
+    void HomeOn(cChara& target);
+    // The guidance steps of the modes that steer (modes 5 and 7 share GuideHomeNearest).
+    void GuideAimHero();
+    void GuideAimNearest();
+    void GuideAimTarget();
+    void GuideHomeHero();
+    void GuideHomeNearest();
+    void GuideHomeTarget();
+    void GuideWave();
+    void GuideFall();
+    // Draws the shot's cell or the sword's frame at the object's screen position; bFrozen keeps the
+    // animation where it stands.
+    void Draw(DDSURFACEDATA* lpDst, int bFrozen);
 
     int32_t m_nOwnerId;
     int32_t m_bShot; // 0: a sword

@@ -517,6 +517,20 @@ void MeasureMsgText(int* lpnW, int* lpnH, const char* lpText)
         *lpnH = static_cast<int>(size.cy) + 2;
 }
 
+int MessageWinFrames(int nTenths, int bInstant)
+{
+    return bInstant ? 1 : nTenths * 6;
+}
+
+int MessageWinAnchor(int nPos, const cChara& self)
+{
+    if (nPos >= 1 && nPos <= 3)
+        return self.m_nId;
+    if (nPos >= 4 && nPos <= 6)
+        return g_PlayerCharas.empty() ? 0 : g_PlayerCharas.front().m_nId;
+    return 0;
+}
+
 cMsgWin MakeWaitTimer(int nFrames)
 {
     return cMsgWin(cMsgWin::kTimer, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, nFrames, 1, 0, 0, 0, 0, 0, 0, 0,

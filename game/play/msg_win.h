@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+class cChara;
 struct DDSURFACEDATA;
 struct DDSURFACEDESC_REC;
 
@@ -105,7 +106,13 @@ private:
 // dot on each side.
 void MeasureMsgText(int* lpnW, int* lpnH, const char* lpText);
 
-// The openers that carry no text (the message command passes its own settings to Open).
+// What the message command passes for its own settings: the frames of a timed window ("時間(1/10s)"
+// in tenths, or one frame for "瞬間表示(1/60s)"), and the anchor of a position kind: the executing
+// character for 1 to 3, player 1 for 4 to 6 (0 while there is none), 0 for the others.
+int MessageWinFrames(int nTenths, int bInstant);
+int MessageWinAnchor(int nPos, const cChara& self);
+
+// The openers that carry no text.
 // The game wait's invisible timer of nFrames frames, which also runs while the scene is frozen.
 cMsgWin MakeWaitTimer(int nFrames);
 // The extra-life icon over the character, for 30 frames, also while the scene is frozen.

@@ -303,6 +303,20 @@ TEST_F(MsgWinTest, TheTimerAndTheIconsTakeTheOpenersSettingsAndNoSurface)
     EXPECT_TRUE(g_MsgWinSurfaces.empty());
 }
 
+TEST_F(MsgWinTest, TheMessageCommandsFramesAndAnchorsFollowItsSettings)
+{
+    EXPECT_EQ(MessageWinFrames(5, 0), 30);
+    EXPECT_EQ(MessageWinFrames(5, 1), 1) << "shown for one frame";
+    cStageChara& self = AddStageChara({});
+    EXPECT_EQ(MessageWinAnchor(4, self), 0) << "no player yet";
+    cPlayerChara& player = AddPlayer({});
+    ASSERT_NE(player.m_nId, self.m_nId);
+    const int want[] = {0, self.m_nId, self.m_nId, self.m_nId, player.m_nId, player.m_nId, player.m_nId,
+                        0, 0};
+    for (int nPos = 0; nPos <= 8; ++nPos)
+        EXPECT_EQ(MessageWinAnchor(nPos, self), want[nPos]) << nPos;
+}
+
 TEST_F(MsgWinTest, ThePopUpDoesNotCountDownWhileFrozenAndEndsAfterItsThirtyFrames)
 {
     cStageChara& c = AddStageChara({});

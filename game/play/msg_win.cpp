@@ -71,6 +71,16 @@ template <class T> int IndexInList(const cList<T>& list, const T* lpItem)
     return -1;
 }
 
+// The record holds a surface or texture (a failed creation leaves the record without one).
+bool SurfaceMade(const DDSURFACEDATA* lpSD)
+{
+    if (!lpSD)
+        return false;
+    if (lpSD->m_lpDT && (lpSD->m_lpDT->m_lpTexture || lpSD->m_lpDT->m_lpSurface))
+        return true;
+    return lpSD->m_lpDD && lpSD->m_lpDD->m_lpSurface;
+}
+
 // Under DirectDraw a window's surface goes to system memory once less than a fifth of the video
 // memory is free, rather than failing there.
 int WantsSystemMemory()
@@ -270,7 +280,8 @@ void cMsgWin::CreateSurfaceAt(int nIndex)
     else
     {
         m_pSurface = &*std::next(g_MsgWinSurfaces.begin(), nIndex);
-        m_pSurfaceInfo = &*std::next(g_MsgWinDescs.begin(), nIndex);
+        m_pSurfaceInfo = nIndex < g_MsgWinDescs.Count() ? &*std::next(g_MsgWinDescs.begin(), nIndex)
+                                                        : &g_MsgWinDescs.back();
     }
     if (!bMade)
         RequestMainWindowClose();
@@ -278,12 +289,12 @@ void cMsgWin::CreateSurfaceAt(int nIndex)
 
 bool cMsgWin::HasSurface() const
 {
-    return m_pSurface && (m_pSurface->m_lpDT || m_pSurface->m_lpDD);
+    return SurfaceMade(m_pSurface);
 }
 
 void cMsgWin::RenderText(DDSURFACEDATA* lpSD)
 {
-    if (!lpSD || !(lpSD->m_lpDT || lpSD->m_lpDD))
+    if (!SurfaceMade(lpSD))
         return;
     cFont& font = g_Fonts[kMsgWinFont];
     if (m_bWindowFrame)

@@ -203,6 +203,8 @@ public:
     void RemoveQueuedByKey(int nKey);
     void EndQueuedByKey(int nKey);
     void ReleaseQueuedByKey(int nKey);
+    // The item pick-up's icon of the graphic, rising over this character for 30 frames of play.
+    void PopupAt(int nKind, int nNumber, int nShift);
 
     cVector<cChara*> m_Targets; // targets 1 to 4
     cChara* m_pOwner;           // the summoner (link kind 4)

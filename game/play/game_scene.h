@@ -7,6 +7,8 @@
 #include "common/checked_vector.h"
 #include "game/play/effect_run.h"
 #include "game/play/effect_anim.h"
+#include "game/play/msg_win.h"
+#include "game/play/picture_win.h"
 #include "game/play/scroll.h"
 #include "game/play/shot_obj.h"
 #include "game/shell/game_main.h"
@@ -117,9 +119,11 @@ public:
     cShotList m_Shots;                        // every shot and sword, owned, in creation order
     cVector<cList<cChara*>> m_FactionCharas;  // 8 lists, not owning
     cVector<cList<cShotObj*>> m_FactionShots; // 8 lists, not owning
-    // (the message windows follow here)
+    // The message windows, in the order they were added or replaced.
+    cList<cMsgWin> m_MsgWins;
     cList<cEffectRun> m_Effects; // in the order they were started
-    // (the picture windows follow here)
+    // The picture windows, in the order the picture command placed them.
+    cList<cPictureWin> m_Pictures;
     cScrEffectRun m_ScreenEffect; // its number is non-zero while one runs
     // (the screen colour change follows here)
     cSceneWait m_Wait;

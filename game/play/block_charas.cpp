@@ -12,6 +12,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -85,9 +86,45 @@ bool PassesBlocks(const cChara& chara)
     return chara.m_bFlying && chara.m_byBlockMode == 0;
 }
 
+// The live block characters of one character's pass, gathered once when the pass begins: the pass
+// walks them a dozen times, and nothing it calls adds, removes, kills or hides a character (the
+// triggers it fires only start flows).
+struct cGathered
+{
+    int m_nCharaId = 0;
+    std::vector<cStageChara*> m_Blocks;
+};
+const cGathered* s_pGathered = nullptr;
+
+class cGatherScope
+{
+public:
+    explicit cGatherScope(const cChara& chara) : m_pOuter(s_pGathered)
+    {
+        m_Gathered.m_nCharaId = chara.m_nId;
+        for (cStageChara& block : g_StageCharas)
+            if (IsLiveBlockChara(block) && block.m_nId != chara.m_nId)
+                m_Gathered.m_Blocks.push_back(&block);
+        s_pGathered = &m_Gathered;
+    }
+    ~cGatherScope() { s_pGathered = m_pOuter; }
+    cGatherScope(const cGatherScope&) = delete;
+    cGatherScope& operator=(const cGatherScope&) = delete;
+
+private:
+    const cGathered* m_pOuter;
+    cGathered m_Gathered;
+};
+
 // The live block characters other than the character, in list order.
 template <class F> void ForEachBlockChara(const cChara& chara, F&& visit)
 {
+    if (s_pGathered != nullptr && s_pGathered->m_nCharaId == chara.m_nId)
+    {
+        for (cStageChara* pBlock : s_pGathered->m_Blocks)
+            visit(*pBlock);
+        return;
+    }
     for (cStageChara& block : g_StageCharas)
         if (IsLiveBlockChara(block) && block.m_nId != chara.m_nId)
             visit(block);
@@ -468,9 +505,7 @@ int ProcessWalking(cGameScene& scene, cChara& chara)
     const cBox box = BoxOf(chara);
     const cRectD start = RectOf(chara);
     const cBox prev = BoxOf(chara.m_PrevPos);
-    const int w = chara.m_nBoxW;
     const int h = chara.m_nBoxH;
-    (void)w;
     const cBox upper = {box.l, box.t, box.r, box.t + h / 2};
     const cBox foot = {box.l + 1, box.b - h / 3, box.r - 1, box.b};
     const double dFast = 2.0 / g_LoadedStage.m_dSubSteps;
@@ -700,6 +735,7 @@ int cGameScene::ProcessBlockCharas(cChara& chara)
 {
     if (PassesBlocks(chara))
         return 0;
+    const cGatherScope gathered(chara);
     if (chara.m_bFlying)
         return ProcessFlying(*this, chara);
     return ProcessWalking(*this, chara);

@@ -31,6 +31,16 @@ void ResetChara(cChara& c, int nControl)
     c.m_Entry.m_cImpactResist = 3;
     c.m_Entry.m_sInertiaStop = 50;
     c.m_Entry.m_nScore = 100;
+    // Members beside the one- and two-byte statuses, so that a write past a status's width shows.
+    c.m_Entry.m_sGraphic = 1; // an entry without a picture compares equal to any other
+    c.m_Entry.m_bTransparent = 1;
+    c.m_Entry.m_sStartEffect = 3;
+    c.m_Entry.m_cControl = 1;
+    c.m_Entry.m_cPlayerNo = 2;
+    c.m_Entry.m_cFly = 1;
+    c.m_Entry.m_bFixedDir = 1;
+    c.m_Entry.m_cBodyHitRange = 2;
+    c.m_Entry.m_sBodyEffect = 4;
     c.m_nSightDots = 64;
     c.m_HPShow = cGaugeShow();
     c.m_SPShow = cGaugeShow();

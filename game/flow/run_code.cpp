@@ -102,22 +102,26 @@ void Refuse(cCodeRun& run, const char* pszMessage)
 // Whether a working text may go on; a text at the buffer size is refused.
 bool Admit(cCodeRun& run, size_t nLength)
 {
+    if (nLength >= static_cast<size_t>(kCodeTextLimit))
+    {
+        Refuse(run, kCodeTooLongMessage);
+        return false;
+    }
     if (nLength > run.m_Context.m_nLongestText)
         run.m_Context.m_nLongestText = nLength;
-    if (nLength < static_cast<size_t>(kCodeTextLimit))
-        return true;
-    Refuse(run, kCodeTooLongMessage);
-    return false;
+    return true;
 }
 
 bool EnterLevel(cCodeRun& run, int nDepth)
 {
+    if (nDepth > kCodeNestingLimit)
+    {
+        Refuse(run, kCodeTooDeepMessage);
+        return false;
+    }
     if (nDepth > run.m_Context.m_nDeepestNesting)
         run.m_Context.m_nDeepestNesting = nDepth;
-    if (nDepth <= kCodeNestingLimit)
-        return true;
-    Refuse(run, kCodeTooDeepMessage);
-    return false;
+    return true;
 }
 
 int32_t Parse(cCodeRun& run, const char* pszText, int nDepth);

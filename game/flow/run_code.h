@@ -78,7 +78,8 @@ struct cCodeContext
     // Shows an error message (caption "エラー"), formatted with C printf rules.
     int (*m_pfnErrorBox)(const char* pszFormat, ...) = nullptr;
 
-    // Written by the run: the deepest nesting it reached and its longest working text.
+    // Written by the run: the deepest nesting it worked at and its longest working text (a refused
+    // text is not worked on).
     int32_t m_nDeepestNesting = 0;
     size_t m_nLongestText = 0;
 };

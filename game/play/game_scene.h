@@ -7,6 +7,7 @@
 #include "common/checked_vector.h"
 #include "game/play/effect_run.h"
 #include "game/play/effect_anim.h"
+#include "game/play/picture_win.h"
 #include "game/play/scroll.h"
 #include "game/play/shot_obj.h"
 #include "game/shell/game_main.h"
@@ -76,7 +77,7 @@ public:
     cVector<cList<cShotObj*>> m_FactionShots; // 8 lists, not owning
     // (the message windows follow here)
     cList<cEffectRun> m_Effects; // in the order they were started
-    // (the picture windows follow here)
+    cList<cPictureWin> m_Pictures; // in the order the picture command placed them
     cScrEffectRun m_ScreenEffect; // its number is non-zero while one runs
     // (the screen colour change follows here)
     cSceneWait m_Wait;

@@ -9,6 +9,7 @@
 #include "game/flow/conditions.h"
 #include "game/play/chara.h"
 #include "game/play/game_scene.h"
+#include "game/play/msg_text.h"
 #include "game/play/scroll.h"
 #include "vocab/code_core.h"
 
@@ -201,9 +202,8 @@ int32_t Parse(cCodeRun& run, const char* pszText, int nDepth)
 {
     if (run.m_bRefused)
         return 0;
-    // The text ends at its first zero byte.
     std::string s(pszText);
-    if (!Admit(run, s.size()))
+    if (!Admit(run, static_cast<size_t>(StrSyncLen(s))))
         return 0;
     size_t nWord = 0;
     size_t i = 0;
@@ -503,8 +503,10 @@ int32_t Eval(cCodeRun& run, const char* pszText)
 {
     if (run.m_bRefused)
         return 0;
-    if (!Admit(run, std::strlen(pszText)))
+    std::string strFlat(pszText);
+    if (!Admit(run, static_cast<size_t>(StrSyncLen(strFlat))))
         return 0;
+    pszText = strFlat.c_str();
 
     // The token list, in one pass.
     cVector<CodeToken> tokens;

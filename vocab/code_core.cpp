@@ -4,6 +4,15 @@
 
 CodeWordKind ClassifyCodeWord(const char* pszWord, int32_t* pCode)
 {
+    // Every keyword begins with a letter or is a one-byte operator, so a word that begins with a
+    // digit, or with a sign and more, can only be a number: most words of a text, read without a
+    // walk through the tables.
+    const char c = pszWord[0];
+    if ((c >= '0' && c <= '9') || ((c == '-' || c == '+') && pszWord[1] != '\0'))
+    {
+        *pCode = ReadCodeNumber(pszWord);
+        return CODEWORD_NUMBER;
+    }
     int nCode = CodeOperators.Find(pszWord);
     if (nCode >= 0)
     {

@@ -126,7 +126,7 @@ bool EnterLevel(cCodeRun& run, int nDepth)
 }
 
 int32_t Parse(cCodeRun& run, const char* pszText, int nDepth);
-int32_t Eval(cCodeRun& run, const char* pszText);
+int32_t Eval(cCodeRun& run, std::string& strFlat);
 
 // The ")" that closes the "(" at nOpen, or npos when the text ends first.
 size_t FindClose(const std::string& s, size_t nOpen)
@@ -251,12 +251,12 @@ int32_t Parse(cCodeRun& run, const char* pszText, int nDepth)
         char szValue[16];
         std::snprintf(szValue, sizeof(szValue), "%d", v);
         // "%s%d%s": the text before the word, the value, the text after the ")".
-        s = s.substr(0, nWord) + szValue + s.substr(nClose + 1);
+        s.replace(nWord, nClose + 1 - nWord, szValue);
         if (!Admit(run, s.size()))
             return 0;
         i = nWord;
     }
-    return Eval(run, s.c_str());
+    return Eval(run, s);
 }
 
 // The character an object names; false when it names a slot or a player that is not there.
@@ -499,17 +499,18 @@ int32_t Assign(cCodeRun& run, const CodeToken& left, int32_t nValue)
     return v;
 }
 
-int32_t Eval(cCodeRun& run, const char* pszText)
+int32_t Eval(cCodeRun& run, std::string& strFlat)
 {
     if (run.m_bRefused)
         return 0;
-    std::string strFlat(pszText);
     if (!Admit(run, static_cast<size_t>(StrSyncLen(strFlat))))
         return 0;
-    pszText = strFlat.c_str();
+    const char* const pszText = strFlat.c_str();
 
-    // The token list, in one pass.
-    cVector<CodeToken> tokens;
+    // The token list, in one pass. An evaluation never starts another, so one list serves every
+    // run and keeps its storage from run to run.
+    static cVector<CodeToken> tokens;
+    tokens.clear();
     char szWord[kCodeTextLimit];
     int nObject = CODE_OBJECT_MY;
     bool bMade = false;
@@ -615,7 +616,8 @@ int32_t ParseCode(cCodeContext& context, const char* pszText)
 int32_t EvalCode(cCodeContext& context, const char* pszText)
 {
     cCodeRun run{context};
-    return Eval(run, pszText != nullptr ? pszText : "");
+    std::string strFlat(pszText != nullptr ? pszText : "");
+    return Eval(run, strFlat);
 }
 
 int RunCode(cCodeContext& context, const char* pszText)

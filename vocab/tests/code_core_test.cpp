@@ -63,6 +63,9 @@ TEST(CodeCore, WordsAreClassifiedInOrder)
         {"=", CODEWORD_OPERATOR, CODE_OP_ASSIGN},
         {"%", CODEWORD_OPERATOR, CODE_OP_MOD},
         {"-", CODEWORD_OPERATOR, CODE_OP_SUB},
+        {"+", CODEWORD_OPERATOR, CODE_OP_ADD},
+        {"+C1", CODEWORD_NUMBER, 0},
+        {"-hp", CODEWORD_NUMBER, 0},
         {"C1", CODEWORD_VARIABLE, 0},
         {"S999", CODEWORD_VARIABLE, 1},
         // Any word starting with a variable letter, even one that reads like a name or a sum.
@@ -87,6 +90,19 @@ TEST(CodeCore, WordsAreClassifiedInOrder)
         EXPECT_EQ(ClassifyCodeWord(c.m_pszWord, &nCode), c.m_eKind) << c.m_pszWord;
         EXPECT_EQ(nCode, c.m_nCode) << c.m_pszWord;
     }
+}
+
+// Classification reads a word that starts with a digit or a sign and more as a number at once,
+// which holds only while no keyword could start that way.
+TEST(CodeCore, NoKeywordLooksLikeANumber)
+{
+    for (const char* pszOperator : CodeOperators)
+        EXPECT_EQ(std::string(pszOperator).size(), 1u) << pszOperator;
+    for (const cTextTable* pTable :
+         {&CodeVarKinds, &CodeStatusNames, &CodeSystemNames, &CodeObjects, &CodeFuncNames})
+        for (const char* pszName : *pTable)
+            EXPECT_TRUE((pszName[0] >= 'a' && pszName[0] <= 'z') || (pszName[0] >= 'A' && pszName[0] <= 'Z'))
+                << pszName;
 }
 
 TEST(CodeCore, NumbersReadAsAtolWithA32BitWrap)

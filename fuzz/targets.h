@@ -40,7 +40,8 @@
     X(wave)                                                                                                  \
     X(midi)                                                                                                  \
     X(ogg)                                                                                                   \
-    X(resource)
+    X(resource)                                                                                              \
+    X(run_code)
 
 #define MG_FUZZ_DECLARE(name) int FuzzTarget_##name(const uint8_t* pData, size_t nSize);
 MG_FUZZ_TARGETS(MG_FUZZ_DECLARE)

@@ -1,0 +1,108 @@
+#include "vocab/code_core.h"
+
+#include <climits>
+
+CodeWordKind ClassifyCodeWord(const char* pszWord, int32_t* pCode)
+{
+    // Every keyword begins with a letter or is a one-byte operator, so a word that begins with a
+    // digit, or with a sign and more, can only be a number: most words of a text, read without a
+    // walk through the tables.
+    const char c = pszWord[0];
+    if ((c >= '0' && c <= '9') || ((c == '-' || c == '+') && pszWord[1] != '\0'))
+    {
+        *pCode = ReadCodeNumber(pszWord);
+        return CODEWORD_NUMBER;
+    }
+    int nCode = CodeOperators.Find(pszWord);
+    if (nCode >= 0)
+    {
+        *pCode = nCode;
+        return CODEWORD_OPERATOR;
+    }
+    nCode = CodeVarKindOf(pszWord);
+    if (nCode >= 0)
+    {
+        *pCode = nCode;
+        return CODEWORD_VARIABLE;
+    }
+    nCode = CodeStatusNames.Find(pszWord);
+    if (nCode >= 0)
+    {
+        *pCode = nCode;
+        return CODEWORD_STATUS;
+    }
+    nCode = CodeSystemNames.Find(pszWord);
+    if (nCode >= 0)
+    {
+        *pCode = nCode;
+        return CODEWORD_SYSTEM;
+    }
+    *pCode = ReadCodeNumber(pszWord);
+    return CODEWORD_NUMBER;
+}
+
+int32_t ReadCodeNumber(const char* pszText)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(pszText);
+    if (p == nullptr)
+        return 0;
+    // The C locale's white space, as atol skips it.
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    bool bNegative = false;
+    if (*p == '+' || *p == '-')
+        bNegative = *p++ == '-';
+    uint32_t nValue = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        nValue = nValue * 10u + static_cast<uint32_t>(*p - '0');
+    if (bNegative)
+        nValue = 0u - nValue;
+    return static_cast<int32_t>(nValue);
+}
+
+bool CodeArithmetic(int nOperator, int32_t a, int32_t b, int32_t* pResult)
+{
+    const uint32_t ua = static_cast<uint32_t>(a);
+    const uint32_t ub = static_cast<uint32_t>(b);
+    switch (nOperator)
+    {
+        case CODE_OP_ADD:
+            *pResult = static_cast<int32_t>(ua + ub);
+            return true;
+        case CODE_OP_SUB:
+            *pResult = static_cast<int32_t>(ua - ub);
+            return true;
+        case CODE_OP_MUL:
+            *pResult = static_cast<int32_t>(ua * ub);
+            return true;
+        case CODE_OP_DIV:
+            if (b == 0)
+                return false;
+            *pResult = a == INT32_MIN && b == -1 ? INT32_MIN : a / b;
+            return true;
+        case CODE_OP_MOD:
+            if (b == 0)
+                return false;
+            *pResult = b == -1 ? 0 : a % b;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool cCodeScanner::Next(cCodePiece* pPiece)
+{
+    while (*m_pNext == ' ')
+        ++m_pNext;
+    if (*m_pNext == '\0')
+        return false;
+    const char* pStart = m_pNext;
+    while (*m_pNext != '\0' && *m_pNext != ' ' && *m_pNext != '.')
+        ++m_pNext;
+    pPiece->m_pText = pStart;
+    pPiece->m_nLength = static_cast<size_t>(m_pNext - pStart);
+    pPiece->m_bPrefix = *m_pNext == '.';
+    if (pPiece->m_bPrefix)
+        ++m_pNext;
+    return true;
+}

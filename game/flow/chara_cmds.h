@@ -29,9 +29,17 @@ int ExecStopMove(cChara* pChara, cCmdInst* pCmd);
 int ExecTurn(cChara* pChara, cCmdInst* pCmd);
 int ExecJump(cChara* pChara, cCmdInst* pCmd);
 
+// The flow operation (type 16): six operations on the current flow, the others or those of an ID.
+int ExecFlowOp(cChara* pChara, cCmdInst* pCmd);
+
 // Bodies on the record (character and item commands alike).
 typedef int (*CmdBody)(cChara& chara, cEdCmd& cmd);
 int BodyStatusOperation(cChara& chara, cEdCmd& cmd);
+int ExecSetTarget(cChara& chara, cEdCmd& cmd);
+int ExecStatusOp2(cChara& chara, cEdCmd& cmd);
+// Runs the palette item's list on player 1; a non-zero result ends the sub-step's play through the
+// scene's result word.
+int ExecGetItem(cChara& chara, cEdCmd& cmd);
 // Queues the arrange entry for the next command: player 1's item list for an item command, else
 // the scene's current flow.
 int ExecArrange(cChara& chara, cEdCmd& cmd);

@@ -1,6 +1,8 @@
 // Action commands that work on flows, targets and switches: the flow operation, the target
-// setting, the second status operation and the item taking.
+// setting, the second status operation, the item taking and the stage clear's settings.
 #include "common/logs.h"
+#include "common/message_box.h"
+#include "common/path_helpers.h"
 #include "game/files/globals.h"
 #include "game/flow/chara_cmds.h"
 #include "game/flow/conditions.h"
@@ -15,6 +17,7 @@
 #include "project/common_palette.h"
 #include "project/flow.h"
 #include "project/stage.h"
+#include "project/world_map.h"
 
 #include <algorithm>
 
@@ -351,4 +354,61 @@ int ExecGetItem(cChara& chara, cEdCmd& cmd)
     if (nResult != 0)
         GameScene().m_nResult = nResult;
     return nResult;
+}
+
+int ExecStageClear(cChara& chara, cEdCmd& cmd)
+{
+    (void)chara;
+    cGameScene& scene = GameScene();
+    const int nStage = g_Progress.m_nStageNo;
+    scene.m_NextStageFile.clear();
+    switch (Param(cmd, 0))
+    {
+        case 0:
+            scene.m_nNextStageNo = nStage + 1;
+            break;
+        case 1:
+            scene.m_nNextStageNo = Param(cmd, 1);
+            break;
+        case 2:
+        {
+            scene.m_nNextStageNo = nStage;
+            std::string strPath = cmd.m_strText;
+            StripExtensionStr(strPath);
+            strPath += ".";
+            // The stage path is kept in a field of MAX_PATH bytes: a path that does not fit is refused
+            // like an empty one.
+            if (cmd.m_strText.empty() || strPath.size() >= MAX_PATH)
+                ErrorBox("ステージファイル %s が不正です。\nステージファイルとして認識できません。",
+                         cmd.m_strText.c_str());
+            else
+                scene.m_NextStageFile = strPath;
+            break;
+        }
+        case 3:
+            scene.m_nNextStageNo = 0;
+            break;
+        default:
+            break;
+    }
+    if (Param(cmd, 2))
+    {
+        const int nX = Param(cmd, 3);
+        const int nY = Param(cmd, 4);
+        g_Progress.m_nWorldX = nX >= g_WorldMap.m_nWidth ? g_WorldMap.m_nWidth - 1 : nX;
+        g_Progress.m_nWorldY = nY >= g_WorldMap.m_nHeight ? g_WorldMap.m_nHeight - 1 : nY;
+        g_Progress.m_nEntryEvent = 0;
+    }
+    if (Param(cmd, 5))
+    {
+        g_Progress.m_nRestart = 1;
+        g_Progress.m_nRestartX = Param(cmd, 6);
+        g_Progress.m_nRestartY = Param(cmd, 7);
+        const int nFacing = Param(cmd, 8);
+        cPlayerChara* pPlayer = PlayerOne();
+        g_Progress.m_nRestartValue = nFacing == 2 ? (pPlayer ? pPlayer->m_bRight : 0) : nFacing;
+    }
+    else
+        g_Progress.m_nRestart = 0;
+    return 1;
 }

@@ -6,6 +6,7 @@
 #include "game/flow/status_op.h"
 #include "game/play/chara.h"
 #include "game/play/flow_inst.h"
+#include "game/play/game_scene.h"
 #include "project/command.h"
 
 namespace
@@ -14,6 +15,13 @@ namespace
 template <CmdBody Body> int Forward(cChara* pChara, cCmdInst* pCmd)
 {
     return Body(*pChara, *pCmd->m_pCmd);
+}
+
+// The stage clear ends the play of the sub-step through the scene's result word.
+int StageClearEntry(cChara* pChara, cCmdInst* pCmd)
+{
+    GameScene().m_nResult = ExecStageClear(*pChara, *pCmd->m_pCmd);
+    return 0;
 }
 
 } // namespace
@@ -43,7 +51,7 @@ CharaCmdExec CharaCmdExecTable[kCharaCmdTypes] = {
     ExecEmptyCharaCmd,            // 14 "キャラ召喚"
     ExecEmptyCharaCmd,            // 15 "アイテム召喚"
     ExecFlowOp,                   // 16 "フローの操作"
-    ExecEmptyCharaCmd,            // 17 "ステージクリア"
+    StageClearEntry,              // 17 "ステージクリア"
     ExecEmptyCharaCmd,            // 18 "ゲームウエイト"
     ExecEmptyCharaCmd,            // 19 "メッセージ"
     ExecEmptyCharaCmd,            // 20 "ワープ"

@@ -40,6 +40,8 @@ int ExecStatusOp2(cChara& chara, cEdCmd& cmd);
 // Runs the palette item's list on player 1; a non-zero result ends the sub-step's play through the
 // scene's result word.
 int ExecGetItem(cChara& chara, cEdCmd& cmd);
+// Records the next stage, the world-map position and the forced start of the next stage; 1.
+int ExecStageClear(cChara& chara, cEdCmd& cmd);
 // Queues the arrange entry for the next command: player 1's item list for an item command, else
 // the scene's current flow.
 int ExecArrange(cChara& chara, cEdCmd& cmd);

@@ -33,7 +33,7 @@ int ItemChangeFlow(cChara& chara, cEdCmd& cmd)
 ItemCmdExec ItemCmdExecTable[kItemCmdTypes] = {
     NoItemCmd,           // 0
     ItemChangeFlow,      // 1 "フローの変更"
-    NoItemCmd,           // 2 "ステージクリア"
+    ExecStageClear,      // 2 "ステージクリア"
     NoItemCmd,           // 3 "ゲームウエイト"
     NoItemCmd,           // 4 "メッセージ"
     NoItemCmd,           // 5 "ワープ"

@@ -2,10 +2,15 @@
 // taking with its result and its nesting bound.
 #include "game/files/globals.h"
 #include "game/flow/chara_cmds.h"
+#include "game/flow/flow_runtime.h"
 #include "game/play/tests/support/play_fixture.h"
 #include "project/command.h"
 #include "project/common_palette.h"
 #include "project/flow.h"
+#include "project/world_map.h"
+#include "testsupport/dialog_script.h"
+
+#include <string>
 
 namespace
 {
@@ -222,6 +227,71 @@ TEST_F(cActionCmdTest, AnItemThatTakesItselfStopsAtTheNestingBound)
     cVector<cEdCmd> list = {again};
     EXPECT_EQ(player.RunCmdList(list), 0);
     EXPECT_EQ(g_Progress.m_vnCommonVar.At(1), 15) << "the outer list and 15 nested ones";
+}
+
+TEST_F(cActionCmdTest, StageClearRecordsTheNextStageTheMapPositionAndTheForcedStart)
+{
+    cPlayerChara& player = AddPlayer({.m_nColumn = 3, .m_nRow = 10});
+    player.m_bRight = 1;
+    const int nWidth = g_WorldMap.m_nWidth, nHeight = g_WorldMap.m_nHeight;
+    g_WorldMap.m_nWidth = 30;
+    g_WorldMap.m_nHeight = 20;
+    g_Progress.m_nStageNo = 4;
+    struct cCase
+    {
+        int m_nKind, m_nNumber;
+        const char* m_pszPath;
+        int m_nWantNo;
+        const char* m_pszWantFile;
+    };
+    const cCase cases[] = {
+        {0, 9, "", 5, ""},
+        {1, 9, "", 9, ""},
+        {2, 9, "data\\stage\\Boss.vexa_779", 4, "data\\stage\\Boss."},
+        {3, 9, "", 0, ""},
+    };
+    for (const cCase& c : cases)
+    {
+        cEdCmd cmd = Cmd(0, CMD_STAGE_CLEAR, {c.m_nKind, c.m_nNumber});
+        cmd.m_strText = c.m_pszPath;
+        Scene().m_nResult = 0;
+        cCmdInst inst;
+        inst.m_pCmd = &cmd;
+        CharaCmdExecTable[CMD_STAGE_CLEAR](&player, &inst);
+        EXPECT_EQ(Scene().m_nResult, 1);
+        EXPECT_EQ(Scene().m_nNextStageNo, c.m_nWantNo) << "kind " << c.m_nKind;
+        EXPECT_EQ(Scene().m_NextStageFile, c.m_pszWantFile) << "kind " << c.m_nKind;
+    }
+
+    for (const std::string& strBad : {std::string(), std::string(300, 'a') + "%s%n.x"})
+    {
+        cErrorBoxAnswer errors;
+        Scene().m_NextStageFile = "old";
+        cEdCmd cmd = Cmd(0, CMD_STAGE_CLEAR, {2});
+        cmd.m_strText = strBad;
+        EXPECT_EQ(ExecStageClear(player, cmd), 1);
+        EXPECT_EQ(Scene().m_nNextStageNo, 4);
+        EXPECT_EQ(Scene().m_NextStageFile, "");
+        ASSERT_EQ(errors.m_vTexts.size(), 1u) << strBad.size();
+        // The record's text is a value of the message, never its format.
+        EXPECT_NE(errors.m_vTexts[0].find("ステージファイル " + strBad.substr(0, 40)), std::string::npos);
+    }
+
+    cEdCmd cmd = Cmd(0, CMD_STAGE_CLEAR, {3, 0, 1, 45, 12, 1, 7, 8, 2});
+    g_Progress.m_nEntryEvent = 6;
+    ExecStageClear(player, cmd);
+    EXPECT_EQ(g_Progress.m_nWorldX, 29) << "held inside the world map";
+    EXPECT_EQ(g_Progress.m_nWorldY, 12);
+    EXPECT_EQ(g_Progress.m_nEntryEvent, 0);
+    EXPECT_EQ(g_Progress.m_nRestart, 1);
+    EXPECT_EQ(g_Progress.m_nRestartX, 7);
+    EXPECT_EQ(g_Progress.m_nRestartY, 8);
+    EXPECT_EQ(g_Progress.m_nRestartValue, 1) << "the facing at the clear";
+    cmd.m_vnParam.At(5) = 0;
+    ExecStageClear(player, cmd);
+    EXPECT_EQ(g_Progress.m_nRestart, 0);
+    g_WorldMap.m_nWidth = nWidth;
+    g_WorldMap.m_nHeight = nHeight;
 }
 
 } // namespace

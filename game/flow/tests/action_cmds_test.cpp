@@ -229,6 +229,55 @@ TEST_F(cActionCmdTest, AnItemThatTakesItselfStopsAtTheNestingBound)
     EXPECT_EQ(g_Progress.m_vnCommonVar.At(1), 15) << "the outer list and 15 nested ones";
 }
 
+TEST_F(cActionCmdTest, BothTablesReachTheSameBodiesWithTheCharacterAndTheRecord)
+{
+    struct cCase
+    {
+        int m_nCharaType;
+        cVector<int> m_Params;
+        int (*m_pfnRead)(const cChara&);
+    };
+    const cCase cases[] = {
+        {CMD_STATUS_OP2, {0, 2, 1}, [](const cChara& c) { return static_cast<int>(c.m_Entry.m_bFixedDir); }},
+        {CMD_STATUS_OP2,
+         {0, 1, 1},
+         [](const cChara& c) { return static_cast<int>(c.m_Entry.m_bTransparent); }},
+        {CMD_SET_TARGET, {3, 1}, [](const cChara& c) { return c.m_Targets.At(3) == &c ? 1 : 0; }},
+        {CMD_STATUS_OP,
+         {1, 0, 2, 0, 0, 0, 0, 1},
+         [](const cChara&) { return g_Progress.m_vnCommonVar.At(2); }},
+        {CMD_GET_ITEM, {0, 0}, [](const cChara&) { return g_Progress.m_vnCommonVar.At(1); }},
+    };
+    AddPlayer({.m_nColumn = 3, .m_nRow = 10}).m_nHP = 5;
+    g_CommonPalette.m_vItem.assign(1, cEdItem());
+    g_CommonPalette.m_vItem.At(0).m_vCmd = {Cmd(1, 7, {1, 0, 1, 0, 0, 1, 0, 1})};
+    for (const cCase& c : cases)
+    {
+        for (int nFamily : {0, 1})
+        {
+            g_Progress.m_vnCommonVar.At(1) = 0;
+            g_Progress.m_vnCommonVar.At(2) = 0;
+            cStageChara& chara = AddStageChara({.m_nColumn = 10, .m_nRow = 10});
+            chara.m_nHP = 5;
+            const int nType = nFamily == 0 ? c.m_nCharaType : c.m_nCharaType - 15;
+            cEdCmd cmd = Cmd(nFamily, nType, c.m_Params);
+            if (nFamily == 0)
+            {
+                cCmdInst inst;
+                inst.m_pCmd = &cmd;
+                CharaCmdExecTable[nType](&chara, &inst);
+            }
+            else
+            {
+                cVector<cEdCmd> list = {cmd};
+                chara.RunCmdList(list);
+            }
+            EXPECT_EQ(c.m_pfnRead(chara), 1) << "type " << c.m_nCharaType << " family " << nFamily;
+            chara.m_Targets.At(3) = nullptr;
+        }
+    }
+}
+
 TEST_F(cActionCmdTest, StageClearRecordsTheNextStageTheMapPositionAndTheForcedStart)
 {
     cPlayerChara& player = AddPlayer({.m_nColumn = 3, .m_nRow = 10});

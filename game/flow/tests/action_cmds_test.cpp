@@ -116,6 +116,25 @@ TEST_F(cActionCmdTest, FlowOperationsOverTheScopes)
     }
 }
 
+TEST_F(cActionCmdTest, AStageStartFlowThatRestartsItselfStopsAtTheNestingBound)
+{
+    cStageChara& chara = AddStageChara({.m_nColumn = 10, .m_nRow = 10});
+    chara.m_nHP = 10;
+    cEdFlow flow;
+    flow.m_cTrigger = FLOWTRIGGER_BEFORE_STAGE;
+    flow.m_vCmd.push_back(Cmd(0, CMD_STATUS_OP, {1, 0, 1, 0, 0, 1, 0, 1})); // common 1 + 1
+    flow.m_vCmd.push_back(Cmd(0, CMD_FLOW_OP, {0, 0, 0, 0}));               // start this flow
+    for (cEdCmd& cmd : flow.m_vCmd)
+    {
+        cmd.m_bParallel = 1;
+        cmd.m_sTime = 0;
+    }
+    chara.m_Entry.m_vFlow = {flow};
+    chara.SetFlows(chara.m_Entry.m_vFlow, 0, 0);
+    chara.TriggerFlows(FLOWTRIGGER_BEFORE_STAGE);
+    EXPECT_EQ(g_Progress.m_vnCommonVar.At(1), 17) << "the first run and 16 restarts";
+}
+
 TEST_F(cActionCmdTest, DeletingByIdOnATargetDeletesAtOnceUnlessTheTargetIsSelf)
 {
     cStageChara& self = WithFlows(10, {1, 2});

@@ -4,6 +4,7 @@
 
 #include "common/message_box.h"
 #include "game/files/globals.h"
+#include "game/flow/chara_cmds.h"
 #include "game/flow/conditions.h"
 #include "game/flow/key_conds.h"
 #include "game/flow/targets.h"
@@ -69,17 +70,6 @@ const cInput& DirectionInput(const cChara& chara)
 
 } // namespace
 
-CharaCmdExec CharaCmdExecTable[kCharaCmdTypes] = {
-    ExecEmptyCharaCmd, ExecEmptyCharaCmd, ExecEmptyCharaCmd, ExecEmptyCharaCmd, ExecEmptyCharaCmd,
-    ExecEmptyCharaCmd, ExecEmptyCharaCmd, ExecEmptyCharaCmd, ExecEmptyCharaCmd, ExecEmptyCharaCmd,
-    ExecEmptyCharaCmd, ExecEmptyCharaCmd, ExecEmptyCharaCmd, ExecEmptyCharaCmd, ExecEmptyCharaCmd,
-    ExecEmptyCharaCmd, ExecEmptyCharaCmd, ExecEmptyCharaCmd, ExecEmptyCharaCmd, ExecEmptyCharaCmd,
-    ExecEmptyCharaCmd, ExecEmptyCharaCmd, ExecEmptyCharaCmd, ExecEmptyCharaCmd, ExecEmptyCharaCmd,
-    ExecEmptyCharaCmd, ExecEmptyCharaCmd, ExecEmptyCharaCmd, ExecEmptyCharaCmd, ExecEmptyCharaCmd,
-    ExecEmptyCharaCmd, ExecEmptyCharaCmd, ExecEmptyCharaCmd, ExecEmptyCharaCmd, ExecEmptyCharaCmd,
-    ExecEmptyCharaCmd, ExecEmptyCharaCmd, ExecEmptyCharaCmd, ExecEmptyCharaCmd, ExecEmptyCharaCmd,
-};
-
 int ExecEmptyCharaCmd(cChara*, cCmdInst*)
 {
     return 0;
@@ -115,10 +105,14 @@ void cCmdInst::Start()
     m_dPhaseY = 0.0;
     if (m_pCmd && m_pCmd->m_cType == CMD_ARRANGE)
         return;
-    // The arrange command's entries apply to the next command that is not one; without the arrange
-    // executors they are only consumed.
-    if (cFlowInst* pFlow = Context().m_pFlow)
+    // The arrange command's entries apply to the next command that is not one, and only to it.
+    cFlowContext& context = Context();
+    if (cFlowInst* pFlow = context.m_pFlow)
+    {
+        if (m_pCmd && context.m_pChara)
+            ApplyArrangeList(*m_pCmd, pFlow, *context.m_pChara);
         pFlow->m_lArrange.clear();
+    }
 }
 
 int cCmdInst::Step()

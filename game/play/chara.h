@@ -159,6 +159,8 @@ public:
     // A flow change ("フローの変更") applied now: 0 adds its flows, 1 replaces the flows of its ID
     // with them, 2 deletes the flows of its ID. The index of the removal or set-up.
     int ApplyFlowChange(const cEdCmd& change);
+    // An item's command list run on the character in one go: 0 go on, 1 stage clear, 2 its HP reached 0.
+    int RunCmdList(cVector<cEdCmd>& cmds);
 
     // Target 1 is player 1 and the owner the summoner, each told of the link once.
     void InitTargets(cChara* pOwner);

@@ -1,0 +1,77 @@
+// The character command table: the executors by command type, and the forwarding entries that pass
+// the command record to the bodies the item commands share.
+#include "game/flow/chara_cmds.h"
+
+#include "game/flow/flow_runtime.h"
+#include "game/flow/status_op.h"
+#include "game/play/chara.h"
+#include "game/play/flow_inst.h"
+#include "game/play/game_scene.h"
+#include "project/command.h"
+
+namespace
+{
+
+template <CmdBody Body> int Forward(cChara* pChara, cCmdInst* pCmd)
+{
+    return Body(*pChara, *pCmd->m_pCmd);
+}
+
+// The stage clear ends the play of the sub-step through the scene's result word.
+int StageClearEntry(cChara* pChara, cCmdInst* pCmd)
+{
+    GameScene().m_nResult = ExecStageClear(*pChara, *pCmd->m_pCmd);
+    return 0;
+}
+
+} // namespace
+
+int BodyStatusOperation(cChara& chara, cEdCmd& cmd)
+{
+    StatusOperation(chara, cmd);
+    return 0;
+}
+
+// Entries whose commands are not built yet run the empty executor.
+CharaCmdExec CharaCmdExecTable[kCharaCmdTypes] = {
+    ExecEmptyCharaCmd,            // 0
+    ExecEmptyCharaCmd,            // 1 "ウエイト"
+    ExecStraightMove,             // 2 "直線移動"
+    ExecGroundTurnMove,           // 3 "地上折り返し移動"
+    ExecCircleMove,               // 4 "円移動"
+    ExecChargeMove,               // 5 "突撃移動"
+    ExecGuidedMove,               // 6 "誘導移動"
+    ExecAvoidMove,                // 7 "画面外回避移動"
+    ExecStopMove,                 // 8 "移動の無効化"
+    ExecTurn,                     // 9 "向き変更"
+    ExecJump,                     // 10 "ジャンプ"
+    ExecEmptyCharaCmd,            // 11 "ショット"
+    ExecEmptyCharaCmd,            // 12 "ソード"
+    ExecEmptyCharaCmd,            // 13 "ブロック召喚"
+    ExecEmptyCharaCmd,            // 14 "キャラ召喚"
+    ExecEmptyCharaCmd,            // 15 "アイテム召喚"
+    ExecFlowOp,                   // 16 "フローの操作"
+    StageClearEntry,              // 17 "ステージクリア"
+    ExecEmptyCharaCmd,            // 18 "ゲームウエイト"
+    ExecEmptyCharaCmd,            // 19 "メッセージ"
+    ExecEmptyCharaCmd,            // 20 "ワープ"
+    Forward<ExecSetTarget>,       // 21 "ターゲットの設定"
+    Forward<BodyStatusOperation>, // 22 "ステータスの操作"
+    Forward<ExecStatusOp2>,       // 23 "ステータスの操作2"
+    ExecEmptyCharaCmd,            // 24 "消滅"
+    Forward<ExecGetItem>,         // 25 "アイテムの取得"
+    ExecEmptyCharaCmd,            // 26 "グラフィックの変更"
+    ExecEmptyCharaCmd,            // 27 "基本アニメセットの変更"
+    ExecEmptyCharaCmd,            // 28 "アニメの実行"
+    ExecEmptyCharaCmd,            // 29 "エフェクトの実行"
+    ExecEmptyCharaCmd,            // 30 "キャラエフェクトの実行"
+    ExecEmptyCharaCmd,            // 31 "画面エフェクトの実行"
+    ExecEmptyCharaCmd,            // 32 "ピクチャーの表示"
+    ExecEmptyCharaCmd,            // 33 "画面の色を変更"
+    ExecEmptyCharaCmd,            // 34 "背景の変更"
+    ExecEmptyCharaCmd,            // 35 "効果音の再生"
+    ExecEmptyCharaCmd,            // 36 "BGMの再生"
+    ExecEmptyCharaCmd,            // 37 "コードの実行"
+    Forward<ExecArrange>,         // 38 "アレンジ"
+    ExecEmptyCharaCmd,            // 39 "ループ": loops were expanded when the flow list was built
+};

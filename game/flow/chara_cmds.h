@@ -1,0 +1,65 @@
+// The character commands' executors and the bodies that the item commands share with them. An
+// executor works on the running command instance; a body needs only the command record and is
+// reached from both tables.
+#pragma once
+
+#include "common/checked_vector.h"
+
+#include <cstdint>
+
+class cChara;
+class cCmdInst;
+class cEdCmd;
+class cFlowInst;
+
+// Sub-steps per tenth of a second (6 x N): the repeat interval of the commands that fire.
+int TenthSubSteps();
+// The counter of a command that acts every tenth of a second: 1 when it acts now. The counter
+// advances and wraps after the call (AdvanceRepeat).
+void AdvanceRepeat(cCmdInst& cmd);
+
+// Movement (types 2 to 10).
+int ExecStraightMove(cChara* pChara, cCmdInst* pCmd);
+int ExecGroundTurnMove(cChara* pChara, cCmdInst* pCmd);
+int ExecCircleMove(cChara* pChara, cCmdInst* pCmd);
+int ExecChargeMove(cChara* pChara, cCmdInst* pCmd);
+int ExecGuidedMove(cChara* pChara, cCmdInst* pCmd);
+int ExecAvoidMove(cChara* pChara, cCmdInst* pCmd);
+int ExecStopMove(cChara* pChara, cCmdInst* pCmd);
+int ExecTurn(cChara* pChara, cCmdInst* pCmd);
+int ExecJump(cChara* pChara, cCmdInst* pCmd);
+
+// The flow operation (type 16): six operations on the current flow, the others or those of an ID.
+int ExecFlowOp(cChara* pChara, cCmdInst* pCmd);
+
+// Bodies on the record (character and item commands alike).
+typedef int (*CmdBody)(cChara& chara, cEdCmd& cmd);
+int BodyStatusOperation(cChara& chara, cEdCmd& cmd);
+int ExecSetTarget(cChara& chara, cEdCmd& cmd);
+int ExecStatusOp2(cChara& chara, cEdCmd& cmd);
+// Runs the palette item's list on player 1; a non-zero result ends the sub-step's play through the
+// scene's result word.
+int ExecGetItem(cChara& chara, cEdCmd& cmd);
+// Records the next stage, the world-map position and the forced start of the next stage; 1.
+int ExecStageClear(cChara& chara, cEdCmd& cmd);
+// Queues the arrange entry for the next command: player 1's item list for an item command, else
+// the scene's current flow.
+int ExecArrange(cChara& chara, cEdCmd& cmd);
+
+// The arrange step. ApplyArrange changes nothing when the entry names another command type, an item
+// the type does not have, or a variable that does not exist.
+void ApplyArrange(cEdCmd& cmd, const cVector<int32_t>& entry, cChara& chara);
+void ApplyArrangeList(cEdCmd& cmd, cFlowInst* pFlow, cChara& chara);
+// The character's pending item-list entries, applied in order and then emptied; only a player keeps
+// such a list, any other character's is empty.
+void ApplyItemArrangeList(cEdCmd& cmd, cChara& chara);
+
+// The item command table, 25 entries by item type.
+inline constexpr int kItemCmdTypes = 25;
+typedef int (*ItemCmdExec)(cChara& chara, cEdCmd& cmd);
+extern ItemCmdExec ItemCmdExecTable[kItemCmdTypes];
+
+// "フローの変更": applied now when bImmediate is set or the character's flows are not being stepped;
+// otherwise queued for the end of the character's flow pass. The index result of the change, -1
+// when queued.
+int ChangeFlow(cChara& chara, const cEdCmd& cmd, int bImmediate);

@@ -7,6 +7,7 @@
 #include "common/checked_vector.h"
 #include "game/play/effect_run.h"
 #include "game/play/effect_anim.h"
+#include "game/play/screen_colour.h"
 #include "game/play/scroll.h"
 #include "game/play/shot_obj.h"
 #include "game/shell/game_main.h"
@@ -78,7 +79,7 @@ public:
     cList<cEffectRun> m_Effects; // in the order they were started
     // (the picture windows follow here)
     cScrEffectRun m_ScreenEffect; // its number is non-zero while one runs
-    // (the screen colour change follows here)
+    cScreenColour m_ScreenColour;
     cSceneWait m_Wait;
     int32_t m_bQuit; // written by the window's thread
     cFlowContext m_FlowContext;
@@ -117,6 +118,23 @@ public:
     int32_t m_bShowStatus;
     int32_t m_bInContacts;
     cVector<cCmd> m_PauseMenu;
+
+    // The stage drawing: the parts of a frame that are not objects, and the resets and the sight
+    // mask that the stage set-up makes.
+    void ClearPictures();
+    void ClearMsgSurfaces();
+    // Player 1's sight mask from its sight range: the mask covers the screen twice over in each
+    // direction, with a hole of the sight's shape at its centre.
+    void BuildSightMask(DDSURFACEDATA* lpMask, DDSURFACEDATA* lpStencil);
+    // Every frame, also while frozen: the auto-scrolling layers move on.
+    void StepLayerScroll();
+    // nSide 0 the layers behind the characters, 1 those in front.
+    void DrawLayers(DDSURFACEDATA* lpDst, int nSide);
+    void DrawStatus(DDSURFACEDATA* lpDst);
+    // bWarnSound: the warning count may sound (only while playing).
+    void DrawTimeLimit(DDSURFACEDATA* lpDst, int bWarnSound);
+    void DrawScreenEffect(int bFrozen);
+    void DrawScreenColour(int bFrozen);
 };
 
 // The play scene; only while it exists.

@@ -7,6 +7,7 @@
 #include "common/checked_vector.h"
 #include "game/play/effect_run.h"
 #include "game/play/effect_anim.h"
+#include "game/play/picture_win.h"
 #include "game/play/screen_colour.h"
 #include "game/play/scroll.h"
 #include "game/play/shot_obj.h"
@@ -77,7 +78,7 @@ public:
     cVector<cList<cShotObj*>> m_FactionShots; // 8 lists, not owning
     // (the message windows follow here)
     cList<cEffectRun> m_Effects; // in the order they were started
-    // (the picture windows follow here)
+    cList<cPictureWin> m_Pictures; // in the order the picture command placed them
     cScrEffectRun m_ScreenEffect; // its number is non-zero while one runs
     cScreenColour m_ScreenColour;
     cSceneWait m_Wait;

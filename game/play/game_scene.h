@@ -77,9 +77,9 @@ public:
     cVector<cList<cChara*>> m_FactionCharas;  // 8 lists, not owning
     cVector<cList<cShotObj*>> m_FactionShots; // 8 lists, not owning
     // (the message windows follow here)
-    cList<cEffectRun> m_Effects; // in the order they were started
+    cList<cEffectRun> m_Effects;   // in the order they were started
     cList<cPictureWin> m_Pictures; // in the order the picture command placed them
-    cScrEffectRun m_ScreenEffect; // its number is non-zero while one runs
+    cScrEffectRun m_ScreenEffect;  // its number is non-zero while one runs
     cScreenColour m_ScreenColour;
     cSceneWait m_Wait;
     int32_t m_bQuit; // written by the window's thread
@@ -131,6 +131,9 @@ public:
     void StepLayerScroll();
     // nSide 0 the layers behind the characters, 1 those in front.
     void DrawLayers(DDSURFACEDATA* lpDst, int nSide);
+    // The picture windows of the side; those that report their end are removed with their
+    // surfaces.
+    void DrawPictures(DDSURFACEDATA* lpDst, int nSide, int bFrozen);
     void DrawStatus(DDSURFACEDATA* lpDst);
     // bWarnSound: the warning count may sound (only while playing).
     void DrawTimeLimit(DDSURFACEDATA* lpDst, int bWarnSound);

@@ -127,6 +127,9 @@ public:
     // Player 1's sight mask from its sight range: the mask covers the screen twice over in each
     // direction, with a hole of the sight's shape at its centre.
     void BuildSightMask(DDSURFACEDATA* lpMask, DDSURFACEDATA* lpStencil);
+    // After a sight range changed: the mask of graphics entries 65 and 66 built again, when player
+    // 1 has a sight that shows one.
+    void RenewSightMask();
     // Every frame, also while frozen: the auto-scrolling layers move on.
     void StepLayerScroll();
     // nSide 0 the layers behind the characters, 1 those in front.
@@ -135,6 +138,10 @@ public:
     // surfaces.
     void DrawPictures(DDSURFACEDATA* lpDst, int nSide, int bFrozen);
     void DrawStatus(DDSURFACEDATA* lpDst);
+    // The range display of the distance conditions that show their range.
+    void DrawCondRanges(DDSURFACEDATA* lpDst);
+    // The range display's cached circle, released with the scene (before the drawing layer ends).
+    void ReleaseCondRangeCache();
     // bWarnSound: the warning count may sound (only while playing).
     void DrawTimeLimit(DDSURFACEDATA* lpDst, int bWarnSound);
     void DrawScreenEffect(int bFrozen);

@@ -24,6 +24,8 @@ constexpr DWORD kBackColour = 16;
 constexpr int kMaxTiles = 1000;
 
 constexpr int kStatusPanelSlot = 46;
+constexpr int kSightMaskSlot = 65;
+constexpr int kSightStencilSlot = 66;
 constexpr int kTimeDigitSlot = 51;
 constexpr int kWarnCountSound = 13;
 constexpr int kUnlimitedLives = 999999;
@@ -271,6 +273,13 @@ void cGameScene::BuildSightMask(DDSURFACEDATA* lpMask, DDSURFACEDATA* lpStencil)
     else
         DDFillRect(lpStencil, 0, 0, 2 * r, 2 * r, 0);
     DDBltCircle(lpMask, HalfOf(w), HalfOf(h), r, r, r, 1, lpStencil, r, r, 0);
+}
+
+void cGameScene::RenewSightMask()
+{
+    const cPlayerChara* pPlayer = Player1();
+    if (pPlayer && pPlayer->m_Entry.m_cSight != 0)
+        BuildSightMask(&g_Surfaces[kSightMaskSlot], &g_Surfaces[kSightStencilSlot]);
 }
 
 void cGameScene::DrawStatus(DDSURFACEDATA* lpDst)

@@ -5,7 +5,7 @@
 
 #include "game/draw/tests/support/draw_fixture.h"
 #include "game/files/globals.h"
-#include "support/play_fixture.h"
+#include "game/play/tests/support/play_fixture.h"
 
 #include <map>
 #include <memory>
@@ -27,6 +27,7 @@ protected:
         }
         DDReleaseSurface(&m_Scratch);
         m_Scratch = DDSURFACEDATA{};
+        Scene().ReleaseCondRangeCache();
         m_pEnv.reset();
         cPlaySceneTest::TearDown();
     }
@@ -41,6 +42,7 @@ protected:
         }
         DDReleaseSurface(&m_Scratch);
         m_Scratch = DDSURFACEDATA{};
+        Scene().ReleaseCondRangeCache();
         m_pEnv.reset();
         m_pEnv = std::make_unique<drawtest::cDrawEnvironment>();
         PlatformTest_SetDesktopRefreshRate(60);

@@ -52,7 +52,7 @@ cVector<cScrEffectRun> ScrEffectTemplatesRev;
 cReplay g_Replay;
 cReplay g_PrevReplay;
 cVector<cPlayerChara> g_PlayerCharas;
-// Here follows the block map, g_BlockMap.
+cVector<BlockCell> g_BlockMap;
 cList<cStageChara> g_StageCharas;
 // Here follows the list of the stage's items, g_StageItems.
 cStage& g_LoadedStage = g_Stage;

@@ -19,6 +19,7 @@
 #include "game/draw/sound.h"
 #include "game/files/graphic_table.h"
 #include "game/shell/input.h"
+#include "game/play/block_map.h"
 #include "game/play/effect_run.h"
 #include "game/play/player_chara.h"
 #include "game/play/stage_chara.h"
@@ -76,6 +77,8 @@ extern cReplay g_PrevReplay;
 // The runtime lists of stage play: the players (element 0 is player 1) and the stage characters,
 // held by value; a list node keeps its character's address while others come and go.
 extern cVector<cPlayerChara> g_PlayerCharas;
+// The block map of the running stage, one cell per map cell (block_map.h), sized by stage set-up.
+extern cVector<BlockCell> g_BlockMap;
 extern cList<cStageChara> g_StageCharas;
 // The stage read by the stage loader: the project's stage g_Stage, whose palette the entries' stage
 // references and the item look-up resolve against.

@@ -202,9 +202,12 @@ void cChara::DecayImpactY()
 
 int cChara::OnGround() const
 {
-    // The vertical block check keeps the floor pointer only for a cell whose block stopped the
-    // character in that check; riding a block character counts as standing.
-    return m_pFloor != nullptr || m_bRiding ? 1 : 0;
+    // The floor found in this sub-step counts only while its block still stops the character (its
+    // conditions may have stopped holding, or the cell may hold a block of another faction now);
+    // riding a block character counts as standing.
+    if (m_pFloor != nullptr && BlockHitKind(*m_pFloor, m_nFaction) != 0)
+        return 1;
+    return m_bRiding ? 1 : 0;
 }
 
 bool EqualPair(const cCharaLink& a, const cCharaLink& b)

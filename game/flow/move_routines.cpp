@@ -364,8 +364,24 @@ void GroundTurnSetup(cChara& chara, cCmdInst& cmd, const cEdMove& move)
             }
         }
         chara.m_nWalkWork1 = 0;
+        return;
     }
-    // The ledge test under the two bottom corners reads the block map, which stage play provides.
+    // A ledge ahead: the cells just under the two bottom corners, one solid and one not, turn the
+    // character towards the solid one.
+    const cScroll& sy = GameScene().m_ScrollY;
+    int nRow = TruncToInt(chara.m_dBottom + 1.1) >> 5;
+    if (nRow > sy.m_nMapCells - 1)
+        nRow = sy.m_nMapCells - 1;
+    const int nLeftCol = CellOf(chara.m_dX);
+    const int nRightCol = CellOf(chara.m_dRight);
+    const bool bLeftSolid =
+        BlockHitKind(BlockCellOf(BlockCellIndexOfCell(nLeftCol, nRow)), chara.m_nFaction) != 0;
+    const bool bRightSolid =
+        BlockHitKind(BlockCellOf(BlockCellIndexOfCell(nRightCol, nRow)), chara.m_nFaction) != 0;
+    if (bLeftSolid && !bRightSolid)
+        cmd.m_nFaceReq = 1;
+    else if (bRightSolid && !bLeftSolid)
+        cmd.m_nFaceReq = 2;
 }
 
 void AvoidScreenEdge(const cChara& chara, cCmdInst& cmd, const cEdMove& move)

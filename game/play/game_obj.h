@@ -93,6 +93,12 @@ public:
     int ScreenCentreY() const;
     // bWholeMap 1: inside the block map; 0: inside the stage.
     int IsInStage(int bWholeMap) const;
+    // 1 when a block that stops the object's faction (its hit kind is not 0) lies at one of the
+    // corner cells of its cell coordinates, or of the given cells; the corners in the order
+    // (left, top), (left, bottom), (right, top), (right, bottom), the first found deciding. The
+    // hit kind may latch a block's conditions.
+    int BlockAtCorners() const;
+    int BlockAtCells(int nLeft, int nTop, int nRight, int nBottom) const;
     // 1 when the object has left the removal area (never while it is on screen).
     int OutsideArea(const cStageSubRec& area) const;
 

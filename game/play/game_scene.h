@@ -19,6 +19,7 @@
 
 class cChara;
 class cCmdInst;
+struct BlockCell;
 class cFlowInst;
 
 inline constexpr int kFactionCount = 8;
@@ -64,6 +65,41 @@ public:
     // Whether the flow's condition list holds for the character (a list satisfied once may hold
     // from then on, by the flow's setting).
     bool CheckFlowConds(cFlowInst& flow, cChara& chara);
+    // Whether a block cell's appearance conditions hold for player 1 (an empty list holds; a list
+    // that held once holds from then on, by the block's setting), 1 or 0.
+    int CheckBlockConds(BlockCell& cell);
+
+    // Block collision of a character against the block map. The checks return 0 to go on and 2 when
+    // the character dies; a push-back moves an edge exactly to a cell boundary.
+    // The cell that decides a probed line (a vertical line x1 = x2 or a horizontal line y1 = y2).
+    int FindHitCell(cChara& chara, int nX1, int nY1, int nX2, int nY2);
+    // The floor cell under a player-controlled character: an odd number of probes, one at the
+    // centre, the last exactly at the right edge.
+    int FindFloorCell(cChara& chara);
+    int FindCornerCell(int nLeft, int nTop, int nRight, int nBottom, int nFaction);
+    int CheckBlockLeft(cChara& chara);
+    int CheckBlockRight(cChara& chara);
+    int CheckBlockUp(cChara& chara);
+    int CheckBlockDown(cChara& chara);
+    int CheckBlockX(cChara& chara);
+    int CheckBlockY(cChara& chara);
+    int RecheckBlockX(cChara& chara);
+    int RecheckBlockY(cChara& chara);
+    // The screen edges, while the axis scrolls by itself or the character flies.
+    void ClampScreenX(cChara& chara);
+    int ClampScreenY(cChara& chara);
+    // 1 when the character's place is taken by a block or a block character.
+    int IsPlaceBlocked(cChara& chara);
+
+    // Block characters: the solid, moving blocks that other characters collide with and ride.
+    int ProcessBlockCharas(cChara& chara);
+    void PushOutOfBlockCharas(cChara& chara, int bVertical);
+    int CarryRider(cChara& chara);
+    int IsSqueezed(cChara& chara, const cRectD& start);
+    int IsStillOnRide(cChara& chara);
+    cChara* FindRideUnder(cChara& chara);
+    int IsOnBlockChara(cChara& chara);
+    int IsOverBlockChara(cChara& chara, int nIgnoreId);
 
     int32_t m_nState;    // -1..7; -1: Init has to run
     int32_t m_nSubState; // 0 on the first frame of a state, then 1

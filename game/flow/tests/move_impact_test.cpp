@@ -540,6 +540,60 @@ TEST_F(cTargetMoveTest, GroundTurnAtRequestsAndOnRides)
     }
 }
 
+TEST_F(cTargetMoveTest, GroundTurnAtALedge)
+{
+    cChara& c = *m_pChara; // faction 1, a box 24 x 30
+    m_Cmd.m_dSpeed = 2.0;
+    c.m_nWalkWork1 = 0;
+    c.m_bRight = 1;
+    // The box over columns 20 and 21 of the map, standing with its bottom at 511: the cells looked
+    // at are those of row 16, just under the feet.
+    c.m_dX = 660.0;
+    c.m_dY = 482.0;
+    c.ClampX(2);
+    c.ClampY(2);
+    ASSERT_EQ(c.m_dBottom, 511.0);
+    struct Case
+    {
+        const char* pszWhat;
+        int nLeft, nRight; // the blocks under the corners: -1 none, else the disabled faction + 1
+        int nFace;
+    };
+    const Case cases[] = {
+        {"flat ground", 0, 0, 0},
+        {"in the air", -1, -1, 0},
+        {"ledge on the right", 0, -1, 1},
+        {"ledge on the left", -1, 0, 2},
+        {"the right block is not there for the faction", 0, 2, 1},
+        {"the left block is there for another faction", 3, -1, 1},
+    };
+    for (const Case& k : cases)
+    {
+        ClearBlocks();
+        if (k.nLeft >= 0)
+            PutBlock(10, 6, MakeBlock(1, k.nLeft - 1));
+        if (k.nRight >= 0)
+            PutBlock(11, 6, MakeBlock(1, k.nRight - 1));
+        GroundTurnSetup(c, m_Cmd, m_Move);
+        EXPECT_EQ(m_Cmd.m_nFaceReq, k.nFace) << k.pszWhat;
+        EXPECT_DOUBLE_EQ(m_Cmd.m_dVx, 2.0) << k.pszWhat << ": the speed is the facing's";
+    }
+    // 1.1 dots below the bottom: a bottom at 509.5 still looks at row 15.
+    ClearBlocks();
+    PutBlock(10, 6, MakeBlock(1));
+    c.m_dY = 480.5;
+    c.ClampY(2);
+    GroundTurnSetup(c, m_Cmd, m_Move);
+    EXPECT_EQ(m_Cmd.m_nFaceReq, 0);
+    // At the foot of the map the row is the map's last.
+    ClearBlocks();
+    PutBlock(10, 29, MakeBlock(1));
+    c.m_dY = 40 * 32 - 30;
+    c.ClampY(2);
+    GroundTurnSetup(c, m_Cmd, m_Move);
+    EXPECT_EQ(m_Cmd.m_nFaceReq, 1);
+}
+
 TEST_F(cTargetMoveTest, AvoidingTheScreenEdges)
 {
     const double s = 2.0;

@@ -386,7 +386,7 @@ protected:
         m_KeyCond.m_vcKey.At(KEYCOND_Z) = KEYSTATE_PRESSED;
     }
 
-    void Stand() { m_pPlayer->m_pFloor = reinterpret_cast<BlockCell*>(&m_FloorStandIn); }
+    void Stand() { m_pPlayer->m_pFloor = &m_Floor; }
     void LeaveFloor() { m_pPlayer->m_pFloor = nullptr; }
     void UseKeyCondition() { m_Flow.m_vKeyConds.assign(1, &m_KeyCond); }
 
@@ -416,7 +416,7 @@ protected:
     cFlowInst m_Flow;
     cKeyCond m_KeyCond;
     int m_nSubStep = 0;
-    int m_FloorStandIn = 0;
+    BlockCell m_Floor{MakeBlock(1)};
 };
 
 TEST_F(cJumpControlTest, AShortHopCutsTheRisingSpeed)

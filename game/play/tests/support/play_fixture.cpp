@@ -39,6 +39,7 @@ void cPlaySceneTest::TearDown()
 {
     g_StageCharas.clear();
     g_PlayerCharas.clear();
+    cVector<BlockCell>().swap(g_BlockMap);
     g_pGameScene = nullptr;
     delete m_pScene;
     m_pScene = nullptr;
@@ -78,6 +79,34 @@ void cPlaySceneTest::MakeStage(const cStageSpec& spec)
     g_PlayerCharas.reserve(4);
     m_nNextId = 1;
     SetUpScrollAxes(320.0, 320.0);
+    ASSERT_TRUE(BuildBlockMap(stage, m_pScene->m_ScrollY.m_nPitch, m_pScene->m_ScrollX.m_nPitchShift));
+}
+
+cEdBlock cPlaySceneTest::MakeBlock(int nType, int nIneffectFaction)
+{
+    cEdBlock block;
+    block.m_sGraphic = 1;
+    block.m_cBlockType = static_cast<signed char>(nType);
+    block.m_cIneffectFaction = static_cast<signed char>(nIneffectFaction);
+    return block;
+}
+
+BlockCell& cPlaySceneTest::PutBlock(int nColumn, int nRow, const cEdBlock& block)
+{
+    BlockCell& cell = CellAt(nColumn, nRow);
+    cell = BlockCell(block);
+    return cell;
+}
+
+BlockCell& cPlaySceneTest::CellAt(int nColumn, int nRow)
+{
+    return BlockCellOf(BlockCellIndexOfCell(nColumn + 10, nRow + 10));
+}
+
+void cPlaySceneTest::ClearBlocks()
+{
+    for (BlockCell& cell : g_BlockMap)
+        cell = BlockCell();
 }
 
 void cPlaySceneTest::SetUpScrollAxes(double dViewX, double dViewY)

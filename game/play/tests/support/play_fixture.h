@@ -1,9 +1,11 @@
 // A running stage made in code, for the tests of stage play and the flows: a stage record with its
-// size, hit level (and so N) and gravity and a few placed blocks, the play scene with both scroll
+// size, hit level (and so N) and gravity and a few placed blocks (in the block map as the stage
+// set-up puts them), the play scene with both scroll
 // axes set as the stage set-up sets them, player 1 and stage characters in the global lists, filed
 // in their faction lists. Extend this fixture rather than writing another.
 #pragma once
 
+#include "game/play/block_map.h"
 #include "game/play/game_scene.h"
 #include "game/play/player_chara.h"
 #include "game/play/stage_chara.h"
@@ -57,6 +59,21 @@ protected:
     // Places any character on a cell the way the set-ups do: the box's offsets centred across the
     // cell and its feet at the cell's bottom, half a dot to the right.
     void PlaceOnCell(cChara& chara, const cCharaSpec& spec);
+
+    // A block entry of the type (0 passes, 1 stops, 2 kills the hero) with a graphic, and the
+    // disabled faction (-1 none).
+    static cEdBlock MakeBlock(int nType, int nIneffectFaction = -1);
+    // The block put into the running map at a stage cell (the stage record is left as it is); the
+    // cell it now is.
+    BlockCell& PutBlock(int nColumn, int nRow, const cEdBlock& block);
+    BlockCell& PutBlock(int nColumn, int nRow, int nType)
+    {
+        return PutBlock(nColumn, nRow, MakeBlock(nType));
+    }
+    // The running map's cell at a stage cell.
+    BlockCell& CellAt(int nColumn, int nRow);
+    // Every cell of the running map emptied.
+    void ClearBlocks();
 
     // The map coordinate of a stage column's or row's first dot.
     static double MapX(int nColumn) { return (nColumn + 10) * 32.0; }

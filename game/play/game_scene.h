@@ -173,6 +173,9 @@ public:
     // The picture windows of the side; those that report their end are removed with their
     // surfaces.
     void DrawPictures(DDSURFACEDATA* lpDst, int nSide, int bFrozen);
+    // The block cells of the layer (0 behind the characters, 1 in front) in the screen's window
+    // of 16 rows and 21 columns.
+    void DrawBlocks(DDSURFACEDATA* lpDst, int nLayer);
     void DrawStatus(DDSURFACEDATA* lpDst);
     // The range display of the distance conditions that show their range.
     void DrawCondRanges(DDSURFACEDATA* lpDst);

@@ -1,7 +1,10 @@
-// The stage drawing's parts that walk the scene's lists: the picture windows with their surfaces,
-// and the window surfaces that the stage set-up resets.
+// The stage drawing's parts that walk the scene's lists and the block map: the block cells, the
+// picture windows with their surfaces, and the window surfaces that the stage set-up resets.
 #include "game/files/globals.h"
+#include "game/play/block_map.h"
+#include "game/play/chara_graph.h"
 #include "game/play/game_scene.h"
+#include "game/play/numeric.h"
 
 #include <iterator>
 
@@ -48,4 +51,48 @@ void cGameScene::DrawPictures(DDSURFACEDATA* lpDst, int nSide, int bFrozen)
         if (bDesc)
             itDesc = g_PictureDescs.erase(itDesc);
     }
+}
+
+void cEdBlock::DrawCell(DDSURFACEDATA* lpDst, int x, int y) const
+{
+    cCharaGraph sel;
+    cCharaGraph::Select(sel, 0, m_cGraphicKind, m_sGraphic, m_sFrame, nullptr, 0);
+    if (sel.m_lpSurface)
+        DDBlt(lpDst, x, y, 32, 32, sel.m_lpSurface, sel.m_nSrcX, sel.m_nSrcY, 1);
+    // Mark mode 2 shows the mark in the editor only.
+    if (m_cMarkMode == 1)
+    {
+        const int m = m_sMark;
+        DDBlt(lpDst, x, y, 32, 32, &g_Surfaces[SLOT_MARK], m / 15 * 32, m % 15 * 32, 1);
+    }
+}
+
+void cGameScene::DrawBlocks(DDSURFACEDATA* lpDst, int nLayer)
+{
+    const int sx = TruncToInt(m_ScrollX.m_dPos), sy = TruncToInt(m_ScrollY.m_dPos);
+    const int nColumns = m_ScrollX.m_nMapCells, nRows = m_ScrollY.m_nMapCells;
+    const int nShift = m_ScrollX.m_nPitchShift;
+    DDSetBatchMode(1);
+    DDRegisterBatchSource(&g_Surfaces[SLOT_MARK]);
+    for (int r = 0; r < 16; ++r)
+    {
+        const int nRow = (sy >> 5) + r;
+        if (nRow < 0 || nRow >= nRows)
+            continue;
+        for (int c = 0; c < 21; ++c)
+        {
+            const int nColumn = (sx >> 5) + c;
+            if (nColumn < 0 || nColumn >= nColumns)
+                continue;
+            BlockCell& cell = g_BlockMap.At(nColumn + (nRow << nShift));
+            const cEdBlock& block = cell.Entry();
+            // A block without a graphic or a transparent one still collides; it is only not drawn.
+            // The conditions are asked before the transparency: asking may latch them.
+            if (block.m_sGraphic == 0 || block.m_bFront != nLayer || !CheckBlockConds(cell) ||
+                block.m_bTransparent)
+                continue;
+            block.DrawCell(lpDst, 32 * c - (sx & 31), 32 * r - (sy & 31));
+        }
+    }
+    DDFlushDrawList();
 }

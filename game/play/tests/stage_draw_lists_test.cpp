@@ -1,6 +1,10 @@
-// The scene's picture windows as drawn each frame: by side, with their surfaces, and removed
-// together with them when their time is up; the resets of the stage set-up.
+// The block cells of both layers in the screen's window, and the scene's picture windows as drawn each frame:
+// by side, with their surfaces, and removed together with them when their time is up; the resets of the stage
+// set-up.
 #include "game/files/globals.h"
+#include "game/play/block_map.h"
+#include "game/play/chara_graph.h"
+#include "project/cond.h"
 #include "support/stage_draw_fixture.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +96,127 @@ TEST_F(cPictureListTest, EndedWindowsLeaveWithTheirSurfaces)
     Scene().ClearMsgSurfaces();
     EXPECT_TRUE(g_MsgWinSurfaces.empty());
     EXPECT_TRUE(g_MsgWinDescs.empty());
+}
+
+class cBlockDrawTest : public playtest::cStageDrawTest
+{
+protected:
+    // Block graphic 1 (sheet cell (0, 32)) in colour 40, graphic 16 ((32, 32)) in colour 41; mark
+    // 16 ((32, 32) of the mark sheet) covers the upper half of its cell in colour 45.
+    void MakeSheets()
+    {
+        DDSURFACEDATA* lpBlocks = MakeSlot(SLOT_BLOCK, 512, 480, 0);
+        DDFillRect(lpBlocks, 0, 32, 32, 32, 40);
+        DDFillRect(lpBlocks, 32, 32, 32, 32, 41);
+        DDSURFACEDATA* lpMarks = MakeSlot(SLOT_MARK, 512, 480, 0);
+        DDFillRect(lpMarks, 32, 32, 32, 16, 45);
+    }
+
+    static cEdBlock Block(int nGraphic, int bFront = 0)
+    {
+        cEdBlock block = MakeBlock(1);
+        block.m_sGraphic = static_cast<short>(nGraphic);
+        block.m_cGraphicKind = GRAPHIC_KIND_BLOCK;
+        block.m_bFront = static_cast<unsigned char>(bFront);
+        return block;
+    }
+
+    // The screen position of a stage cell with the view at (325, 327): 5 and 7 dots into the map's
+    // column and row 10.
+    static int ScreenX(int nColumn) { return 32 * nColumn - 5; }
+    static int ScreenY(int nRow) { return 32 * nRow - 7; }
+
+    DWORD At(int nColumn, int nRow, int dy = 8) { return Back(ScreenX(nColumn) + 8, ScreenY(nRow) + dy); }
+
+    void DrawLayer(int nLayer)
+    {
+        DDFillSurface(&g_BackBufferSD, 1);
+        Scene().DrawBlocks(&g_BackBufferSD, nLayer);
+    }
+};
+
+TEST_F(cBlockDrawTest, CellsOfTheLayerInTheViewsWindow)
+{
+    for (const cMode& mode : {kDD32, cMode{"D3D32Window", true, 32, 1}})
+    {
+        StartDrawing(mode);
+        MakeSheets();
+        ClearBlocks();
+        Scene().m_ScrollX.m_dPos = 325.9;
+        Scene().m_ScrollY.m_dPos = 327.2;
+        PutBlock(2, 3, Block(1));
+        PutBlock(4, 3, Block(16, 1));
+        cEdBlock clear = Block(1);
+        clear.m_bTransparent = 1;
+        PutBlock(6, 3, clear);
+        PutBlock(8, 3, Block(0));
+        cEdBlock marked = Block(16);
+        marked.m_cMarkMode = 1;
+        marked.m_sMark = 16;
+        PutBlock(10, 3, marked);
+        cEdBlock editorMark = marked;
+        editorMark.m_cMarkMode = 2;
+        PutBlock(12, 3, editorMark);
+        // The last column and row of the window.
+        PutBlock(20, 15, Block(1));
+
+        DrawLayer(0);
+        const std::string strMode = mode.m_pszName;
+        EXPECT_EQ(Back(ScreenX(2), ScreenY(3)), Colour(40)) << strMode;
+        EXPECT_EQ(Back(ScreenX(2) + 31, ScreenY(3) + 31), Colour(40)) << strMode;
+        EXPECT_EQ(Back(ScreenX(2) - 1, ScreenY(3)), Colour(1)) << strMode;
+        EXPECT_EQ(At(4, 3), Colour(1)) << strMode << ": in front";
+        EXPECT_EQ(At(6, 3), Colour(1)) << strMode << ": transparent";
+        EXPECT_EQ(At(8, 3), Colour(1)) << strMode << ": no graphic";
+        EXPECT_EQ(At(10, 3, 4), Colour(45)) << strMode << ": the mark over the block";
+        EXPECT_EQ(At(10, 3, 24), Colour(41)) << strMode;
+        EXPECT_EQ(At(12, 3, 4), Colour(41)) << strMode << ": a mark for the editor only";
+        EXPECT_EQ(Back(ScreenX(20) + 2, ScreenY(15) + 2), Colour(40)) << strMode;
+        DrawLayer(1);
+        EXPECT_EQ(At(4, 3), Colour(41)) << strMode;
+        EXPECT_EQ(At(2, 3), Colour(1)) << strMode;
+    }
+}
+
+TEST_F(cBlockDrawTest, ConditionsDecideAndMayLatch)
+{
+    StartDrawing(kDD32);
+    MakeSheets();
+    ClearBlocks();
+    AddPlayer(playtest::cCharaSpec{});
+    Scene().m_ScrollX.m_dPos = 325.0;
+    Scene().m_ScrollY.m_dPos = 327.0;
+    cCond cond;
+    cond.m_cKind = COND_STAGE_VAR;
+    cond.m_sLeftVar = 1;
+    cond.m_nValue = 5;
+    cond.m_cCompare = 0;
+    for (const int bLatch : {0, 1})
+    {
+        cEdBlock block = Block(1);
+        block.m_vCond.assign(1, cond);
+        block.m_bCondLatch = static_cast<unsigned char>(bLatch);
+        PutBlock(2, 3, block);
+        Scene().m_StageVars.At(1) = 0;
+        DrawLayer(0);
+        EXPECT_EQ(At(2, 3), Colour(1)) << "latch " << bLatch;
+        Scene().m_StageVars.At(1) = 5;
+        DrawLayer(0);
+        EXPECT_EQ(At(2, 3), Colour(40)) << "latch " << bLatch;
+        Scene().m_StageVars.At(1) = 0;
+        DrawLayer(0);
+        EXPECT_EQ(At(2, 3), bLatch ? Colour(40) : Colour(1)) << "latch " << bLatch;
+    }
+    // A transparent block's conditions are still asked, and latch.
+    cEdBlock clear = Block(1);
+    clear.m_vCond.assign(1, cond);
+    clear.m_bCondLatch = 1;
+    clear.m_bTransparent = 1;
+    BlockCell& cell = PutBlock(2, 3, clear);
+    Scene().m_StageVars.At(1) = 5;
+    DrawLayer(0);
+    EXPECT_EQ(cell.m_bCondMet, 1);
+    EXPECT_EQ(At(2, 3), Colour(1));
 }
 
 } // namespace

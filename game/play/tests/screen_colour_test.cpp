@@ -91,6 +91,21 @@ TEST_F(cScreenColourTest, DeviceFadesTowardTheColourAndHoldsIt)
     EXPECT_EQ(RunToEnd().size(), 7u);
 }
 
+TEST_F(cScreenColourTest, ThroughTheVirtualBackBufferTheColourComesFromTheWorkSurface)
+{
+    StartWith(kD3D32);
+    DDSetVirtualBack(1);
+    DDFillSurface(&g_BackBufferSD, 100);
+    // At once and at full strength: weight 0, the pure colour.
+    Colour().Set(255, 0, 0, 100, 0, 0, 0, 0);
+    Scene().DrawScreenColour(0);
+    EXPECT_EQ(Colour().m_nWeight, 0);
+    const DWORD px = drawtest::PixelAt(&g_BackBufferSD, 10, 10);
+    EXPECT_NEAR(static_cast<int>((px >> 16) & 0xFF), 255, 2);
+    EXPECT_NEAR(static_cast<int>((px >> 8) & 0xFF), 0, 2);
+    DDSetVirtualBack(0);
+}
+
 TEST_F(cScreenColourTest, FlashesBuildUpAndVanishAtOnce)
 {
     StartWith(kD3D32);

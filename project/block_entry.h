@@ -3,6 +3,8 @@
 
 #include "project/palette_head.h"
 
+struct DDSURFACEDATA;
+
 enum GraphicKind
 {
     GRAPHIC_BLOCK = 0, // "ブロック"
@@ -34,6 +36,9 @@ public:
 
     cEdBlock();
     cEdBlock(const cEdBlock& src);
+    // The game's stage drawing (defined there): the block's cell of its graphic at (x, y) with
+    // transparency, then its mark when the mark is shown in the game.
+    void DrawCell(DDSURFACEDATA* lpDst, int x, int y) const;
     cEdBlock& operator=(const cEdBlock& src);
     // Every member moved, as the copy copies every member: what the undo history exchanges cells
     // with.

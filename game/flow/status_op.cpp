@@ -302,6 +302,8 @@ void StatusOperation(cChara& self, const cEdCmd& cmd)
                 return;
             AssignByte(e.m_cSightRange, v, nOperator, nLow, nHigh);
             c.m_nSightDots = HblToDots(e.m_cSightRange);
+            if (g_pGameScene)
+                GameScene().RenewSightMask();
             break;
         case STATUS_BODY_ATTACK:
             AssignInt(e.m_nBodyAttack, v, nOperator, -999999, 999999);

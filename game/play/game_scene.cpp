@@ -20,7 +20,10 @@ cGameScene::cGameScene()
     m_ScrollY.m_nScreen = 480;
 }
 
-cGameScene::~cGameScene() = default;
+cGameScene::~cGameScene()
+{
+    ReleaseCondRangeCache();
+}
 
 int cGameScene::GetStageFrameRate() const
 {

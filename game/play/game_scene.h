@@ -9,6 +9,7 @@
 #include "game/play/effect_anim.h"
 #include "game/play/msg_win.h"
 #include "game/play/picture_win.h"
+#include "game/play/screen_colour.h"
 #include "game/play/scroll.h"
 #include "game/play/shot_obj.h"
 #include "game/shell/game_main.h"
@@ -125,7 +126,7 @@ public:
     // The picture windows, in the order the picture command placed them.
     cList<cPictureWin> m_Pictures;
     cScrEffectRun m_ScreenEffect; // its number is non-zero while one runs
-    // (the screen colour change follows here)
+    cScreenColour m_ScreenColour;
     cSceneWait m_Wait;
     int32_t m_bQuit; // written by the window's thread
     cFlowContext m_FlowContext;
@@ -164,6 +165,36 @@ public:
     int32_t m_bShowStatus;
     int32_t m_bInContacts;
     cVector<cCmd> m_PauseMenu;
+
+    // The stage drawing: the parts of a frame that are not objects, and the resets and the sight
+    // mask that the stage set-up makes.
+    void ClearPictures();
+    void ClearMsgSurfaces();
+    // Player 1's sight mask from its sight range: the mask covers the screen twice over in each
+    // direction, with a hole of the sight's shape at its centre.
+    void BuildSightMask(DDSURFACEDATA* lpMask, DDSURFACEDATA* lpStencil);
+    // After a sight range changed: the mask of graphics entries 65 and 66 built again, when player
+    // 1 has a sight that shows one.
+    void RenewSightMask();
+    // Every frame, also while frozen: the auto-scrolling layers move on.
+    void StepLayerScroll();
+    // nSide 0 the layers behind the characters, 1 those in front.
+    void DrawLayers(DDSURFACEDATA* lpDst, int nSide);
+    // The picture windows of the side; those that report their end are removed with their
+    // surfaces.
+    void DrawPictures(DDSURFACEDATA* lpDst, int nSide, int bFrozen);
+    // The block cells of the layer (0 behind the characters, 1 in front) in the screen's window
+    // of 16 rows and 21 columns.
+    void DrawBlocks(DDSURFACEDATA* lpDst, int nLayer);
+    void DrawStatus(DDSURFACEDATA* lpDst);
+    // The range display of the distance conditions that show their range.
+    void DrawCondRanges(DDSURFACEDATA* lpDst);
+    // The range display's cached circle, released with the scene (before the drawing layer ends).
+    void ReleaseCondRangeCache();
+    // bWarnSound: the warning count may sound (only while playing).
+    void DrawTimeLimit(DDSURFACEDATA* lpDst, int bWarnSound);
+    void DrawScreenEffect(int bFrozen);
+    void DrawScreenColour(int bFrozen);
 };
 
 // The play scene; only while it exists.

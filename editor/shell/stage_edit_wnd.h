@@ -74,6 +74,40 @@ public:
     // Re-reads the scroll origin from the two bars.
     void ReadScrollOrigin();
 
+    // The commands of the menu, the accelerator keys and the tool bar.
+    void OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Records the layers nLayers names (LAYER_*) as an undo step before an edit of the map.
+    void PushUndo(int nLayers);
+    void ClearUndo();
+    // After the open stage was replaced: the history sized for it, the window rebuilt on it (the
+    // request is posted), the modified mark as given.
+    void ResetForNewStage(int bModified);
+
+    // The files of the open stage. 1 on success, 0 when cancelled or failed (the stage as it was).
+    int OpenStage();
+    int SaveStage(int bOverwrite);
+    // The save question of the window's close; 0 keeps the window open.
+    int ConfirmSave();
+    void CheckStageFileName();
+    int LoadStagePalette();
+    int SaveStagePalette();
+    // Writes the common palette; its modified mark is cleared only after a whole write. A failure
+    // is told to the user.
+    int SaveCommonPalette();
+
+    // What other windows call once they changed project data.
+    void RefreshAfterEdit();       // the database window applied
+    void RefreshAfterSystemEdit(); // the system settings sheet applied
+    void AfterProjectOptions();
+    void AfterStageSettings();
+    void AfterWorldMap();
+    void AfterBlockEdit();
+    void AfterCharaEdit();
+    void AfterItemEdit();
+
+    // Starts the game on the open stage (0) or on the whole game (1).
+    void TestPlay(int bWholeGame);
+
     static inline cStageEditWnd* s_pInstance = nullptr;
 
     // Owned windows. They are held through their bases: this window only shows, hides, repaints
@@ -114,6 +148,14 @@ private:
     // Shows the palette windows of one kind (and the group bar for characters) by their view flags
     // and hides the others.
     void ShowKind(int nKind);
+    // The rows of the command table that need an open stage, and the others.
+    void OnStageCommand(int nId);
+    void OnFileCommand(int nId);
+    void OnToolCommand(int nId);
+    void ClearLayers(int nLayers, const char* pszQuestion);
+    void ToggleView(int nFirstPlacement, int nCommand);
+    void AfterEntryEdit(int nKind);
+    void EnableRegistered();
 };
 
 // The stage editor window that is open now; null before the first one and while it is rebuilt.

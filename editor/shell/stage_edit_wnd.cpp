@@ -174,7 +174,17 @@ int cStageEditWnd::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         case WM_MOUSEWHEEL:
             OnMouseWheel(wParam);
             break;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_RBUTTONDBLCLK:
+            OnMouse(uMsg);
+            break;
         case WM_KEYDOWN:
+            OnPickKey(wParam);
             if (wParam == VK_F7)
                 SendMessageA(hWnd, WM_COMMAND, ID_TEST_GAME, 0);
             break;

@@ -14,6 +14,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 class cPropSheet;
 class cWindowList;
 
@@ -36,7 +38,8 @@ public:
     static constexpr int kViewColumns = 20;
     static constexpr int kViewRows = 15;
 
-    typedef void (cStageEditWnd::*PenHandler)();
+    // A pen's handler of one mouse message.
+    typedef void (cStageEditWnd::*PenHandler)(UINT uMsg);
 
     // nKind 1: modeless. The parent is the application window.
     cStageEditWnd(int nTemplateId, cWndBase* pParent, int nKind, cWindowList* pRegistry);
@@ -73,6 +76,27 @@ public:
 
     // Re-reads the scroll origin from the two bars.
     void ReadScrollOrigin();
+
+    // The view: the mouse messages over it, the per-frame step of drags outside it, its picture.
+    void OnMouse(UINT uMsg);
+    void OnFrame() override;
+    void OnPaint() override;
+    // The pens, in the order of the pen table, and the right-button pick.
+    void PenStamp(UINT uMsg);
+    void PenLine(UINT uMsg);
+    void PenRect(UINT uMsg);
+    void PenFill(UINT uMsg);
+    void PenEdit(UINT uMsg);
+    void OnPick(UINT uMsg);
+    // Q, R and D while a pick is held; false for any other key.
+    bool OnPickKey(WPARAM wKey);
+    // The data window of the entry under the cursor, in the first occupied layer from the palette
+    // kind's on.
+    void EditEntryAtCursor();
+    void PaintCell(int nX, int nY, int nBrushIndex);
+    // The cell under the mouse; with bClamp (a drag outside the view) the nearest cell of the
+    // stage.
+    void UpdateCursorCell(bool bClamp);
 
     // The commands of the menu, the accelerator keys and the tool bar.
     void OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -123,7 +147,8 @@ public:
     cPropSheet* m_pPrjOptionWnd = nullptr;
     cDlg* m_pBmpConvDlg = nullptr;
 
-    PenHandler m_pfnPens[5] = {};
+    PenHandler m_pfnPens[5] = {&cStageEditWnd::PenStamp, &cStageEditWnd::PenLine, &cStageEditWnd::PenRect,
+                               &cStageEditWnd::PenFill, &cStageEditWnd::PenEdit};
 
     int m_nScrollX = 0; // the stage cell at the view's top-left corner
     int m_nScrollY = 0;
@@ -132,7 +157,7 @@ public:
     cEdBlock m_FillBlock;
     cEdChara m_FillChara;
     cEdItem m_FillItem;
-    cVector<unsigned char> m_vFillVisited;
+    std::vector<int> m_vFillVisited;
     int m_nFillDepth = 0;
 
     int m_bMinimized = 0;

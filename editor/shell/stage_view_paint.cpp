@@ -1,6 +1,8 @@
 // The picture of the stage view: the three layers of the visible cells, the grid, the screen's
 // centre marks, the stage's scroll limits and the cursor frame with the preview of a line or a
 // rectangle being dragged.
+#include "editor/shell/stage_view_paint.h"
+
 #include "editor/shell/entry_draw.h"
 #include "editor/shell/map_pens.h"
 #include "editor/shell/stage_doc.h"
@@ -57,25 +59,11 @@ void DrawBrushAt(cBitmap& view, int nX, int nY, int nBrushIndex, bool bShift)
 
 } // namespace
 
-void cStageEditWnd::OnPaint()
+void DrawStageView(cBitmap& view, int nScrollX, int nScrollY, bool bLeftDown)
 {
-    if (!m_bSetUp)
-        return;
-    cBitmap& view = m_CtrlPicture.m_Surface;
-    if (view.m_hDC == nullptr)
-        return;
     view.Fill(kBlack);
-    auto show = [&]
-    {
-        if (m_CtrlPicture.m_WindowDc.m_hDC)
-            BitBlt(m_CtrlPicture.m_WindowDc.m_hDC, 0, 0, view.m_nWidth, view.m_nHeight, view.m_hDC, 0, 0,
-                   SRCCOPY);
-    };
     if (!g_StageDoc.m_bOpen)
-    {
-        show();
         return;
-    }
     const cStage& stage = g_Stage;
     const int nColumns = view.m_nWidth / kCell;
     const int nRows = view.m_nHeight / kCell;
@@ -84,8 +72,8 @@ void cStageEditWnd::OnPaint()
         for (int r = 0; r <= nRows; ++r)
             for (int c = 0; c <= nColumns; ++c)
             {
-                const int x = m_nScrollX + c;
-                const int y = m_nScrollY + r;
+                const int x = nScrollX + c;
+                const int y = nScrollY + r;
                 if (!mappen::InStage(stage, x, y))
                     continue;
                 const auto* p = Entry(cells, stage.CellIndex(x, y));
@@ -108,22 +96,22 @@ void cStageEditWnd::OnPaint()
     view.SetPen(PS_SOLID, 1, kLimitColour);
     if (stage.m_nScrollLimitOn[cStage::LIMIT_LEFT])
     {
-        const int x = (stage.m_nScrollLimit[cStage::LIMIT_LEFT] - m_nScrollX) * kCell - 1;
+        const int x = (stage.m_nScrollLimit[cStage::LIMIT_LEFT] - nScrollX) * kCell - 1;
         view.Line(x, 0, x, kScreenHeight);
     }
     if (stage.m_nScrollLimitOn[cStage::LIMIT_RIGHT])
     {
-        const int x = (stage.m_nScrollLimit[cStage::LIMIT_RIGHT] - m_nScrollX + 1) * kCell + 1;
+        const int x = (stage.m_nScrollLimit[cStage::LIMIT_RIGHT] - nScrollX + 1) * kCell + 1;
         view.Line(x, 0, x, kScreenHeight);
     }
     if (stage.m_nScrollLimitOn[cStage::LIMIT_TOP])
     {
-        const int y = (stage.m_nScrollLimit[cStage::LIMIT_TOP] - m_nScrollY) * kCell - 1;
+        const int y = (stage.m_nScrollLimit[cStage::LIMIT_TOP] - nScrollY) * kCell - 1;
         view.Line(0, y, kScreenWidth, y);
     }
     if (stage.m_nScrollLimitOn[cStage::LIMIT_BOTTOM])
     {
-        const int y = (stage.m_nScrollLimit[cStage::LIMIT_BOTTOM] - m_nScrollY + 1) * kCell + 1;
+        const int y = (stage.m_nScrollLimit[cStage::LIMIT_BOTTOM] - nScrollY + 1) * kCell + 1;
         view.Line(0, y, kScreenWidth, y);
     }
 
@@ -134,8 +122,8 @@ void cStageEditWnd::OnPaint()
     view.SetPen(PS_SOLID, 2, doc.m_nPenMode == kPickMode ? kPickFrameColour : kCursorColour);
     auto at = [&](int nX, int nY, int& x, int& y)
     {
-        x = (nX - m_nScrollX) * kCell;
-        y = (nY - m_nScrollY) * kCell;
+        x = (nX - nScrollX) * kCell;
+        y = (nY - nScrollY) * kCell;
     };
     int x = 0, y = 0;
     at(cursor.m_nX, cursor.m_nY, x, y);
@@ -145,7 +133,7 @@ void cStageEditWnd::OnPaint()
             view.FrameRect(x, y, doc.m_nPenW * kCell, doc.m_nPenH * kCell);
             break;
         case 1:
-            if (doc.m_bDragging && m_Mouse.m_bLeftDown)
+            if (doc.m_bDragging && bLeftDown)
                 for (const mappen::cLinePoint& p :
                      mappen::LinePoints(doc.m_nLineX, doc.m_nLineY, cursor.m_nX, cursor.m_nY, doc.m_nPenW))
                 {
@@ -159,7 +147,7 @@ void cStageEditWnd::OnPaint()
                 view.FrameRect(x, y, kCell, kCell);
             break;
         case 2:
-            if (doc.m_bDragging && m_Mouse.m_bLeftDown)
+            if (doc.m_bDragging && bLeftDown)
             {
                 for (const mappen::cRectCell& c :
                      mappen::RectCells(stage, doc.m_nRectX, doc.m_nRectY, cursor.m_nX, cursor.m_nY,
@@ -188,8 +176,22 @@ void cStageEditWnd::OnPaint()
             break;
     }
     view.DeletePen();
+}
 
-    show();
+void cStageEditWnd::OnPaint()
+{
+    if (!m_bSetUp)
+        return;
+    cBitmap& view = m_CtrlPicture.m_Surface;
+    if (view.m_hDC == nullptr)
+        return;
+    DrawStageView(view, m_nScrollX, m_nScrollY, m_Mouse.m_bLeftDown != 0);
+    if (m_CtrlPicture.m_WindowDc.m_hDC)
+        BitBlt(m_CtrlPicture.m_WindowDc.m_hDC, 0, 0, view.m_nWidth, view.m_nHeight, view.m_hDC, 0, 0,
+               SRCCOPY);
+    if (!g_StageDoc.m_bOpen)
+        return;
+    const cMapCursor::cCell& cursor = *g_MapCursor.m_pCur;
     if (m_hStatusBar)
     {
         char szText[64];

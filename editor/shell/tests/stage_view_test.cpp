@@ -3,7 +3,12 @@
 // and the view's picture read back from its surface.
 #include "editor/shell/tests/stage_wnd_fixture.h"
 
+#include "editor/shell/project_load.h"
+#include "editor/shell/stage_view_paint.h"
+
 #include <testhost_window.h>
+
+#include <cstring>
 
 namespace
 {
@@ -250,6 +255,86 @@ TEST_F(cStageViewTest, PictureShowsGridMarksLimitsAndCursor)
     m_pWnd->OnPaint();
     EXPECT_EQ(0x8000FFu, Pixel(5 * 32, 5 * 32 + 10));
     Button(VK_RBUTTON, false);
+}
+
+} // namespace
+
+namespace
+{
+
+// A 512 x 512 stage scrolled to the middle draws the same picture as a small stage that holds only
+// the visible cells: only the visible cells are drawn, each in its place.
+TEST(StageViewPicture, ALargeStageShowsExactlyItsVisiblePart)
+{
+    for (int i = PIC_BLOCK; i <= PIC_MARK; ++i)
+    {
+        ASSERT_TRUE(g_Bitmap[i].Create(512, 480, 32, false));
+        for (int p = 0; p < 512 * 480; ++p)
+        {
+            BYTE* q = g_Bitmap[i].m_pBits + static_cast<size_t>(p) * 4;
+            q[0] = static_cast<BYTE>(p % 512 / 2);
+            q[1] = static_cast<BYTE>(p / 512 / 2);
+            q[2] = static_cast<BYTE>(i * 10);
+        }
+    }
+    auto fill = [](int nW, int nH, int nDx, int nDy)
+    {
+        g_Stage.Reset();
+        g_Stage.SetSize(nW, nH, 0, 0);
+        // The limits stand at each stage's own edges; they are not what is compared here.
+        for (int& bOn : g_Stage.m_nScrollLimitOn)
+            bOn = 0;
+        for (int y = 0; y < nH; ++y)
+            for (int x = 0; x < nW; ++x)
+            {
+                // The cell's look depends on its place in the large stage.
+                const int gx = x + nDx, gy = y + nDy;
+                const size_t i = static_cast<size_t>(g_Stage.CellIndex(x, y));
+                g_Stage.m_vBlock[i].m_sGraphic = static_cast<short>(1 + (gx * 3 + gy) % 100);
+                g_Stage.m_vBlock[i].m_cGraphicKind = 0;
+                if ((gx + gy) % 3 == 0)
+                {
+                    g_Stage.m_vItem[i].m_sGraphic = static_cast<short>(1 + (gx + gy * 5) % 100);
+                    g_Stage.m_vItem[i].m_cGraphicKind = 2;
+                }
+            }
+    };
+    cBitmap large, small;
+    ASSERT_TRUE(large.Create(640, 480, 32, false));
+    ASSERT_TRUE(small.Create(640, 480, 32, false));
+    g_StageDoc.Reset();
+    g_StageDoc.m_bOpen = 1;
+    g_MapCursor.Reset();
+    fill(512, 512, 0, 0);
+    g_MapCursor.m_pCur->m_nX = 250;
+    g_MapCursor.m_pCur->m_nY = 250;
+    DrawStageView(large, 246, 248, false);
+    // The small stage is one cell larger than the view each way, as the view shows a partial
+    // last row and column.
+    fill(21, 16, 246, 248);
+    g_MapCursor.m_pCur->m_nX = 4;
+    g_MapCursor.m_pCur->m_nY = 2;
+    DrawStageView(small, 0, 0, false);
+    int nFirst = -1, nDiffer = 0;
+    for (int p = 0; p < 640 * 480; ++p)
+        if (std::memcmp(large.m_pBits + p * 4, small.m_pBits + p * 4, 3) != 0)
+        {
+            if (nFirst < 0)
+                nFirst = p;
+            ++nDiffer;
+        }
+    EXPECT_EQ(0, nDiffer) << "first at (" << nFirst % 640 << ", " << nFirst / 640 << ")";
+    // Something was drawn besides the grid.
+    EXPECT_NE(0u, GetPixel(large.m_hDC, 40, 40) & 0xFF0000);
+
+    g_StageDoc.m_bOpen = 0;
+    DrawStageView(large, 0, 0, false);
+    EXPECT_EQ(0u, GetPixel(large.m_hDC, 0, 0));
+    EXPECT_EQ(0u, GetPixel(large.m_hDC, 304, 100));
+    for (int i = PIC_BLOCK; i <= PIC_MARK; ++i)
+        g_Bitmap[i].Release();
+    g_Stage.Reset();
+    g_StageDoc.Reset();
 }
 
 } // namespace

@@ -163,3 +163,10 @@ void cEdBlock::ValidateItemRef(const cEntryContext& context)
         m_sItemIndex = 0;
     }
 }
+
+bool BlocksEqual(const cEdBlock& a, const cEdBlock& b)
+{
+    if (a.IsEmpty() && b.IsEmpty())
+        return true;
+    return RecordsEqual(a, b) && a.m_bbInherit == b.m_bbInherit && ListsEqual(a.m_vCond, b.m_vCond);
+}

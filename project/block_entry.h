@@ -82,3 +82,7 @@ private:
     void CopyFrom(const cEdBlock& src);
     void FixOldVersion(int nVersion);
 };
+
+// The block class has no equality of its own: as the other kinds compare, two empty entries are
+// equal, else the registered members, the inherit flags and the conditions decide.
+bool BlocksEqual(const cEdBlock& a, const cEdBlock& b);

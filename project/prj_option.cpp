@@ -30,15 +30,6 @@ void InsertFlag(cVector<unsigned char>& bb, int nSize, int nPos, unsigned char b
     InsertKeepLength(bb, nPos, bValue);
 }
 
-// The block class has no equality of its own: as the other kinds compare, two empty entries are
-// equal, else the registered members, the inherit flags and the conditions decide.
-bool BlocksEqual(const cEdBlock& a, const cEdBlock& b)
-{
-    if (a.IsEmpty() && b.IsEmpty())
-        return true;
-    return RecordsEqual(a, b) && a.m_bbInherit == b.m_bbInherit && ListsEqual(a.m_vCond, b.m_vCond);
-}
-
 void ClearInheritFlags(cEdPaletteEntry& entry)
 {
     for (unsigned char& bFlag : entry.m_bbInherit)

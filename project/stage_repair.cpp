@@ -8,8 +8,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <vector>
 
 namespace
 {
@@ -130,6 +132,11 @@ int cStage::LoadThreaded(const char* pszName, int bFindNewest, cStage* pTarget)
     // The queue is looked at before the worker's end, so that a quit already waiting is seen even
     // when the file reads faster than this thread comes round.
     bool bQuit = false;
+    // A paint request stays in the queue until its window is painted: one that is dropped is
+    // answered as an empty paint, or the queue would never run empty (the stage may be in the
+    // middle of its load, so nothing is drawn now), and the window is repainted once the load is
+    // over.
+    std::vector<HWND> vUnpainted;
     for (;;)
     {
         MSG msg;
@@ -142,12 +149,23 @@ int cStage::LoadThreaded(const char* pszName, int bFindNewest, cStage* pTarget)
                 thread.Quit();
                 break;
             }
+            if (msg.message == WM_PAINT && msg.hwnd)
+            {
+                PAINTSTRUCT ps;
+                BeginPaint(msg.hwnd, &ps);
+                EndPaint(msg.hwnd, &ps);
+                if (std::find(vUnpainted.begin(), vUnpainted.end(), msg.hwnd) == vUnpainted.end())
+                    vUnpainted.push_back(msg.hwnd);
+            }
         }
         else if (job.m_bFinished.load(std::memory_order_acquire))
             break;
         else
             Sleep(1);
     }
+    for (HWND hWnd : vUnpainted)
+        if (IsWindow(hWnd))
+            InvalidateRect(hWnd, nullptr, FALSE);
     if (bQuit)
     {
         // A file read cannot be interrupted; the job and the stage stay in use until it ends.

@@ -3,6 +3,7 @@
 #include "common/prop_sheet.h"
 #include "common/safe_delete.h"
 #include "editor/shell/app_wnd.h"
+#include "editor/shell/stage_commands.h"
 #include "editor/shell/stage_doc.h"
 #include "project/edit_config.h"
 #include "project/prj_option.h"
@@ -33,42 +34,6 @@ constexpr int kMinViewHeight = 160;
 constexpr int kMaxViewWidth = cStageEditWnd::kViewColumns * cStageEditWnd::kCellDots;
 constexpr int kMaxViewHeight = cStageEditWnd::kViewRows * cStageEditWnd::kCellDots;
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME;
-
-// Commands of the menu, the tool bar and the keys.
-enum
-{
-    ID_SETTINGS = 40013,
-    ID_TB_BLOCK = 40048,
-    ID_TB_CHARA = 40049,
-    ID_TB_ITEM = 40050,
-    ID_UNDO_ITEM = 40052,
-    ID_REDO_ITEM = 40053,
-    ID_MODE_BLOCK = 40054,
-    ID_MODE_ITEM = 40056,
-    ID_CLEAR_ITEMS = 40059,
-    ID_TEST_PLAY_ITEM = 40060,
-    ID_BMP_CONV = 40061,
-    ID_PRJ_OPTION = 40062,
-    ID_DATABASE = 40063,
-    ID_WORLD_MAP = 40064,
-    ID_OPEN = 40074,
-    ID_SAVE_AS = 40076,
-    ID_SAVE_ITEM = 40077,
-    ID_NEW = 40079,
-    ID_TB_TEST_PLAY = 40081,
-    ID_LOAD_PALETTE = 40083,
-    ID_SAVE_PALETTE = 40084,
-    ID_STAGE_OPTION = 40085,
-    ID_SYSTEM = 40122,
-    ID_SAVE_COMMON = 40129,
-    ID_CLOSE = 40130,
-    ID_TEST_GAME_ITEM = 40131,
-    ID_TEST_GAME = 40133,
-    ID_TB_TEST_GAME = 40134,
-    ID_VIEW_COMMON = 40148,
-    ID_VIEW_STAGE = 40149,
-    ID_VIEW_GROUP = 40150,
-};
 
 constexpr int kAlwaysEnabled[] = {ID_NEW,    ID_OPEN,       ID_SAVE_COMMON,    ID_DATABASE, ID_WORLD_MAP,
                                   ID_SYSTEM, ID_PRJ_OPTION, ID_TEST_GAME_ITEM, ID_BMP_CONV};
@@ -209,7 +174,17 @@ int cStageEditWnd::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         case WM_MOUSEWHEEL:
             OnMouseWheel(wParam);
             break;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_RBUTTONDBLCLK:
+            OnMouse(uMsg);
+            break;
         case WM_KEYDOWN:
+            OnPickKey(wParam);
             if (wParam == VK_F7)
                 SendMessageA(hWnd, WM_COMMAND, ID_TEST_GAME, 0);
             break;
@@ -224,6 +199,10 @@ int cStageEditWnd::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
                 ShowWindow(m_hParent, SW_MINIMIZE);
             break;
         case WM_CLOSE:
+            // Unsaved work is asked about first; a cancel, or a save that did not happen, keeps
+            // the editor open.
+            if (!ConfirmSave())
+                return TRUE;
             // The application window owns this one: destroying it ends the editor.
             Close(0);
             if (m_hParent && IsWindow(m_hParent))

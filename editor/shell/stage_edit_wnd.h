@@ -14,6 +14,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 class cPropSheet;
 class cWindowList;
 
@@ -36,7 +38,8 @@ public:
     static constexpr int kViewColumns = 20;
     static constexpr int kViewRows = 15;
 
-    typedef void (cStageEditWnd::*PenHandler)();
+    // A pen's handler of one mouse message.
+    typedef void (cStageEditWnd::*PenHandler)(UINT uMsg);
 
     // nKind 1: modeless. The parent is the application window.
     cStageEditWnd(int nTemplateId, cWndBase* pParent, int nKind, cWindowList* pRegistry);
@@ -74,6 +77,61 @@ public:
     // Re-reads the scroll origin from the two bars.
     void ReadScrollOrigin();
 
+    // The view: the mouse messages over it, the per-frame step of drags outside it, its picture.
+    void OnMouse(UINT uMsg);
+    void OnFrame() override;
+    void OnPaint() override;
+    // The pens, in the order of the pen table, and the right-button pick.
+    void PenStamp(UINT uMsg);
+    void PenLine(UINT uMsg);
+    void PenRect(UINT uMsg);
+    void PenFill(UINT uMsg);
+    void PenEdit(UINT uMsg);
+    void OnPick(UINT uMsg);
+    // Q, R and D while a pick is held; false for any other key.
+    bool OnPickKey(WPARAM wKey);
+    // The data window of the entry under the cursor, in the first occupied layer from the palette
+    // kind's on.
+    void EditEntryAtCursor();
+    void PaintCell(int nX, int nY, int nBrushIndex);
+    // The cell under the mouse; with bClamp (a drag outside the view) the nearest cell of the
+    // stage.
+    void UpdateCursorCell(bool bClamp);
+
+    // The commands of the menu, the accelerator keys and the tool bar.
+    void OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Records the layers nLayers names (LAYER_*) as an undo step before an edit of the map.
+    void PushUndo(int nLayers);
+    void ClearUndo();
+    // After the open stage was replaced: the history sized for it, the window rebuilt on it (the
+    // request is posted), the modified mark as given.
+    void ResetForNewStage(int bModified);
+
+    // The files of the open stage. 1 on success, 0 when cancelled or failed (the stage as it was).
+    int OpenStage();
+    int SaveStage(int bOverwrite);
+    // The save question of the window's close; 0 keeps the window open.
+    int ConfirmSave();
+    void CheckStageFileName();
+    int LoadStagePalette();
+    int SaveStagePalette();
+    // Writes the common palette; its modified mark is cleared only after a whole write. A failure
+    // is told to the user.
+    int SaveCommonPalette();
+
+    // What other windows call once they changed project data.
+    void RefreshAfterEdit();       // the database window applied
+    void RefreshAfterSystemEdit(); // the system settings sheet applied
+    void AfterProjectOptions();
+    void AfterStageSettings();
+    void AfterWorldMap();
+    void AfterBlockEdit();
+    void AfterCharaEdit();
+    void AfterItemEdit();
+
+    // Starts the game on the open stage (0) or on the whole game (1).
+    void TestPlay(int bWholeGame);
+
     static inline cStageEditWnd* s_pInstance = nullptr;
 
     // Owned windows. They are held through their bases: this window only shows, hides, repaints
@@ -89,7 +147,8 @@ public:
     cPropSheet* m_pPrjOptionWnd = nullptr;
     cDlg* m_pBmpConvDlg = nullptr;
 
-    PenHandler m_pfnPens[5] = {};
+    PenHandler m_pfnPens[5] = {&cStageEditWnd::PenStamp, &cStageEditWnd::PenLine, &cStageEditWnd::PenRect,
+                               &cStageEditWnd::PenFill, &cStageEditWnd::PenEdit};
 
     int m_nScrollX = 0; // the stage cell at the view's top-left corner
     int m_nScrollY = 0;
@@ -98,7 +157,7 @@ public:
     cEdBlock m_FillBlock;
     cEdChara m_FillChara;
     cEdItem m_FillItem;
-    cVector<unsigned char> m_vFillVisited;
+    std::vector<int> m_vFillVisited;
     int m_nFillDepth = 0;
 
     int m_bMinimized = 0;
@@ -114,6 +173,14 @@ private:
     // Shows the palette windows of one kind (and the group bar for characters) by their view flags
     // and hides the others.
     void ShowKind(int nKind);
+    // The rows of the command table that need an open stage, and the others.
+    void OnStageCommand(int nId);
+    void OnFileCommand(int nId);
+    void OnToolCommand(int nId);
+    void ClearLayers(int nLayers, const char* pszQuestion);
+    void ToggleView(int nFirstPlacement, int nCommand);
+    void AfterEntryEdit(int nKind);
+    void EnableRegistered();
 };
 
 // The stage editor window that is open now; null before the first one and while it is rebuilt.

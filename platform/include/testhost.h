@@ -27,3 +27,23 @@ void PlatformTest_SetManualDate(const SYSTEMTIME* pUtc);
 // The free physical memory that GlobalMemoryStatus reports (dwAvailPhys, capped at 0xFFFFFFFF as
 // Windows caps it), in place of the machine's own figure while bSet is TRUE; FALSE returns to it.
 void PlatformTest_SetFreePhysicalMemory(BOOL bSet, ULONGLONG cbFree);
+
+// Writes that fail on demand, so that callers' handling of a full or broken disk can be reached.
+// An order names a path in its Windows form: a file, or a folder, which covers the files directly
+// inside it. A file opened for writing there (fopen with "w", "a" or "+"; CreateFileA with
+// GENERIC_WRITE) then fails at the ordered point:
+// - PLATFORMTEST_FAIL_OPEN: the open fails (ERROR_ACCESS_DENIED, errno EACCES); nothing is created;
+// - PLATFORMTEST_FAIL_WRITE: the open works, every write fails (ERROR_DISK_FULL, errno ENOSPC);
+// - PLATFORMTEST_FAIL_CLOSE: the writes reach the file, but closing the stream (fclose) reports a
+//   failure; a handle's CloseHandle is not affected.
+// PLATFORMTEST_FAIL_NONE withdraws the order for that path; PlatformTest_ClearWriteFaults all
+// orders. Files already open keep the behaviour they were opened with.
+enum
+{
+    PLATFORMTEST_FAIL_NONE = 0,
+    PLATFORMTEST_FAIL_OPEN = 1,
+    PLATFORMTEST_FAIL_WRITE = 2,
+    PLATFORMTEST_FAIL_CLOSE = 3,
+};
+void PlatformTest_FailWrites(const char* pszWinPath, int nWhere);
+void PlatformTest_ClearWriteFaults();

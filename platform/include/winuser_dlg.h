@@ -49,6 +49,10 @@ HMODULE LoadLibraryExA(LPCSTR lpLibFileName, HANDLE hFile, DWORD dwFlags);
 
 // Types and names compare without regard to ASCII case; the first language found is taken.
 HRSRC FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType);
+// The resource of that language (winnls.h); note the order of type and name. A resource that
+// exists only in other languages gives ERROR_RESOURCE_LANG_NOT_FOUND; LANG_NEUTRAL with
+// SUBLANG_NEUTRAL takes the first language found, as FindResourceA.
+HRSRC FindResourceExA(HMODULE hModule, LPCSTR lpType, LPCSTR lpName, WORD wLanguage);
 // The resource's bytes stay valid while the module is loaded (for the program: always).
 HGLOBAL LoadResource(HMODULE hModule, HRSRC hResInfo);
 LPVOID LockResource(HGLOBAL hResData);
@@ -77,6 +81,7 @@ BOOL DestroyIcon(HICON hIcon);
 
 #define ERROR_RESOURCE_DATA_NOT_FOUND 1812L
 #define ERROR_RESOURCE_TYPE_NOT_FOUND 1813L
+#define ERROR_RESOURCE_LANG_NOT_FOUND 1815L
 #ifndef ERROR_RESOURCE_NAME_NOT_FOUND
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
 #endif

@@ -2,6 +2,9 @@
 // included), remove and rename, each through the layer's path mapping; and the unlocked stream calls.
 #include "kernel/path_map.h"
 #include "kernel/thread_state.h"
+#include "kernel/write_faults.h"
+
+#include <testhost.h>
 
 #include <wincrt.h>
 #include <windows.h>
@@ -225,6 +228,66 @@ FILE* OpenTextStream(int fd, const char* mode)
     return f;
 }
 
+// A stream that a test ordered to fail (testhost.h) over the stream that does the work: its writes
+// fail, or its close reports a failure after the inner stream closed.
+struct cFaultStream
+{
+    FILE* m_pInner;
+    int m_nWhere;
+};
+
+FILE* OpenFaultStream(FILE* inner, int nWhere, const char* mode)
+{
+    cookie_io_functions_t io;
+    io.read = [](void* c, char* buf, size_t size) -> ssize_t
+    {
+        FILE* f = static_cast<cFaultStream*>(c)->m_pInner;
+        const size_t n = std::fread(buf, 1, size, f);
+        return n == 0 && std::ferror(f) ? -1 : static_cast<ssize_t>(n);
+    };
+    io.write = [](void* c, const char* buf, size_t size) -> ssize_t
+    {
+        cFaultStream* s = static_cast<cFaultStream*>(c);
+        if (s->m_nWhere == PLATFORMTEST_FAIL_WRITE)
+        {
+            errno = ENOSPC;
+            return -1;
+        }
+        const size_t n = std::fwrite(buf, 1, size, s->m_pInner);
+        return n == 0 && size > 0 ? -1 : static_cast<ssize_t>(n);
+    };
+    io.seek = [](void* c, off64_t* pos, int whence)
+    {
+        FILE* f = static_cast<cFaultStream*>(c)->m_pInner;
+        if (fseeko64(f, *pos, whence) != 0)
+            return -1;
+        *pos = ftello64(f);
+        return 0;
+    };
+    io.close = [](void* c)
+    {
+        cFaultStream* s = static_cast<cFaultStream*>(c);
+        const int result = std::fclose(s->m_pInner);
+        const int nWhere = s->m_nWhere;
+        delete s;
+        if (nWhere == PLATFORMTEST_FAIL_CLOSE)
+        {
+            errno = EIO;
+            return -1;
+        }
+        return result;
+    };
+    cFaultStream* s = new cFaultStream{inner, nWhere};
+    FILE* f = fopencookie(s, mode, io);
+    if (!f)
+    {
+        std::fclose(inner);
+        delete s;
+        return nullptr;
+    }
+    return f;
+}
+
 } // namespace
 } // namespace plat
 
@@ -289,6 +352,14 @@ FILE* win_fopen(const char* path, const char* mode)
         errno = plat::ErrnoFromError(dwError);
         return nullptr;
     }
+    const int nFault =
+        (flags & (O_WRONLY | O_RDWR)) ? plat::WriteFaultFor(linuxPath) : PLATFORMTEST_FAIL_NONE;
+    if (nFault == PLATFORMTEST_FAIL_OPEN)
+    {
+        errno = EACCES;
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
     const int fd = open(linuxPath.c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0)
         return nullptr;
@@ -309,7 +380,10 @@ FILE* win_fopen(const char* path, const char* mode)
         const int err = errno;
         close(fd);
         errno = err;
+        return nullptr;
     }
+    if (nFault != PLATFORMTEST_FAIL_NONE)
+        return plat::OpenFaultStream(f, nFault, cleanMode);
     return f;
 }
 

@@ -2,7 +2,9 @@
 #include "kernel/kobject.h"
 #include "kernel/path_map.h"
 #include "kernel/thread_state.h"
+#include "kernel/write_faults.h"
 
+#include <testhost.h>
 #include <windows.h>
 
 #include <fcntl.h>
@@ -25,6 +27,7 @@ public:
 
     int m_fd;
     DWORD m_dwAccess;
+    int m_nFault = PLATFORMTEST_FAIL_NONE; // what a test ordered for the file's writes
 };
 
 std::shared_ptr<cFileObject> LookupFile(HANDLE h)
@@ -76,6 +79,12 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode
             return INVALID_HANDLE_VALUE;
     }
 
+    const int nFault = bWrite ? plat::WriteFaultFor(path) : PLATFORMTEST_FAIL_NONE;
+    if (nFault == PLATFORMTEST_FAIL_OPEN)
+    {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
     struct stat before;
     const bool bExisted = stat(path.c_str(), &before) == 0;
     if (bExisted && S_ISDIR(before.st_mode))
@@ -91,7 +100,9 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode
         SetLastError(err == EEXIST ? ERROR_FILE_EXISTS : plat::ErrorFromErrno(err, path));
         return INVALID_HANDLE_VALUE;
     }
-    HANDLE h = plat::AddHandle(std::make_shared<plat::cFileObject>(fd, dwDesiredAccess));
+    auto file = std::make_shared<plat::cFileObject>(fd, dwDesiredAccess);
+    file->m_nFault = nFault;
+    HANDLE h = plat::AddHandle(file);
     const bool bReportsExisting =
         dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS;
     SetLastError(bReportsExisting && bExisted ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
@@ -158,6 +169,11 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDW
     if (!(file->m_dwAccess & GENERIC_WRITE))
     {
         SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (file->m_nFault == PLATFORMTEST_FAIL_WRITE && nNumberOfBytesToWrite > 0)
+    {
+        SetLastError(ERROR_DISK_FULL);
         return FALSE;
     }
     DWORD dwDone = 0;

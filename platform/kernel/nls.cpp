@@ -177,6 +177,11 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int
     return plat::CopyResult(out, lpMultiByteStr, cbMultiByte);
 }
 
+LANGID GetUserDefaultLangID()
+{
+    return MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT);
+}
+
 BOOL IsDBCSLeadByte(BYTE TestChar)
 {
     return plat::IsCp932LeadByte(TestChar) ? TRUE : FALSE;

@@ -262,6 +262,24 @@ HRSRC FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType)
     return reinterpret_cast<HRSRC>(const_cast<plat::cResEntry*>(plat::FindResEntry(hModule, type, name)));
 }
 
+HRSRC FindResourceExA(HMODULE hModule, LPCSTR lpType, LPCSTR lpName, WORD wLanguage)
+{
+    plat::cResId type, name;
+    if (!lpName || !lpType || !plat::ResIdFromArg(lpType, type) || !plat::ResIdFromArg(lpName, name))
+    {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    const plat::cResEntry* pFirst = plat::FindResEntry(hModule, type, name);
+    if (!pFirst || wLanguage == MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL))
+        return reinterpret_cast<HRSRC>(const_cast<plat::cResEntry*>(pFirst));
+    for (const plat::cResEntry& e : plat::ResourcesOf(hModule)->Entries())
+        if (e.m_Type == type && e.m_Name == name && e.m_nLanguage == wLanguage)
+            return reinterpret_cast<HRSRC>(const_cast<plat::cResEntry*>(&e));
+    SetLastError(ERROR_RESOURCE_LANG_NOT_FOUND);
+    return nullptr;
+}
+
 HGLOBAL LoadResource(HMODULE hModule, HRSRC hResInfo)
 {
     const plat::cResourceSet* set = plat::ResourcesOf(hModule);

@@ -644,6 +644,16 @@ int RunCode(cCodeContext& context, const char* pszText)
     return 1;
 }
 
+namespace
+{
+// The sight display follows a changed sight of a player-controlled character.
+void RenewSceneSightMask()
+{
+    if (g_pGameScene)
+        GameScene().RenewSightMask();
+}
+} // namespace
+
 void FillSceneCodeContext(cCodeContext& context, cChara* pChara)
 {
     cGameScene& scene = GameScene();
@@ -661,7 +671,7 @@ void FillSceneCodeContext(cCodeContext& context, cChara* pChara)
     context.m_pScore = &g_Progress.m_nScore;
     context.m_pLives = &g_Progress.m_nLives;
     context.m_pCheckHp = &scene.m_bCheckHp;
-    context.m_pfnRebuildSightMask = nullptr;
+    context.m_pfnRebuildSightMask = &RenewSceneSightMask;
     context.m_bOldRunCode = g_SystemData.m_nCompat751;
     context.m_pfnErrorBox = &ErrorBox;
 }

@@ -3,6 +3,7 @@
 // rules that hide a range. Also the sight mask that a status operation on the sight renews.
 #include "game/files/globals.h"
 #include "game/flow/conditions.h"
+#include "game/flow/run_code.h"
 #include "game/flow/status_op.h"
 #include "game/play/tests/support/stage_draw_fixture.h"
 #include "game/shell/game_window.h"
@@ -278,12 +279,16 @@ TEST_F(cCondRangeTest, ASightChangeRenewsTheMask)
     EXPECT_EQ(player.m_nSightDots, 80);
     EXPECT_EQ(g_Surfaces[65].m_nWidth, 1280 + 160);
     EXPECT_EQ(g_Surfaces[65].m_nHeight, 960 + 160);
+    // Run code renews it the same way.
+    EXPECT_EQ(RunCode("sight = 3", &player), 1);
+    EXPECT_EQ(player.m_nSightDots, 48);
+    EXPECT_EQ(g_Surfaces[65].m_nWidth, 1280 + 96);
     // A player without a sight has no mask to renew.
     player.m_Entry.m_cSight = 0;
     cmd.m_vnParam.At(7) = 1;
     StatusOperation(player, cmd);
     EXPECT_EQ(player.m_nSightDots, 16);
-    EXPECT_EQ(g_Surfaces[65].m_nWidth, 1280 + 160);
+    EXPECT_EQ(g_Surfaces[65].m_nWidth, 1280 + 96);
 }
 
 } // namespace

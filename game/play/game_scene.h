@@ -106,6 +106,10 @@ public:
     // 0 for a character already dead.
     int KillChara(cChara& chara);
 
+    // The pause menu of this frame: system texts 19 to 22, with retry and the way back to the map
+    // only where the play mode allows them.
+    void BuildPauseMenu();
+
     // The stage clear: the clear sound, the stage's results added to the progress (with the extra
     // lives the score earns) and whether the run reaches a ranking table.
     void BeginStageEnd();

@@ -113,6 +113,11 @@ bool cThread::Quit()
     return true;
 }
 
+bool cThread::HasEnded() const
+{
+    return m_hThread == nullptr || WaitForSingleObject(m_hThread, 0) != WAIT_TIMEOUT;
+}
+
 void cThread::WaitEnd()
 {
     if (m_hThread == nullptr)

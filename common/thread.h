@@ -38,6 +38,8 @@ public:
     void WaitEnd();
 
     bool IsRunning() const { return m_hThread != nullptr; }
+    // True when there is no thread or its procedure has returned (the handle may still be held).
+    bool HasEnded() const;
     DWORD GetThreadId() const { return m_dwThreadId; }
 
 private:

@@ -1,9 +1,62 @@
 #include "project/system_data_items.h"
 
+#include "common/ctrl_text.h"
+#include "common/message_box.h"
 #include "common/strings.h"
 #include "project/record_lists.h"
 
 // ---- cCmd ----
+
+namespace
+{
+// Rows of the game's menus and the room before the text.
+constexpr int kMenuCell = 16;
+} // namespace
+
+int cCmd::CountEnabled(const cVector<cCmd>& menu)
+{
+    int nCount = 0;
+    for (const cCmd& cmd : menu)
+        nCount += cmd.m_nEnabled != 0 ? 1 : 0;
+    return nCount;
+}
+
+int cCmd::GetCmdNum(int n, const cVector<cCmd>& menu)
+{
+    int nSeen = 0;
+    for (int i = 0; i < menu.Count(); ++i)
+    {
+        if (menu[i].m_nEnabled == 0)
+            continue;
+        if (nSeen == n)
+            return i;
+        ++nSeen;
+    }
+    DebugBox("cCmd::GetCmdNum 番号が不正です！");
+    return 0;
+}
+
+int cCmd::LongestText(const cVector<cCmd>& menu)
+{
+    int nLongest = 0;
+    for (const cCmd& cmd : menu)
+    {
+        if (cmd.m_nEnabled == 0)
+            continue;
+        const int nChars = CountChars(cmd.m_strText.c_str());
+        if (nChars > nLongest)
+            nLongest = nChars;
+    }
+    return nLongest;
+}
+
+int cCmd::GetCenteredX(int x, const cVector<cCmd>& menu)
+{
+    const int nLongest = LongestText(menu);
+    if (nLongest == 0)
+        return x;
+    return x - (nLongest + 1) * kMenuCell / 2;
+}
 
 cCmd::cCmd()
 {

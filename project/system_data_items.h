@@ -5,6 +5,8 @@
 #include "common/checked_vector.h"
 #include "common/record.h"
 
+struct DDSURFACEDATA;
+
 #include <string>
 
 // One entry of a front-end menu. The game shows the enabled entries in list order.
@@ -22,6 +24,19 @@ public:
     bool operator!=(const cCmd& other) const { return !(*this == other); }
 
     void RegisterMembers(int nVersion) override;
+
+    // A menu of entries, of which the enabled ones are shown, one row each.
+    static int CountEnabled(const cVector<cCmd>& menu);
+    // The index of the nth enabled entry (n from 0); a row without an entry shows the debug box and
+    // gives entry 0.
+    static int GetCmdNum(int n, const cVector<cCmd>& menu);
+    // The widest enabled text in characters (a double-byte pair one, a line feed none).
+    static int LongestText(const cVector<cCmd>& menu);
+    // The left edge that centres the menu window on x (x itself when every enabled text is empty).
+    static int GetCenteredX(int x, const cVector<cCmd>& menu);
+    // The menu window at (x, y) in the game's main font and the enabled texts in it; nothing when
+    // every enabled text is empty. Defined with the game's menus (game/play/cmd_menu.cpp).
+    static void DrawMenu(DDSURFACEDATA* lpDst, int x, int y, const cVector<cCmd>& menu);
 };
 
 // One display of the status window.

@@ -109,6 +109,26 @@ public:
     // 0 for a character already dead.
     int KillChara(cChara& chara);
 
+    // The pause menu of this frame: system texts 19 to 22, with retry and the way back to the map
+    // only where the play mode allows them.
+    void BuildPauseMenu();
+
+    // The stage clear: the clear sound, the stage's results added to the progress (with the extra
+    // lives the score earns) and whether the run reaches a ranking table.
+    void BeginStageEnd();
+    void AddStageTotals();
+    // The number of extra lives a world score going from nOld to nNew earns at one life per nStep.
+    static int ExtraLivesEarned(int nOld, int nNew, int nStep);
+    // The next stage of the numbered chain, the newest version on disk: 1 and its file name, else 0
+    // and an empty name (also for a name too long for a path).
+    int NextStageFileName(std::string& strOut, int nStageNo);
+    int IsLastStage(int nStageNo);
+    // Leaving the stage-end state: the stock, the next stage or the record of the clear; the next
+    // scene (0 title, 1 world map, 3 stage select, 4 play).
+    int FinishStage();
+    // The ranking entry of this clear, at most once.
+    void RegisterRanking();
+
     int32_t m_nState;    // -1..7; -1: Init has to run
     int32_t m_nSubState; // 0 on the first frame of a state, then 1
     StateProc m_aStateProc[kSceneStateCount];

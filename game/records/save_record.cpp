@@ -88,6 +88,9 @@ void cSaveRecord::CopyFrom(const cSaveRecord& src)
     m_nRestartX = src.m_nRestartX;
     m_nRestartY = src.m_nRestartY;
     m_nRestartValue = src.m_nRestartValue;
+    m_vnStartCommonVar = src.m_vnStartCommonVar;
+    m_nStartSnapLives = src.m_nStartSnapLives;
+    m_nStartSnapScore = src.m_nStartSnapScore;
 }
 
 bool cSaveRecord::operator==(const cSaveRecord& other) const
@@ -269,26 +272,32 @@ void cSaveRecord::Validate(const cWorldMap& worldMap, const cSystemData& systemD
 
 void cSaveRecord::AddStageScore()
 {
+    RecordWorldScore(m_strStagePath, m_strStageName, m_nEntryFlag, m_nEntryVar, m_nEntryValue, m_nScore);
+}
+
+void cSaveRecord::RecordWorldScore(const std::string& strStagePath, const std::string& strKey, int nEntryFlag,
+                                   int nEntryVar, int nEntryValue, int nScore)
+{
     for (cStageScore& score : m_vStageScore)
     {
-        if (score.m_strStageName != m_strStageName)
+        if (score.m_strStageName != strKey)
             continue;
-        if (score.m_nBestScore < m_nScore)
+        if (score.m_nBestScore < nScore)
         {
-            m_nBestTotal += m_nScore - score.m_nBestScore;
-            score.m_nBestScore = m_nScore;
+            m_nBestTotal += nScore - score.m_nBestScore;
+            score.m_nBestScore = nScore;
         }
         return;
     }
     cStageScore score;
-    score.m_strStagePath = m_strStagePath;
-    score.m_strStageName = m_strStageName;
-    score.m_nEntryFlag = m_nEntryFlag;
-    score.m_nEntryVar = m_nEntryVar;
-    score.m_nEntryValue = m_nEntryValue;
-    score.m_nBestScore = m_nScore;
+    score.m_strStagePath = strStagePath;
+    score.m_strStageName = strKey;
+    score.m_nEntryFlag = nEntryFlag;
+    score.m_nEntryVar = nEntryVar;
+    score.m_nEntryValue = nEntryValue;
+    score.m_nBestScore = nScore;
     m_vStageScore.push_back(score);
-    m_nBestTotal += m_nScore;
+    m_nBestTotal += nScore;
 }
 
 int cSaveRecord::FindWorldScore(const std::string& strKey) const

@@ -23,6 +23,7 @@
 #include <string>
 
 class cSaveSlotInfo;
+class cStage;
 class cSystemData;
 class cWorldMap;
 
@@ -78,6 +79,11 @@ public:
     int m_nRestartX;     // 678
     int m_nRestartY;     // 678
     int m_nRestartValue; // 679
+    // The stage-start snapshot: the common variables, lives and game score when the current stage
+    // attempt started. Neither registered nor saved; the whole-record copy takes them.
+    cVector<int> m_vnStartCommonVar;
+    int m_nStartSnapLives = 0;
+    int m_nStartSnapScore = 0;
 
     cSaveRecord();
     cSaveRecord(const cSaveRecord& src);
@@ -100,6 +106,31 @@ public:
     // base name) is added with the game score, or its best score raised to it; the best-score total
     // grows by the score added or the increase.
     void AddStageScore();
+    // The same for any world: the first entry whose key equals strKey (a byte comparison) keeps the
+    // higher of its best score and nScore, the best-score total growing by the increase; a world
+    // without an entry gets one with these values, the total growing by nScore.
+    void RecordWorldScore(const std::string& strStagePath, const std::string& strKey, int nEntryFlag,
+                          int nEntryVar, int nEntryValue, int nScore);
+
+    // Stage-play bookkeeping (game/play/progress_book.cpp, which knows the play modes).
+    // The common variables, lives and game score as the current stage attempt starts.
+    void SnapshotStageStart();
+    // bFull: back to the snapshot entirely. Otherwise the restore after a miss: the game score
+    // always, the common variables when the play mode's switch says so, the lives never (the miss
+    // has taken one). Returns the restored game score.
+    int RestoreStageStart(int bFull);
+    // The stock of player nPlayer (a player without a stock record uses the first): the marked
+    // items the system data stocks go into the placed entry, the stage's time limit and music and
+    // the lives.
+    void ApplyCarryOver(int nPlayer, cEdChara& entry, cStage& stage);
+    void ApplyCarryOverHpSp(int nPlayer, int& nHp, int& nSp);
+    // At a stage clear: the stocked items of the player's working entry and running values.
+    void StoreCarryOver(int nPlayer, const cEdChara& entry, int nHp, int nSp, int nEffect, int nEffectType,
+                        int nEffectLoop, int nTimeLeft, int nLives, int nMusic);
+    // After a miss: the items the system data resets after a death lose their mark.
+    void ResetCarryOverOnMiss();
+    // A new round of the world map: every stage flag off (entry 0 too), the map start position.
+    void StartNextCycle();
 
     // The world map's and the stage select's choice of the current stage. The path is stored cut to
     // its stem: a "-1" nearest the end (the first stage of a numbered series) becomes "." and sets

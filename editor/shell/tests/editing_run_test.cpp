@@ -53,12 +53,13 @@ protected:
         fs::copy(MG_DEFAULT_PROJECT_DIR, m_Project, fs::copy_options::recursive);
     }
 
-    int Run(const std::string& strAnswers, const std::string& strScript, std::string& strErr)
+    int Run(const std::string& strAnswers, const std::string& strScript, std::string& strErr,
+            const std::string& strEnv = "")
     {
         const fs::path err = m_Project / "run_err.txt", rc = m_Project / "run_rc.txt";
         const std::string cmd = "cd '" + m_Project.string() + "' && env XDG_RUNTIME_DIR='" +
-                                m_Runtime.string() +
-                                "' MOSSGROVE_HOST=null MOSSGROVE_WATCHDOG=120 MOSSGROVE_ANSWERS='" +
+                                m_Runtime.string() + "' " + strEnv +
+                                " MOSSGROVE_HOST=null MOSSGROVE_WATCHDOG=120 MOSSGROVE_ANSWERS='" +
                                 strAnswers + "' MOSSGROVE_SCRIPT='" + strScript + "' '" + MG_EDITOR_PROGRAM +
                                 "' >/dev/null 2>'" + err.string() + "'; echo $? >'" + rc.string() + "'";
         EXPECT_EQ(0, std::system(cmd.c_str())) << cmd;
@@ -103,6 +104,19 @@ TEST_F(EditingRunTest, OpensClearsUndoesRedoesSavesAndCloses)
     EditConfig config;
     ASSERT_EQ(1, config.Load((m_Project / "e_data" / "EditConfig.dat").c_str()));
     EXPECT_EQ(config.m_strLastStage, ".\\data\\vexa\\Default.vexa_779");
+
+    // The next start reopens the stage; F5 starts the project folder's game on it, headless, which
+    // is closed after a while; after its end notice a second F5 starts it again without the
+    // double-start message.
+    fs::create_symlink(MG_GAME_PROGRAM, m_Project / "Game");
+    fs::copy_file(fs::path(MG_GAME_PROGRAM).parent_path() / "Vox.so", m_Project / "Vox.so");
+    const std::string strGame = "command=#104,40165;wait=class:Mossgrove,60000;sleep=1500;"
+                                "post=class:Mossgrove,WM_CLOSE;gone=class:Mossgrove,60000;sleep=1000;";
+    const std::string strPlay = "program=Editor;wait=" + strOpened + ",30000;" + strGame + strGame +
+                                "post=#104,WM_CLOSE;gone=#104,20000";
+    EXPECT_EQ(0, Run(U8(u8"終了確認=YES;#103=OK"), strPlay, strErr)) << strErr;
+    EXPECT_EQ(std::string::npos, strErr.find(U8(u8"二重起動"))) << strErr;
+    EXPECT_TRUE(fs::exists(m_Project / "Report_Game.txt")) << "the game ran in the project folder";
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 // The stage editor window's commands and the undo steps recorded before edits of the map.
 #include "common/logs.h"
 #include "common/message_box.h"
+#include "common/safe_delete.h"
 #include "common/window_list.h"
+#include "editor/shell/new_stage_dlg.h"
+#include "editor/shell/prj_option_wnd.h"
 #include "editor/shell/stage_commands.h"
 #include "editor/shell/stage_doc.h"
 #include "editor/shell/stage_edit_wnd.h"
+#include "editor/shell/stage_option_dlg.h"
 #include "project/edit_config.h"
 #include "project/project_paths.h"
 #include "project/stage.h"
@@ -47,6 +51,12 @@ const char* MissingWindowName(int nId)
         default:
             return nullptr;
     }
+}
+
+void RefreshAfterProjectOptions()
+{
+    if (g_pMainWnd)
+        g_pMainWnd->AfterProjectOptions();
 }
 
 } // namespace
@@ -103,6 +113,11 @@ void cStageEditWnd::OnFileCommand(int nId)
 {
     switch (nId)
     {
+        case ID_NEW_KEY:
+        case ID_NEW:
+            if (RunNewStageDlg(m_pNewStageDlg, this, m_pRegistry))
+                ResetForNewStage(0);
+            break;
         case ID_OPEN_KEY:
         case ID_OPEN:
             if (OpenStage())
@@ -227,6 +242,19 @@ void cStageEditWnd::OnStageCommand(int nId)
 
 void cStageEditWnd::OnToolCommand(int nId)
 {
+    switch (nId)
+    {
+        case ID_STAGE_OPTION:
+            RunStageOptionDlg(m_pStageOptionDlg, this, m_pRegistry);
+            SafeDelete(m_pStageOptionDlg);
+            return;
+        case ID_PRJ_OPTION:
+            g_pfnAfterProjectOptions = &RefreshAfterProjectOptions;
+            OpenPrjOptionWnd(m_pPrjOptionWnd, this, m_pRegistry);
+            return;
+        default:
+            break;
+    }
     if (const char* pszWindow = MissingWindowName(nId))
         WriteReport("%s はこのプログラムにありません。", pszWindow);
 }

@@ -7,6 +7,8 @@
 #include "common/path_helpers.h"
 #include "common/window_list.h"
 #include "editor/shell/app_wnd.h"
+#include "editor/shell/input_dlgs.h"
+#include "editor/shell/new_stage_dlg.h"
 #include "editor/shell/stage_doc.h"
 #include "editor/shell/stage_edit_wnd.h"
 #include "project/common_palette.h"
@@ -26,6 +28,8 @@ namespace
 
 constexpr char kWarning[] = "警告";
 constexpr char kSaveQuestionCaption[] = "保存確認";
+constexpr char kSaving[] = "ステージを保存しています...";
+constexpr char kSaveCaption[] = "ステージの保存";
 constexpr char kOtherDrive[] =
     "モスグローブ本体が存在するドライブとステージファイルが存在するドライブとが異なります！\n"
     "モスグローブにおける全てのデータファイルは同一ドライブに保存することを推奨します。";
@@ -40,24 +44,6 @@ std::string Filter(const std::string& strName, const std::string& strPattern)
     strFilter += '\0';
     strFilter += '\0';
     return strFilter;
-}
-
-// A stage that was loaded aside takes the place of the global one: its settings member by member,
-// its cells and palettes by exchanging their storage.
-void TakeStage(cStage& loaded)
-{
-    g_Stage.CopySettingsFrom(loaded, 0);
-    g_Stage.m_vBlock.swap(loaded.m_vBlock);
-    g_Stage.m_vChara.swap(loaded.m_vChara);
-    g_Stage.m_vItem.swap(loaded.m_vItem);
-    g_Stage.m_vBlockPalette.swap(loaded.m_vBlockPalette);
-    g_Stage.m_vCharaPalette.swap(loaded.m_vCharaPalette);
-    g_Stage.m_vItemPalette.swap(loaded.m_vItemPalette);
-    g_Stage.m_nWheelDir = loaded.m_nWheelDir;
-    g_Stage.m_strLoadPath = loaded.m_strLoadPath;
-    g_Stage.m_bLoadDone = loaded.m_bLoadDone;
-    // The figures derived from the hit level are no stored members.
-    g_Stage.SetHitLevel(g_Stage.m_nHitLevel);
 }
 
 // A relative path as two stage paths are compared: without a leading ".\", which the relative form
@@ -134,16 +120,21 @@ int cStageEditWnd::OpenStage()
         CheckStageFileName();
         return 0;
     }
+    ShowMessageWnd(this, m_pRegistry, "ステージを読み込んでいます...", "ステージの読み込み", this, 1, 1);
     std::string strPath = szPath;
     if (!MakeRelativePathStr(strPath))
         ErrorBox("%s", kOtherDrive);
     // Loaded aside: a file that cannot be read leaves the open stage, its path, its marks and its
     // history as they were, and the loader has told the user why.
     auto spLoaded = std::make_unique<cStage>();
-    if (!spLoaded->LoadThreaded(strPath.c_str(), 0, nullptr))
+    const int bLoaded = spLoaded->LoadThreaded(strPath.c_str(), 0, nullptr);
+    CloseMessageWnd();
+    if (!bLoaded)
         return 0;
     ClearUndo();
-    TakeStage(*spLoaded);
+    AdoptStage(g_Stage, *spLoaded);
+    // The figures derived from the hit level are no stored members.
+    g_Stage.SetHitLevel(g_Stage.m_nHitLevel);
     g_StageDoc.m_bOpen = 1;
     g_StageDoc.m_strPath = strPath;
     return 1;
@@ -163,6 +154,7 @@ int cStageEditWnd::SaveStage(int bOverwrite)
     {
         if (!g_StageDoc.m_bStageChanged)
             return 1;
+        ShowMessageWnd(this, m_pRegistry, kSaving, kSaveCaption, this, 1, 1);
         std::string strName = strPath;
         StripFolderStr(strName);
         const std::string strBackup = std::string(g_lpszPath[PATH_WORK]) + strName;
@@ -170,6 +162,7 @@ int cStageEditWnd::SaveStage(int bOverwrite)
         const bool bBackedUp = MoveFileExA(strPath.c_str(), strBackup.c_str(),
                                            MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING) != 0;
         const int bSaved = g_Stage.Save(strPath.c_str());
+        CloseMessageWnd();
         if (!bSaved)
         {
             // The previous file goes back where it was: nothing is lost by a failed write.
@@ -195,7 +188,10 @@ int cStageEditWnd::SaveStage(int bOverwrite)
         CheckStageFileName();
         return 0;
     }
-    if (!g_Stage.Save(szPath))
+    ShowMessageWnd(this, m_pRegistry, kSaving, kSaveCaption, this, 1, 1);
+    const int bSaved = g_Stage.Save(szPath);
+    CloseMessageWnd();
+    if (!bSaved)
     {
         ErrorBox("ステージファイル %s の保存に失敗しました！", szPath);
         return 0;

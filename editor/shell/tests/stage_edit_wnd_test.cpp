@@ -5,6 +5,7 @@
 #include "common/bmp_writer.h"
 #include "common/window_list.h"
 #include "editor/shell/app_wnd.h"
+#include "editor/shell/stage_commands.h"
 #include "editor/shell/stage_doc.h"
 #include "editor/shell/stage_edit_wnd.h"
 #include "project/edit_config.h"
@@ -30,9 +31,12 @@ class cRecordingWnd : public cStageEditWnd
 {
 public:
     using cStageEditWnd::cStageEditWnd;
+    // The commands of the table are only recorded: what they do (dialogs, boxes, test play) is
+    // tested with the commands themselves.
     void OnCommand(WPARAM wParam, LPARAM lParam) override
     {
-        cStageEditWnd::OnCommand(wParam, lParam);
+        if (LOWORD(wParam) < kFirstCommand || LOWORD(wParam) > kLastCommand)
+            cStageEditWnd::OnCommand(wParam, lParam);
         m_vCommands.push_back(LOWORD(wParam));
     }
     void OnPaint() override { ++m_nPaints; }

@@ -288,3 +288,23 @@ TEST_F(cDamagedProgram, CopyLoadsAndDamagedCopiesAreRefused)
 }
 
 } // namespace
+
+TEST(Resources, FindResourceExMatchesTheLanguage)
+{
+    // The test program's scripts declare Japanese, the user's language.
+    EXPECT_EQ(GetUserDefaultLangID(), MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT));
+    HRSRC hFirst = FindResourceA(Self(), MAKEINTRESOURCEA(IDB_GREEN), RT_BITMAP);
+    ASSERT_NE(hFirst, nullptr);
+    EXPECT_EQ(FindResourceExA(Self(), RT_BITMAP, MAKEINTRESOURCEA(IDB_GREEN), GetUserDefaultLangID()),
+              hFirst);
+    EXPECT_EQ(FindResourceExA(Self(), RT_BITMAP, MAKEINTRESOURCEA(IDB_GREEN),
+                              MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL)),
+              hFirst);
+    SetLastError(0);
+    EXPECT_EQ(
+        FindResourceExA(Self(), RT_BITMAP, MAKEINTRESOURCEA(IDB_GREEN), MAKELANGID(0x09, SUBLANG_DEFAULT)),
+        nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_RESOURCE_LANG_NOT_FOUND));
+    EXPECT_EQ(FindResourceExA(Self(), RT_BITMAP, MAKEINTRESOURCEA(999), GetUserDefaultLangID()), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_RESOURCE_NAME_NOT_FOUND));
+}

@@ -38,7 +38,7 @@ int ReadSystemValue(int nValue, bool bRightOperand)
         case SYSVAL_SCROLL_SPEED_Y:
             return g_LoadedStage.m_nAutoScrollSpeedY;
         case SYSVAL_SCORE:
-            return g_Progress.m_nScore;
+            return g_Progress.m_nStageScore;
         case SYSVAL_LIVES:
             return g_Progress.m_nLives;
         default:

@@ -668,7 +668,7 @@ void FillSceneCodeContext(cCodeContext& context, cChara* pChara)
     context.m_pScrollSpeedY = &g_LoadedStage.m_nAutoScrollSpeedY;
     context.m_pScrollX = &scene.m_ScrollX;
     context.m_pScrollY = &scene.m_ScrollY;
-    context.m_pScore = &g_Progress.m_nScore;
+    context.m_pScore = &g_Progress.m_nStageScore;
     context.m_pLives = &g_Progress.m_nLives;
     context.m_pCheckHp = &scene.m_bCheckHp;
     context.m_pfnRebuildSightMask = &RenewSceneSightMask;

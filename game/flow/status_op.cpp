@@ -84,7 +84,7 @@ int SourceSystemValue(int nValue)
         case SYSVAL_SCROLL_SPEED_Y:
             return g_LoadedStage.m_nAutoScrollSpeedY;
         case SYSVAL_SCORE:
-            return g_Progress.m_nScore;
+            return g_Progress.m_nStageScore;
         case SYSVAL_LIVES:
             return g_Progress.m_nLives >= cSaveRecord::kUnlimitedLives ? 0 : g_Progress.m_nLives;
         default:
@@ -115,7 +115,7 @@ void ChangeSystemValue(int nWhich, int v, int nOperator, bool bPercent)
             pTarget = &g_LoadedStage.m_nAutoScrollSpeedY;
             break;
         case SYSVAL_SCORE:
-            pTarget = &g_Progress.m_nScore;
+            pTarget = &g_Progress.m_nStageScore;
             break;
         case SYSVAL_LIVES:
             if (g_Progress.m_nLives >= cSaveRecord::kUnlimitedLives)

@@ -152,12 +152,12 @@ int cChara::Die()
 {
     TriggerFlows(FLOWTRIGGER_DIED);
     Run(1);
-    int64_t nScore = static_cast<int64_t>(g_Progress.m_nScore) + m_Entry.m_nScore;
+    int64_t nScore = static_cast<int64_t>(g_Progress.m_nStageScore) + m_Entry.m_nScore;
     if (nScore < 0)
         nScore = 0;
     if (nScore > kMaxScore)
         nScore = kMaxScore;
-    g_Progress.m_nScore = static_cast<int>(nScore);
+    g_Progress.m_nStageScore = static_cast<int>(nScore);
     // The commands of a carried item join here once items run their command lists; until then a
     // carried item gives nothing at death.
     if (GameScene().m_nResult == 1)

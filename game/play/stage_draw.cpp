@@ -111,8 +111,8 @@ void DrawValueItem(DDSURFACEDATA* lpDst, int nItem, const cSysStatusItem& item, 
 {
     DDSURFACEDATA* lpSheet = &g_Surfaces[SLOT_SYSTEM_SHEET];
     cFont& font = g_Fonts[1];
-    const int v = nItem == STATUS_WORLD_SCORE ? g_Progress.m_nStageScore
-                  : nItem == STATUS_SCORE     ? g_Progress.m_nScore
+    const int v = nItem == STATUS_WORLD_SCORE ? g_Progress.m_nScore
+                  : nItem == STATUS_SCORE     ? g_Progress.m_nStageScore
                                               : g_Progress.m_nLives;
     const bool bUnlimited = nItem == STATUS_LIVES && v == kUnlimitedLives;
     if (item.m_nSymbol)

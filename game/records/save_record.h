@@ -55,8 +55,8 @@ public:
     int m_nPartNo;
     int m_nStartLives;
     int m_nLives;
-    int m_nStageScore;
-    int m_nScore;
+    int m_nStageScore; // the stage being played: what defeats add, run code's "score"
+    int m_nScore;      // the world score: the scores of the stages cleared, added at each clear
     int m_nBestTotal;
     int m_nResultTotal[kResultTotalCount]; // the last two from 182
     int m_nStageSelect;

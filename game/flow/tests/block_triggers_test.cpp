@@ -72,6 +72,20 @@ TEST_F(cBlockTriggersTest, SidePushes)
     EXPECT_EQ(Fired(hero, [&] { EXPECT_EQ(Scene().CheckBlockLeft(hero), 2); }), Log{});
 }
 
+TEST_F(cBlockTriggersTest, LandingAndHeadBump)
+{
+    const std::vector<int> triggers = {FLOWTRIGGER_HIT_BLOCK, FLOWTRIGGER_BLOCK_SIDE, FLOWTRIGGER_BLOCK_VERTICAL,
+                                       FLOWTRIGGER_BLOCK_ABOVE, FLOWTRIGGER_BLOCK_BELOW};
+    PutBlock(10, 5, 1);
+    // The feet ten dots into the block.
+    cStageChara& lander = Add(645.5, 480.0 - 20.0, 24, 30, triggers);
+    EXPECT_EQ(Fired(lander, [&] { EXPECT_EQ(Scene().CheckBlockDown(lander), 0); }), (Log{"9", "13", "15"}));
+    EXPECT_EQ(lander.m_pFloor, &BlockCellOf(BlockCellIndexOfCell(20, 15)));
+    // The head ten dots into it.
+    cStageChara& bumper = Add(645.5, 480.0 + 22.0, 24, 30, triggers);
+    EXPECT_EQ(Fired(bumper, [&] { EXPECT_EQ(Scene().CheckBlockUp(bumper), 0); }), (Log{"9", "13", "14"}));
+}
+
 TEST_F(cBlockTriggersTest, LandingOnAndRidingABlockChara)
 {
     for (int nControl : {1, 0})

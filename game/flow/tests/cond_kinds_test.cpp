@@ -50,7 +50,7 @@ protected:
         cPlaySceneTest::SetUp();
         g_Progress.m_vnCommonVar.assign(cSaveRecord::kCommonVarCount, 0);
         g_Progress.m_nLives = 3;
-        g_Progress.m_nScore = 0;
+        g_Progress.m_nStageScore = 0;
         cCharaSpec spec;
         spec.m_nColumn = 8;
         spec.m_nRow = 10;

@@ -242,7 +242,7 @@ protected:
         m_SavedProgress = g_Progress;
         g_Progress.m_vnCommonVar.assign(1001, 0);
         g_Progress.m_nLives = 3;
-        g_Progress.m_nScore = 0;
+        g_Progress.m_nStageScore = 0;
     }
     void TearDown() override
     {
@@ -273,7 +273,7 @@ TEST_F(RunCodeSceneTest, ReachesTheScenesStores)
     EXPECT_EQ(g_Progress.m_vnCommonVar[1], 3);
     EXPECT_EQ(Scene().m_StageVars[999], 4);
     EXPECT_EQ(Scene().m_nTimeLeft, 990);
-    EXPECT_EQ(g_Progress.m_nScore, 12);
+    EXPECT_EQ(g_Progress.m_nStageScore, 12);
     EXPECT_EQ(g_Progress.m_nLives, 5);
 
     EXPECT_EQ(RunCode("scrlx = 20 hp = pl.hp tg1.hp = 0", &chara), 1);

@@ -108,7 +108,7 @@ protected:
         cPlaySceneTest::SetUp();
         g_Progress.m_vnCommonVar.assign(cSaveRecord::kCommonVarCount, 0);
         g_Progress.m_nLives = 3;
-        g_Progress.m_nScore = 0;
+        g_Progress.m_nStageScore = 0;
         playtest::cCharaSpec spec;
         spec.m_nColumn = 8;
         spec.m_nRow = 10;
@@ -160,7 +160,7 @@ TEST_F(cStatusOpTest, VariablesAndSystemValues)
     StatusOperation(
         *m_pSelf,
         StatusCmd({{3, kObjectSystem}, {4, SYSVAL_SCORE}, {6, 2}, {12, kObjectSystem}, {13, SYSVAL_LIVES}}));
-    EXPECT_EQ(g_Progress.m_nScore, 99);
+    EXPECT_EQ(g_Progress.m_nStageScore, 99);
     g_Progress.m_nLives = cSaveRecord::kUnlimitedLives;
     StatusOperation(*m_pSelf, StatusCmd({{3, kObjectSystem}, {4, SYSVAL_LIVES}, {7, 5}}));
     EXPECT_EQ(g_Progress.m_nLives, cSaveRecord::kUnlimitedLives);
@@ -168,7 +168,7 @@ TEST_F(cStatusOpTest, VariablesAndSystemValues)
     StatusOperation(
         *m_pSelf,
         StatusCmd({{3, kObjectSystem}, {4, SYSVAL_SCORE}, {6, 2}, {12, kObjectSystem}, {13, SYSVAL_LIVES}}));
-    EXPECT_EQ(g_Progress.m_nScore, 0);
+    EXPECT_EQ(g_Progress.m_nStageScore, 0);
     // A parameter list too short for its type reads through the checked access; none at all reads 0.
     cEdCmd empty;
     g_Progress.m_vnCommonVar.At(0) = 0;

@@ -25,7 +25,7 @@ protected:
     {
         ClearRuntimeTables();
         g_Database = cDatabase();
-        g_Progress.m_nScore = 0;
+        g_Progress.m_nStageScore = 0;
         cContactTest::TearDown();
     }
 
@@ -241,14 +241,14 @@ TEST_F(Damage, DieRunsTheDeathFlowsAddsTheScoreAndUnlinks)
     const int nAlways = AddWaitingFlow(c, FLOWTRIGGER_ALWAYS);
     c.m_Flows.At(nAlways).Start();
     SetTargetSlot(c, 0, &player, 1);
-    g_Progress.m_nScore = 10;
+    g_Progress.m_nStageScore = 10;
 
     EXPECT_EQ(Scene().KillChara(c), 0);
     EXPECT_EQ(c.m_bDead, 1);
     EXPECT_TRUE(Started(c, nDeath));
     EXPECT_EQ(c.m_Flows.At(nDeath).m_nElapsed, 1) << "its one step in dead mode";
     EXPECT_EQ(c.m_Flows.At(nAlways).m_nElapsed, 0) << "other flows stand";
-    EXPECT_EQ(g_Progress.m_nScore, 50);
+    EXPECT_EQ(g_Progress.m_nStageScore, 50);
     EXPECT_EQ(c.m_Targets.At(0), nullptr);
     EXPECT_TRUE(player.m_BackLinks.empty());
     EXPECT_EQ(c.m_Effect.m_sNo, 2);
@@ -257,7 +257,7 @@ TEST_F(Damage, DieRunsTheDeathFlowsAddsTheScoreAndUnlinks)
 
     // Dead already: nothing more.
     EXPECT_EQ(Scene().KillChara(c), 0);
-    EXPECT_EQ(g_Progress.m_nScore, 50);
+    EXPECT_EQ(g_Progress.m_nStageScore, 50);
     // A player is not killed here.
     EXPECT_EQ(Scene().KillChara(player), 2);
     EXPECT_EQ(player.m_bDead, 0);
@@ -274,22 +274,22 @@ TEST_F(Damage, TheScoreIsClampedAndAPendingClearKeepsTheCharacter)
         MakeStage(playtest::cStageSpec());
         cStageChara& chara = Chara(10, 2);
         chara.m_Entry.m_nScore = c.nScore;
-        g_Progress.m_nScore = c.nTotal;
+        g_Progress.m_nStageScore = c.nTotal;
         EXPECT_EQ(chara.Die(), 0);
-        EXPECT_EQ(g_Progress.m_nScore, c.nWant) << c.nTotal << " " << c.nScore;
+        EXPECT_EQ(g_Progress.m_nStageScore, c.nWant) << c.nTotal << " " << c.nScore;
     }
 
     cPlayerChara& player = Player(3, 1);
     cStageChara& chara = Chara(10, 2);
     chara.m_Entry.m_nScore = 5;
     SetTargetSlot(chara, 0, &player, 1);
-    g_Progress.m_nScore = 0;
+    g_Progress.m_nStageScore = 0;
     Scene().m_nResult = 1;
     EXPECT_EQ(Scene().KillChara(chara), 1);
     EXPECT_EQ(chara.m_bDead, 0);
     EXPECT_EQ(chara.m_Targets.At(0), &player) << "still linked until the stage ends";
     EXPECT_EQ(player.m_BackLinks.size(), 1u);
-    EXPECT_EQ(g_Progress.m_nScore, 5) << "the score was added first";
+    EXPECT_EQ(g_Progress.m_nStageScore, 5) << "the score was added first";
 }
 
 TEST_F(Damage, UnlinkClearsEveryLinkAndASecondCallDoesNothing)

@@ -308,7 +308,7 @@ TEST_F(cStatusDrawTest, ItemsShareThePanelWidthEvenly)
     Item(1).m_nSymbol = 1;
     Item(1).m_nMaxDigits = 9;
     // 16 + 144 = 160: gap (638 - 160) / 2 = 239.
-    g_Progress.m_nScore = 12345;
+    g_Progress.m_nStageScore = 12345;
     Scene().DrawStatus(&g_BackBufferSD);
     EXPECT_EQ(Back(239, 3), Colour(61));
     EXPECT_EQ(Back(254, 18), Colour(61));
@@ -371,7 +371,7 @@ TEST_F(cStatusDrawTest, ItemsShareThePanelWidthEvenly)
     DDFillSurface(&g_BackBufferSD, 0);
     Scene().DrawStatus(&g_BackBufferSD);
     EXPECT_EQ(Back(nGap, 3), Colour(0));
-    g_Progress.m_nScore = 0;
+    g_Progress.m_nStageScore = 0;
 }
 
 TEST_F(cStatusDrawTest, UnlimitedLivesShowADash)

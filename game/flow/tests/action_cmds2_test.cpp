@@ -244,6 +244,32 @@ TEST_F(cActionCmd2Test, WarpOfAWalkerEndsItsFallAndTheTargetWarpCentresOnTheTarg
     EXPECT_DOUBLE_EQ(chara.m_dVY, 0.0);
 }
 
+// "入力方向" of a walking character: a diagonal only when the older switch is off, since the warp
+// then resolves it as for a flying one.
+TEST_F(cActionCmd2Test, WarpByInputDirectionFollowsTheOldSwitch)
+{
+    for (int bOld = 0; bOld <= 1; ++bOld)
+    {
+        g_SystemData.m_nCompat720 = bOld;
+        cStageChara& chara = Chara(5, 10);
+        const double dX = chara.m_dX, dY = chara.m_dY;
+        cFlowInst flow;
+        flow.m_nInputDir = 7; // right and up
+        Scene().m_FlowContext.m_pFlow = &flow;
+        cEdCmd cmd = Cmd(CMD_WARP);
+        cmd.NewMove();
+        cmd.Move()->m_cSetType = 0;
+        cmd.Move()->m_cDir = 12;
+        cmd.Move()->m_sDistance = 4;
+        cmd.Move()->m_sDistanceClone = 0;
+        ExecWarp(chara, cmd);
+        Scene().m_FlowContext = cFlowContext();
+        const double k = bOld ? 1.0 : 0.7071067811865476;
+        EXPECT_DOUBLE_EQ(chara.m_dX, dX + 64 * k) << bOld;
+        EXPECT_DOUBLE_EQ(chara.m_dY, dY - (bOld ? 0.0 : 64 * k)) << bOld;
+    }
+}
+
 TEST_F(cActionCmd2Test, WarpToScreenCoordinatesPinsTheGraphicThere)
 {
     SetUpScrollAxes(MapX(0), MapY(0));
@@ -294,6 +320,10 @@ TEST_F(cActionCmd2Test, VanishOfAFactionKillsOnlyThoseInRange)
     cStageChara& far = Chara(30, 10, 2);
     far.m_bOnScreen = 0;
     cStageChara& other = Chara(9, 10, 3);
+    cPlayerChara& hero = AddPlayer({.m_nColumn = 10, .m_nRow = 10, .m_nFaction = 2, .m_nControl = 0});
+    hero.m_nHP = 5;
+    hero.m_bActive = 1;
+    hero.m_bOnScreen = 1;
     cEdCmd cmd = Cmd(CMD_VANISH, {0, 2, 0});
     cCmdInst inst;
     inst.m_pCmd = &cmd;
@@ -301,6 +331,8 @@ TEST_F(cActionCmd2Test, VanishOfAFactionKillsOnlyThoseInRange)
     EXPECT_EQ(near.m_bVanish, 1);
     EXPECT_EQ(far.m_bVanish, 0);
     EXPECT_EQ(other.m_bVanish, 0);
+    EXPECT_EQ(hero.m_nHP, 0) << "a player loses its HP";
+    EXPECT_EQ(hero.m_bVanish, 0);
     EXPECT_EQ(Scene().m_bCheckHp, 1);
     cmd.m_vnParam.At(2) = 1; // the whole stage
     ExecVanish(self, cmd);

@@ -29,6 +29,11 @@ int ExecStopMove(cChara* pChara, cCmdInst* pCmd);
 int ExecTurn(cChara* pChara, cCmdInst* pCmd);
 int ExecJump(cChara* pChara, cCmdInst* pCmd);
 
+// Firing (types 11 and 12): the shot volley every tenth of a second from counter 0; the sword once
+// per start.
+int ExecShot(cChara* pChara, cCmdInst* pCmd);
+int ExecSword(cChara* pChara, cCmdInst* pCmd);
+
 // The flow operation (type 16): six operations on the current flow, the others or those of an ID.
 int ExecFlowOp(cChara* pChara, cCmdInst* pCmd);
 
@@ -45,6 +50,17 @@ int ExecStageClear(cChara& chara, cEdCmd& cmd);
 // Queues the arrange entry for the next command: player 1's item list for an item command, else
 // the scene's current flow.
 int ExecArrange(cChara& chara, cEdCmd& cmd);
+
+// Moves the character at once to the place its movement names, or leaves it where it was when that
+// place is outside the stage or taken by a block.
+int ExecWarp(cChara& chara, cEdCmd& cmd);
+// Kills characters or removes shots: of a faction, or the executing character's descendants.
+int ExecVanish(cChara& chara, cEdCmd& cmd);
+// The characters chara summoned and theirs in turn are killed (their shots too while the vanish
+// command asks for them); the depth bounds a loop of summon links.
+void VanishDescendants(cChara& chara, int nDepth);
+// The shots chara fired or placed: marked spent during the contact step, removed otherwise.
+void VanishChildShots(cChara& chara);
 
 // The arrange step. ApplyArrange changes nothing when the entry names another command type, an item
 // the type does not have, or a variable that does not exist.

@@ -10,6 +10,8 @@
 #include "project/command.h"
 #include "project/database.h"
 #include "project/stage.h"
+#include "common/main_window.h"
+#include "game/shell/dialog_requests.h"
 #include "testsupport/dialog_script.h"
 
 #include <string>
@@ -26,6 +28,18 @@ cEdCmd Cmd(int nFamily, int nType, cVector<int> params)
     for (int i = 0; i < params.Count() && i < cmd.m_vnParam.Count(); ++i)
         cmd.m_vnParam.At(i) = params.At(i);
     return cmd;
+}
+
+std::vector<WPARAM> g_SoundRequests;
+
+LRESULT CALLBACK RecordSounds(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_GAME_SOUND)
+    {
+        g_SoundRequests.push_back(wParam);
+        return 0;
+    }
+    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
 }
 
 class cPresentTest : public playtest::cPlaySceneTest
@@ -354,6 +368,77 @@ TEST_F(cPresentTest, PictureLoadFailureShowsTheBoxAndAddsNothing)
         EXPECT_EQ(Scene().m_Pictures.size(), 1u);
         ExpectListsParallel();
     }
+}
+
+TEST_F(cPresentTest, SoundIsSilentOffScreenOnlyWithTheFlag)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = RecordSounds;
+    wc.lpszClassName = "MgPresentSoundTest";
+    RegisterClassA(&wc);
+    HWND hWnd =
+        CreateWindowExA(0, "MgPresentSoundTest", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hWnd, nullptr);
+    const HWND hOld = GetMainWindow();
+    SetMainWindow(hWnd);
+    g_SoundRequests.clear();
+
+    cStageChara& chara = AddStageChara({.m_nColumn = 5, .m_nRow = 10});
+    struct
+    {
+        int m_bMute, m_bOnScreen, m_nFamily;
+        bool m_bHeard;
+    } const cases[] = {
+        {0, 0, 0, true}, {1, 1, 0, true}, {1, 0, 0, false}, {1, 0, 1, false}, {0, 0, 1, true},
+    };
+    int nSound = 1;
+    std::vector<WPARAM> expected;
+    for (const auto& c : cases)
+    {
+        cEdCmd cmd = Cmd(c.m_nFamily, CMD_SOUND - (c.m_nFamily ? 15 : 0), {nSound});
+        cmd.m_bMuteOffScreen = static_cast<unsigned char>(c.m_bMute);
+        chara.m_bOnScreen = c.m_bOnScreen;
+        if (c.m_nFamily == 0)
+            RunChara(chara, cmd);
+        else
+            ItemCmdExecTable[cmd.m_cType](chara, cmd);
+        if (c.m_bHeard)
+            expected.push_back(static_cast<WPARAM>(nSound + 16));
+        ++nSound;
+    }
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+    EXPECT_EQ(g_SoundRequests, expected);
+
+    SetMainWindow(hOld);
+    DestroyWindow(hWnd);
+}
+
+TEST_F(cPresentTest, ScreenColourTakesTheRecordThroughBothTables)
+{
+    cStageChara& chara = AddStageChara({.m_nColumn = 5, .m_nRow = 10});
+    cEdCmd cmd = Cmd(0, 33, {10, 20, 30, 40, 0, 5, 0, 1});
+    RunChara(chara, cmd);
+    EXPECT_EQ(Scene().m_ScreenColour.m_byR, 10);
+    EXPECT_EQ(Scene().m_ScreenColour.m_byB, 30);
+    cEdCmd item = Cmd(1, 33 - 15, {70, 0, 0, 60, 0, 0, 0, 1});
+    ItemCmdExecTable[item.m_cType](chara, item);
+    EXPECT_EQ(Scene().m_ScreenColour.m_byR, 70);
+    EXPECT_EQ(Scene().m_ScreenColour.m_nPercent, 60);
+}
+
+TEST_F(cPresentTest, ScreenEffectNoneSwitchesTheVirtualBackBufferOffUnderDirect3D)
+{
+    StartDrawing(true);
+    ASSERT_NE(lpDTCon, nullptr);
+    cStageChara& chara = AddStageChara({.m_nColumn = 5, .m_nRow = 10});
+    DDSetVirtualBack(1);
+    ASSERT_EQ(lpDTCon->m_bVirtualBack, 1);
+    cEdCmd cmd = Cmd(0, 31, {0, 0, 0});
+    RunChara(chara, cmd);
+    EXPECT_EQ(Scene().m_ScreenEffect.m_sNo, 0);
+    EXPECT_EQ(lpDTCon->m_bVirtualBack, 0);
 }
 
 } // namespace

@@ -441,4 +441,30 @@ TEST_F(cPresentTest, ScreenEffectNoneSwitchesTheVirtualBackBufferOffUnderDirect3
     EXPECT_EQ(lpDTCon->m_bVirtualBack, 0);
 }
 
+TEST_F(cPresentTest, RunCodeRunsTheCommandTextOnTheCharacter)
+{
+    cStageChara& chara = AddStageChara({.m_nColumn = 5, .m_nRow = 10});
+    chara.m_Vars.assign(kCharaVars, 0);
+    cEdCmd cmd = Cmd(0, CMD_RUN_CODE, {});
+    cmd.m_strText = "v1 = 41";
+    RunChara(chara, cmd);
+    cEdCmd item = Cmd(1, CMD_RUN_CODE - 15, {});
+    item.m_strText = "v2 = v1 + 1";
+    ItemCmdExecTable[item.m_cType](chara, item);
+    EXPECT_EQ(chara.m_Vars.At(1), 41);
+    EXPECT_EQ(chara.m_Vars.At(2), 42);
+}
+
+TEST_F(cPresentTest, AnimationSetChangeReplacesTheBaseSet)
+{
+    cStageChara& chara = AddStageChara({.m_nColumn = 5, .m_nRow = 10});
+    g_Database.m_vAnimeSet.resize(4);
+    cEdCmd cmd = Cmd(0, CMD_ANIMESET, {2});
+    RunChara(chara, cmd);
+    EXPECT_EQ(chara.m_Entry.m_sAnimeSet, 2);
+    cEdCmd item = Cmd(1, CMD_ANIMESET - 15, {3});
+    ItemCmdExecTable[item.m_cType](chara, item);
+    EXPECT_EQ(chara.m_Entry.m_sAnimeSet, 3);
+}
+
 } // namespace

@@ -24,6 +24,12 @@ int StageClearEntry(cChara* pChara, cCmdInst* pCmd)
     return 0;
 }
 
+// The sound body takes the record first.
+int SoundEntry(cChara* pChara, cCmdInst* pCmd)
+{
+    return ExecSound(*pCmd->m_pCmd, *pChara);
+}
+
 } // namespace
 
 int BodyStatusOperation(cChara& chara, cEdCmd& cmd)
@@ -60,18 +66,18 @@ CharaCmdExec CharaCmdExecTable[kCharaCmdTypes] = {
     Forward<ExecStatusOp2>,       // 23 "ステータスの操作2"
     Forward<ExecVanish>,          // 24 "消滅"
     Forward<ExecGetItem>,         // 25 "アイテムの取得"
-    ExecEmptyCharaCmd,            // 26 "グラフィックの変更"
-    ExecEmptyCharaCmd,            // 27 "基本アニメセットの変更"
-    ExecEmptyCharaCmd,            // 28 "アニメの実行"
-    ExecEmptyCharaCmd,            // 29 "エフェクトの実行"
-    ExecEmptyCharaCmd,            // 30 "キャラエフェクトの実行"
-    ExecEmptyCharaCmd,            // 31 "画面エフェクトの実行"
-    ExecEmptyCharaCmd,            // 32 "ピクチャーの表示"
-    ExecEmptyCharaCmd,            // 33 "画面の色を変更"
-    ExecEmptyCharaCmd,            // 34 "背景の変更"
-    ExecEmptyCharaCmd,            // 35 "効果音の再生"
+    Forward<ExecChangeGraphic>,   // 26 "グラフィックの変更"
+    Forward<ExecChangeAnimeSet>,  // 27 "基本アニメセットの変更"
+    Forward<ExecAnime>,           // 28 "アニメの実行"
+    Forward<ExecEffect>,          // 29 "エフェクトの実行"
+    Forward<ExecCharaEffect>,     // 30 "キャラエフェクトの実行"
+    Forward<ExecScreenEffect>,    // 31 "画面エフェクトの実行"
+    Forward<ExecPicture>,         // 32 "ピクチャーの表示"
+    Forward<ExecScreenColor>,     // 33 "画面の色を変更"
+    Forward<ExecBackground>,      // 34 "背景の変更"
+    SoundEntry,                   // 35 "効果音の再生"
     ExecEmptyCharaCmd,            // 36 "BGMの再生"
-    ExecEmptyCharaCmd,            // 37 "コードの実行"
+    Forward<ExecRunCode>,         // 37 "コードの実行"
     Forward<ExecArrange>,         // 38 "アレンジ"
     ExecEmptyCharaCmd,            // 39 "ループ": loops were expanded when the flow list was built
 };

@@ -70,6 +70,25 @@ void ApplyArrangeList(cEdCmd& cmd, cFlowInst* pFlow, cChara& chara);
 // such a list, any other character's is empty.
 void ApplyItemArrangeList(cEdCmd& cmd, cChara& chara);
 
+// Presentation bodies: the graphic and animations, effects, pictures, the screen colour, the
+// background layers, sounds and run code.
+int ExecChangeGraphic(cChara& chara, cEdCmd& cmd);
+int ExecChangeAnimeSet(cChara& chara, cEdCmd& cmd);
+int ExecAnime(cChara& chara, cEdCmd& cmd);
+int ExecEffect(cChara& chara, cEdCmd& cmd);
+int ExecCharaEffect(cChara& chara, cEdCmd& cmd);
+int ExecScreenEffect(cChara& chara, cEdCmd& cmd);
+int ExecPicture(cChara& chara, cEdCmd& cmd);
+int ExecScreenColor(cChara& chara, cEdCmd& cmd);
+int ExecBackground(cChara& chara, cEdCmd& cmd);
+int ExecSound(cEdCmd& cmd, cChara& chara);
+int ExecRunCode(cChara& chara, cEdCmd& cmd);
+// The top-left in stage dots of an object nW x nH dots shown by display kind nKind (0 screen centre,
+// 1 the character's centre, 2 player 1's centre, 3 screen blocks, 4 stage blocks); other kinds place
+// as 0.
+void PlaceByDisplayKind(double* pX, double* pY, int nW, int nH, const cChara& chara, int nKind, int nX,
+                        int nY, int nDX, int nDY);
+
 // The item command table, 25 entries by item type.
 inline constexpr int kItemCmdTypes = 25;
 typedef int (*ItemCmdExec)(cChara& chara, cEdCmd& cmd);

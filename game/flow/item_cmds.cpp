@@ -26,6 +26,11 @@ int ItemChangeFlow(cChara& chara, cEdCmd& cmd)
     return 0;
 }
 
+int ItemSound(cChara& chara, cEdCmd& cmd)
+{
+    return ExecSound(cmd, chara);
+}
+
 } // namespace
 
 // Item type t (2 and up) runs the body of character type t + 15; bodies that are not listed here
@@ -42,18 +47,18 @@ ItemCmdExec ItemCmdExecTable[kItemCmdTypes] = {
     ExecStatusOp2,       // 8 "ステータスの操作2"
     ExecVanish,          // 9 "消滅"
     ExecGetItem,         // 10 "アイテムの取得"
-    NoItemCmd,           // 11 "グラフィックの変更"
-    NoItemCmd,           // 12 "基本アニメセットの変更"
-    NoItemCmd,           // 13 "アニメの実行"
-    NoItemCmd,           // 14 "エフェクトの実行"
-    NoItemCmd,           // 15 "キャラエフェクトの実行"
-    NoItemCmd,           // 16 "画面エフェクトの実行"
-    NoItemCmd,           // 17 "ピクチャーの表示"
-    NoItemCmd,           // 18 "画面の色を変更"
-    NoItemCmd,           // 19 "背景の変更"
-    NoItemCmd,           // 20 "効果音の再生"
+    ExecChangeGraphic,   // 11 "グラフィックの変更"
+    ExecChangeAnimeSet,  // 12 "基本アニメセットの変更"
+    ExecAnime,           // 13 "アニメの実行"
+    ExecEffect,          // 14 "エフェクトの実行"
+    ExecCharaEffect,     // 15 "キャラエフェクトの実行"
+    ExecScreenEffect,    // 16 "画面エフェクトの実行"
+    ExecPicture,         // 17 "ピクチャーの表示"
+    ExecScreenColor,     // 18 "画面の色を変更"
+    ExecBackground,      // 19 "背景の変更"
+    ItemSound,           // 20 "効果音の再生"
     NoItemCmd,           // 21 "BGMの再生"
-    NoItemCmd,           // 22 "コードの実行"
+    ExecRunCode,         // 22 "コードの実行"
     ExecArrange,         // 23 "アレンジ"
     NoItemCmd,           // 24 "ループ": loops were expanded when the item was made
 };

@@ -54,7 +54,7 @@ cReplay g_PrevReplay;
 cVector<cPlayerChara> g_PlayerCharas;
 cVector<BlockCell> g_BlockMap;
 cList<cStageChara> g_StageCharas;
-// Here follows the list of the stage's items, g_StageItems.
+cList<cActState> g_StageItems;
 cStage& g_LoadedStage = g_Stage;
 cStage g_PlayStage;
 // Here stands, in its own unit, the world map.

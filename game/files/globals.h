@@ -19,6 +19,7 @@
 #include "game/draw/sound.h"
 #include "game/files/graphic_table.h"
 #include "game/shell/input.h"
+#include "game/play/act_state.h"
 #include "game/play/block_map.h"
 #include "game/play/effect_run.h"
 #include "game/play/player_chara.h"
@@ -80,6 +81,9 @@ extern cVector<cPlayerChara> g_PlayerCharas;
 // The block map of the running stage, one cell per map cell (block_map.h), sized by stage set-up.
 extern cVector<BlockCell> g_BlockMap;
 extern cList<cStageChara> g_StageCharas;
+// The items lying in the stage, in the order they were placed or released; a list node keeps its
+// item's address while others are taken or added.
+extern cList<cActState> g_StageItems;
 // The stage read by the stage loader: the project's stage g_Stage, whose palette the entries' stage
 // references and the item look-up resolve against.
 extern cStage& g_LoadedStage;

@@ -19,6 +19,7 @@
 #include <string>
 
 class cChara;
+class cPlayerChara;
 class cCmdInst;
 struct BlockCell;
 class cFlowInst;
@@ -108,6 +109,15 @@ public:
     // 2 for a player-controlled character (its death is the play frame's); else the death's result,
     // 0 for a character already dead.
     int KillChara(cChara& chara);
+    // The kill and what it leads to: a death that ends the stage begins the stage end, the player's
+    // death runs player 1's death. The kill's result.
+    int KillCharaAndEnd(cChara& chara);
+    // The deaths that status changes left behind, and the characters told to vanish: 1 when the
+    // frame must end now, else 0.
+    int ReapHpDeaths();
+    // Player 1 against the items of the stage, after the contact pass: 0, or the item commands' 1
+    // or 2.
+    int ProcessItems(cPlayerChara& player);
 
     // The pause menu of this frame: system texts 19 to 22, with retry and the way back to the map
     // only where the play mode allows them.

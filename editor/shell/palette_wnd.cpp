@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <memory>
 
 cPaletteWnd* cPaletteWnd::s_pRegistered[2][3] = {};
 
@@ -434,4 +435,262 @@ int cPaletteWnd::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             break;
     }
     return nResult;
+}
+
+namespace
+{
+
+template <class T> std::shared_ptr<T>& ClipOf();
+template <> std::shared_ptr<cEdBlock>& ClipOf<cEdBlock>()
+{
+    return g_StageDoc.m_spClipBlock;
+}
+template <> std::shared_ptr<cEdChara>& ClipOf<cEdChara>()
+{
+    return g_StageDoc.m_spClipChara;
+}
+template <> std::shared_ptr<cEdItem>& ClipOf<cEdItem>()
+{
+    return g_StageDoc.m_spClipItem;
+}
+
+template <class T> const T& DefaultOf();
+template <> const cEdBlock& DefaultOf<cEdBlock>()
+{
+    return g_PrjOption.m_DefBlock;
+}
+template <> const cEdChara& DefaultOf<cEdChara>()
+{
+    return g_PrjOption.m_DefChara;
+}
+template <> const cEdItem& DefaultOf<cEdItem>()
+{
+    return g_PrjOption.m_DefItem;
+}
+
+void SetStageInherit(cEdBlock& e, int nSource, short sIndex, const cVector<unsigned char>& flags)
+{
+    SetDefaultInheritBlock(e, PALETTE_BLOCK, nSource, sIndex, flags);
+}
+void SetStageInherit(cEdChara& e, int nSource, short sIndex, const cVector<unsigned char>& flags)
+{
+    SetDefaultInheritChara(e, PALETTE_CHARA, nSource, sIndex, flags);
+}
+void SetStageInherit(cEdItem& e, int nSource, short sIndex, const cVector<unsigned char>& flags)
+{
+    SetDefaultInheritItem(e, PALETTE_ITEM, nSource, sIndex, flags);
+}
+
+bool ClipFrom(int bStage)
+{
+    return g_StageDoc.m_bClipValid && g_StageDoc.m_nClipPalette == bStage;
+}
+
+template <class T> void CopyEntry(const cVector<T>& list, int nIndex)
+{
+    if (nIndex < 0 || nIndex >= static_cast<int>(list.size()))
+        return;
+    ClipOf<T>() = std::make_shared<T>(list[static_cast<size_t>(nIndex)]);
+}
+
+template <class T> void PasteInto(cVector<T>& list, int nIndex, int bStage)
+{
+    const std::shared_ptr<T>& spClip = ClipOf<T>();
+    const int nCount = static_cast<int>(list.size());
+    if (!spClip || nCount == 0)
+        return;
+    if (nIndex >= nCount)
+        nIndex = nCount - 1;
+    if (nIndex < 0)
+        return;
+    T& entry = list[static_cast<size_t>(nIndex)];
+    entry = *spClip;
+    // The common palette inherits from nothing; a stage entry may go on inheriting from the
+    // common palette, never from its own palette at a position that no longer holds its source.
+    if (!bStage || entry.m_cInheritSrc == 2)
+        entry.m_cInheritSrc = 0;
+}
+
+template <class T> void InsertInto(cVector<T>& list, int nIndex, int bStage, int nKind)
+{
+    const int nCount = static_cast<int>(list.size());
+    if (nIndex < 0)
+        return;
+    if (nIndex >= nCount)
+        list.push_back(DefaultOf<T>());
+    else
+        list.insert(list.begin() + nIndex, DefaultOf<T>());
+    if (bStage)
+    {
+        if (nIndex >= nCount)
+            nIndex = nCount;
+        SetStageInherit(
+            list[static_cast<size_t>(nIndex)], g_PrjOption.m_nDefInheritSource[cPrjOption::CASE_STAGE][nKind],
+            static_cast<short>(nIndex), g_PrjOption.m_bbDefInheritCheck[cPrjOption::CASE_STAGE][nKind]);
+    }
+    if (ClipFrom(bStage) && g_StageDoc.m_nClipEntry >= nIndex)
+        ++g_StageDoc.m_nClipEntry;
+}
+
+template <class T> bool EraseFrom(cVector<T>& list, int nIndex)
+{
+    if (nIndex < 0 || nIndex >= static_cast<int>(list.size()))
+        return false;
+    list.erase(list.begin() + nIndex);
+    return true;
+}
+
+} // namespace
+
+void cPaletteWnd::CopyToClipboard(int nIndex)
+{
+    if (m_pvBlocks)
+        CopyEntry(*m_pvBlocks, nIndex);
+    else if (m_pvCharas)
+        CopyEntry(*m_pvCharas, nIndex);
+    else if (m_pvItems)
+        CopyEntry(*m_pvItems, nIndex);
+}
+
+void cPaletteWnd::PasteEntry(int nIndex)
+{
+    if (m_pvBlocks)
+        PasteInto(*m_pvBlocks, nIndex, m_bStage);
+    else if (m_pvCharas)
+        PasteInto(*m_pvCharas, nIndex, m_bStage);
+    else if (m_pvItems)
+        PasteInto(*m_pvItems, nIndex, m_bStage);
+}
+
+void cPaletteWnd::InsertNew(int nIndex)
+{
+    if (m_pvBlocks)
+        InsertInto(*m_pvBlocks, nIndex, m_bStage, m_nKind);
+    else if (m_pvCharas)
+        InsertInto(*m_pvCharas, nIndex, m_bStage, m_nKind);
+    else if (m_pvItems)
+        InsertInto(*m_pvItems, nIndex, m_bStage, m_nKind);
+}
+
+void cPaletteWnd::InsertCopied(int nIndex)
+{
+    if (nIndex < 0)
+        return;
+    // The pasted copy lands where the new entry went: at the end for an index past it.
+    const int nAt = nIndex >= GetCount() ? GetCount() : nIndex;
+    InsertNew(nIndex);
+    PasteEntry(nAt);
+    if (!g_StageDoc.m_bClipCut)
+        return;
+    cPaletteWnd* pSource = g_StageDoc.m_nClipPalette == m_bStage ? this : Twin();
+    if (pSource)
+        pSource->DeleteEntry(g_StageDoc.m_nClipEntry);
+    g_StageDoc.m_bClipValid = 0;
+    g_StageDoc.m_bClipCut = 0;
+}
+
+void cPaletteWnd::DeleteEntry(int nIndex)
+{
+    bool bErased = false;
+    if (m_pvBlocks)
+        bErased = EraseFrom(*m_pvBlocks, nIndex);
+    else if (m_pvCharas)
+        bErased = EraseFrom(*m_pvCharas, nIndex);
+    else if (m_pvItems)
+        bErased = EraseFrom(*m_pvItems, nIndex);
+    if (!bErased)
+        return;
+    if (ClipFrom(m_bStage))
+    {
+        if (g_StageDoc.m_nClipEntry == nIndex)
+        {
+            g_StageDoc.m_bClipValid = 0;
+            g_StageDoc.m_bClipCut = 0;
+        }
+        else if (g_StageDoc.m_nClipEntry > nIndex)
+            --g_StageDoc.m_nClipEntry;
+    }
+    if (g_StageDoc.m_nSelEntry >= 1 && g_StageDoc.m_nSelPalette == m_bStage)
+    {
+        if (g_StageDoc.m_nSelEntry == nIndex)
+        {
+            g_StageDoc.m_nSelEntry = 0;
+            UpdatePen();
+        }
+        else if (g_StageDoc.m_nSelEntry > nIndex)
+        {
+            --g_StageDoc.m_nSelEntry;
+            UpdatePen();
+        }
+    }
+}
+
+void cPaletteWnd::SyncPenButtons()
+{
+    cPaletteWnd* pTwin = Twin();
+    if (!pTwin || !pTwin->m_hToolBar)
+        return;
+    for (int i = 0; i < 5; ++i)
+        SendMessageA(pTwin->m_hToolBar, TB_CHECKBUTTON, kPenCommands[i],
+                     MAKELONG(i == g_StageDoc.m_nPen ? TRUE : FALSE, 0));
+}
+
+void cPaletteWnd::SyncRightClickButtons()
+{
+    cPaletteWnd* pTwin = Twin();
+    if (!pTwin || !pTwin->m_hToolBar)
+        return;
+    for (int i = 0; i < 2; ++i)
+        SendMessageA(pTwin->m_hToolBar, TB_CHECKBUTTON, kRClickCommands[i],
+                     MAKELONG(i == g_StageDoc.m_nRClickMode ? TRUE : FALSE, 0));
+}
+
+void cPaletteWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    cDlg::OnCommand(wParam, lParam);
+    const int nId = LOWORD(wParam);
+    for (int i = 0; i < 5; ++i)
+        if (nId == kPenCommands[i])
+        {
+            g_StageDoc.SetPen(i);
+            SyncPenButtons();
+            return;
+        }
+    for (int i = 0; i < 2; ++i)
+        if (nId == kRClickCommands[i])
+        {
+            g_StageDoc.SetRClickMode(i);
+            SyncRightClickButtons();
+            return;
+        }
+    switch (nId)
+    {
+        case 40003:
+        case 40004:
+        case 40005:
+        case 40006:
+        case 40010:
+        case 40011:
+        case 40133:
+            if (g_pMainWnd && g_pMainWnd->m_hWnd)
+                SendMessageA(g_pMainWnd->m_hWnd, WM_COMMAND, static_cast<WPARAM>(nId), 0);
+            break;
+        case 40142:
+        case 40143:
+        {
+            const int nSel = g_StageDoc.m_nSelEntry;
+            // Entry 0 and a selection in the other palette are never taken.
+            if (g_StageDoc.m_nSelPalette != m_bStage || nSel < 1 || nSel >= GetCount())
+                break;
+            CopyToClipboard(nSel);
+            g_StageDoc.m_bClipValid = 1;
+            g_StageDoc.m_bClipCut = nId == 40142 ? 1 : 0;
+            g_StageDoc.m_nClipEntry = g_StageDoc.m_nSelEntry;
+            g_StageDoc.m_nClipPalette = g_StageDoc.m_nSelPalette;
+            OnPaint();
+            break;
+        }
+        default:
+            break;
+    }
 }

@@ -57,6 +57,19 @@ public:
     // The pen entry follows the selection.
     void UpdatePen();
 
+    // The twin window's buttons of a group follow this window's choice; its own bar checks itself.
+    void SyncPenButtons();
+    void SyncRightClickButtons();
+    void OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    // Entry operations on this window's palette. Entry 0 is the reserved empty entry; an index of
+    // 999 stands for the end. An index that is not an entry of the list changes nothing.
+    void CopyToClipboard(int nIndex);
+    void PasteEntry(int nIndex);
+    void InsertNew(int nIndex);
+    void InsertCopied(int nIndex);
+    void DeleteEntry(int nIndex);
+
     // The other palette window of the same kind, for the buttons that both show.
     cPaletteWnd* Twin() const;
 

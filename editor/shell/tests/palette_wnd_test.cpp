@@ -327,3 +327,146 @@ TEST_F(cPaletteWndTest, AClickSelectsTheCellUnderThePointer)
 }
 
 } // namespace
+
+namespace
+{
+
+using namespace stagetest;
+
+class cPaletteClipTest : public cPaletteWndTest
+{
+protected:
+    void SetUp() override
+    {
+        cPaletteWndTest::SetUp();
+        NameBlocks(g_CommonPalette.m_vBlock, 5);
+        for (cEdBlock& b : g_CommonPalette.m_vBlock)
+            b.m_strName = "c" + b.m_strName;
+        NameBlocks(g_Stage.m_vBlockPalette, 5);
+        g_PrjOption.m_DefBlock.m_strName = "new";
+        Open();
+        m_pWnd->Layout();
+        PumpMessages();
+    }
+    cPaletteWnd& Common() { return Palette(cStageEditWnd::PAL_COMMON_BLOCK); }
+    cPaletteWnd& Stage() { return Palette(cStageEditWnd::PAL_STAGE_BLOCK); }
+    static std::string Names(const cVector<cEdBlock>& list)
+    {
+        std::string s;
+        for (const cEdBlock& b : list)
+            s += (s.empty() ? "" : " ") + b.m_strName;
+        return s;
+    }
+    static void Select(int bStage, int nIndex)
+    {
+        g_StageDoc.m_nSelPalette = bStage;
+        g_StageDoc.m_nSelEntry = nIndex;
+    }
+    static void Send(cPaletteWnd& w, int nId)
+    {
+        SendMessageA(w.m_hWnd, WM_COMMAND, static_cast<WPARAM>(nId), 0);
+    }
+};
+
+TEST_F(cPaletteClipTest, ACutMovesFromTheCommonPaletteIntoTheStagePalette)
+{
+    g_Stage.m_vBlockPalette[3].m_cInheritSrc = 0;
+    g_CommonPalette.m_vBlock[2].m_cInheritSrc = 2;
+    Select(0, 2);
+    Send(Common(), 40142);
+    ASSERT_TRUE(g_StageDoc.m_bClipValid);
+    EXPECT_TRUE(g_StageDoc.m_bClipCut);
+    EXPECT_EQ(g_StageDoc.m_nClipPalette, 0);
+    EXPECT_EQ(g_StageDoc.m_nClipEntry, 2);
+    Stage().InsertCopied(1);
+    EXPECT_EQ(Names(g_Stage.m_vBlockPalette), "b0 cb2 b1 b2 b3 b4");
+    // A stage entry never inherits from its own palette by a pasted index.
+    EXPECT_EQ(g_Stage.m_vBlockPalette[1].m_cInheritSrc, 0);
+    EXPECT_EQ(Names(g_CommonPalette.m_vBlock), "cb0 cb1 cb3 cb4");
+    EXPECT_FALSE(g_StageDoc.m_bClipValid);
+    EXPECT_FALSE(g_StageDoc.m_bClipCut);
+    // The selection lay on the cut entry: it falls to entry 0.
+    EXPECT_EQ(g_StageDoc.m_nSelEntry, 0);
+}
+
+TEST_F(cPaletteClipTest, ACopyInsertsTwiceAndPastesOnlyWhenCopied)
+{
+    Select(1, 4);
+    Send(Stage(), 40143);
+    ASSERT_TRUE(g_StageDoc.m_bClipValid);
+    EXPECT_FALSE(g_StageDoc.m_bClipCut);
+    Stage().InsertCopied(999);
+    Stage().InsertCopied(1);
+    EXPECT_EQ(Names(g_Stage.m_vBlockPalette), "b0 b4 b1 b2 b3 b4 b4");
+    EXPECT_TRUE(g_StageDoc.m_bClipValid);
+    // The frame followed the insert before it.
+    EXPECT_EQ(g_StageDoc.m_nClipEntry, 5);
+    Common().PasteEntry(2);
+    EXPECT_EQ(Names(g_CommonPalette.m_vBlock), "cb0 cb1 b4 cb3 cb4");
+    // Past the end pastes over the last entry.
+    Common().PasteEntry(999);
+    EXPECT_EQ(Names(g_CommonPalette.m_vBlock), "cb0 cb1 b4 cb3 b4");
+}
+
+TEST_F(cPaletteClipTest, TheFrameAndTheSelectionFollowInsertsAndDeletes)
+{
+    g_StageDoc.m_bClipValid = 1;
+    g_StageDoc.m_nClipPalette = 1;
+    g_StageDoc.m_nClipEntry = 3;
+    Select(1, 3);
+    Stage().InsertNew(2);
+    EXPECT_EQ(Names(g_Stage.m_vBlockPalette), "b0 b1 new b2 b3 b4");
+    EXPECT_EQ(g_StageDoc.m_nClipEntry, 4);
+    EXPECT_EQ(g_StageDoc.m_nSelEntry, 3); // the selection is not moved by an insert
+    Stage().InsertNew(999);
+    EXPECT_EQ(Names(g_Stage.m_vBlockPalette), "b0 b1 new b2 b3 b4 new");
+    EXPECT_EQ(g_StageDoc.m_nClipEntry, 4);
+    // An insert in the other palette leaves this palette's frame alone.
+    Common().InsertNew(1);
+    EXPECT_EQ(g_StageDoc.m_nClipEntry, 4);
+
+    Stage().DeleteEntry(1);
+    EXPECT_EQ(Names(g_Stage.m_vBlockPalette), "b0 new b2 b3 b4 new");
+    EXPECT_EQ(g_StageDoc.m_nClipEntry, 3);
+    EXPECT_EQ(g_StageDoc.m_nSelEntry, 2);
+    EXPECT_EQ(g_StageDoc.m_vPenBlocks[0].m_strName, "b2");
+    Stage().DeleteEntry(3);
+    EXPECT_FALSE(g_StageDoc.m_bClipValid);
+    Stage().DeleteEntry(2);
+    EXPECT_EQ(g_StageDoc.m_nSelEntry, 0);
+    EXPECT_EQ(g_StageDoc.m_vPenBlocks[0].m_strName, "b0");
+}
+
+TEST_F(cPaletteClipTest, IndexesOutsideTheListChangeNothing)
+{
+    const std::string strBefore = Names(g_Stage.m_vBlockPalette);
+    g_StageDoc.m_spClipBlock.reset();
+    Stage().CopyToClipboard(50);
+    EXPECT_EQ(g_StageDoc.m_spClipBlock, nullptr);
+    Stage().DeleteEntry(50);
+    Stage().DeleteEntry(-1);
+    Stage().PasteEntry(2); // nothing held
+    EXPECT_EQ(Names(g_Stage.m_vBlockPalette), strBefore);
+    // Entry 0 and a selection of the other palette are never cut.
+    Select(1, 0);
+    Send(Stage(), 40142);
+    Select(0, 3);
+    Send(Stage(), 40143);
+    EXPECT_FALSE(g_StageDoc.m_bClipValid);
+}
+
+TEST_F(cPaletteClipTest, PenAndRightClickButtonsFollowInTheTwin)
+{
+    Send(Common(), 40046);
+    EXPECT_EQ(g_StageDoc.m_nPen, 2);
+    EXPECT_NE(SendMessageA(Stage().m_hToolBar, TB_ISBUTTONCHECKED, 40046, 0), 0);
+    EXPECT_EQ(SendMessageA(Stage().m_hToolBar, TB_ISBUTTONCHECKED, 40044, 0), 0);
+    g_StageDoc.m_bClipValid = 1;
+    Send(Stage(), 40140);
+    EXPECT_EQ(g_StageDoc.m_nRClickMode, 1);
+    EXPECT_FALSE(g_StageDoc.m_bClipValid);
+    EXPECT_NE(SendMessageA(Common().m_hToolBar, TB_ISBUTTONCHECKED, 40140, 0), 0);
+    EXPECT_EQ(SendMessageA(Common().m_hToolBar, TB_ISBUTTONCHECKED, 40139, 0), 0);
+}
+
+} // namespace

@@ -3,8 +3,10 @@
 #include "common/prop_sheet.h"
 #include "common/safe_delete.h"
 #include "editor/shell/app_wnd.h"
+#include "editor/shell/palette_wnd.h"
 #include "editor/shell/stage_commands.h"
 #include "editor/shell/stage_doc.h"
+#include "project/common_palette.h"
 #include "project/edit_config.h"
 #include "project/prj_option.h"
 #include "project/stage.h"
@@ -397,6 +399,29 @@ void cStageEditWnd::Layout()
     SafeDelete(m_pGroupBar);
     SafeDelete(m_pPaletteWnd[PAL_COMMON_ITEM]);
     SafeDelete(m_pPaletteWnd[PAL_STAGE_ITEM]);
+
+    // The group bar's slot stays empty until its window is built; its place in the order is kept.
+    struct cMade
+    {
+        int m_nSlot;
+        void* m_pList;
+    };
+    const cMade made[] = {
+        {PAL_COMMON_BLOCK, &g_CommonPalette.m_vBlock}, {PAL_STAGE_BLOCK, &g_Stage.m_vBlockPalette},
+        {PAL_COMMON_CHARA, &g_CommonPalette.m_vChara}, {PAL_STAGE_CHARA, &g_Stage.m_vCharaPalette},
+        {PAL_COMMON_ITEM, &g_CommonPalette.m_vItem},   {PAL_STAGE_ITEM, &g_Stage.m_vItemPalette},
+    };
+    for (const cMade& m : made)
+    {
+        const int nKind = m.m_nSlot % 3;
+        const int bStage = m.m_nSlot >= PAL_STAGE_BLOCK ? 1 : 0;
+        auto* pWnd = new cPaletteWnd(IDD_PALETTE, this, m_pRegistry, m.m_pList, bStage, nKind);
+        m_pPaletteWnd[m.m_nSlot] = pWnd;
+        const bool bShow =
+            g_StageDoc.m_bOpen && nKind == g_StageDoc.m_nPaletteMode && Shown(kPlacementOfSlot[m.m_nSlot]);
+        pWnd->CreateModeless(0, bShow);
+        pWnd->OnPaint();
+    }
 }
 
 void cStageEditWnd::UpdatePaletteChecks()

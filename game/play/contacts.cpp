@@ -8,6 +8,8 @@
 #include "game/flow/targets.h"
 #include "game/play/chara.h"
 #include "game/play/game_scene.h"
+#include "game/play/items.h"
+#include "game/play/act_state.h"
 #include "game/play/shot_obj.h"
 #include "game/play/system_sound.h"
 #include "game/records/runtime_utils.h"
@@ -93,6 +95,22 @@ int cGameScene::KillChara(cChara& chara)
 
 namespace
 {
+// The item a shot carries, given to player 1 as a runtime item made for the moment from its entry.
+// 0, or the item commands' 1 or 2, which end the pass.
+int GiveShotItem(const cShotObj& shot)
+{
+    if (shot.m_Shot.m_cItemPalette == 0 || g_PlayerCharas.empty())
+        return 0;
+    cEdItem* pEntry = GetItemEntry(g_CommonPalette.m_vItem, g_LoadedStage.m_vItemPalette,
+                                   static_cast<signed char>(shot.m_Shot.m_cItemPalette), shot.m_Shot.m_sItem);
+    if (pEntry == nullptr)
+        return 0;
+    cEdItem entry = *pEntry;
+    cActState item;
+    item.Assign(0, entry, 1);
+    return RunItemCommands(&item, g_PlayerCharas.At(0));
+}
+
 // Characters against one shot list and one character list. 0 to go on, else the pass's result.
 int ShotsAgainstCharas(cGameScene& scene, cList<cShotObj*>& shotList, cList<cChara*>& charaList)
 {
@@ -144,8 +162,8 @@ int ShotsAgainstCharas(cGameScene& scene, cList<cShotObj*>& shotList, cList<cCha
                 shot.m_HitList.push_back(chara.m_nId);
             else
                 bRemove = true;
-            // The item a shot carries is given through the item commands, which land with the
-            // command set.
+            if (const int r = GiveShotItem(shot))
+                return r;
         }
         // Stepped only now: a shot that a death's flow fired meanwhile is met in this walk too.
         ++shotIt;

@@ -5,6 +5,7 @@
 #include "game/play/chara.h"
 #include "game/play/effect_anim.h"
 #include "game/play/game_scene.h"
+#include "game/play/items.h"
 #include "game/play/shot_obj.h"
 #include "project/flow.h"
 #include "project/stage.h"
@@ -158,9 +159,11 @@ int cChara::Die()
     if (nScore > kMaxScore)
         nScore = kMaxScore;
     g_Progress.m_nStageScore = static_cast<int>(nScore);
-    // The commands of a carried item join here once items run their command lists; until then a
-    // carried item gives nothing at death.
-    if (GameScene().m_nResult == 1)
+    // A carried item gives its commands to player 1 (an empty or inactive item gives nothing).
+    int r = 0;
+    if (cActState* pItem = GetHeldItem(); pItem != nullptr && !g_PlayerCharas.empty())
+        r = RunItemCommands(pItem, g_PlayerCharas.At(0));
+    if (GameScene().m_nResult == 1 || r == 1)
     {
         // A stage clear is pending: the stage end follows with the character alive and linked.
         return 1;

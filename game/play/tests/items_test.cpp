@@ -272,3 +272,49 @@ TEST_F(cItemsTest, ReapHpDeathsEndsTheFrameOnThePlayersDeath)
 }
 
 } // namespace
+
+namespace
+{
+
+// The items that reach player 1 without a pick-up: the one a shot carries and the one a dying
+// character carries. An item whose commands clear the stage shows that they ran and what came of it.
+TEST_F(cItemsTest, AShotsItemAndADyingCharactersItemRunTheirCommands)
+{
+    cEdItem entry;
+    entry.SetDefault();
+    entry.m_sGraphic = 1;
+    entry.m_sSound = 3;
+    entry.m_vCmd.push_back(StageClearCmd());
+    g_LoadedStage.m_vItemPalette.assign(2, cEdItem());
+    g_LoadedStage.m_vItemPalette.At(1) = entry;
+
+    cStageChara& enemy = Chara(8, 2);
+    cShotObj& shot = ShotAt(enemy, nullptr, 1, 0);
+    shot.m_Shot.m_cItemPalette = 2;
+    shot.m_Shot.m_sItem = 1;
+    EXPECT_EQ(Scene().ProcessContacts(), 1) << "the item's stage clear ends the pass";
+    EXPECT_EQ(TakenSounds(), std::vector<int>{3});
+    EXPECT_EQ(g_LoadedStage.m_vItemPalette.At(1).m_vCmd.size(), 1u) << "the palette entry is untouched";
+
+    // An item that does not exist gives nothing.
+    shot.m_HitList.clear();
+    shot.m_bSpent = 0;
+    shot.m_Shot.m_sItem = 5;
+    Scene().m_nResult = 0;
+    EXPECT_EQ(Scene().ProcessContacts(), 0);
+    EXPECT_TRUE(TakenSounds().empty());
+
+    // A dying character's item: its stage clear keeps the character alive and linked.
+    cStageChara& carrier = Chara(12, 2);
+    carrier.m_HeldItem.Assign(0, entry, 1);
+    EXPECT_EQ(carrier.Die(), 1);
+    EXPECT_EQ(carrier.m_bDead, 0);
+    EXPECT_EQ(TakenSounds(), std::vector<int>{3});
+    // An empty item gives nothing: the death goes on.
+    cStageChara& other = Chara(14, 2);
+    Scene().m_nResult = 0;
+    EXPECT_EQ(other.Die(), 0);
+    EXPECT_EQ(other.m_bDead, 1);
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "common/message_box.h"
 #include "common/safe_delete.h"
+#include "editor/shell/modal_dlg.h"
 #include "editor/shell/data_move.h"
 #include "project/common_palette.h"
 #include "project/stage.h"
@@ -62,17 +63,7 @@ INT_PTR CALLBACK cDataMoveDlg::DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, L
 
 int cDataMoveDlg::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
-    switch (uMsg)
-    {
-        case WM_INITDIALOG:
-            return TRUE;
-        case WM_CLOSE:
-            Close(0);
-            return TRUE;
-        default:
-            return nResult;
-    }
+    return ModalDlgProc(this, hWnd, uMsg, wParam, lParam);
 }
 
 void cDataMoveDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)

@@ -2,6 +2,7 @@
 
 #include "common/message_box.h"
 #include "common/safe_delete.h"
+#include "editor/shell/modal_dlg.h"
 
 #include <new>
 
@@ -17,23 +18,6 @@ constexpr int IDC_CANCEL = 1001;
 
 // The whole text is selected, so that what the user types replaces it.
 constexpr int kSelectEnd = 99;
-
-// The common part of the three dialog procedures: the base's handling first, then the close box
-// ends the dialog with 0.
-int InputDlgProc(cDlg* pDlg, HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    const int nResult = pDlg->WndProc(hWnd, uMsg, wParam, lParam);
-    switch (uMsg)
-    {
-        case WM_INITDIALOG:
-            return TRUE;
-        case WM_CLOSE:
-            pDlg->Close(0);
-            return TRUE;
-        default:
-            return nResult;
-    }
-}
 
 void SelectInput(HWND hDlg)
 {
@@ -78,7 +62,7 @@ INT_PTR CALLBACK cValueDlg::DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPAR
 
 int cValueDlg::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    return InputDlgProc(this, hWnd, uMsg, wParam, lParam);
+    return ModalDlgProc(this, hWnd, uMsg, wParam, lParam);
 }
 
 void cValueDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)
@@ -139,7 +123,7 @@ INT_PTR CALLBACK cStringDlg::DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPA
 
 int cStringDlg::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    return InputDlgProc(this, hWnd, uMsg, wParam, lParam);
+    return ModalDlgProc(this, hWnd, uMsg, wParam, lParam);
 }
 
 void cStringDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)
@@ -195,7 +179,7 @@ INT_PTR CALLBACK cMessageWnd::DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LP
 
 int cMessageWnd::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    return InputDlgProc(this, hWnd, uMsg, wParam, lParam);
+    return ModalDlgProc(this, hWnd, uMsg, wParam, lParam);
 }
 
 void cMessageWnd::OnInitDialog(WPARAM wParam, LPARAM lParam)

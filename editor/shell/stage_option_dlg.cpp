@@ -3,6 +3,7 @@
 #include "common/logs.h"
 #include "common/message_box.h"
 #include "common/safe_delete.h"
+#include "editor/shell/modal_dlg.h"
 #include "editor/shell/stage_doc.h"
 #include "project/stage.h"
 
@@ -66,17 +67,7 @@ INT_PTR CALLBACK cStageOptionDlg::DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam
 
 int cStageOptionDlg::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
-    switch (uMsg)
-    {
-        case WM_INITDIALOG:
-            return TRUE;
-        case WM_CLOSE:
-            Close(0);
-            return TRUE;
-        default:
-            return nResult;
-    }
+    return ModalDlgProc(this, hWnd, uMsg, wParam, lParam);
 }
 
 void cStageOptionDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)

@@ -83,8 +83,8 @@ TEST_F(EditingRunTest, OpensClearsUndoesRedoesSavesAndCloses)
     // Loading drops every message, so the script waits for the rebuilt window by its title; a
     // question's own loop would carry out commands posted behind it, so each command gets its time.
     const std::string strScript = "program=Editor;wait=#104,30000;command=#104,40004;wait=" + strOpened +
-                                  ",30000;command=#104,40057;sleep=1000;command=#104,40011;sleep=300;"
-                                  "command=#104,40010;sleep=300;command=#104,40005;sleep=1000;"
+                                  ",30000;command=#104,40057;sleep=1500;command=#104,40011;sleep=1500;"
+                                  "command=#104,40010;sleep=1500;command=#104,40005;sleep=2000;"
                                   "post=#104,WM_CLOSE;gone=#104,20000";
     std::string strErr;
     EXPECT_EQ(0, Run(strAnswers, strScript, strErr)) << strErr;

@@ -253,8 +253,9 @@ bool ParseScript(const char* pszScript, std::vector<cStep>& steps)
         BadSetting("MOSSGROVE_SCRIPT (its first step names the program)", pszScript);
     if (items[0].substr(8) != ProgramName())
         return false;
-    static const char* const verbs[] = {"wait", "gone", "post",  "command",  "key",  "text", "move",
-                                        "down", "up",   "click", "dblclick", "shot", "sleep"};
+    static const char* const verbs[] = {"wait", "gone",  "post",     "command", "call", "key", "text",
+                                        "move", "down",  "up",       "click",   "dblclick", "shot",
+                                        "sleep"};
     for (size_t i = 1; i < items.size(); ++i)
     {
         cStep step;
@@ -475,19 +476,24 @@ void RunStep(const cStep& step)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    else if (v == "post" || v == "command")
+    else if (v == "post" || v == "command" || v == "call")
     {
         if (a.size() < 2)
             ScriptFailed(step, "needs a window and a message");
         HWND h = WaitForTarget(step, a[0], 5000);
         if (!h)
             ScriptFailed(step, "found no such window");
-        const UINT uMsg = v == "command" ? WM_COMMAND : MessageOfName(step, a[1]);
-        const WPARAM wParam = v == "command" ? static_cast<WPARAM>(MAKELONG(Number(step, a[1]), 0))
+        const bool bCommand = v != "post";
+        const UINT uMsg = bCommand ? WM_COMMAND : MessageOfName(step, a[1]);
+        const WPARAM wParam = bCommand ? static_cast<WPARAM>(MAKELONG(Number(step, a[1]), 0))
                               : a.size() > 2 ? static_cast<WPARAM>(Number(step, a[2]))
                                              : 0;
         const LPARAM lParam = v == "post" && a.size() > 3 ? static_cast<LPARAM>(Number(step, a[3])) : 0;
-        if (!PostMessageA(h, uMsg, wParam, lParam))
+        // A call is sent: the window's thread carries it out at its next look at its queue (inside
+        // a question's loop too), and the step ends only when the handler has returned.
+        if (v == "call")
+            SendMessageA(h, uMsg, wParam, lParam);
+        else if (!PostMessageA(h, uMsg, wParam, lParam))
             ScriptFailed(step, "could not post");
     }
     else if (v == "key")

@@ -18,6 +18,7 @@
 //                                                  class or title too); gone=TARGET[,ms] until none is
 //                               post=TARGET,MSG[,wParam[,lParam]]   MSG a name (WM_CLOSE...) or number
 //                               command=TARGET,ID  WM_COMMAND posted
+//                               call=TARGET,ID     WM_COMMAND sent: done when its handler returned
 //                               key=KEY            pressed and released for the focused window
 //                               text=TEXT          typed into the focused window
 //                               move|down|up|click|dblclick=TARGET,x,y[,L|R|M]  the pointer at client

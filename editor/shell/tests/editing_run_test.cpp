@@ -80,11 +80,10 @@ TEST_F(EditingRunTest, OpensClearsUndoesRedoesSavesAndCloses)
     const std::string strAnswers = U8(u8"デフォルトデータ作成の確認=YES;データクリアの確認=YES;"
                                       u8"読み込むファイルの選択=FILE:Default.vexa_779");
     const std::string strOpened = U8(u8"title:モスグローブ  .\\data\\vexa\\Default.vexa_779");
-    // Loading drops every message, so the script waits for the rebuilt window by its title; a
-    // question's own loop would carry out commands posted behind it, so each command gets its time.
+    // Loading drops every message, so the script waits for the rebuilt window by its title; each
+    // later command is sent, so the next step starts only when its handler (with its question) ended.
     const std::string strScript = "program=Editor;wait=#104,30000;command=#104,40004;wait=" + strOpened +
-                                  ",30000;command=#104,40057;sleep=1500;command=#104,40011;sleep=1500;"
-                                  "command=#104,40010;sleep=1500;command=#104,40005;sleep=2000;"
+                                  ",30000;call=#104,40057;call=#104,40011;call=#104,40010;call=#104,40005;"
                                   "post=#104,WM_CLOSE;gone=#104,20000";
     std::string strErr;
     EXPECT_EQ(0, Run(strAnswers, strScript, strErr)) << strErr;

@@ -39,6 +39,15 @@ char* cGameScene::EntryName()
     return m_RankName.data();
 }
 
+void cGameScene::SetMsgWait(int nKind, int bKeyWait, int nFrames, int bNoDelay)
+{
+    m_Wait.m_nKind = nKind;
+    m_Wait.m_bKeyWait = bKeyWait;
+    m_Wait.m_nFrames = nFrames;
+    m_Wait.m_nExtra = 0;
+    m_Wait.m_nDelay = bKeyWait && nKind == 1 && !bNoDelay ? 10 : 0;
+}
+
 cGameScene& GameScene()
 {
     return *static_cast<cGameScene*>(g_pGameScene.load());

@@ -119,6 +119,18 @@ public:
     // or 2.
     int ProcessItems(cPlayerChara& player);
 
+    // What the pause thread waits for: the kind (1 a message), a button press or a number of frames;
+    // a message waiting for a key starts 10 frames late unless bNoDelay.
+    void SetMsgWait(int nKind, int bKeyWait, int nFrames, int bNoDelay);
+
+    // ---- The scene's states and its drawing ----
+
+    // ---- The play frame ----
+
+    // ---- The stage set-up and the spawners ----
+
+    // ---- The menus, the nested loops and the stage end ----
+
     // The pause menu of this frame: system texts 19 to 22, with retry and the way back to the map
     // only where the play mode allows them.
     void BuildPauseMenu();

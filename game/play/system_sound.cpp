@@ -1,6 +1,7 @@
 #include "game/play/system_sound.h"
 
 #include "common/main_window.h"
+#include "game/files/globals.h"
 #include "game/shell/dialog_requests.h"
 
 #include <windows.h>
@@ -20,4 +21,12 @@ void PlayDbSound(int nSound)
     if (nIndex <= 0)
         return;
     PlaySystemSound(nIndex + 16);
+}
+
+void PostMusicAction(int nMusic, int nValue)
+{
+    g_Progress.m_nMusicAction = nValue;
+    const HWND hMain = GetMainWindow();
+    if (hMain)
+        SendMessageA(hMain, WM_GAME_MUSIC, 4, static_cast<LPARAM>(nMusic));
 }

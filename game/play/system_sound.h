@@ -10,3 +10,8 @@ void PlaySystemSound(int nSound);
 // holds after the 16 system sounds. 0 is no sound; so is a negative number, which names no sound
 // of the database and would otherwise reach a system sound.
 void PlayDbSound(int nSound);
+
+// Background music nMusic of the database (0 stops the stage's music) with nValue, which the main
+// window's music handler reads from the progress record as the song's loop setting: stored there
+// first, then the request sent.
+void PostMusicAction(int nMusic, int nValue);

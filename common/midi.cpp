@@ -156,6 +156,16 @@ bool cMidi::CheckHeader(const std::vector<BYTE>& vbFile)
         WriteReportAndLog("Midi %s Init 標準MIDIでない(4)", pszPath);
         return false;
     }
+    // The division goes to the stream unchanged: one the format does not define (no ticks, or an
+    // SMPTE frame rate other than 24, 25, 29.97 and 30) gives no time to play the song by.
+    const int nDivision = vbFile[12] << 8 | vbFile[13];
+    const int nFps = -static_cast<signed char>(vbFile[12]);
+    const bool bSmpte = (nDivision & 0x8000) != 0;
+    if (bSmpte ? (nFps != 24 && nFps != 25 && nFps != 29 && nFps != 30) || vbFile[13] == 0 : nDivision == 0)
+    {
+        WriteReportAndLog("Midi %s Init 時間単位が正しくない", pszPath);
+        return false;
+    }
     return true;
 }
 

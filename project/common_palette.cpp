@@ -103,3 +103,20 @@ void cCommonPalette::ValidateEntries(const cEntryContext& context, bool bRefs)
             item.ValidateCommands(own);
     }
 }
+
+void cCommonPalette::RefreshAllInherit(const cEntryContext& context, int bValidate)
+{
+    cEntryContext own = context;
+    own.m_pCommon = this;
+    auto apply = [&](auto& list)
+    {
+        for (auto& entry : list)
+            if (!entry.IsEmpty())
+                entry.ApplyInherit(own);
+    };
+    apply(m_vBlock);
+    apply(m_vChara);
+    apply(m_vItem);
+    if (bValidate)
+        ValidateEntries(own, true);
+}

@@ -28,6 +28,10 @@ public:
     void EnsureDefaults() { EnsureDefaults(CurrentEntryContext()); }
     // Validate of every entry and, when asked, each kind's reference check.
     void ValidateEntries(const cEntryContext& context, bool bRefs);
+    // Every occupied entry takes its inheritance again; with bValidate every entry is then
+    // validated with its references.
+    void RefreshAllInherit(const cEntryContext& context, int bValidate);
+    void RefreshAllInherit(int bValidate) { RefreshAllInherit(CurrentEntryContext(), bValidate); }
 };
 
 // The project's common palette.

@@ -516,6 +516,13 @@ void RefreshInherit(cVector<T>& palette, TLayer& cells, const cEntryContext& con
             entry.ApplyInherit(context);
 }
 
+template <class TList> void ApplyOccupied(TList& list, const cEntryContext& context)
+{
+    for (auto& entry : list)
+        if (!entry.IsEmpty())
+            entry.ApplyInherit(context);
+}
+
 template <class TLayer> void RefreshListInherit(TLayer& cells, const cEntryContext& context)
 {
     for (auto& entry : cells)
@@ -552,6 +559,19 @@ void cStage::RefreshCharaListInherit(const cEntryContext& context)
 void cStage::RefreshItemListInherit(const cEntryContext& context)
 {
     RefreshListInherit(m_vItem, context.WithStage(this));
+}
+
+void cStage::RefreshAllInherit(const cEntryContext& context, int bValidate)
+{
+    const cEntryContext own = context.WithStage(this);
+    ApplyOccupied(m_vBlockPalette, own);
+    ApplyOccupied(m_vCharaPalette, own);
+    ApplyOccupied(m_vItemPalette, own);
+    ApplyOccupied(m_vBlock, own);
+    ApplyOccupied(m_vChara, own);
+    ApplyOccupied(m_vItem, own);
+    if (bValidate)
+        ValidateEntries(own, true);
 }
 
 void cStage::CopySettingsFrom(const cStage& src, int bDropContents)

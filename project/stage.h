@@ -166,6 +166,11 @@ public:
     void RefreshBlockListInherit(const cEntryContext& context);
     void RefreshCharaListInherit(const cEntryContext& context);
     void RefreshItemListInherit(const cEntryContext& context);
+    // Every occupied stage-palette entry of the three kinds takes its inheritance again, then every
+    // occupied placed entry, so a placed entry sees its stage-palette source already refreshed;
+    // with bValidate every entry is then validated with its references.
+    void RefreshAllInherit(const cEntryContext& context, int bValidate);
+    void RefreshAllInherit(int bValidate) { RefreshAllInherit(CurrentEntryContext(), bValidate); }
     void CopySettingsFrom(const cStage& src, int bDropContents);
 
     // The stage palette file ("*.jorp"): the three palettes after the version word.

@@ -141,6 +141,10 @@ TEST_F(MidiTest, RefusesDamagedFilesWithTheirReportLine)
         {"sysex past its chunk", MidiFile(0, 96, {Vlq(0) + Bytes({0xF0, 0x83, 0x00, 0x01})}),
          "トラックが壊れています"},
         {"cut note", MidiFile(0, 96, {Vlq(0) + Bytes({0x90, 0x3C})}), "トラックが壊れています"},
+        // A division the format does not define: the first found by the fuzzer an SMPTE rate of 2.
+        {"SMPTE at 2 frames a second", MidiFile(0, 0xFEE0, {note + kEnd}), "時間単位が正しくない"},
+        {"SMPTE at 0 ticks a frame", MidiFile(0, 0xE700, {note + kEnd}), "時間単位が正しくない"},
+        {"no ticks a quarter", MidiFile(0, 0, {note + kEnd}), "時間単位が正しくない"},
         {"sysex larger than a buffer",
          MidiFile(0, 96, {Vlq(0) + Bytes({0xF0}) + Vlq(24000) + std::string(24000, '\x01') + kEnd}),
          "イベントが大きすぎます"},
@@ -160,6 +164,24 @@ TEST_F(MidiTest, RefusesDamagedFilesWithTheirReportLine)
     cMidi missing("none.mid");
     EXPECT_FALSE(missing.HasSong());
     EXPECT_EQ(cLogCapture::ReportLines().back(), "Midi none.mid Create ファイルが開けません");
+}
+
+TEST_F(MidiTest, AnSmpteDivisionIsKeptAndPlaysByTheFrameClock)
+{
+    // 25 frames of 40 ticks: 1000 ticks a second whatever the tempo says, so the second note
+    // comes half a second (22050 output frames) after the first.
+    const std::string events = Vlq(0) + Bytes({0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40}) + Vlq(0) +
+                               Bytes({0x90, 0x3C, 0x40}) + Vlq(500) + Bytes({0x90, 0x3E, 0x40}) + Vlq(0) +
+                               kEnd;
+    WriteBytes("smpte.mid", MidiFile(0, 0xE728, {events}));
+    cMidi midi("smpte.mid");
+    ASSERT_TRUE(midi.HasSong());
+    EXPECT_EQ(midi.SongImage()[12], 0xE7);
+    EXPECT_EQ(midi.SongImage()[13], 0x28);
+    midi.Play(0);
+    ASSERT_TRUE(PullUntil([&] { return Take() >= 2; }, 44100 * 10));
+    ASSERT_EQ(m_Got.size(), 2u);
+    EXPECT_NEAR(static_cast<double>(m_Got[1].dwFrame - m_Got[0].dwFrame), 22050.0, 1.0);
 }
 
 TEST_F(MidiTest, StreamsEveryEventThroughBothBuffersInOrder)

@@ -130,8 +130,7 @@ public:
         DWORD dwTempo = 500000;
         for (const cSmfEvent& e : m_Song.m_vEvents)
         {
-            dFrame +=
-                static_cast<double>(e.m_nTick - nLastTick) * kMixRate * (dwTempo / 1e6) / m_Song.m_wDivision;
+            dFrame += SmfTicksToFrames(e.m_nTick - nLastTick, m_Song.m_wDivision, dwTempo, kMixRate);
             nLastTick = e.m_nTick;
             m_Timed.push_back({static_cast<ULONGLONG>(dFrame), &e});
             if (e.m_nStatus == 0xFF && e.m_nData1 == 0x51 && e.m_vData.size() == 3)

@@ -113,6 +113,25 @@ bool ReadTrack(cReader r, std::vector<cSmfEvent>& out)
 
 } // namespace
 
+bool IsValidSmfDivision(WORD wDivision)
+{
+    if (!(wDivision & 0x8000))
+        return wDivision != 0;
+    const int nFps = -static_cast<signed char>(wDivision >> 8);
+    return (nFps == 24 || nFps == 25 || nFps == 29 || nFps == 30) && (wDivision & 0xFF) != 0;
+}
+
+double SmfTicksToFrames(ULONGLONG nTicks, WORD wDivision, DWORD dwTempo, int nRate)
+{
+    if (wDivision & 0x8000)
+    {
+        const int nFps = -static_cast<signed char>(wDivision >> 8);
+        const double dFps = nFps == 29 ? 29.97 : nFps; // drop-frame, as the stream takes it
+        return static_cast<double>(nTicks) * nRate / (dFps * (wDivision & 0xFF));
+    }
+    return static_cast<double>(nTicks) * nRate * (dwTempo / 1e6) / wDivision;
+}
+
 bool ParseSmf(const BYTE* pData, size_t nSize, cSmfSong& song)
 {
     song.m_vEvents.clear();
@@ -124,7 +143,7 @@ bool ParseSmf(const BYTE* pData, size_t nSize, cSmfSong& song)
     const int nFormat = pData[8] << 8 | pData[9];
     const int nTracks = pData[10] << 8 | pData[11];
     song.m_wDivision = static_cast<WORD>(pData[12] << 8 | pData[13]);
-    if (nFormat > 1 || nTracks == 0 || (song.m_wDivision & 0x8000) || song.m_wDivision == 0)
+    if (nFormat > 1 || nTracks == 0 || !IsValidSmfDivision(song.m_wDivision))
         return false;
     struct cTagged
     {

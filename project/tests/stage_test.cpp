@@ -269,4 +269,93 @@ TEST_F(StageTest, CopySettingsFromTakesSettingsAndDropsContents)
     EXPECT_TRUE(Stage().m_vItemPalette.empty());
 }
 
+// The whole refresh that the palette windows run after each edit: every kind, the stage palette
+// before the cells, empty entries left alone, and the validation only when asked.
+TEST_F(StageTest, RefreshAllReachesEveryKindAndValidatesOnlyWhenAsked)
+{
+    for (int bValidate = 0; bValidate <= 1; ++bValidate)
+    {
+        SCOPED_TRACE(bValidate);
+        Common().m_vBlock.assign(3, cEdBlock());
+        Common().m_vBlock[2] = Occupied<cEdBlock>(5, "コモン");
+        Common().m_vItem.assign(2, cEdItem());
+        Common().m_vItem[1] = Occupied<cEdItem>(6, "共通品");
+        Stage().m_vBlockPalette.assign(2, cEdBlock());
+        Stage().m_vItemPalette.assign(2, cEdItem());
+        Stage().m_vCharaPalette.assign(2, cEdChara());
+        Stage().m_vCharaPalette[1] = Occupied<cEdChara>(7, "段キャラ");
+
+        cEdBlock& entry = Stage().m_vBlockPalette[1];
+        entry = Occupied<cEdBlock>(5);
+        entry.m_cInheritSrc = INHERIT_COMMON;
+        entry.m_sInheritIndex = 2;
+        entry.m_bbInherit[0] = 1;
+        cEdBlock& placed = Stage().m_vBlock[Stage().CellIndex(1, 1)];
+        placed = Occupied<cEdBlock>(5);
+        placed.m_cInheritSrc = INHERIT_STAGE;
+        placed.m_sInheritIndex = 1;
+        placed.m_bbInherit[0] = 1;
+        // An empty cell is never refreshed.
+        cEdBlock& empty = Stage().m_vBlock[Stage().CellIndex(2, 1)];
+        empty = cEdBlock();
+        empty.m_cInheritSrc = INHERIT_STAGE;
+        empty.m_sInheritIndex = 1;
+        empty.m_bbInherit[0] = 1;
+        cEdChara& chara = Stage().m_vChara[Stage().CellIndex(3, 1)];
+        chara = Occupied<cEdChara>(7);
+        chara.m_cInheritSrc = INHERIT_STAGE;
+        chara.m_sInheritIndex = 1;
+        chara.m_bbInherit[0] = 1;
+        cEdItem& item = Stage().m_vItem[Stage().CellIndex(4, 1)];
+        item = Occupied<cEdItem>(6);
+        item.m_cInheritSrc = INHERIT_COMMON;
+        item.m_sInheritIndex = 1;
+        item.m_bbInherit[0] = 1;
+        // A source past the end of the stage palette.
+        cEdItem& stale = Stage().m_vItem[Stage().CellIndex(5, 1)];
+        stale = Occupied<cEdItem>(6, "古い");
+        stale.m_cInheritSrc = INHERIT_STAGE;
+        stale.m_sInheritIndex = 9;
+        // A held item past the end of the stage's item palette, which only the validation sees.
+        cEdBlock& holder = Stage().m_vBlock[Stage().CellIndex(6, 1)];
+        holder = Occupied<cEdBlock>(3);
+        holder.m_cItemSrc = INHERIT_STAGE;
+        holder.m_sItemIndex = 5;
+
+        Stage().RefreshAllInherit(m_Context, bValidate);
+        EXPECT_EQ(Stage().m_vBlockPalette[1].m_strName, "コモン");
+        EXPECT_EQ(placed.m_strName, "コモン");
+        EXPECT_EQ(empty.m_strName, "");
+        EXPECT_EQ(chara.m_strName, "段キャラ");
+        EXPECT_EQ(item.m_strName, "共通品");
+        EXPECT_EQ(stale.m_strName, "古い");
+        EXPECT_EQ(stale.m_cInheritSrc, 0);
+        EXPECT_EQ(holder.m_cItemSrc, bValidate ? 0 : INHERIT_STAGE);
+        EXPECT_EQ(holder.m_sItemIndex, bValidate ? 0 : 5);
+    }
+}
+
+TEST_F(StageTest, CommonRefreshAllDropsSourcesPastTheEndAndValidatesOnlyWhenAsked)
+{
+    for (int bValidate = 0; bValidate <= 1; ++bValidate)
+    {
+        SCOPED_TRACE(bValidate);
+        Common().m_vChara.assign(3, cEdChara());
+        cEdChara& chara = Common().m_vChara[2];
+        chara = Occupied<cEdChara>(4, "仲間");
+        chara.m_cInheritSrc = INHERIT_COMMON;
+        chara.m_sInheritIndex = 7;
+        Common().m_vItem.assign(2, cEdItem());
+        Common().m_vBlock.assign(2, cEdBlock());
+        cEdBlock& holder = Common().m_vBlock[1];
+        holder = Occupied<cEdBlock>(3);
+        holder.m_cItemSrc = INHERIT_COMMON;
+        holder.m_sItemIndex = 4;
+        Common().RefreshAllInherit(m_Context, bValidate);
+        EXPECT_EQ(chara.m_cInheritSrc, 0);
+        EXPECT_EQ(chara.m_strName, "仲間");
+        EXPECT_EQ(holder.m_sItemIndex, bValidate ? 0 : 4);
+    }
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "editor/shell/stage_doc.h"
 #include "editor/shell/stage_edit_wnd.h"
 #include "project/stage.h"
+#include "testsupport/bounded_wait.h"
 #include "testsupport/dialog_script.h"
 #include "testsupport/temp_folder.h"
 
@@ -26,9 +27,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -36,6 +39,7 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr const char* kSendVariable = "MG_NOTICE_SEND";
+constexpr const char* kBeaconClass = "MgNoticeBeacon";
 
 std::string Slurp(const fs::path& path)
 {
@@ -113,16 +117,33 @@ protected:
 
     HWND StageWindow() const { return g_pMainWnd ? g_pMainWnd->m_hWnd : nullptr; }
 
-    // A second process sends the notice (kind, cbData bytes of value 1) to this editor's window while
-    // this thread pumps; its exit status.
-    int SendFromAnotherProcess(int nKind, int cbData)
+    // A second process sends this editor's window one notice of each kind in turn (four bytes of
+    // value 1) while this thread pumps. After each notice it tells the beacon window, whose handler
+    // runs afterNotice with the notice's index before the sender goes on, so each step waits for
+    // the one before it and one process serves them all. Its exit status.
+    int SendFromAnotherProcess(const std::vector<int>& vKinds, std::function<void(int)> afterNotice)
     {
+        static const bool bRegistered = []
+        {
+            WNDCLASSA wc{};
+            wc.lpfnWndProc = &BeaconProc;
+            wc.lpszClassName = kBeaconClass;
+            return RegisterClassA(&wc) != 0;
+        }();
+        EXPECT_TRUE(bRegistered);
+        s_AfterNotice = std::move(afterNotice);
+        HWND hBeacon =
+            CreateWindowExA(0, kBeaconClass, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_NE(nullptr, hBeacon);
+        std::string strKinds;
+        for (int nKind : vKinds)
+            strKinds += (strKinds.empty() ? "" : ",") + std::to_string(nKind);
         const std::string self = fs::read_symlink("/proc/self/exe").string();
         const fs::path rc = Folder() / "sender_rc.txt";
-        const std::string cmd =
-            "env MOSSGROVE_HOST=null " + std::string(kSendVariable) + "=" + std::to_string(nKind) + "," +
-            std::to_string(cbData) + " '" + self + "' --gtest_filter=NoticeSender.Sends >'" +
-            (Folder() / "sender_out.txt").string() + "' 2>&1; echo $? >'" + rc.string() + "'";
+        const std::string cmd = "env MOSSGROVE_HOST=null " + std::string(kSendVariable) + "=" + strKinds +
+                                " '" + self + "' --gtest_filter=NoticeSender.Sends >'" +
+                                (Folder() / "sender_out.txt").string() + "' 2>&1; echo $? >'" + rc.string() +
+                                "'";
         std::atomic<bool> bDone{false};
         std::thread t(
             [&]
@@ -137,11 +158,23 @@ protected:
         }
         t.join();
         PumpMessages();
+        DestroyWindow(hBeacon);
+        s_AfterNotice = nullptr;
         const int nStatus = std::atoi(Slurp(rc).c_str());
         if (nStatus != 0)
             ADD_FAILURE() << Slurp(Folder() / "sender_out.txt");
         return nStatus;
     }
+    static LRESULT CALLBACK BeaconProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+    {
+        if (uMsg != WM_COPYDATA)
+            return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+        const auto* pData = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        if (pData && s_AfterNotice)
+            s_AfterNotice(static_cast<int>(pData->dwData));
+        return 1;
+    }
+    static inline std::function<void(int)> s_AfterNotice;
 
     HWND m_hApp = nullptr;
     fs::path m_Runtime;
@@ -308,41 +341,31 @@ TEST_F(AppWndTest, OnlyTheEndOfThisEditorsTestPlayEmptiesTheHistory)
         int m_bTestPlay;
         bool m_bEmptied;
     };
-    const cCase cases[] = {
-        {"end of test play", 0, 4, true, 1, true},
-        {"end, no stage", 0, 4, false, 1, false},
-        {"end, no test play", 0, 4, true, 0, false},
-        {"start", 1, 4, true, 1, false},
+    // Only four-byte notices cross between programs: these come from another process.
+    const std::vector<cCase> remote = {
+        {"end of test play", 0, 4, true, 1, true},   {"end, no stage", 0, 4, false, 1, false},
+        {"end, no test play", 0, 4, true, 0, false}, {"start", 1, 4, true, 1, false},
         {"other kind", 7, 4, true, 1, false},
-        // Only four-byte notices cross between programs; these come from within (null data, one byte).
+    };
+    // These come from within (null data, one byte, a null pointer).
+    const cCase local[] = {
         {"end without data", 0, 0, true, 1, true},
         {"end with a short value", 0, 1, true, 1, true},
         {"end with a null pointer", 0, 4, true, 1, true},
     };
     g_Stage.m_nUndoSteps = 2;
     g_StageDoc.InitUndo(g_Stage.m_nUndoSteps, g_Stage.m_nPitch, g_Stage.m_nHeight);
-    for (const cCase& c : cases)
+    auto prepare = [&](const cCase& c)
     {
-        SCOPED_TRACE(c.m_pszName);
         g_StageDoc.m_strPath = c.m_bStage ? "data\\vexa\\Default.vexa_779" : "";
         g_StageDoc.m_nUndoCount = 1;
         g_StageDoc.m_nRedoCount = 1;
         g_bTestPlayRunning = c.m_bTestPlay;
         SetActiveWindow(m_hApp);
-        if (c.m_cbData == 4 && std::string(c.m_pszName).find("null") == std::string::npos)
-        {
-            EXPECT_EQ(0, SendFromAnotherProcess(c.m_nKind, c.m_cbData));
-        }
-        else
-        {
-            // The receiver never reads the value, so neither a null pointer nor a short value can
-            // make it read outside what the sender gave.
-            char cByte = 1;
-            COPYDATASTRUCT cds{static_cast<ULONG_PTR>(c.m_nKind), static_cast<DWORD>(c.m_cbData),
-                               c.m_cbData == 1 ? &cByte : nullptr};
-            EXPECT_EQ(0, SendMessageA(m_hApp, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds)));
-            PumpMessages();
-        }
+    };
+    auto check = [&](const cCase& c)
+    {
+        SCOPED_TRACE(c.m_pszName);
         EXPECT_EQ(c.m_bEmptied ? 0 : 1, g_StageDoc.m_nUndoCount);
         EXPECT_EQ(c.m_bEmptied ? 0 : 1, g_StageDoc.m_nRedoCount);
         const bool bEnded = c.m_nKind == 0 && c.m_bTestPlay;
@@ -351,6 +374,32 @@ TEST_F(AppWndTest, OnlyTheEndOfThisEditorsTestPlayEmptiesTheHistory)
         {
             EXPECT_EQ(StageWindow(), GetActiveWindow());
         }
+    };
+    std::vector<int> vKinds;
+    for (const cCase& c : remote)
+        vKinds.push_back(c.m_nKind);
+    size_t nChecked = 0;
+    prepare(remote[0]);
+    EXPECT_EQ(0, SendFromAnotherProcess(vKinds,
+                                        [&](int nIndex)
+                                        {
+                                            ASSERT_EQ(static_cast<size_t>(nIndex), nChecked);
+                                            check(remote[nChecked]);
+                                            if (++nChecked < remote.size())
+                                                prepare(remote[nChecked]);
+                                        }));
+    EXPECT_EQ(remote.size(), nChecked) << "every notice arrived, in order";
+    for (const cCase& c : local)
+    {
+        // The receiver never reads the value, so neither a null pointer nor a short value can make
+        // it read outside what the sender gave.
+        prepare(c);
+        char cByte = 1;
+        COPYDATASTRUCT cds{static_cast<ULONG_PTR>(c.m_nKind), static_cast<DWORD>(c.m_cbData),
+                           c.m_cbData == 1 ? &cByte : nullptr};
+        EXPECT_EQ(0, SendMessageA(m_hApp, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds)));
+        PumpMessages();
+        check(c);
     }
     // A notice without its structure is ignored, and every answer is 0.
     g_bTestPlayRunning = 1;
@@ -389,22 +438,34 @@ TEST_F(AppWndTest, TheRebuildKeepsExactlyThePathAndTheTwoFlags)
     EXPECT_EQ(0, g_MapCursor.m_nCount);
 }
 
-// The second process of the notice test: sends what kSendVariable says and exits. Run alone, it
-// has nothing to do.
+// The second process of the notice test: sends the notices of the kinds kSendVariable lists, each
+// followed by its index to the test's beacon, and exits. Run alone, it has nothing to do.
 TEST(NoticeSender, Sends)
 {
-    const char* pszWhat = std::getenv(kSendVariable);
-    if (!pszWhat)
+    const char* pszKinds = std::getenv(kSendVariable);
+    if (!pszKinds)
         GTEST_SKIP() << "the sending side of AppWndTest";
-    int nKind = 0, cbData = 0;
-    ASSERT_EQ(2, std::sscanf(pszWhat, "%d,%d", &nKind, &cbData));
-    HWND hEditor = nullptr;
-    for (int i = 0; i < 2000 && !hEditor; ++i, Sleep(5))
-        hEditor = FindWindowA(kEditorClassName, kEditorTitle);
-    ASSERT_NE(nullptr, hEditor);
-    int32_t nValue = 1;
-    COPYDATASTRUCT cds{static_cast<ULONG_PTR>(nKind), static_cast<DWORD>(cbData), cbData ? &nValue : nullptr};
-    EXPECT_EQ(0, SendMessageA(hEditor, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds)));
+    HWND hEditor = nullptr, hBeacon = nullptr;
+    ASSERT_TRUE(EventuallyTrue(
+        [&]
+        {
+            hEditor = FindWindowA(kEditorClassName, kEditorTitle);
+            hBeacon = FindWindowA(kBeaconClass, nullptr);
+            return hEditor && hBeacon;
+        },
+        30000));
+    std::istringstream in(pszKinds);
+    int nKind = 0;
+    char cComma = 0;
+    for (int i = 0; in >> nKind; ++i, in >> cComma)
+    {
+        int32_t nValue = 1;
+        COPYDATASTRUCT cds{static_cast<ULONG_PTR>(nKind), sizeof nValue, &nValue};
+        EXPECT_EQ(0, SendMessageA(hEditor, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds)));
+        COPYDATASTRUCT done{static_cast<ULONG_PTR>(i), sizeof nValue, &nValue};
+        ASSERT_EQ(1, SendMessageA(hBeacon, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&done)))
+            << "the test took notice " << i;
+    }
 }
 
 } // namespace

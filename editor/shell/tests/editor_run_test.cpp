@@ -4,6 +4,7 @@
 #include "common/record.h"
 #include "project/edit_config.h"
 #include "project/var_names.h"
+#include "testsupport/bounded_wait.h"
 #include "testsupport/temp_folder.h"
 
 #include <windows.h>
@@ -42,6 +43,33 @@ struct cRunResult
 // window and answers the quit question: the orderly end.
 const std::string kStartAndClose = "program=Editor;wait=#104,30000;post=class:Mossgrove_Editor,WM_CLOSE;"
                                    "gone=#104,20000";
+
+// This process looks for the programs' windows in the runtime folder they were given, while it
+// lives.
+class cRuntimeFolderHere
+{
+public:
+    explicit cRuntimeFolderHere(const fs::path& folder)
+    {
+        if (const char* pszOld = std::getenv("XDG_RUNTIME_DIR"))
+            m_strOld = pszOld;
+        m_bHadOld = std::getenv("XDG_RUNTIME_DIR") != nullptr;
+        setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    }
+    ~cRuntimeFolderHere()
+    {
+        if (m_bHadOld)
+            setenv("XDG_RUNTIME_DIR", m_strOld.c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+    }
+    cRuntimeFolderHere(const cRuntimeFolderHere&) = delete;
+    cRuntimeFolderHere& operator=(const cRuntimeFolderHere&) = delete;
+
+private:
+    std::string m_strOld;
+    bool m_bHadOld = false;
+};
 
 class EditorRunTest : public cTempFolderTest
 {
@@ -214,23 +242,25 @@ TEST_F(EditorRunTest, FailedStartsEndWithStatusZeroAndWriteOnlyWhatTheyShould)
 
 TEST_F(EditorRunTest, ASecondCopyAsksAndRunsOnlyWhenTheUserWantsIt)
 {
-    // The first copy waits for a window that never comes, so it runs until the second has finished.
+    // The first copy runs until this test closes its window, so it is there for the whole of the
+    // second copy's runs however long they take; this process finds it through the runtime folder
+    // the copies share.
+    cRuntimeFolderHere here(m_Runtime);
     std::atomic<bool> bFirstDone{false};
     cRunResult first;
     std::thread t(
         [&]
         {
-            first = Run(
-                m_Project, m_strYes,
-                "program=Editor;wait=#104,30000;wait=title:stop,15000;post=class:Mossgrove_Editor,WM_CLOSE;"
-                "gone=#104,20000");
+            first = Run(m_Project, m_strYes, "program=Editor;wait=#104,30000;gone=#104,80000");
             bFirstDone = true;
         });
-    for (int i = 0; i < 500 && !fs::exists(m_Project / "e_data" / "EditConfig.dat") &&
-                    !fs::exists(m_Project / "user_data");
-         ++i)
-        std::system("sleep 0.02");
-    std::system("sleep 1");
+    auto findFirst = [] { return FindWindowA("Mossgrove_Editor", nullptr); };
+    const bool bStarted = EventuallyTrue([&] { return bFirstDone.load() || findFirst(); }, 60000);
+    if (!bStarted || bFirstDone.load())
+    {
+        t.join();
+        FAIL() << "the first copy did not start: " << first.m_strErr;
+    }
     const fs::path second = CopyProject("second");
     const cRunResult no = Run(second, m_strYes + ";" + U8(u8"二重起動=NO"), "program=Editor");
     EXPECT_EQ(0, no.m_nExit) << no.m_strErr;
@@ -239,9 +269,16 @@ TEST_F(EditorRunTest, ASecondCopyAsksAndRunsOnlyWhenTheUserWantsIt)
     EXPECT_EQ(0, yes.m_nExit) << yes.m_strErr;
     EXPECT_TRUE(fs::exists(second / "e_data" / "EditConfig.dat"));
     EXPECT_FALSE(bFirstDone.load()) << "the first copy runs on meanwhile";
+    // Now the first one ends in order: its window closed, the quit question answered.
+    HWND hFirst = nullptr;
+    EXPECT_TRUE(
+        EventuallyTrue([&] { return (hFirst = findFirst()) != nullptr || bFirstDone.load(); }, 30000));
+    if (hFirst)
+    {
+        EXPECT_TRUE(PostMessageA(hFirst, WM_CLOSE, 0, 0));
+    }
     t.join();
-    // The first one's script could not finish (its window "stop" never came): it timed out.
-    EXPECT_NE(0, first.m_nExit);
+    EXPECT_EQ(0, first.m_nExit) << first.m_strErr;
 }
 
 } // namespace

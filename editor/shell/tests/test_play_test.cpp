@@ -9,9 +9,15 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <shellapi.h>
+
+#include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -33,16 +39,45 @@ protected:
         MakeFile(strName,
                  "#!/bin/sh\nprintf '%s|%s' \"$*\" \"$(pwd)\" > '" + m_Root + "/" + strMarker + "'\n", 0755);
     }
+    // Polls for the file a started program writes. The bound counts real sleeps rather than
+    // GetTickCount, which stands still while the manual clock is on.
     bool WaitForFile(const std::string& strName)
     {
-        for (int i = 0; i < 1000; ++i)
+        for (int i = 0; i < kBoundSleeps; ++i)
         {
             if (ExistsLinux(strName) && !ReadAll(strName).empty())
                 return true;
-            Sleep(10);
+            Sleep(1);
         }
         return false;
     }
+    // The manual clock drives the window's timers too, the error box answerer's among them: while
+    // it stands still, a box stays up. A command that must open no box runs on the stopped clock, so
+    // the guard reads exactly the time the test set; only should it not have come back after the
+    // bound does a second thread move the clock on, so the answerer ends the box and the test
+    // fails instead of hanging.
+    void CommandOnStoppedClock(int nId) { CommandWithClockThread(nId, kBoundSleeps); }
+    // A command that opens a box runs while a second thread moves the clock on from the start. The
+    // guard's answer cannot change meanwhile: a later reading only lies further past the launch.
+    void CommandOnRunningClock(int nId) { CommandWithClockThread(nId, 0); }
+    void CommandWithClockThread(int nId, int nIdleSleeps)
+    {
+        std::atomic<bool> bDone{false};
+        std::thread driver(
+            [&]
+            {
+                for (int i = 0; !bDone.load(); ++i)
+                {
+                    if (i >= nIdleSleeps)
+                        PlatformTest_AdvanceClock(10);
+                    Sleep(1);
+                }
+            });
+        Command(nId);
+        bDone = true;
+        driver.join();
+    }
+    static constexpr int kBoundSleeps = 20000;
     // A stage with a hero saved at its current-version path, open and changed, with one undo step.
     void MakeReadyStage()
     {
@@ -101,6 +136,59 @@ TEST_F(TestPlay, TheSearchReadsTheFolderProgramsAndRunsNone)
     EXPECT_EQ(g_StageDoc.m_bStageChanged, 1);
 }
 
+TEST_F(TestPlay, TheSearchTakesTheFirstProgramWhoseStringOneIsExactlyGame)
+{
+    // Fixture programs built with their own string tables (tests/fixtures/), under the names the
+    // folder lists them by.
+    struct cCase
+    {
+        const char* pszName;
+        std::vector<std::pair<const char*, const char*>> vPrograms; // fixture, name in the folder
+        const char* pszFound;
+    };
+    const cCase cases[] = {
+        {"GAME", {{"game_upper", "Play"}}, "Play.exe"},
+        {"small letters", {{"game_lower", "Play"}}, ""},
+        {"a space after it", {{"game_space", "Play"}}, ""},
+        {"GAME as string 2, no string 1", {{"no_string_one", "Play"}}, ""},
+        {"no string table", {{"no_strings", "Play"}}, ""},
+        {"another language", {{"other_language", "Play"}}, ""},
+        {"the game among the others",
+         {{"game_lower", "A"},
+          {"game_space", "B"},
+          {"no_strings", "C"},
+          {"game_upper", "D"},
+          {"other_language", "E"}},
+         "D.exe"},
+        {"two games",
+         {{"game_upper", "Second"}, {"game_upper", "First"}, {"game_lower", "Early"}},
+         "First.exe"},
+    };
+    g_PrjOption.m_nAutoGamePath = 1;
+    for (const cCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const fs::path folder = Folder() / c.pszName;
+        fs::create_directory(folder);
+        for (const auto& [pszFixture, pszAs] : c.vPrograms)
+            fs::create_symlink(fs::path(MG_SEARCH_FIXTURE_DIR) / pszFixture, folder / pszAs);
+        ASSERT_TRUE(SetCurrentDirectoryA(c.pszName));
+        char szFound[MAX_PATH] = "old";
+        EXPECT_EQ(FindGameProgram(szFound), *c.pszFound ? 1 : 0);
+        EXPECT_STREQ(szFound, c.pszFound);
+        ASSERT_TRUE(SetCurrentDirectoryA(".."));
+        EXPECT_FALSE(fs::exists(folder / "ran.txt")) << "a program is read, never run";
+    }
+
+    // The fixtures do leave their mark when something runs them, so none of the searches above did.
+    fs::create_symlink(fs::path(MG_SEARCH_FIXTURE_DIR) / "game_upper", Folder() / "Play");
+    ASSERT_GT(
+        reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", "Play.exe", "marked", nullptr, SW_SHOW)),
+        32);
+    ASSERT_TRUE(WaitForFile("ran.txt"));
+    EXPECT_NE(ReadAll("ran.txt").find("|marked"), std::string::npos) << ReadAll("ran.txt");
+}
+
 TEST_F(TestPlay, EveryFailedCheckLeavesTheStageAndTheRunningFlagAsTheyWere)
 {
     MakeScript("Start", "started.txt");
@@ -145,8 +233,7 @@ TEST_F(TestPlay, EveryFailedCheckLeavesTheStageAndTheRunningFlagAsTheyWere)
     }
 }
 
-// Disabled: it hangs now and then under load (the manual clock and the box answerer); to be looked at.
-TEST_F(TestPlay, DISABLED_AStartSavesTheStageAndGuardsAgainstASecondOne)
+TEST_F(TestPlay, AStartSavesTheStageAndGuardsAgainstASecondOne)
 {
     MakeScript("Start", "started.txt");
     g_PrjOption.m_nAutoGamePath = 0;
@@ -158,7 +245,11 @@ TEST_F(TestPlay, DISABLED_AStartSavesTheStageAndGuardsAgainstASecondOne)
     // Close to the wrap of the millisecond clock.
     PlatformTest_UseManualClock(0xFFFFFFFFu - 1000u);
     g_bActive = 1;
-    Command(ID_TEST_PLAY_F5);
+    {
+        cErrorBoxAnswer errors;
+        CommandOnStoppedClock(ID_TEST_PLAY_F5);
+        EXPECT_TRUE(errors.m_vTexts.empty()) << errors.m_vTexts[0];
+    }
     EXPECT_EQ(g_bTestPlayRunning, 1);
     EXPECT_EQ(g_bActive, 0);
     EXPECT_EQ(g_StageDoc.m_nUndoCount, 0) << "the history is emptied until the game ends";
@@ -166,35 +257,45 @@ TEST_F(TestPlay, DISABLED_AStartSavesTheStageAndGuardsAgainstASecondOne)
     EXPECT_EQ(g_StageDoc.m_bCommonChanged, 0);
     EXPECT_TRUE(Exists("data/CommonPalette.cjorp"));
     ASSERT_TRUE(WaitForFile("started.txt"));
-    char szFolder[MAX_PATH] = "";
-    GetCurrentDirectoryA(MAX_PATH, szFolder);
     EXPECT_EQ(ReadAll("started.txt"), "data\\vexa\\a.vexa_779|" + m_Root);
     cStage saved;
     ASSERT_TRUE(saved.Load("data\\vexa\\a.vexa_779"));
     EXPECT_EQ(saved.m_vBlock[static_cast<size_t>(saved.CellIndex(8, 8))].m_sGraphic, 6);
 
-    // Within 3000 ms (across the wrap) a second request is the same one: nothing, no message.
-    fs::remove(Folder() / "started.txt");
+    // Within 3000 ms (across the wrap) a second request is the same one: nothing, no message. A
+    // start would clear g_bActive again, whether the shell started the program or not.
     PlatformTest_AdvanceClock(2500);
-    Command(ID_TEST_PLAY_F5);
-    Sleep(200);
-    EXPECT_FALSE(ExistsLinux("started.txt"));
+    g_bActive = 1;
+    {
+        cErrorBoxAnswer errors;
+        CommandOnStoppedClock(ID_TEST_PLAY_F5);
+        EXPECT_TRUE(errors.m_vTexts.empty()) << errors.m_vTexts[0];
+    }
+    EXPECT_EQ(g_bActive, 1) << "nothing was started";
     EXPECT_EQ(g_bTestPlayRunning, 1);
     // Later, while the game still runs: refused with the message.
     PlatformTest_AdvanceClock(1000);
     {
         cErrorBoxAnswer errors;
-        Command(ID_TEST_GAME);
+        CommandOnRunningClock(ID_TEST_GAME);
         ASSERT_EQ(errors.m_vTexts.size(), 1u);
         EXPECT_NE(errors.m_vTexts[0].find("二重起動はできません！"), std::string::npos);
     }
+    EXPECT_EQ(g_bActive, 1) << "nothing was started";
     EXPECT_EQ(g_bTestPlayRunning, 1);
 
     // The game's end notice; then the whole game starts without a stage argument.
     COPYDATASTRUCT cds{NOTICE_GAME_ENDED, 0, nullptr};
     g_AppWnd.OnCopyData(&cds);
     EXPECT_EQ(g_bTestPlayRunning, 0);
-    Command(ID_TB_TEST_GAME);
+    fs::remove(Folder() / "started.txt");
+    {
+        cErrorBoxAnswer errors;
+        CommandOnStoppedClock(ID_TB_TEST_GAME);
+        EXPECT_TRUE(errors.m_vTexts.empty()) << errors.m_vTexts[0];
+    }
+    EXPECT_EQ(g_bTestPlayRunning, 1);
+    EXPECT_EQ(g_bActive, 0);
     ASSERT_TRUE(WaitForFile("started.txt"));
     EXPECT_EQ(ReadAll("started.txt"), "|" + m_Root);
 }

@@ -90,6 +90,25 @@ TEST_F(MciTest, SequencerPlaysTheFileThroughTheSynthesiser)
     EXPECT_EQ(mciSendCommandA(wId, MCI_CLOSE, 0, 0), 0u);
 }
 
+TEST_F(MciTest, SequencerTimesAnSmpteDivisionByItsFrames)
+{
+    // 29.97 frames of 100 ticks, and a tempo that must not count: 2997 ticks are one second.
+    const std::string track = Vlq(0) + "\xFF\x51\x03\x0F\x42\x40" + Vlq(0) + "\x90\x3C\x40" + Vlq(2997) +
+                              "\x3E\x40" + Vlq(0) + "\xFF\x2F" + std::string(1, '\0');
+    WriteBytes("smpte.mid", MidiFile(0, 0xE364, {track}));
+    MCIDEVICEID wId = 0;
+    ASSERT_EQ(OpenDevice("sequencer", "smpte.mid", wId), 0u);
+    PlatformTest_RecordMidi(TRUE);
+    ASSERT_EQ(Play(wId, 0), 0u);
+    Pull(50000);
+    std::vector<PLATFORMTEST_MIDIMSG> got(16);
+    got.resize(PlatformTest_TakeMidi(got.data(), 16));
+    PlatformTest_RecordMidi(FALSE);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_NEAR(static_cast<double>(got[1].dwFrame - got[0].dwFrame), 44100.0, 1.0);
+    EXPECT_EQ(mciSendCommandA(wId, MCI_CLOSE, 0, 0), 0u);
+}
+
 TEST_F(MciTest, RefusesWhatCannotBePlayed)
 {
     const std::string end = Vlq(0) + "\xFF\x2F" + std::string(1, '\0');
@@ -101,6 +120,10 @@ TEST_F(MciTest, RefusesWhatCannotBePlayed)
     WriteBytes("vlq.mid", MidiFile(0, 96, {"\xFF\xFF\xFF\xFF\x7F\x90\x3C\x40" + end}));
     WriteBytes("nostatus.mid", MidiFile(0, 96, {Vlq(0) + "\x3C\x40" + end}));
     WriteBytes("longmeta.mid", MidiFile(0, 96, {Vlq(0) + "\xFF\x01\x7F" + "ab"}));
+    // Divisions the format does not define: no ticks, an SMPTE rate of 2, no ticks a frame.
+    WriteBytes("ticks0.mid", MidiFile(0, 0, {end}));
+    WriteBytes("fps2.mid", MidiFile(0, 0xFEE0, {end}));
+    WriteBytes("frame0.mid", MidiFile(0, 0xE200, {end}));
     struct
     {
         const char* type;
@@ -115,6 +138,9 @@ TEST_F(MciTest, RefusesWhatCannotBePlayed)
         {"sequencer", "vlq.mid", MCIERR_INVALID_FILE},
         {"sequencer", "nostatus.mid", MCIERR_INVALID_FILE},
         {"sequencer", "longmeta.mid", MCIERR_INVALID_FILE},
+        {"sequencer", "ticks0.mid", MCIERR_INVALID_FILE},
+        {"sequencer", "fps2.mid", MCIERR_INVALID_FILE},
+        {"sequencer", "frame0.mid", MCIERR_INVALID_FILE},
         {"cdaudio", "cut.wav", MCIERR_INVALID_DEVICE_NAME},
     };
     for (const auto& c : cases)

@@ -251,7 +251,7 @@ TEST_F(EditorRunTest, ASecondCopyAsksAndRunsOnlyWhenTheUserWantsIt)
     std::thread t(
         [&]
         {
-            first = Run(m_Project, m_strYes, "program=Editor;wait=#104,30000;gone=#104,80000");
+            first = Run(m_Project, m_strYes, "program=Editor;wait=#104,60000;gone=#104,85000");
             bFirstDone = true;
         });
     auto findFirst = [] { return FindWindowA("Mossgrove_Editor", nullptr); };
@@ -265,7 +265,11 @@ TEST_F(EditorRunTest, ASecondCopyAsksAndRunsOnlyWhenTheUserWantsIt)
     const cRunResult no = Run(second, m_strYes + ";" + U8(u8"二重起動=NO"), "program=Editor");
     EXPECT_EQ(0, no.m_nExit) << no.m_strErr;
     EXPECT_FALSE(fs::exists(second / "user_data")) << "a second copy answered No makes nothing";
-    const cRunResult yes = Run(second, m_strYes + ";" + U8(u8"二重起動=YES"), kStartAndClose);
+    // Two sanitized editors start and end side by side here: the waits have bounds to match, far
+    // above what one editor alone needs.
+    const cRunResult yes = Run(second, m_strYes + ";" + U8(u8"二重起動=YES"),
+                               "program=Editor;wait=#104,60000;post=class:Mossgrove_Editor,WM_CLOSE;"
+                               "gone=#104,60000");
     EXPECT_EQ(0, yes.m_nExit) << yes.m_strErr;
     EXPECT_TRUE(fs::exists(second / "e_data" / "EditConfig.dat"));
     EXPECT_FALSE(bFirstDone.load()) << "the first copy runs on meanwhile";

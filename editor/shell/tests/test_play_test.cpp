@@ -1,7 +1,8 @@
-// Test play on the null host: the search for the game program among real programs of the folder
-// (read as data, never run), the stored path, the checks before a start with their messages, the
-// start through the shell with the stage path as the whole command line, and the running guard on
-// the driven clock across the wrap of the millisecond clock.
+// Test play on the null host: the search for the game program among the programs of the folder
+// (this build's own and small fixtures with their own string tables, read as data, never run), the
+// stored path, the checks before a start with their messages, the start through the shell with the
+// stage path as the whole command line, and the running guard on the driven clock across the wrap
+// of the millisecond clock.
 #include "editor/shell/editor_app.h"
 #include "editor/shell/stage_commands.h"
 #include "editor/shell/test_play.h"

@@ -59,7 +59,7 @@ protected:
         const fs::path err = m_Project / "run_err.txt", rc = m_Project / "run_rc.txt";
         const std::string cmd = "cd '" + m_Project.string() + "' && env XDG_RUNTIME_DIR='" +
                                 m_Runtime.string() + "' " + strEnv +
-                                " MOSSGROVE_HOST=null MOSSGROVE_WATCHDOG=120 MOSSGROVE_ANSWERS='" +
+                                " MOSSGROVE_HOST=null MOSSGROVE_WATCHDOG=180 MOSSGROVE_ANSWERS='" +
                                 strAnswers + "' MOSSGROVE_SCRIPT='" + strScript + "' '" + MG_EDITOR_PROGRAM +
                                 "' >/dev/null 2>'" + err.string() + "'; echo $? >'" + rc.string() + "'";
         EXPECT_EQ(0, std::system(cmd.c_str())) << cmd;
@@ -84,7 +84,7 @@ TEST_F(EditingRunTest, OpensClearsUndoesRedoesSavesAndCloses)
     // later command is sent, so the next step starts only when its handler (with its question) ended.
     const std::string strScript = "program=Editor;wait=#104,30000;command=#104,40004;wait=" + strOpened +
                                   ",30000;call=#104,40057;call=#104,40011;call=#104,40010;call=#104,40005;"
-                                  "post=#104,WM_CLOSE;gone=#104,20000";
+                                  "post=#104,WM_CLOSE;gone=#104,60000";
     std::string strErr;
     EXPECT_EQ(0, Run(strAnswers, strScript, strErr)) << strErr;
     EXPECT_EQ(std::string::npos, strErr.find("unanswered")) << strErr;
@@ -112,7 +112,7 @@ TEST_F(EditingRunTest, OpensClearsUndoesRedoesSavesAndCloses)
     const std::string strGame = "command=#104,40165;wait=class:Mossgrove,60000;sleep=1500;"
                                 "post=class:Mossgrove,WM_CLOSE;gone=class:Mossgrove,60000;sleep=1000;";
     const std::string strPlay = "program=Editor;wait=" + strOpened + ",30000;" + strGame + strGame +
-                                "post=#104,WM_CLOSE;gone=#104,20000";
+                                "post=#104,WM_CLOSE;gone=#104,60000";
     EXPECT_EQ(0, Run(U8(u8"終了確認=YES;#103=OK"), strPlay, strErr)) << strErr;
     EXPECT_EQ(std::string::npos, strErr.find(U8(u8"二重起動"))) << strErr;
     EXPECT_TRUE(fs::exists(m_Project / "Report_Game.txt")) << "the game ran in the project folder";

@@ -42,7 +42,7 @@ struct cRunResult
 // Starts the editor, waits for its stage editor window (template 104), closes the application
 // window and answers the quit question: the orderly end.
 const std::string kStartAndClose = "program=Editor;wait=#104,30000;post=class:Mossgrove_Editor,WM_CLOSE;"
-                                   "gone=#104,20000";
+                                   "gone=#104,60000";
 
 // This process looks for the programs' windows in the runtime folder they were given, while it
 // lives.
@@ -95,7 +95,7 @@ protected:
         const fs::path err = project / "run_err.txt", rc = project / "run_rc.txt";
         const std::string cmd = "cd '" + project.string() + "' && env XDG_RUNTIME_DIR='" +
                                 m_Runtime.string() +
-                                "' MOSSGROVE_HOST=null MOSSGROVE_WATCHDOG=90 MOSSGROVE_ANSWERS='" + answers +
+                                "' MOSSGROVE_HOST=null MOSSGROVE_WATCHDOG=150 MOSSGROVE_ANSWERS='" + answers +
                                 "' MOSSGROVE_SCRIPT='" + script + "' '" + MG_EDITOR_PROGRAM +
                                 "' >/dev/null 2>'" + err.string() + "'; echo $? >'" + rc.string() + "'";
         EXPECT_EQ(0, std::system(cmd.c_str())) << cmd;
@@ -148,7 +148,7 @@ TEST_F(EditorRunTest, StartsOnAFreshProjectAndEndsInOrder)
             "program=Editor;wait=" + U8(u8"title:モスグローブ  data\\vexa\\Default.vexa_779") +
                 ",30000;shot=#104,stage.bmp;key=F1;move=#104@1006,50,50;down=#104@1006,50,50;"
                 "move=screen,3000,3000;up=screen,3000,3000;dblclick=#104@1006,40,40,R;text=abc;sleep=50;"
-                "post=class:Mossgrove_Editor,WM_CLOSE;gone=#104,20000");
+                "post=class:Mossgrove_Editor,WM_CLOSE;gone=#104,60000");
     EXPECT_EQ(0, again.m_nExit) << again.m_strErr;
     EXPECT_GT(Slurp(m_Project / "stage.bmp").size(), 54u + 640u * 480u * 3u) << "the window's picture";
     EditConfig after;

@@ -8,6 +8,8 @@
 #include "game/flow/flow_runtime.h"
 #include "game/play/tests/support/play_fixture.h"
 #include "game/shell/dialog_requests.h"
+#include "game/shell/game_window.h"
+#include "game/shell/startup.h"
 #include "project/command.h"
 #include "project/flow.h"
 #include "project/system_data.h"
@@ -497,7 +499,18 @@ TEST_F(StageSetupTest, ScoresAndCountersStartAgain)
     EXPECT_EQ(Scene().m_nResult, 0);
     EXPECT_EQ(Scene().m_StageVars.At(4), 0);
 
-    // Replay playback starts from no world score or totals.
+    // Single-stage test play started by the editor, and replay playback, start from no world score
+    // or totals.
+    g_bStartedByEditor = 1;
+    g_bTestPlay = 1;
+    Scene().SetStage(0, 1);
+    g_bStartedByEditor = 0;
+    g_bTestPlay = 0;
+    EXPECT_EQ(g_Progress.m_nScore, 0);
+    EXPECT_EQ(g_Progress.m_nResultTotal[3], 0);
+    EXPECT_EQ(g_Progress.m_nStageScore, 0);
+    g_Progress.m_nScore = 1200;
+    g_Progress.m_nResultTotal[3] = 9;
     g_GameMain.m_nLastTitleMenuKind = 4;
     g_Replay.Reset();
     g_Replay.m_nSeed = 77;

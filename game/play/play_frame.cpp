@@ -123,6 +123,7 @@ void cGameScene::PlayFrame()
                 break;
         }
     }
+    Draw(1, 0, 1, 1);
 }
 
 int cGameScene::RunSubStep(cPlayerChara& player)

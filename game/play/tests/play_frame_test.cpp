@@ -208,7 +208,9 @@ TEST_F(cPlayFrameTest, AKilledBlockCharacterWithoutAClearLetsTheFrameGoOn)
         block.m_nHP = 0;
         AddWaitFlow(block);
         const int nPlayerFlow = AddWaitFlow(*m_pPlayer);
-        RunFrames(1);
+        // The sub-step alone: the frame's drawing would end the death display at once.
+        Scene().m_nSubStep = 1;
+        EXPECT_EQ(Scene().RunSubStep(*m_pPlayer), 0);
         EXPECT_EQ(Scene().m_nState, kStatePlay);
         EXPECT_TRUE(Started(*m_pPlayer, nPlayerFlow)) << "the player ran after it";
         // With the death effect the character stays for its death display, with its sound.
@@ -238,10 +240,12 @@ TEST_F(cPlayFrameTest, ThePlayerDyingInTheFirstSubStepEndsTheFrame)
     EXPECT_FALSE(Started(other, nOtherFlow));
     EXPECT_TRUE(Has(TakeSounds(), kSoundPlayerDeath));
     EXPECT_EQ(ReadLog(), std::vector<std::string>{"Dead 1"});
+    EXPECT_EQ(m_pPlayer->m_nDeathFrames, 0) << "the frame of the death is not drawn";
 
     // From now on nobody moves: the dead player's frames run every sub-step without the
     // characters, and no second death is heard.
     RunFrames(2);
+    EXPECT_EQ(m_pPlayer->m_nDeathFrames, 2) << "the next frames draw the death";
     EXPECT_EQ(Scene().m_nSubStepCount, nSubSteps + 1 + 2 * g_LoadedStage.m_nSubSteps);
     EXPECT_FALSE(Started(other, nOtherFlow));
     EXPECT_FALSE(Has(TakeSounds(), kSoundPlayerDeath));
@@ -459,7 +463,10 @@ TEST_F(cPlayFrameTest, ACrushedCharacterDies)
     chara.m_dRight = chara.m_dX + 39;
     chara.m_nSafeSteps = 100; // no exception for characters
     chara.AfterMoveX();
-    RunFrames(1);
+    // One sub-step: the frame's drawing would take the dead character away.
+    Scene().m_nSubStep = 1;
+    EXPECT_EQ(Scene().RunSubStep(*m_pPlayer), 0);
+    ASSERT_TRUE(Listed(&chara));
     EXPECT_EQ(chara.m_bDead, 1);
     EXPECT_TRUE(Has(TakeSounds(), kSoundKill));
     EXPECT_EQ(m_pPlayer->m_bDead, 0);

@@ -240,6 +240,19 @@ public:
 
     // ---- The menus, the nested loops and the stage end ----
 
+    // State 3, the pause menu over the frozen stage: quit, continue, retry, back to the map.
+    void MenuState();
+    // State 5, after a miss in story mode: retry or back to the map.
+    void RetryMenuState();
+    // The replay-save keys of this frame (F1, F2) on whichever thread runs the frame; 1 when a save
+    // was asked for, so that the caller skips the rest of its frame.
+    static int CheckReplayKeys();
+    // The nested frame loops that run while the game thread waits for them (started with
+    // RunHandOff, the scene as the argument). The pause thread draws the frozen stage until m_Wait
+    // is over; the result thread shows the ranking tables until button 1.
+    static unsigned PauseThreadProc(void* lpScene);
+    static unsigned ResultThreadProc(void* lpScene);
+
     // The pause menu of this frame: system texts 19 to 22, with retry and the way back to the map
     // only where the play mode allows them.
     void BuildPauseMenu();

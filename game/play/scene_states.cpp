@@ -7,6 +7,7 @@
 #include "common/main_window.h"
 #include "game/draw/effects.h"
 #include "game/files/globals.h"
+#include "game/files/replay_files.h"
 #include "game/play/system_sound.h"
 #include "game/flow/flow_runtime.h"
 #include "game/play/player_chara.h"
@@ -50,6 +51,17 @@ constexpr int kClearBannerEnd = 200;
 constexpr int kClearBannerSettled = 100;
 constexpr int kClearBannerStep = 4;
 
+// The ranking registration modes of the options: 0 and 1 by F3, 2 and 3 automatically.
+bool ManualRanking()
+{
+    return g_Option.m_nRankMode == 0 || g_Option.m_nRankMode == 1;
+}
+
+bool ButtonOnePressed()
+{
+    return !g_Inputs.empty() && (g_Inputs.At(0).m_wButtons & kButton1) != 0;
+}
+
 int GameType()
 {
     return g_GameMain.m_nLastTitleMenuKind.load();
@@ -59,6 +71,24 @@ int GameType()
 bool EditorTestPlay()
 {
     return g_bStartedByEditor.load() && g_bTestPlay.load();
+}
+
+const char* Term(int nIndex)
+{
+    const cVector<std::string>& terms = g_SystemData.m_vstrTerm;
+    return nIndex >= 0 && nIndex < terms.Count() ? terms[nIndex].c_str() : "";
+}
+
+// The replay keys of the states after play; they keep their own cool-down.
+cReplayKeyContext g_EndReplayKeys;
+
+int CheckReplayKeys()
+{
+    g_EndReplayKeys.m_nLastTitleKind = g_GameMain.m_nLastTitleMenuKind;
+    g_EndReplayKeys.m_bReplayOn = g_SystemData.m_nReplayKey;
+    g_EndReplayKeys.m_lpReplay = &g_Replay;
+    g_EndReplayKeys.m_lpPrevReplay = &g_PrevReplay;
+    return CheckReplaySaveKey(g_EndReplayKeys);
 }
 
 void CopyWord(int x, int y, int w, int h, int sx, int sy)
@@ -200,6 +230,106 @@ void cGameScene::ReadyState()
     }
     m_nBannerFrames = 0;
     m_nState = kStatePlay;
+}
+
+void cGameScene::EndState()
+{
+    const cStage& stage = g_LoadedStage;
+    const bool bAutoEnd = stage.m_nNoKeyWaitAfterClear != 0;
+    if (!bAutoEnd)
+    {
+        if (CheckPauseKey())
+        {
+            m_nSubState = 0;
+            m_nState = kStateMenu;
+            return;
+        }
+        CheckReplayKeys();
+        if (ManualRanking() && (GetAsyncKeyState(VK_F3) & 0x8000) != 0)
+            RegisterRanking();
+    }
+    if (m_nSubState == 0)
+    {
+        m_nBannerFrames = 0;
+        m_nSubState = 1;
+    }
+    else if (m_nSubState != 1)
+    {
+        return;
+    }
+    if (!g_Inputs.empty())
+    {
+        cInput& input = g_Inputs.At(0);
+        input.UpdateTrigger(0);
+        input.UpdateRepeat();
+    }
+    if (m_nBannerFrames >= kClearBannerEnd && (bAutoEnd || ButtonOnePressed()))
+    {
+        if (!bAutoEnd)
+        {
+            if (m_bAutoRankable && !ManualRanking())
+                RegisterRanking();
+            else
+                PlaySystemSound(kSoundConfirm);
+        }
+        g_GameMain.m_nRequestedScene = FinishStage();
+        m_nBannerFrames = 0;
+        m_nSubState = 0;
+        m_nState = kStateEnd;
+        return;
+    }
+    const bool bRankHint = !bAutoEnd && !m_bRanked && ManualRanking() &&
+                           std::any_of(m_RankPos.begin(), m_RankPos.end(), [](int n) { return n != -1; });
+    if (bRankHint)
+    {
+        Draw(0, 1, 0, 0);
+        DrawCentredHint(&g_BackBufferSD, Term(kTermRankHint));
+    }
+    else
+    {
+        Draw(0, 1, 0, 1);
+    }
+    if (stage.m_nCaptionClear)
+    {
+        m_nBannerFrames += kClearBannerStep;
+        if (m_nBannerFrames < kClearBannerSettled)
+            DDBltStrips(&g_BackBufferSD, 256, 192, 128, 32, 8, kClearBannerSettled - m_nBannerFrames,
+                        &g_Surfaces[kSlotWord], 0, 64, 1, 0);
+        else
+            CopyWord(256, 192, 128, 32, 0, 64);
+    }
+    else
+    {
+        m_nBannerFrames = kClearBannerEnd;
+    }
+    if (m_nBannerFrames >= kClearBannerEnd && g_GameMain.m_nRankingOn.load() && !bAutoEnd &&
+        m_RankPos.Count() >= kRankTableCount)
+        ShowResult(&g_BackBufferSD, 336, 224, m_RankPos.data());
+}
+
+void cGameScene::GameOverState()
+{
+    if (CheckPauseKey())
+    {
+        m_nSubState = 0;
+        m_nState = kStateMenu;
+        return;
+    }
+    if (CheckReplayKeys())
+        return;
+    // One-shot like the stage end's: a button still held from play does not skip the game over.
+    if (!g_Inputs.empty())
+        g_Inputs.At(0).UpdateTrigger(0);
+    if (ButtonOnePressed())
+    {
+        PlaySystemSound(kSoundConfirm);
+        g_GameMain.m_nRequestedScene = SCENE_TITLE;
+        m_nState = kStateEnd;
+        return;
+    }
+    Draw(0, 1, 0, 1);
+    if (g_LoadedStage.m_nCaptionGameOver)
+        CopyWord(248, 224, 144, 32, 0, 96);
 }
 
 void cGameScene::HandleMiss()

@@ -8,6 +8,7 @@
 #include "project/stage.h"
 #include "support/stage_draw_fixture.h"
 #include "testsupport/dialog_script.h"
+#include "platform/include/testhost_window.h"
 #include "testsupport/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -385,6 +386,156 @@ TEST_F(cSceneMissTest, AFrozenFrameDoesNotEndTheDeathDisplay)
     }
     EXPECT_EQ(n, g_LoadedStage.m_nFrameRate + 1);
     EXPECT_EQ(g_Progress.m_nLives, 2);
+}
+
+// After a clear: a free stage without a chain, whose way on is the same stage again.
+class cSceneEndTest : public cSceneStatesTest
+{
+protected:
+    void SetUp() override
+    {
+        cSceneStatesTest::SetUp();
+        g_GameMain.m_nLastTitleMenuKind = kTypeFree;
+        g_GameMain.m_nGameMode = 3; // no ranking files to write
+        g_GameMain.m_nRankingOn = 0;
+        g_Option.m_nRankMode = 0;
+        g_LoadedStage.m_nStatusToStock = 0;
+        g_Inputs.At(0).m_wButtons = 0;
+        Scene().m_RankPos.assign(kRankTableCount, -1);
+        Scene().m_RankValue.assign(kRankTableCount, 0);
+        Scene().m_nState = 4;
+        Scene().m_nSubState = 0;
+    }
+
+    void TearDown() override
+    {
+        g_Inputs.At(0).m_wButtons = 0;
+        g_Option.m_nRankMode = 0;
+        PlatformTest_Key(VK_F3, FALSE, nullptr);
+        cSceneStatesTest::TearDown();
+    }
+};
+
+TEST_F(cSceneEndTest, AnAutomaticEndLeavesFiftyFramesAfterTheClearOrAtOnceWithoutItsBanner)
+{
+    struct
+    {
+        const char* pszName;
+        int bClearBanner;
+        int nFrames;
+    } const aCases[] = {
+        {"with the clear banner", 1, 51},
+        {"without it", 0, 2},
+    };
+    for (const auto& c : aCases)
+    {
+        g_LoadedStage.m_nNoKeyWaitAfterClear = 1;
+        g_LoadedStage.m_nCaptionClear = c.bClearBanner;
+        g_GameMain.m_nRequestedScene = 0;
+        Scene().m_nState = 4;
+        Scene().m_nSubState = 0;
+        EXPECT_EQ(FramesInState(), c.nFrames) << c.pszName;
+        EXPECT_EQ(Scene().m_nState, 7) << c.pszName;
+        EXPECT_EQ(Scene().m_nSubState, 0) << c.pszName;
+        EXPECT_EQ(Scene().m_nBannerFrames, 0) << c.pszName;
+        EXPECT_EQ(g_GameMain.m_nRequestedScene.load(), SCENE_PLAY) << c.pszName;
+    }
+}
+
+TEST_F(cSceneEndTest, WithoutAutomaticEndButtonOneLeavesOnceTheBannerHasSettled)
+{
+    g_LoadedStage.m_nNoKeyWaitAfterClear = 0;
+    g_LoadedStage.m_nCaptionClear = 1;
+    // Held from the start: a press before the banner has settled does nothing.
+    for (int i = 0; i < 40; ++i)
+    {
+        g_Inputs.At(0).m_wButtons = 1; // as the frame's input read leaves it
+        Scene().Update();
+    }
+    EXPECT_EQ(Scene().m_nState, 4);
+    g_Inputs.At(0).m_wButtons = 0;
+    for (int i = 0; i < 300; ++i)
+        Scene().Update();
+    EXPECT_EQ(Scene().m_nState, 4);
+    g_Inputs.At(0).m_wButtons = 1;
+    Scene().Update();
+    EXPECT_EQ(Scene().m_nState, 7);
+    EXPECT_EQ(g_GameMain.m_nRequestedScene.load(), SCENE_PLAY);
+}
+
+TEST_F(cSceneEndTest, TheRankingEntryByF3OrOnLeaving)
+{
+    struct
+    {
+        const char* pszName;
+        int nRankMode;
+        bool bF3;
+        int bRankedBeforeLeaving, bRankedAfter;
+    } const aCases[] = {
+        {"manual, F3", 1, true, 1, 1},
+        {"manual, no F3", 1, false, 0, 0},
+        {"automatic: on leaving", 3, true, 0, 1},
+    };
+    for (const auto& c : aCases)
+    {
+        g_LoadedStage.m_nNoKeyWaitAfterClear = 0;
+        g_LoadedStage.m_nCaptionClear = 0;
+        g_GameMain.m_nRankingOn = 1;
+        g_Option.m_nRankMode = c.nRankMode;
+        Scene().m_bAutoRankable = 1;
+        Scene().m_bRanked = 0;
+        Scene().m_nState = 4;
+        Scene().m_nSubState = 0;
+        PlatformTest_Key(VK_F3, c.bF3 ? TRUE : FALSE, nullptr);
+        Scene().Update();
+        Scene().Update();
+        EXPECT_EQ(Scene().m_nState, 4) << c.pszName;
+        EXPECT_EQ(Scene().m_bRanked, c.bRankedBeforeLeaving) << c.pszName;
+        PlatformTest_Key(VK_F3, FALSE, nullptr);
+        g_Inputs.At(0).m_wButtons = 1;
+        Scene().Update();
+        g_Inputs.At(0).m_wButtons = 0;
+        EXPECT_EQ(Scene().m_nState, 7) << c.pszName;
+        EXPECT_EQ(Scene().m_bRanked, c.bRankedAfter) << c.pszName;
+    }
+}
+
+TEST_F(cSceneEndTest, TheGameOverGoesToTheTitleOnAFreshPress)
+{
+    g_LoadedStage.m_nCaptionGameOver = 1;
+    Scene().m_nState = 6;
+    g_GameMain.m_nRequestedScene = SCENE_PLAY;
+    // Held from play: not a press.
+    g_Inputs.At(0).m_wButtons = 1;
+    g_Inputs.At(0).UpdateTrigger(0);
+    for (int i = 0; i < 10; ++i)
+    {
+        g_Inputs.At(0).m_wButtons = 1;
+        Scene().Update();
+    }
+    EXPECT_EQ(Scene().m_nState, 6);
+    g_Inputs.At(0).m_wButtons = 0;
+    Scene().Update();
+    g_Inputs.At(0).m_wButtons = 1;
+    Scene().Update();
+    EXPECT_EQ(Scene().m_nState, 7);
+    EXPECT_EQ(g_GameMain.m_nRequestedScene.load(), SCENE_TITLE);
+}
+
+TEST_F(cSceneEndTest, SpaceOpensThePauseMenuFromTheStageEndAndTheGameOver)
+{
+    for (const int nState : {4, 6})
+    {
+        g_LoadedStage.m_nNoKeyWaitAfterClear = 0;
+        Scene().m_nState = nState;
+        Scene().m_nSubState = 1;
+        PlatformTest_Key(VK_SPACE, TRUE, nullptr);
+        Scene().Update();
+        PlatformTest_Key(VK_SPACE, FALSE, nullptr);
+        EXPECT_EQ(Scene().m_nState, 3) << nState;
+        EXPECT_EQ(Scene().m_nSubState, 0) << nState;
+        EXPECT_EQ(Scene().m_nSavedState, nState) << nState;
+    }
 }
 
 // A scene with a state that fails the way a checked access fails.

@@ -50,7 +50,6 @@ int BodyStatusOperation(cChara& chara, cEdCmd& cmd)
     return 0;
 }
 
-// Entries whose commands are not built yet run the empty executor.
 CharaCmdExec CharaCmdExecTable[kCharaCmdTypes] = {
     ExecEmptyCharaCmd,            // 0
     ExecEmptyCharaCmd,            // 1 "ウエイト"
@@ -65,9 +64,9 @@ CharaCmdExec CharaCmdExecTable[kCharaCmdTypes] = {
     ExecJump,                     // 10 "ジャンプ"
     ExecShot,                     // 11 "ショット"
     ExecSword,                    // 12 "ソード"
-    ExecEmptyCharaCmd,            // 13 "ブロック召喚"
-    ExecEmptyCharaCmd,            // 14 "キャラ召喚"
-    ExecEmptyCharaCmd,            // 15 "アイテム召喚"
+    ExecSummonBlock,              // 13 "ブロック召喚"
+    ExecSummonChara,              // 14 "キャラ召喚"
+    ExecSummonItem,               // 15 "アイテム召喚"
     ExecFlowOp,                   // 16 "フローの操作"
     StageClearEntry,              // 17 "ステージクリア"
     Forward<ExecGameWait>,        // 18 "ゲームウエイト"

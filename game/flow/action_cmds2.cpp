@@ -33,14 +33,6 @@ int Param(const cEdCmd& cmd, int nIndex)
     return nIndex >= 0 && nIndex < cmd.m_vnParam.Count() ? cmd.m_vnParam.At(nIndex) : 0;
 }
 
-// The command's sound, unless it asks for silence while its user is off screen.
-void PlayCmdSound(const cChara& chara, const cEdCmd& cmd)
-{
-    if (cmd.m_bMuteOffScreen && !chara.m_bOnScreen)
-        return;
-    PlayDbSound(cmd.m_sSound);
-}
-
 cChara* TargetIn(const cChara& chara, int nSlot)
 {
     if (nSlot < 0 || nSlot >= chara.m_Targets.Count())
@@ -220,7 +212,7 @@ int ExecShot(cChara* pChara, cCmdInst* pCmd)
     cEdCmd& rec = *pCmd->m_pCmd;
     if (pCmd->m_nCounter == 0 && rec.Shot())
     {
-        PlayCmdSound(*pChara, rec);
+        PlayCmdSound(*pChara, &rec);
         FireShots(*pChara, pCmd, *rec.Shot());
     }
     AdvanceRepeat(*pCmd);
@@ -235,7 +227,7 @@ int ExecSword(cChara* pChara, cCmdInst* pCmd)
     cEdShot* pShot = rec.Shot();
     if (nCounter != 0 || !pShot)
         return 0;
-    PlayCmdSound(*pChara, rec);
+    PlayCmdSound(*pChara, &rec);
     cVector<cEdSwordType>& types = g_Database.m_vSwordType;
     // Without a sword type or a stroke there is nothing to size the sword by.
     if (types.empty())

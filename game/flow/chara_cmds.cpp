@@ -24,6 +24,18 @@ int StageClearEntry(cChara* pChara, cCmdInst* pCmd)
     return 0;
 }
 
+// The message continues the window of the flow's key-wait message just before it.
+int MessageEntry(cChara* pChara, cCmdInst* pCmd)
+{
+    const cFlowInst* pFlow = GameScene().m_FlowContext.m_pFlow;
+    return ExecMessage(*pChara, *pCmd->m_pCmd, pFlow ? pFlow->m_bAfterKeyMsg : 0);
+}
+
+int BgmEntry(cChara*, cCmdInst* pCmd)
+{
+    return ExecBgm(*pCmd->m_pCmd);
+}
+
 // The sound body takes the record first.
 int SoundEntry(cChara* pChara, cCmdInst* pCmd)
 {
@@ -38,7 +50,6 @@ int BodyStatusOperation(cChara& chara, cEdCmd& cmd)
     return 0;
 }
 
-// Entries whose commands are not built yet run the empty executor.
 CharaCmdExec CharaCmdExecTable[kCharaCmdTypes] = {
     ExecEmptyCharaCmd,            // 0
     ExecEmptyCharaCmd,            // 1 "ウエイト"
@@ -53,13 +64,13 @@ CharaCmdExec CharaCmdExecTable[kCharaCmdTypes] = {
     ExecJump,                     // 10 "ジャンプ"
     ExecShot,                     // 11 "ショット"
     ExecSword,                    // 12 "ソード"
-    ExecEmptyCharaCmd,            // 13 "ブロック召喚"
-    ExecEmptyCharaCmd,            // 14 "キャラ召喚"
-    ExecEmptyCharaCmd,            // 15 "アイテム召喚"
+    ExecSummonBlock,              // 13 "ブロック召喚"
+    ExecSummonChara,              // 14 "キャラ召喚"
+    ExecSummonItem,               // 15 "アイテム召喚"
     ExecFlowOp,                   // 16 "フローの操作"
     StageClearEntry,              // 17 "ステージクリア"
-    ExecEmptyCharaCmd,            // 18 "ゲームウエイト"
-    ExecEmptyCharaCmd,            // 19 "メッセージ"
+    Forward<ExecGameWait>,        // 18 "ゲームウエイト"
+    MessageEntry,                 // 19 "メッセージ"
     Forward<ExecWarp>,            // 20 "ワープ"
     Forward<ExecSetTarget>,       // 21 "ターゲットの設定"
     Forward<BodyStatusOperation>, // 22 "ステータスの操作"
@@ -76,7 +87,7 @@ CharaCmdExec CharaCmdExecTable[kCharaCmdTypes] = {
     Forward<ExecScreenColor>,     // 33 "画面の色を変更"
     Forward<ExecBackground>,      // 34 "背景の変更"
     SoundEntry,                   // 35 "効果音の再生"
-    ExecEmptyCharaCmd,            // 36 "BGMの再生"
+    BgmEntry,                     // 36 "BGMの再生"
     Forward<ExecRunCode>,         // 37 "コードの実行"
     Forward<ExecArrange>,         // 38 "アレンジ"
     ExecEmptyCharaCmd,            // 39 "ループ": loops were expanded when the flow list was built

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/checked_vector.h"
+#include "common/thread.h"
 
 #include <cstdint>
 
@@ -34,6 +35,12 @@ int ExecJump(cChara* pChara, cCmdInst* pCmd);
 int ExecShot(cChara* pChara, cCmdInst* pCmd);
 int ExecSword(cChara* pChara, cCmdInst* pCmd);
 
+// Summons (types 13 to 15): blocks, characters or items placed by the command's formation, every
+// tenth of a second from counter 0.
+int ExecSummonBlock(cChara* pChara, cCmdInst* pCmd);
+int ExecSummonChara(cChara* pChara, cCmdInst* pCmd);
+int ExecSummonItem(cChara* pChara, cCmdInst* pCmd);
+
 // The flow operation (type 16): six operations on the current flow, the others or those of an ID.
 int ExecFlowOp(cChara* pChara, cCmdInst* pCmd);
 
@@ -50,6 +57,20 @@ int ExecStageClear(cChara& chara, cEdCmd& cmd);
 // Queues the arrange entry for the next command: player 1's item list for an item command, else
 // the scene's current flow.
 int ExecArrange(cChara& chara, cEdCmd& cmd);
+
+// The game wait (type 18): the game stands still for parameter 0 tenths of a second while the
+// stage is drawn.
+int ExecGameWait(cChara& chara, cEdCmd& cmd);
+// The message (type 19): a window opened, reused in place or replacing one of the same ID, or erased
+// by ID; with "一時停止" the game waits for it. bAfterKey: the message continues the window of a
+// key-wait message just before it (no opening animation, no notice sound).
+int ExecMessage(cChara& chara, cEdCmd& cmd, int bAfterKey);
+// The blocking commands' wait: the pause thread runs its frame loop over the scene's m_Wait while
+// the game thread waits for its end. bHandOff: the thread is also woken with WM_APP (the message
+// command's start).
+void RunPauseWait(int bHandOff);
+// The procedure the pause thread runs: the scene's pause loop. A test may put a loop of its own here.
+extern cThread::Proc g_PauseLoopProc;
 
 // Moves the character at once to the place its movement names, or leaves it where it was when that
 // place is outside the stage or taken by a block.
@@ -83,6 +104,8 @@ int ExecScreenColor(cChara& chara, cEdCmd& cmd);
 int ExecBackground(cChara& chara, cEdCmd& cmd);
 int ExecSound(cEdCmd& cmd, cChara& chara);
 int ExecRunCode(cChara& chara, cEdCmd& cmd);
+// Background music parameter 0 (0 stops it) with parameter 1, its loop setting.
+int ExecBgm(cEdCmd& cmd);
 // The top-left in stage dots of an object nW x nH dots shown by display kind nKind (0 screen centre,
 // 1 the character's centre, 2 player 1's centre, 3 screen blocks, 4 stage blocks); other kinds place
 // as 0.

@@ -31,16 +31,29 @@ int ItemSound(cChara& chara, cEdCmd& cmd)
     return ExecSound(cmd, chara);
 }
 
+// The first message of a list opens a window; the later ones continue it.
+int ItemMessage(cChara& chara, cEdCmd& cmd)
+{
+    cGameScene& scene = GameScene();
+    const int bAfterKey = scene.m_bItemListMsg;
+    scene.m_bItemListMsg = 1;
+    return ExecMessage(chara, cmd, bAfterKey);
+}
+
+int ItemBgm(cChara&, cEdCmd& cmd)
+{
+    return ExecBgm(cmd);
+}
+
 } // namespace
 
-// Item type t (2 and up) runs the body of character type t + 15; bodies that are not listed here
-// yet run nothing.
+// Item type t (2 and up) runs the body of character type t + 15.
 ItemCmdExec ItemCmdExecTable[kItemCmdTypes] = {
     NoItemCmd,           // 0
     ItemChangeFlow,      // 1 "フローの変更"
     ExecStageClear,      // 2 "ステージクリア"
-    NoItemCmd,           // 3 "ゲームウエイト"
-    NoItemCmd,           // 4 "メッセージ"
+    ExecGameWait,        // 3 "ゲームウエイト"
+    ItemMessage,         // 4 "メッセージ"
     ExecWarp,            // 5 "ワープ"
     ExecSetTarget,       // 6 "ターゲットの設定"
     BodyStatusOperation, // 7 "ステータスの操作"
@@ -57,7 +70,7 @@ ItemCmdExec ItemCmdExecTable[kItemCmdTypes] = {
     ExecScreenColor,     // 18 "画面の色を変更"
     ExecBackground,      // 19 "背景の変更"
     ItemSound,           // 20 "効果音の再生"
-    NoItemCmd,           // 21 "BGMの再生"
+    ItemBgm,             // 21 "BGMの再生"
     ExecRunCode,         // 22 "コードの実行"
     ExecArrange,         // 23 "アレンジ"
     NoItemCmd,           // 24 "ループ": loops were expanded when the item was made

@@ -19,7 +19,9 @@
 #include "project/database.h"
 #include "project/stage.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -181,6 +183,16 @@ int ExecEffect(cChara& chara, cEdCmd& cmd)
     cEffectRun run;
     run.Set(nEffect, dX, dY, nW, nH, Param(cmd, 7));
     scene.m_Effects.push_back(run);
+    if (Param(cmd, 7))
+    {
+        // The game stands still for the whole effect; the effect stays and ends by itself.
+        long long nFrames = 0;
+        for (const cEdEffectFrame& frame : entry.m_vFrame)
+            nFrames += static_cast<long long>(frame.m_nTime) * 6;
+        scene.SetMsgWait(2, 0, static_cast<int>(std::clamp(nFrames, 0LL, static_cast<long long>(INT32_MAX))),
+                         0);
+        RunPauseWait(0);
+    }
     return 0;
 }
 
@@ -272,7 +284,29 @@ int ExecPicture(cChara& chara, cEdCmd& cmd)
     cPictureWin win;
     win.Set(nPicture, dX, dY, nW, nH, Param(cmd, 11), Param(cmd, 6), nScale, Param(cmd, 8), nFrames,
             Param(cmd, 10), bHasId, Param(cmd, 13));
-    scene.m_Pictures.insert(ListPos(scene.m_Pictures, std::min(nAt, scene.m_Pictures.Count())), win);
+    auto itWin =
+        scene.m_Pictures.insert(ListPos(scene.m_Pictures, std::min(nAt, scene.m_Pictures.Count())), win);
+    if (!Param(cmd, 10))
+        return 0;
+    // A picture shown until the stage ends cannot end the pause by itself: it waits for the progress
+    // key like a key-wait picture, rather than for whatever the last wait left.
+    if (Param(cmd, 8) == 2)
+        scene.SetMsgWait(3, 0, nFrames, 0);
+    else
+        scene.SetMsgWait(3, 1, 0, 0);
+    const cPictureWin* pWin = &*itWin;
+    RunPauseWait(0);
+    // The pause loop may have ended pictures meanwhile: this one is found again by its address.
+    int nIndex = 0;
+    for (const cPictureWin& shown : scene.m_Pictures)
+    {
+        if (&shown == pWin)
+        {
+            RemovePicture(scene, nIndex);
+            break;
+        }
+        ++nIndex;
+    }
     return 0;
 }
 
@@ -312,6 +346,12 @@ int ExecSound(cEdCmd& cmd, cChara& chara)
     if (cmd.m_bMuteOffScreen && !chara.m_bOnScreen)
         return 0;
     PlayDbSound(Param(cmd, 0));
+    return 0;
+}
+
+int ExecBgm(cEdCmd& cmd)
+{
+    PostMusicAction(Param(cmd, 0), Param(cmd, 1));
     return 0;
 }
 

@@ -306,6 +306,12 @@ void cMsgWin::RenderText(DDSURFACEDATA* lpSD)
     font.DrawText(lpSD, 1, 1, m_Text.c_str());
 }
 
+void cMsgWin::Close()
+{
+    ReleaseSurface();
+    Clear();
+}
+
 void cMsgWin::ReleaseSurface()
 {
     if (m_nKind == kText && m_pSurface)

@@ -62,6 +62,9 @@ public:
     int Draw(DDSURFACEDATA* lpDst, int bFrozen);
     // Empties both texts.
     void Clear();
+    // Closes the window before it ends by itself: a text window gives its surface back to the list,
+    // then both texts are emptied.
+    void Close();
 
     DDSURFACEDATA* m_pSurface;         // text windows: an element of g_MsgWinSurfaces
     DDSURFACEDESC_REC* m_pSurfaceInfo; // its element of g_MsgWinDescs

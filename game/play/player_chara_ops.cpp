@@ -75,11 +75,6 @@ double ScrollSpeedOf(const cScroll& scroll)
 }
 
 // A command parameter; a command read from a damaged file may carry fewer than its type needs.
-int SoundOf(const cCmdInst& cmd)
-{
-    return cmd.m_pCmd != nullptr ? cmd.m_pCmd->m_sSound : 0;
-}
-
 int ParamOf(const cCmdInst& cmd, int nIndex)
 {
     if (cmd.m_pCmd == nullptr || cmd.m_pCmd->m_vnParam.empty())
@@ -448,7 +443,7 @@ void cPlayerChara::Jump(cCmdInst* pJump)
             {
                 m_dVY = cmd.m_dSpeed;
                 cmd.m_bBegun = 1;
-                PlayDbSound(SoundOf(cmd));
+                PlayCmdSound(*this, cmd.m_pCmd);
             }
             else if (scene.m_nSubStep == nN)
             {
@@ -457,7 +452,7 @@ void cPlayerChara::Jump(cCmdInst* pJump)
                 m_dVY = static_cast<double>(1.02f) * cmd.m_dSpeed;
                 m_bRiding = 0;
                 cmd.m_bBegun = 1;
-                PlayDbSound(SoundOf(cmd));
+                PlayCmdSound(*this, cmd.m_pCmd);
             }
         }
     }

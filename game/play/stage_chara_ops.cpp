@@ -288,7 +288,7 @@ void cStageChara::Jump(cCmdInst* pJump)
         return;
 
     cmd.m_bBegun = 1;
-    PlayDbSound(cmd.m_pCmd != nullptr ? cmd.m_pCmd->m_sSound : 0);
+    PlayCmdSound(*this, cmd.m_pCmd);
     m_dVY = cmd.m_dSpeed;
     m_bJumpRising = 1;
     m_bJumping = 1;

@@ -2,7 +2,9 @@
 
 #include "common/main_window.h"
 #include "game/files/globals.h"
+#include "game/play/chara.h"
 #include "game/shell/dialog_requests.h"
+#include "project/command.h"
 
 #include <windows.h>
 
@@ -21,6 +23,13 @@ void PlayDbSound(int nSound)
     if (nIndex <= 0)
         return;
     PlaySystemSound(nIndex + 16);
+}
+
+void PlayCmdSound(const cChara& chara, const cEdCmd* pCmd)
+{
+    if (!pCmd || (pCmd->m_bMuteOffScreen && !chara.m_bOnScreen))
+        return;
+    PlayDbSound(pCmd->m_sSound);
 }
 
 void PostMusicAction(int nMusic, int nValue)

@@ -4,7 +4,7 @@
 #include "game/files/globals.h"
 #include "game/flow/chara_cmds.h"
 #include "game/flow/flow_runtime.h"
-#include "game/play/tests/support/play_fixture.h"
+#include "game/play/tests/support/contact_fixture.h"
 #include "project/command.h"
 #include "project/system_data.h"
 
@@ -15,12 +15,12 @@ namespace
 
 constexpr double kDiag = 0.7071067811865476;
 
-class cMoveCmdTest : public playtest::cPlaySceneTest
+class cMoveCmdTest : public playtest::cContactTest
 {
 protected:
     void SetUp() override
     {
-        cPlaySceneTest::SetUp();
+        cContactTest::SetUp();
         g_SystemData.m_nCompat722 = 0;
         g_SystemData.m_nCompat772 = 0;
     }
@@ -28,7 +28,7 @@ protected:
     {
         g_SystemData.m_nCompat722 = 0;
         g_SystemData.m_nCompat772 = 0;
-        cPlaySceneTest::TearDown();
+        cContactTest::TearDown();
     }
 
     // A command of the type with a movement record, and its instance started at 1 dot per sub-step.
@@ -340,6 +340,161 @@ TEST_F(cMoveCmdTest, TheTableReachesEveryMovementExecutor)
         EXPECT_EQ(CharaCmdExecTable[t], want[t - CMD_STRAIGHT_MOVE]) << "type " << t;
     EXPECT_EQ(CharaCmdExecTable[CMD_WAIT], ExecEmptyCharaCmd);
     EXPECT_EQ(CharaCmdExecTable[CMD_LOOP], ExecEmptyCharaCmd);
+}
+
+TEST_F(cMoveCmdTest, GroundTurnTurnsAtALedgeTowardsTheSolidSide)
+{
+    struct cCase
+    {
+        int m_bFacesRight;
+        int m_nShift;       // dots the box sits right of its cell
+        bool m_bSolidLeft;  // the cell under the left corner
+        bool m_bSolidRight; // the cell under the right corner
+        int m_bRightAfter;  // facing after the step
+        const char* m_pszWhat;
+    };
+    const cCase cases[] = {
+        {1, 16, true, false, 0, "walking right off a ledge turns left"},
+        {0, -16, false, true, 1, "walking left off a ledge turns right"},
+        {1, 16, true, true, 1, "floor under both corners: on"},
+        {1, 16, false, false, 1, "no floor at all: on"},
+    };
+    for (const cCase& c : cases)
+    {
+        ClearBlocks();
+        cStageChara& chara = AddStageChara({.m_nColumn = 10, .m_nRow = 17, .m_bFacesRight = c.m_bFacesRight});
+        chara.m_Entry.m_bFixedDir = 1; // the ground turn turns a fixed facing too
+        chara.m_dX += c.m_nShift;
+        chara.m_dRight += c.m_nShift;
+        const int nLeftCol = static_cast<int>(chara.m_dX) / 32 - 10;
+        const int nRightCol = static_cast<int>(chara.m_dRight) / 32 - 10;
+        ASSERT_NE(nLeftCol, nRightCol) << c.m_pszWhat << ": the corners stand over two cells";
+        if (c.m_bSolidLeft)
+            PutBlock(nLeftCol, 18, 1);
+        if (c.m_bSolidRight)
+            PutBlock(nRightCol, 18, 1);
+        Start(CMD_GROUND_TURN);
+        double dVX = 0;
+        Step(ExecGroundTurnMove, chara, &dVX);
+        EXPECT_DOUBLE_EQ(dVX, c.m_bFacesRight ? 1.0 : -1.0) << c.m_pszWhat << ": this step goes on ahead";
+        EXPECT_EQ(chara.m_bRight, c.m_bRightAfter) << c.m_pszWhat;
+        Step(ExecGroundTurnMove, chara, &dVX);
+        EXPECT_DOUBLE_EQ(dVX, c.m_bRightAfter ? 1.0 : -1.0)
+            << c.m_pszWhat << ": the next step follows the facing";
+    }
+}
+
+TEST_F(cMoveCmdTest, AvoidanceBringsACharacterBackFromBeyondTheScreenEdges)
+{
+    struct cCase
+    {
+        int m_nFlight;
+        int m_nDir;
+        RECT m_rc;
+        double m_dVX, m_dVY;
+        const char* m_pszWhat;
+    };
+    const cCase cases[] = {
+        {0, 2, {620, 200, 644, 230}, -1.0, 0.0, "left, past the right edge"},
+        {0, 2, {600, 200, 624, 230}, 0.0, 0.0, "left, still on screen"},
+        {0, 3, {-10, 200, 20, 230}, 1.0, 0.0, "right, past the left edge"},
+        {0, 2, {-10, 200, 20, 230}, 0.0, 0.0, "left, past the left edge: not its way"},
+        {1, 6, {300, 460, 324, 490}, 0.0, -1.0, "flying up from below"},
+        {0, 6, {300, 460, 324, 490}, 0.0, 0.0, "walking never moves up"},
+        {1, 11, {-10, -20, 20, 10}, 1.0, 1.0, "flying right-down from the top-left corner"},
+    };
+    for (const cCase& c : cases)
+    {
+        cStageChara& chara = AddStageChara({.m_nColumn = 10, .m_nRow = 10, .m_nFlight = c.m_nFlight});
+        Start(CMD_AVOID_MOVE);
+        Move().m_cDir = static_cast<uint8_t>(c.m_nDir);
+        chara.m_rcScreen = c.m_rc;
+        chara.m_bPinScreenX = chara.m_bPinScreenY = 1;
+        double dVX = 0, dVY = 0;
+        Step(ExecAvoidMove, chara, &dVX, &dVY);
+        EXPECT_DOUBLE_EQ(dVX, c.m_dVX) << c.m_pszWhat;
+        EXPECT_DOUBLE_EQ(dVY, c.m_dVY) << c.m_pszWhat;
+        EXPECT_EQ(chara.m_bPinScreenX + chara.m_bPinScreenY, 0) << c.m_pszWhat;
+        EXPECT_EQ(m_Inst.m_nCounter, 1) << c.m_pszWhat;
+    }
+}
+
+TEST_F(cMoveCmdTest, AvoidanceOnAScrollingScreenRidesTheScrollSpeed)
+{
+    SetUpScrollAxes(MapX(5), MapY(0));
+    cScroll& sx = Scene().m_ScrollX;
+    sx.m_dSpeed = 1.0;
+    sx.m_bAtEdge = 0;
+    cStageChara& chara = AddStageChara({.m_nColumn = 10, .m_nRow = 10});
+    Start(CMD_AVOID_MOVE);
+    Move().m_cDir = 3; // right
+    double dVX = 0;
+    chara.m_rcScreen = RECT{-20, 200, 33, 230}; // within 32 + |speed + 1| of the left edge
+    Step(ExecAvoidMove, chara, &dVX);
+    EXPECT_DOUBLE_EQ(dVX, 2.0) << "the scroll's speed plus its own";
+    chara.m_rcScreen = RECT{0, 200, 34, 230};
+    Step(ExecAvoidMove, chara, &dVX);
+    EXPECT_DOUBLE_EQ(dVX, 0.0) << "far enough in";
+}
+
+TEST_F(cMoveCmdTest, JumpTakesOffOnceFromTheGroundAndGivesUpInTheAir)
+{
+    cStageChara& chara = AddStageChara({.m_nColumn = 10, .m_nRow = 10});
+    chara.m_bOnScreen = 1;
+    Start(CMD_JUMP);
+    m_Cmd.m_sSound = 3;
+    m_Inst.m_dSpeed = -5.0;
+    chara.m_bPinScreenX = chara.m_bPinScreenY = 1;
+    ExecJump(&chara, &m_Inst);
+    EXPECT_DOUBLE_EQ(chara.m_dVY, -5.0);
+    EXPECT_EQ(chara.m_bJumping, 1);
+    EXPECT_EQ(chara.m_bPinScreenX + chara.m_bPinScreenY, 0);
+    EXPECT_EQ(m_Inst.m_nCounter, 1);
+    EXPECT_EQ(TakeSounds(), std::vector<int>({3 + 16}));
+    chara.m_dVY = -4.0;
+    ExecJump(&chara, &m_Inst);
+    EXPECT_DOUBLE_EQ(chara.m_dVY, -4.0) << "one take-off per start";
+    EXPECT_TRUE(TakeSounds().empty());
+    EXPECT_EQ(m_Inst.m_nCounter, 2) << "the counter never wraps";
+
+    // Started in the air: it waits 4 frames' sub-steps for a floor, then ends without a jump.
+    cStageChara& faller = AddStageChara({.m_nColumn = 14, .m_nRow = 5});
+    faller.m_bFalling = 1;
+    Start(CMD_JUMP);
+    m_Inst.m_dSpeed = -5.0;
+    const int nWait = 4 * g_LoadedStage.m_nSubSteps;
+    for (int i = 0; i <= nWait; ++i)
+    {
+        faller.m_dVY = 1.0;
+        ExecJump(&faller, &m_Inst);
+        EXPECT_DOUBLE_EQ(faller.m_dVY, 1.0) << "sub-step " << i;
+    }
+    EXPECT_EQ(m_Inst.m_nRemain, 0) << "given up";
+    EXPECT_EQ(m_Inst.m_bBegun, 1);
+}
+
+TEST_F(cMoveCmdTest, TheOffScreenMuteSilencesTheJumpButNotTheTurn)
+{
+    for (int bOnScreen = 0; bOnScreen <= 1; ++bOnScreen)
+    {
+        cStageChara& chara = AddStageChara({.m_nColumn = 10, .m_nRow = 10});
+        chara.m_bOnScreen = bOnScreen;
+        chara.m_Entry.m_bFixedDir = 1;
+        Start(CMD_JUMP);
+        m_Cmd.m_sSound = 4;
+        m_Cmd.m_bMuteOffScreen = 1;
+        ExecJump(&chara, &m_Inst);
+        EXPECT_EQ(TakeSounds(), bOnScreen ? std::vector<int>({4 + 16}) : std::vector<int>())
+            << "jump, on screen " << bOnScreen;
+
+        // The turn plays its sound without looking at the screen.
+        Start(CMD_TURN);
+        m_Cmd.m_sSound = 5;
+        m_Cmd.m_bMuteOffScreen = 1;
+        m_Cmd.m_vnParam.At(0) = 1;
+        ExecTurn(&chara, &m_Inst);
+        EXPECT_EQ(TakeSounds(), std::vector<int>({5 + 16})) << "turn, on screen " << bOnScreen;
+    }
 }
 
 } // namespace

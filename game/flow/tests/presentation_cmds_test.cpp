@@ -42,6 +42,31 @@ LRESULT CALLBACK RecordSounds(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);
 }
 
+// What the pause loop in the test saw when it ran: the wait it was given and what was shown.
+struct cPausePeek
+{
+    int m_nRuns = 0;
+    cSceneWait m_Wait;
+    std::vector<int> m_Pictures; // number x 1000 + ID (999 without)
+    size_t m_nEffects = 0;
+    bool m_bEnded = false;
+};
+cPausePeek g_Peek;
+
+unsigned PeekPauseLoop(void* lpArg)
+{
+    const cGameScene& scene = *static_cast<const cGameScene*>(lpArg);
+    ++g_Peek.m_nRuns;
+    g_Peek.m_Wait = scene.m_Wait;
+    g_Peek.m_Pictures.clear();
+    for (const cPictureWin& win : scene.m_Pictures)
+        g_Peek.m_Pictures.push_back(win.m_nNo * 1000 + (win.m_bHasId ? win.m_nPicId : 999));
+    g_Peek.m_nEffects = scene.m_Effects.size();
+    Sleep(20);
+    g_Peek.m_bEnded = true;
+    return 1;
+}
+
 class cPresentTest : public playtest::cPlaySceneTest
 {
 protected:
@@ -51,6 +76,9 @@ protected:
         m_SavedDb = g_Database;
         m_SavedLayers = g_LoadedStage.m_vScrollLayer;
         m_nSavedStretch = g_IniSettings.m_nDD_VideoStretch;
+        m_pOldPauseLoop = g_PauseLoopProc;
+        g_PauseLoopProc = PeekPauseLoop;
+        g_Peek = cPausePeek();
     }
     void TearDown() override
     {
@@ -64,6 +92,7 @@ protected:
         g_Database = m_SavedDb;
         g_LoadedStage.m_vScrollLayer = m_SavedLayers;
         g_IniSettings.m_nDD_VideoStretch = m_nSavedStretch;
+        g_PauseLoopProc = m_pOldPauseLoop;
         DDRelease();
         cPlaySceneTest::TearDown();
     }
@@ -125,6 +154,7 @@ protected:
     cDatabase m_SavedDb;
     cVector<cScrollLayer> m_SavedLayers;
     int m_nSavedStretch = 0;
+    cThread::Proc m_pOldPauseLoop = nullptr;
 };
 
 TEST_F(cPresentTest, BothTablesReachTheGraphicAndBackgroundBodies)
@@ -244,6 +274,79 @@ TEST_F(cPresentTest, EffectsAreScaledAppendedAndClearedByEffectZero)
     g_Database.m_vEffect.clear();
     RunChara(chara, cmd);
     EXPECT_TRUE(Scene().m_Effects.empty()) << "an empty effect list has no entry to show";
+}
+
+TEST_F(cPresentTest, APausingEffectHoldsTheGameForAllItsFramesAndStays)
+{
+    cStageChara& chara = AddStageChara({.m_nColumn = 5, .m_nRow = 10});
+    g_Database.m_vEffect.resize(2);
+    cEdEffect& effect = g_Database.m_vEffect.At(1);
+    effect.m_nWidth = effect.m_nHeight = 16;
+    for (int nTenths : {1, 2, 1})
+    {
+        cEdEffectFrame frame;
+        frame.m_nTime = nTenths;
+        effect.m_vFrame.push_back(frame);
+    }
+    cEdCmd plain = Cmd(0, CMD_EFFECT, {1, 0, 0, 0, 0, 0, 100, 0});
+    RunChara(chara, plain);
+    EXPECT_EQ(g_Peek.m_nRuns, 0) << "without its pause flag the game goes on";
+
+    Scene().m_Wait = cSceneWait{5, 5, 5, 5, 5};
+    cEdCmd pausing = Cmd(0, CMD_EFFECT, {1, 0, 0, 0, 0, 0, 100, 1});
+    RunChara(chara, pausing);
+    EXPECT_TRUE(g_Peek.m_bEnded) << "the command returns after the pause loop";
+    EXPECT_EQ(g_Peek.m_nRuns, 1);
+    const cSceneWait& w = g_Peek.m_Wait;
+    EXPECT_EQ(w.m_nKind, 2);
+    EXPECT_EQ(w.m_nDelay + w.m_bKeyWait + w.m_nExtra, 0);
+    EXPECT_EQ(w.m_nFrames, 24) << "4 tenths of frames";
+    EXPECT_EQ(g_Peek.m_nEffects, 2u);
+    EXPECT_EQ(Scene().m_Effects.size(), 2u) << "the effect ends by itself";
+}
+
+TEST_F(cPresentTest, APausingPictureHoldsTheGameAndIsRemovedAfterwards)
+{
+    StartDrawing(false);
+    WritePictures(3, 40, 20);
+    cStageChara& chara = AddStageChara({.m_nColumn = 5, .m_nRow = 10});
+    struct cCase
+    {
+        int m_nTimeKind;
+        int m_nId;
+        std::vector<int> m_During;
+        cSceneWait m_Wait;
+        const char* m_pszWhat;
+    };
+    const cCase cases[] = {
+        {0, -1, {1005, 2999, 3999}, {3, 0, 1, 0, 0}, "until the key, appended"},
+        {2, -1, {1005, 2999, 3999}, {3, 0, 0, 60, 0}, "for a second"},
+        {1, -1, {1005, 2999, 3999}, {3, 0, 1, 0, 0}, "until the stage ends: waits for the key"},
+        {2, 5, {3005, 2999}, {3, 0, 0, 60, 0}, "replacing the ID's picture in place"},
+    };
+    for (const cCase& c : cases)
+    {
+        for (cEdCmd cmd : {Picture(0, -1), Picture(1, 5), Picture(2, -1)})
+            RunChara(chara, cmd);
+        g_Peek = cPausePeek();
+        Scene().m_Wait = cSceneWait{5, 5, 5, 5, 5};
+        cEdCmd pausing = Picture(3, c.m_nId);
+        pausing.m_vnParam.At(8) = c.m_nTimeKind;
+        pausing.m_vnParam.At(10) = 1;
+        RunChara(chara, pausing);
+        EXPECT_TRUE(g_Peek.m_bEnded) << c.m_pszWhat;
+        EXPECT_EQ(g_Peek.m_nRuns, 1) << c.m_pszWhat;
+        EXPECT_EQ(g_Peek.m_Pictures, c.m_During) << c.m_pszWhat;
+        const cSceneWait& w = g_Peek.m_Wait;
+        EXPECT_EQ(w.m_nKind, c.m_Wait.m_nKind) << c.m_pszWhat;
+        EXPECT_EQ(w.m_nDelay, 0) << c.m_pszWhat;
+        EXPECT_EQ(w.m_bKeyWait, c.m_Wait.m_bKeyWait) << c.m_pszWhat;
+        EXPECT_EQ(w.m_nFrames, c.m_Wait.m_nFrames) << c.m_pszWhat;
+        std::vector<int> after = c.m_During;
+        after.erase(c.m_nId < 0 ? after.end() - 1 : after.begin());
+        EXPECT_EQ(PictureNumbers(), after) << c.m_pszWhat << ": the picture leaves after the wait";
+        ExpectListsParallel();
+    }
 }
 
 TEST_F(cPresentTest, AnimationOverlayCarriesTheCurrentFlowsKey)

@@ -11,12 +11,18 @@ namespace playtest
 namespace
 {
 std::vector<int> g_Sounds;
+std::vector<cContactTest::cMusicRequest> g_Music;
 
 LRESULT CALLBACK RecordSounds(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     if (uMsg == WM_GAME_SOUND)
     {
         g_Sounds.push_back(static_cast<int>(wParam));
+        return 0;
+    }
+    if (uMsg == WM_GAME_MUSIC)
+    {
+        g_Music.push_back({static_cast<int>(wParam), static_cast<int>(lParam), g_Progress.m_nMusicAction});
         return 0;
     }
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);
@@ -38,6 +44,7 @@ void cContactTest::SetUp()
     m_hOldMain = GetMainWindow();
     SetMainWindow(m_hSoundWnd);
     g_Sounds.clear();
+    g_Music.clear();
 }
 
 void cContactTest::TearDown()
@@ -156,6 +163,13 @@ std::vector<int> cContactTest::TakeSounds()
     std::vector<int> sounds;
     sounds.swap(g_Sounds);
     return sounds;
+}
+
+std::vector<cContactTest::cMusicRequest> cContactTest::TakeMusic()
+{
+    std::vector<cMusicRequest> requests;
+    requests.swap(g_Music);
+    return requests;
 }
 
 } // namespace playtest

@@ -14,6 +14,16 @@ namespace playtest
 
 class cContactTest : public cPlaySceneTest
 {
+public:
+    // A music request as the main window got it, with the loop value the progress record held then.
+    struct cMusicRequest
+    {
+        int m_nAction;
+        int m_nMusic;
+        int m_nValueThen;
+        bool operator==(const cMusicRequest&) const = default;
+    };
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -34,6 +44,7 @@ protected:
     static void ResetFlows(cChara& chara);
     // The sounds asked for since the last call.
     std::vector<int> TakeSounds();
+    std::vector<cMusicRequest> TakeMusic();
 
 private:
     HWND m_hSoundWnd = nullptr;

@@ -50,6 +50,13 @@ struct cFlowContext
     cCmdInst* m_pCmd = nullptr;
 };
 
+// What the stage set-up and the spawners build from.
+class cActState;
+class cEdBlock;
+class cEdChara;
+class cEdItem;
+class cStageChara;
+
 class cGameScene : public cPlayScene
 {
 public:
@@ -128,6 +135,30 @@ public:
     // ---- The play frame ----
 
     // ---- The stage set-up and the spawners ----
+
+    // The runtime of one stage run built from the stage record: bRestore first puts the stage's
+    // settings back as they were loaded (every start but the first entry into the scene); bNewStart
+    // only changes how the stage's music is restarted.
+    void SetStage(int bRestore, int bNewStart);
+    // The clones of a placed character on its cell (stage columns and rows); a clone outside the
+    // stage is dropped without using a number.
+    void SpawnPlacedChara(cList<cStageChara>& charas, int nColumn, int nRow, int32_t& nNextNo,
+                          const cEdChara& entry, const cActState* pHeldItem);
+    void SpawnPlacedItem(cList<cActState>& items, int nColumn, int nRow, int32_t& nNextNo,
+                         const cEdItem& entry);
+    // The summons at a map position in dots, with the summon command's record.
+    void SummonChara(cList<cStageChara>& charas, int nX, int nY, int nFaction, int nFacing,
+                     const cEdShot& cmd, const cEdChara& entry, int32_t& nNextNo, cChara* pOwner);
+    void SummonItem(cList<cActState>& items, int nX, int nY, const cEdItem& entry, const cEdShot& cmd,
+                    int32_t& nNextNo);
+    // Puts, erases or toggles the block at the position by the record's mode: 1 when the cell changed.
+    int SummonBlock(int nX, int nY, const cEdShot& cmd, const cEdBlock& entry);
+    // The objects that the cell's new block buries are kept safe for two sub-steps; 1 when a
+    // protection option forbids the block there.
+    int BuryCheck(int nCell, int nColumn, int nRow, const cEdShot& cmd);
+    // Takes the character out of its faction list and out of the stage (its links dissolved); the
+    // node after it.
+    cList<cStageChara>::iterator EraseChara(cList<cStageChara>::iterator node);
 
     // ---- The menus, the nested loops and the stage end ----
 

@@ -712,3 +712,117 @@ void FireShots(cChara& firer, cCmdInst* pCmd, cEdShot& rec)
         nLife += rec.m_sLifeClone;
     }
 }
+
+namespace
+{
+
+// The summon's palette: 0 the common palette, else the stage's.
+template <class T>
+const cVector<T>& SummonPalette(const cVector<T>& common, const cVector<T>& stage, const cEdShot& rec)
+{
+    return rec.m_cSummonPalette == 0 ? common : stage;
+}
+
+int ScaleOf(int nGiant)
+{
+    return nGiant > 0 ? nGiant : 1;
+}
+
+// The summon's formation with the object size, from one place (no clones), without a shot list.
+void RunSummonFormation(cChara& firer, cCmdInst* pCmd, cEdShot& rec, int nSize)
+{
+    cShotSpawn spawn;
+    spawn.m_nW = spawn.m_nH = nSize;
+    spawn.m_nDir = ResolveShotDir(rec.m_cDir, firer.m_bRight, InputDirOfRunningFlow());
+    spawn.m_dSpeed = 1.0;
+    spawn.m_nAngle = 0;
+    spawn.m_nClone = 0;
+    spawn.m_nOfsX = firer.m_bRight && rec.m_bFlipX ? -rec.m_sOffsetX : rec.m_sOffsetX;
+    spawn.m_nOfsY = firer.m_bRight && rec.m_bFlipY ? -rec.m_sOffsetY : rec.m_sOffsetY;
+    spawn.m_nRange = rec.m_sRange;
+    spawn.m_nLife = rec.m_sLife;
+    firer.UpdateCharaScreenRect();
+    if (rec.m_cFormation >= 0 && rec.m_cFormation < 6)
+        kFormationTable[rec.m_cFormation](nullptr, firer, pCmd, rec, spawn);
+}
+
+const cVector<cEdBlock>& BlockPalette(const cEdShot& rec)
+{
+    return SummonPalette(g_CommonPalette.m_vBlock, g_LoadedStage.m_vBlockPalette, rec);
+}
+const cVector<cEdChara>& CharaPalette(const cEdShot& rec)
+{
+    return SummonPalette(g_CommonPalette.m_vChara, g_LoadedStage.m_vCharaPalette, rec);
+}
+const cVector<cEdItem>& ItemPalette(const cEdShot& rec)
+{
+    return SummonPalette(g_CommonPalette.m_vItem, g_LoadedStage.m_vItemPalette, rec);
+}
+
+constexpr int kSummonToggle = 2;
+constexpr int kFactionOfEntry = 0;
+constexpr int kFactionOfFirer = 1;
+
+} // namespace
+
+void SummonBlocks(cChara& firer, cCmdInst* pCmd, cEdShot& rec)
+{
+    const cVector<cEdBlock>& palette = BlockPalette(rec);
+    if (rec.m_sSummonEntry >= palette.Count())
+        return;
+    if (rec.m_cSummonMode == kSummonToggle)
+        GameScene().m_ToggledCells.clear();
+    RunSummonFormation(firer, pCmd, rec, 32);
+}
+
+void SummonCharas(cChara& firer, cCmdInst* pCmd, cEdShot& rec)
+{
+    const cVector<cEdChara>& palette = CharaPalette(rec);
+    if (rec.m_sSummonEntry >= palette.Count())
+        return;
+    const cEdChara& entry = palette.At(rec.m_sSummonEntry);
+    if (entry.m_cControl != 1)
+        return;
+    RunSummonFormation(firer, pCmd, rec, ScaleOf(entry.m_cGiant) * 32);
+}
+
+void SummonItems(cChara& firer, cCmdInst* pCmd, cEdShot& rec)
+{
+    const cVector<cEdItem>& palette = ItemPalette(rec);
+    if (rec.m_sSummonEntry >= palette.Count())
+        return;
+    const cEdItem& entry = palette.At(rec.m_sSummonEntry);
+    RunSummonFormation(firer, pCmd, rec, ScaleOf(entry.m_cGiant) * 32);
+}
+
+void SpawnSummoned(int nType, const cShotSpawn& spawn, cChara& firer, cEdShot& rec)
+{
+    cGameScene& scene = GameScene();
+    switch (nType)
+    {
+        case kCmdSummonBlock:
+            scene.SummonBlock(spawn.m_nX, spawn.m_nY, rec, BlockPalette(rec).At(rec.m_sSummonEntry));
+            break;
+        case kCmdSummonChara:
+        {
+            int nFacing = firer.m_bRight;
+            if (rec.m_bReverseFacing)
+                nFacing = nFacing ? 0 : 1;
+            const cEdChara& entry = CharaPalette(rec).At(rec.m_sSummonEntry);
+            int nFaction = rec.m_cFaction;
+            if (rec.m_cFactionMode == kFactionOfEntry)
+                nFaction = entry.m_cFaction;
+            else if (rec.m_cFactionMode == kFactionOfFirer)
+                nFaction = firer.m_nFaction;
+            scene.SummonChara(g_StageCharas, spawn.m_nX, spawn.m_nY, nFaction, nFacing, rec, entry,
+                              scene.m_nNextCharaNo, &firer);
+            break;
+        }
+        case kCmdSummonItem:
+            scene.SummonItem(g_StageItems, spawn.m_nX, spawn.m_nY, ItemPalette(rec).At(rec.m_sSummonEntry),
+                             rec, scene.m_nNextItemNo);
+            break;
+        default:
+            break;
+    }
+}

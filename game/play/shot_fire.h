@@ -26,6 +26,16 @@ void SetVelocityAtAngle(cShotSpawn& spawn, double dAngle);
 // One volley of the shot command into the scene's shots: every clone runs the record's formation.
 void FireShots(cChara& firer, cCmdInst* pCmd, cEdShot& rec);
 
+// The three summon commands: one formation of the record's palette entry (nothing for an entry
+// number past the palette, or a character entry that is not computer-controlled), each place handed
+// to the play scene's spawners.
+void SummonBlocks(cChara& firer, cCmdInst* pCmd, cEdShot& rec);
+void SummonCharas(cChara& firer, cCmdInst* pCmd, cEdShot& rec);
+void SummonItems(cChara& firer, cCmdInst* pCmd, cEdShot& rec);
+// One place of a summon's formation (command type 13 block, 14 character, 15 item) handed to the
+// spawner of its kind.
+void SpawnSummoned(int nType, const cShotSpawn& spawn, cChara& firer, cEdShot& rec);
+
 // The formations, by "フォーメーション"; without a list (the summons) the spawners take the places.
 typedef void (*FormationProc)(cShotList* pShots, cChara& firer, cCmdInst* pCmd, cEdShot& rec,
                               cShotSpawn& spawn);

@@ -5,6 +5,7 @@
 #include "game/play/flow_inst.h"
 #include "game/play/game_scene.h"
 #include "game/play/motion.h"
+#include "game/play/shot_fire.h"
 #include "game/play/numeric.h"
 #include "game/records/runtime_utils.h"
 #include "project/command.h"
@@ -338,6 +339,11 @@ void RegisterShotLinks(cShotObj& shot)
 void SpawnShot(cShotList* pShots, cShotSpawn& spawn, cChara& firer, cCmdInst* pCmd, cEdShot& rec)
 {
     const int nType = pCmd != nullptr && pCmd->m_pCmd != nullptr ? pCmd->m_pCmd->m_cType : 0;
+    if (nType == kCmdSummonBlock || nType == kCmdSummonChara || nType == kCmdSummonItem)
+    {
+        SpawnSummoned(nType, spawn, firer, rec);
+        return;
+    }
     if (nType != kCmdShot || pShots == nullptr)
         return;
     cGameScene& scene = GameScene();

@@ -115,6 +115,8 @@ public:
     // Stage-play bookkeeping (game/play/progress_book.cpp, which knows the play modes).
     // The common variables, lives and game score as the current stage attempt starts.
     void SnapshotStageStart();
+    // The world score and the four result totals back to 0; the stage's own score stays.
+    void ClearScore();
     // bFull: back to the snapshot entirely. Otherwise the restore after a miss: the game score
     // always, the common variables when the play mode's switch says so, the lives never (the miss
     // has taken one). Returns the restored game score.

@@ -137,5 +137,20 @@ TEST_F(cHeavyEnemyTest, TheVolleyFiresThreeScatteredShotsAndDrawsARandomNumberFo
     EXPECT_NE(volley(99), first);
 }
 
+TEST_F(cHeavyEnemyTest, TheStageSetUpFilesEveryCharacterByFactionAtFourSubSteps)
+{
+    BuildHeavyStage(g_LoadedStage, cHeavyStageSpec());
+    g_PlayStage.CopySettingsFrom(g_LoadedStage, 1);
+    Scene().SetStage(0, 1);
+    EXPECT_EQ(g_LoadedStage.m_nSubSteps, 4);
+    ASSERT_EQ(g_PlayerCharas.size(), 1u);
+    EXPECT_EQ(g_StageCharas.size(), 310u);
+    EXPECT_EQ(Scene().m_FactionCharas.At(0).size(), 1u);
+    for (int f = 1; f <= 4; ++f)
+        EXPECT_EQ(Scene().m_FactionCharas.At(f).size(), 75u) << f;
+    EXPECT_EQ(Scene().m_FactionCharas.At(7).size(), 10u);
+    g_PlayStage.Reset();
+}
+
 } // namespace
 } // namespace playtest

@@ -37,4 +37,5 @@ public:
     int32_t m_bIgnoreY = 0;   // and height
     int32_t m_bActedOnce = 0; // the character has acted once
     int32_t m_nSignCount = 0; // frames drawn in the held-item sign's cycle
+    int32_t m_bAppearMet = 0; // the appearance conditions have held once
 };

@@ -134,6 +134,49 @@ public:
 
     // ---- The play frame ----
 
+    // State 2: one frame of play. The input (or the replay's), the play time and the time limit,
+    // then N sub-steps in their fixed order, then the drawing; a clear, a death or the pause ends
+    // it early.
+    void PlayFrame();
+    // 1 when Space is down at this moment (the key itself, not a queued press): the pause sound,
+    // and the state to come back to kept. The caller opens the menu.
+    int CheckPauseKey();
+    // Play time in hundredths of a second, counted at 60 frames a second whatever the stage's rate.
+    void StepPlayTime();
+    // Counts the frame towards the next second of the time limit: 1 when the time ran out now.
+    int StepTimeLimit(int nStep);
+    // At the start of each sub-step: what has appeared, what is on screen and what acts.
+    void UpdateActivity();
+    // Whether the character's or item's appearance conditions hold (an empty list holds; a list
+    // that held once holds from then on, by the entry's setting), 1 or 0.
+    int CheckCharaAppear(class cStageChara& chara);
+    int CheckItemAppear(class cActState& item);
+    // The action of the block player 1 stands on, and its count-down; 0.
+    int ApplyBlockEffect(cPlayerChara& player);
+    // The item held by the block player 1 stands on, with its wait: 0, or the item's 1 or 2.
+    int RunFloorBlockItem(cPlayerChara& player);
+    // How a step of the frame ends it: not at all, by the stage clear, by player 1's death, or at
+    // once (what ended it has been handled already).
+    enum
+    {
+        kFrameGoesOn = 0,
+        kFrameClear = 1,
+        kFrameDeath = 2,
+        kFrameEnds = 3,
+    };
+    // One sub-step, and the sub-step's stages; each gives how the frame goes on.
+    int RunSubStep(cPlayerChara& player);
+    void CountLifetimes();
+    void PrepareMotion(cPlayerChara& player);
+    int StepBlockCharas();
+    int StepPlayer(cPlayerChara& player);
+    int StepOtherCharas();
+    void StepShots();
+    void CullOutsideAreas();
+    // The death of player 1 that ends a frame: its sound and its death, which may end the stage.
+    void PlayerDeathInFrame(cPlayerChara& player);
+    void ClearInFrame();
+
     // ---- The stage set-up and the spawners ----
 
     // The runtime of one stage run built from the stage record: bRestore first puts the stage's

@@ -8,6 +8,7 @@ cStageChara::cStageChara(const cStageChara& src) : cStageChara()
     m_nActWord = src.m_nActWord;
     m_bActs = src.m_bActs;
     m_HeldItem = src.m_HeldItem;
+    m_bAppearMet = src.m_bAppearMet;
 }
 
 cStageChara& cStageChara::operator=(const cStageChara& src)
@@ -18,6 +19,7 @@ cStageChara& cStageChara::operator=(const cStageChara& src)
         m_nActWord = src.m_nActWord;
         m_bActs = src.m_bActs;
         m_HeldItem = src.m_HeldItem;
+        m_bAppearMet = src.m_bAppearMet;
     }
     return *this;
 }

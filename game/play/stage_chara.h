@@ -43,4 +43,6 @@ public:
 
     // The item it carries; its presence flag tells whether it carries one.
     cActState m_HeldItem;
+    // The appearance conditions have held once.
+    uint8_t m_bAppearMet = 0;
 };

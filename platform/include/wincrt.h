@@ -56,3 +56,5 @@ inline size_t _fwrite_nolock(const void* buffer, size_t size, size_t count, FILE
 #define WIN_RAND_MAX 0x7fff
 int win_rand();
 void win_srand(unsigned int seed);
+// The calling thread's state: a replay check compares it frame by frame without drawing.
+unsigned int win_randstate();

@@ -19,3 +19,8 @@ void win_srand(unsigned int seed)
 {
     t_uHoldRand = seed;
 }
+
+unsigned int win_randstate()
+{
+    return t_uHoldRand;
+}

@@ -10,6 +10,9 @@ inline constexpr const char* g_lpszTemplateStage = "Default";
 inline constexpr const char* g_lpszStoryStage[] = {"Stage1-1", "Stage1-2", "Stage2-1"};
 inline constexpr const char* g_lpszChallengeStage[] = {"c01-1", "c02-1"};
 inline constexpr int kChallengeStages = sizeof(g_lpszChallengeStage) / sizeof(g_lpszChallengeStage[0]);
+// A free stage of its own, in no world and no challenge: a hero who fires and an enemy who fires a
+// scattered spread, so that play draws random numbers (the replay check plays it).
+inline constexpr const char* g_lpszShootingStage = "Shooting";
 
 // The front-end sounds, in the order of the system data's sound list.
 inline constexpr const char* g_lpszSystemSound[SYS_SOUNDS] = {

@@ -348,6 +348,83 @@ void BuildCommonPalette(cCommonPalette& palette)
     palette.m_vItem.push_back(Coin());
 }
 
+// A shot command of one volley: nShots fanned nFan degrees apart, each scattered at random by up to
+// nScatter degrees.
+cEdCmd Volley(int nShots, int nFan, int nScatter, int nSpeed, int nRange, short sSound)
+{
+    cEdCmd fire;
+    fire.m_cFamily = 0;
+    fire.m_cType = CMD_SHOT;
+    fire.m_vnParam.assign(static_cast<size_t>(fire.GetParamCount()), 0);
+    fire.m_sTime = 1;
+    fire.m_sSound = sSound;
+    fire.NewShot();
+    cEdShot& shot = *fire.Shot();
+    shot.m_cCount = 1;
+    shot.m_cFormation = 0;
+    shot.m_cClones = static_cast<signed char>(nShots - 1);
+    shot.m_sAngle = static_cast<short>(-nFan * (nShots - 1) / 2);
+    shot.m_sAngleClone = static_cast<short>(nFan);
+    shot.m_sSpread = static_cast<short>(nScatter);
+    shot.m_sGraphic = 1;
+    shot.m_sSpeed = static_cast<short>(nSpeed);
+    shot.m_bUseRange = 1;
+    shot.m_sRange = static_cast<short>(nRange); // half blocks
+    shot.m_nPower = 1;
+    return fire;
+}
+
+// The hero of the shooting stage: X fires two scattered shots.
+cEdChara ShootingHero()
+{
+    cEdChara hero = Hero();
+    hero.m_vFlow.push_back(KeyFlow(KEYCOND_X, Volley(2, 6, 3, 60, 16, StageSound(1))));
+    return hero;
+}
+
+// Walks for nine tenths of a second, then fires a spread of three shots, each scattered.
+cEdChara ShootingEnemy()
+{
+    cEdChara enemy = Enemy();
+    enemy.m_strName = "撃つ敵";
+    enemy.m_nHp = 2;
+    cEdFlow& flow = enemy.m_vFlow.At(0);
+    flow.m_vCmd.At(0).m_sTime = 9;
+    flow.m_vCmd.push_back(Volley(3, 15, 5, 20, 12, StageSound(1)));
+    return enemy;
+}
+
+// The shooting stage: flat ground, the hero at the left, the enemy in the middle, the goal at the
+// right end.
+void BuildShootingStage(cStage& stage)
+{
+    stage.Reset();
+    stage.SetSize(32, 15, 0, 0);
+    stage.m_strName = "射撃練習";
+    stage.m_nBgm = BGM_STAGE1;
+    stage.m_nBgmLoop = 1;
+
+    const cEdBlock ground = GroundBlock(1, "地面");
+    stage.m_vBlockPalette.push_back(ground);
+    stage.m_vCharaPalette.push_back(ShootingHero());
+    stage.m_vCharaPalette.push_back(ShootingEnemy());
+    stage.m_vItemPalette.push_back(Goal());
+    for (int x = 0; x < stage.m_nWidth; ++x)
+        for (int y = 13; y < 15; ++y)
+            stage.m_vBlock[stage.CellIndex(x, y)] = ground;
+    stage.PlaceCharaAt(2, 12, ShootingHero());
+    stage.PlaceCharaAt(14, 12, ShootingEnemy());
+    stage.m_vItem[stage.CellIndex(stage.m_nWidth - 3, 12)] = Goal();
+
+    cScrollLayer& back = stage.m_vScrollLayer.At(0);
+    back.m_nShowAtStart = 1;
+    back.m_nColorOnly = 0;
+    back.m_nColor = 16;
+    back.m_dSpeedX = 0.5;
+    back.m_dSpeedY = 0.5;
+    back.m_strPicture = g_lpszBackLayer[0];
+}
+
 struct cStagePlan
 {
     const char* m_lpszFile;
@@ -458,6 +535,13 @@ std::string WriteRecords()
         cEntryContextScope scope(ProjectEntryContext().WithStage(spStage.get()));
         BuildStage(*spStage, plan);
         const std::string strPath = StagePath(plan.m_lpszFile);
+        if (!spStage->Save(strPath.c_str()))
+            return strPath;
+    }
+    {
+        cEntryContextScope scope(ProjectEntryContext().WithStage(spStage.get()));
+        BuildShootingStage(*spStage);
+        const std::string strPath = StagePath(g_lpszShootingStage);
         if (!spStage->Save(strPath.c_str()))
             return strPath;
     }

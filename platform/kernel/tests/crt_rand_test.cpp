@@ -66,4 +66,17 @@ TEST(CrtRandState, ValuesStayInRangeAndEachThreadStartsAtSeedOne)
     EXPECT_EQ(win_rand(), 41) << "this thread's sequence was not disturbed";
 }
 
+TEST(CrtRandState, TheStateReadsWithoutDrawingAndSeedsTheSameSequence)
+{
+    win_srand(777);
+    EXPECT_EQ(win_randstate(), 777u);
+    win_rand();
+    const unsigned int uState = win_randstate();
+    EXPECT_EQ(uState, 777u * 214013u + 2531011u);
+    EXPECT_EQ(win_randstate(), uState) << "reading draws nothing";
+    const std::vector<int> next = Draw(5);
+    win_srand(uState);
+    EXPECT_EQ(Draw(5), next);
+}
+
 } // namespace

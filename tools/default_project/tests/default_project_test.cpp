@@ -171,8 +171,9 @@ TEST_F(DefaultProject, EveryFileOfTheProjectExistsAndTheDefaultDataCopyHoldsTheR
     for (const std::string& strFile : vFiles)
         EXPECT_TRUE(FileExists(strFile)) << strFile;
 
-    for (const char* lpStage : {g_lpszTemplateStage, g_lpszStoryStage[0], g_lpszStoryStage[1],
-                                g_lpszStoryStage[2], g_lpszChallengeStage[0], g_lpszChallengeStage[1]})
+    for (const char* lpStage :
+         {g_lpszTemplateStage, g_lpszStoryStage[0], g_lpszStoryStage[1], g_lpszStoryStage[2],
+          g_lpszChallengeStage[0], g_lpszChallengeStage[1], g_lpszShootingStage})
         EXPECT_EQ(FindStage(StageStem(lpStage)), StageStem(lpStage) + "_779") << lpStage;
 
     // The programs make these folders themselves; the copy made "data\" from "default\".
@@ -298,10 +299,12 @@ TEST_F(DefaultProject, EveryStageIsPlayableAndReadsBackWhole)
 {
     ASSERT_EQ(g_Database.Load(), 1);
     ASSERT_EQ(g_CommonPalette.Load("data\\CommonPalette.cjorp"), 1);
-    for (const char* lpStage : {g_lpszTemplateStage, g_lpszStoryStage[0], g_lpszStoryStage[1],
-                                g_lpszStoryStage[2], g_lpszChallengeStage[0], g_lpszChallengeStage[1]})
+    for (const char* lpStage :
+         {g_lpszTemplateStage, g_lpszStoryStage[0], g_lpszStoryStage[1], g_lpszStoryStage[2],
+          g_lpszChallengeStage[0], g_lpszChallengeStage[1], g_lpszShootingStage})
     {
         SCOPED_TRACE(lpStage);
+        const bool bShooting = std::strcmp(lpStage, g_lpszShootingStage) == 0;
         auto spStage = std::make_unique<cStage>();
         cEntryContextScope scope(ProjectEntryContext().WithStage(spStage.get()));
         const std::string strPath = FindStage(StageStem(lpStage));
@@ -324,7 +327,22 @@ TEST_F(DefaultProject, EveryStageIsPlayableAndReadsBackWhole)
                     keyedCommands.insert(cmd.m_cType == CMD_STRAIGHT_MOVE && cmd.Move() != nullptr
                                              ? 100 + cmd.Move()->m_cDir
                                              : cmd.m_cType);
-        EXPECT_EQ(keyedCommands, (std::set<int>{CMD_JUMP, 102, 103}));
+        // The shooting stage's hero fires with a key as well.
+        const std::set<int> keyed =
+            bShooting ? std::set<int>{CMD_JUMP, CMD_SHOT, 102, 103} : std::set<int>{CMD_JUMP, 102, 103};
+        EXPECT_EQ(keyedCommands, keyed);
+        if (bShooting)
+        {
+            // Its enemy's spread scatters at random, so that play draws random numbers.
+            int nScattered = 0;
+            for (const cEdChara& chara : stage.m_vChara)
+                if (!chara.IsEmpty() && !chara.IsHero())
+                    for (const cEdFlow& flow : chara.m_vFlow)
+                        for (const cEdCmd& cmd : flow.m_vCmd)
+                            nScattered += cmd.m_cType == CMD_SHOT && cmd.Shot() != nullptr &&
+                                          cmd.Shot()->m_sSpread > 0 && cmd.Shot()->m_cClones == 2;
+            EXPECT_EQ(nScattered, 1);
+        }
 
         int nEnemies = 0, nGoals = 0;
         for (const cEdChara& chara : stage.m_vChara)
@@ -717,7 +735,7 @@ TEST_F(DefaultProject, GameLoadsTheProjectAndEveryStage)
     for (const fs::directory_entry& entry : fs::directory_iterator("data/vexa"))
         stages.push_back("data\\vexa\\" + entry.path().filename().string());
     std::sort(stages.begin(), stages.end());
-    EXPECT_EQ(stages.size(), 6u);
+    EXPECT_EQ(stages.size(), 7u);
     for (const std::string& strStage : stages)
     {
         SCOPED_TRACE(strStage);

@@ -1,0 +1,161 @@
+#include "game/play/tests/support/scene_run.h"
+
+#include "common/main_window.h"
+#include "game/draw/font.h"
+#include "game/files/globals.h"
+#include "game/files/load_steps.h"
+#include "game/files/replay_files.h"
+#include "game/files/replay_stage.h"
+#include "game/files/stage_load.h"
+#include "game/play/game_scene.h"
+#include "game/shell/game_main.h"
+#include "game/shell/title_scene.h"
+#include "project/system_data.h"
+
+#include <testdraw.h>
+
+#include <cstring>
+
+namespace playtest
+{
+
+namespace
+{
+
+constexpr int kScenePlay = 4;
+constexpr int kStatePlay = 2;
+constexpr int kStateStageEnd = 4;
+constexpr int kTitleKindFree = 3;
+constexpr int kTitleKindReplay = 4;
+constexpr int kFreeMode = 2;
+
+// The requests of the play scene (sounds, music, name entry, replay saving) are taken and
+// answered with 0, as a main window that plays no sound answers them.
+LRESULT CALLBACK QuietWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_CLOSE)
+        return 0; // a close request is the test's business: the run ends by its frames
+    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
+
+void ResetManager(int nTitleKind)
+{
+    g_GameMain.m_nCurrentScene = kScenePlay;
+    g_GameMain.m_nRequestedScene = 0;
+    g_GameMain.m_nSceneLeft = 0;
+    g_GameMain.m_nLastTitleMenuKind = nTitleKind;
+    g_GameMain.m_nGameMode = kFreeMode;
+    g_GameMain.m_nRankingOn = 0;
+    g_GameMain.m_nFrameRate = 60;
+    g_GameMain.m_nFadeSteps = 10;
+    g_GameMain.m_nMusicNumber = 0;
+}
+
+} // namespace
+
+cInputWords ShootingStageScript(int nFrame)
+{
+    constexpr WORD kLeft = 1, kRight = 2;
+    constexpr WORD kJump = 1, kFire = 2; // buttons 0 (Z) and 1 (X)
+    cInputWords w;
+    // A second of standing, then walking right to the end; jumps now and then, and bursts of fire
+    // at the enemy ahead while walking up to it.
+    if (nFrame >= 60)
+        w.m_wDirection = kRight;
+    if (nFrame >= 150 && nFrame < 170)
+        w.m_wDirection = kLeft; // a step back while the enemy's volley passes
+    if ((nFrame >= 100 && nFrame < 112) || (nFrame >= 240 && nFrame < 256) || (nFrame >= 400 && nFrame < 414))
+        w.m_wButtons |= kJump;
+    if ((nFrame >= 120 && nFrame < 150) || (nFrame >= 190 && nFrame < 230))
+        w.m_wButtons |= kFire;
+    return w;
+}
+
+cSceneRun::cSceneRun()
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &QuietWndProc;
+    wc.lpszClassName = "MgSceneRun";
+    RegisterClassA(&wc);
+    m_hWnd = CreateWindowExA(0, "MgSceneRun", "run", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480,
+                             nullptr, nullptr, nullptr, nullptr);
+    m_hOldMain = GetMainWindow();
+    SetMainWindow(m_hWnd);
+    PlatformTest_SetDesktopRefreshRate(60);
+    PlatformTest_SetDesktopDepth(32);
+    if (DDInit(0, m_hWnd, 640, 480, 32, 0, 1, 1, 60, 0, g_Surfaces, g_GraphicTable, GRAPHIC_SLOT_COUNT) != 1)
+    {
+        m_strStartError = "DDInit";
+        return;
+    }
+    if (!DDLoadPaletteFromFile(g_PalBuf, g_GraphicTable[0].m_szFileName, 1))
+    {
+        m_strStartError = "the palette";
+        return;
+    }
+    std::memcpy(g_WorkPal, g_PalBuf, sizeof g_WorkPal);
+    SetFontFaces(g_FontDescs, GAME_FONT_COUNT, g_SystemData.m_nFont);
+    if (!CreateFonts(g_Fonts, g_FontDescs, GAME_FONT_COUNT))
+        m_strStartError = "the fonts";
+}
+
+cSceneRun::~cSceneRun()
+{
+    g_GameMain.Release();
+    ResetManager(0);
+    g_GameMain.m_nCurrentScene = 0;
+    for (cFont& font : g_Fonts)
+        font.Release();
+    DDRelease();
+    SetMainWindow(m_hOldMain);
+    DestroyWindow(m_hWnd);
+    UnregisterClassA("MgSceneRun", nullptr);
+    g_Inputs.At(0) = cInput();
+}
+
+bool cSceneRun::StartFreeStage(const char* pszStagePath)
+{
+    g_SystemData.m_nReplayKey = 1;
+    g_Replay.Reset();
+    g_PrevReplay.Reset();
+    if (!StartNewGame(pszStagePath, 1))
+        return false;
+    ResetManager(kTitleKindFree);
+    return true;
+}
+
+bool cSceneRun::StartReplay(const char* pszReplayPath)
+{
+    cGameReplayStage stage;
+    if (!LoadReplayFile(g_Replay, pszReplayPath, stage, g_Progress))
+        return false;
+    g_StagePath = pszReplayPath;
+    ResetManager(kTitleKindReplay);
+    return true;
+}
+
+bool cSceneRun::Run(const InputScript& script, int nMaxFrames)
+{
+    m_Frames.clear();
+    g_GameMain.SetScene(kScenePlay);
+    cScene* pScene = g_GameMain.Scene(kScenePlay);
+    if (pScene == nullptr)
+        return false;
+    const cGameScene& scene = static_cast<const cGameScene&>(*pScene);
+    for (m_nFramesRun = 0; m_nFramesRun < nMaxFrames; ++m_nFramesRun)
+    {
+        const cInputWords w = script(m_nFramesRun);
+        cInput& input = g_Inputs.At(0);
+        input.m_wDirection = w.m_wDirection;
+        input.m_wButtons = w.m_wButtons;
+        const bool bPlays = scene.m_nState == kStatePlay;
+        pScene->Update();
+        if (bPlays)
+            m_Frames.push_back(TakeFrameDigest(scene));
+        if (scene.m_nState == kStateStageEnd)
+            return true;
+    }
+    return false;
+}
+
+} // namespace playtest

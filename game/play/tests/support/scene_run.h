@@ -1,0 +1,60 @@
+// The play scene run as the game runs it, headless on the null host, in the current project folder:
+// a main window that takes the scene's requests, the drawing layer in a 32-bit window with the
+// game's fonts, and the scene made by the scene manager as scene 4 and stepped by its Update, with
+// player 1's input set before each frame. Every frame that plays (the scene in its play state) leaves
+// one digest, up to the frame that reaches the stage-end state.
+#pragma once
+
+#include "game/play/tests/support/frame_digest.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace playtest
+{
+
+struct cInputWords
+{
+    WORD m_wDirection = 0;
+    WORD m_wButtons = 0;
+};
+
+// Player 1's input of each frame of the run, counted from 0 at the scene's first frame.
+using InputScript = std::function<cInputWords(int nFrame)>;
+
+// Walks right from the start of the shooting stage of the default project, jumps, fires at the
+// enemy ahead and goes on to the goal.
+cInputWords ShootingStageScript(int nFrame);
+
+class cSceneRun
+{
+public:
+    cSceneRun();
+    ~cSceneRun();
+    cSceneRun(const cSceneRun&) = delete;
+    cSceneRun& operator=(const cSceneRun&) = delete;
+
+    // "" when the drawing layer and the fonts started, else what failed.
+    const std::string& StartError() const { return m_strStartError; }
+
+    // A free stage (game type 3) from the stage file, with replay recording on.
+    bool StartFreeStage(const char* pszStagePath);
+    // Replay playback (game type 4) of the replay file.
+    bool StartReplay(const char* pszReplayPath);
+
+    // Frames until the stage-end state or nMaxFrames frames: true when the stage ended.
+    bool Run(const InputScript& script, int nMaxFrames);
+
+    std::vector<cFrameDigest> m_Frames; // one per frame that played
+    int m_nFramesRun = 0;
+
+private:
+    HWND m_hWnd = nullptr;
+    HWND m_hOldMain = nullptr;
+    std::string m_strStartError;
+};
+
+} // namespace playtest

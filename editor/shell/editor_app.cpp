@@ -5,9 +5,11 @@
 #include "common/logs.h"
 #include "common/main_window.h"
 #include "common/message_box.h"
+#include "common/prop_sheet.h"
 #include "common/wnd_base.h"
 #include "editor/shell/app_wnd.h"
 #include "editor/shell/editor_records.h"
+#include "editor/shell/palette_wnd.h"
 #include "editor/shell/project_load.h"
 #include "editor/shell/stage_doc.h"
 #include "editor/shell/stage_edit_wnd.h"
@@ -216,12 +218,25 @@ void AppIdle()
         if (g_AppWnd.m_nMode == 0 && g_pMainWnd)
             SetFocus(g_pMainWnd->m_hWnd);
     }
-    // 5: every registered window's frame. Steps 6 and 7 (the data windows' and the database window's
-    // pages) join with those windows.
+    // 5: every registered window's frame.
     g_WindowList.FrameAll();
-    // 8: a window's frame may have asked for a rebuild, which is posted: the window is still here.
+    // A window's frame may have asked for a rebuild, which is posted: the window is still here.
     if (!g_pMainWnd)
         return;
+    // 6: the current page of each palette's open data window. Step 7 (the database window's page)
+    // joins with that window.
+    static constexpr int kDataWndOrder[] = {cStageEditWnd::PAL_STAGE_BLOCK,  cStageEditWnd::PAL_STAGE_CHARA,
+                                            cStageEditWnd::PAL_STAGE_ITEM,   cStageEditWnd::PAL_COMMON_BLOCK,
+                                            cStageEditWnd::PAL_COMMON_CHARA, cStageEditWnd::PAL_COMMON_ITEM};
+    for (int nSlot : kDataWndOrder)
+        if (auto* pPalette = static_cast<cPaletteWnd*>(g_pMainWnd->m_pPaletteWnd[nSlot]))
+        {
+            cPropSheet* const apData[3] = {pPalette->m_pBlockDataWnd, pPalette->m_pCharaDataWnd,
+                                           pPalette->m_pItemDataWnd};
+            if (cPropSheet* pData = apData[nSlot % 3])
+                pData->PaintCurPage();
+        }
+    // 8
     static constexpr int kRepaintOrder[] = {cStageEditWnd::PAL_STAGE_BLOCK, cStageEditWnd::PAL_COMMON_BLOCK,
                                             cStageEditWnd::PAL_STAGE_CHARA, cStageEditWnd::PAL_COMMON_CHARA,
                                             cStageEditWnd::PAL_STAGE_ITEM,  cStageEditWnd::PAL_COMMON_ITEM};

@@ -1,5 +1,6 @@
 #include "editor/shell/palette_wnd.h"
 
+#include "common/prop_sheet.h"
 #include "common/safe_delete.h"
 #include "editor/shell/entry_draw.h"
 #include "editor/shell/stage_doc.h"
@@ -28,8 +29,8 @@ constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
 constexpr COLORREF kBlack = 0;
 constexpr COLORREF kWhite = 0xFFFFFF;
 
-constexpr int kPenCommands[5] = {40044, 40045, 40046, 40047, 40087};
-constexpr int kRClickCommands[2] = {40139, 40140};
+constexpr const int* kPenCommands = cPaletteWnd::kPenCommands;
+constexpr const int* kRClickCommands = cPaletteWnd::kRClickCommands;
 
 // The first placement to try when the settings hold none: beside the stage editor window.
 constexpr int kGap = 8;
@@ -151,7 +152,9 @@ cPaletteWnd::cPaletteWnd(int nTemplateId, cDlg* pParent, cWindowList* pRegistry,
         nHeight = kCellDots;
     if (nHeight > kMaxCanvasHeight)
         nHeight = kMaxCanvasHeight;
-    SetSizeLimits(kCanvasWidth, nHeight, kCanvasWidth, kCellDots, kCanvasWidth, kMaxCanvasHeight, kStyle, 0,
+    // The window has a menu bar (168): its height counts in the window's size limits, or the canvas
+    // would come out a menu bar's height short of what it is given.
+    SetSizeLimits(kCanvasWidth, nHeight, kCanvasWidth, kCellDots, kCanvasWidth, kMaxCanvasHeight, kStyle, 1,
                   1, 1, 0, kVertScroll);
 }
 
@@ -404,39 +407,6 @@ void cPaletteWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam)
         OnPaint();
 }
 
-int cPaletteWnd::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
-    switch (uMsg)
-    {
-        case WM_INITDIALOG:
-            return TRUE;
-        case WM_CLOSE:
-            // The stage editor shows and hides its palettes; the close box does nothing.
-            return TRUE;
-        case WM_VSCROLL:
-            if (m_ScrollV.m_hWnd)
-                m_nTopRow = m_ScrollV.GetPos();
-            OnPaint();
-            return TRUE;
-        case WM_SIZE:
-            RefreshLayout();
-            if (m_CtrlPicture.m_hWnd)
-                SetWindowPos(m_CtrlPicture.m_hWnd, nullptr, m_rcView.left, m_rcView.top, m_rcView.right,
-                             m_rcView.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
-            if (m_ScrollV.m_hWnd)
-            {
-                m_ScrollV.SetPage(m_rcView.bottom / kCellDots);
-                m_nTopRow = m_ScrollV.GetPos();
-            }
-            OnPaint();
-            return TRUE;
-        default:
-            break;
-    }
-    return nResult;
-}
-
 namespace
 {
 
@@ -643,54 +613,4 @@ void cPaletteWnd::SyncRightClickButtons()
     for (int i = 0; i < 2; ++i)
         SendMessageA(pTwin->m_hToolBar, TB_CHECKBUTTON, kRClickCommands[i],
                      MAKELONG(i == g_StageDoc.m_nRClickMode ? TRUE : FALSE, 0));
-}
-
-void cPaletteWnd::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    cDlg::OnCommand(wParam, lParam);
-    const int nId = LOWORD(wParam);
-    for (int i = 0; i < 5; ++i)
-        if (nId == kPenCommands[i])
-        {
-            g_StageDoc.SetPen(i);
-            SyncPenButtons();
-            return;
-        }
-    for (int i = 0; i < 2; ++i)
-        if (nId == kRClickCommands[i])
-        {
-            g_StageDoc.SetRClickMode(i);
-            SyncRightClickButtons();
-            return;
-        }
-    switch (nId)
-    {
-        case 40003:
-        case 40004:
-        case 40005:
-        case 40006:
-        case 40010:
-        case 40011:
-        case 40133:
-            if (g_pMainWnd && g_pMainWnd->m_hWnd)
-                SendMessageA(g_pMainWnd->m_hWnd, WM_COMMAND, static_cast<WPARAM>(nId), 0);
-            break;
-        case 40142:
-        case 40143:
-        {
-            const int nSel = g_StageDoc.m_nSelEntry;
-            // Entry 0 and a selection in the other palette are never taken.
-            if (g_StageDoc.m_nSelPalette != m_bStage || nSel < 1 || nSel >= GetCount())
-                break;
-            CopyToClipboard(nSel);
-            g_StageDoc.m_bClipValid = 1;
-            g_StageDoc.m_bClipCut = nId == 40142 ? 1 : 0;
-            g_StageDoc.m_nClipEntry = g_StageDoc.m_nSelEntry;
-            g_StageDoc.m_nClipPalette = g_StageDoc.m_nSelPalette;
-            OnPaint();
-            break;
-        }
-        default:
-            break;
-    }
 }

@@ -13,6 +13,7 @@
 #include <windows.h>
 
 class cEdBlock;
+class cPropSheet;
 class cEdChara;
 class cEdItem;
 class cWndPos;
@@ -36,6 +37,9 @@ public:
     static constexpr int kMaxRows = 30;
     static constexpr int kCanvasWidth = kColumns * kCellDots;
     static constexpr int kMaxCanvasHeight = kMaxRows * kCellDots;
+    // The pen buttons in pen order, then the two right-click modes.
+    static constexpr int kPenCommands[5] = {40044, 40045, 40046, 40047, 40087};
+    static constexpr int kRClickCommands[2] = {40139, 40140};
 
     // bStage 0: the common palette, 1: the stage palette; nKind 0 blocks, 1 characters, 2 items. The
     // list is the palette list of that kind.
@@ -46,6 +50,7 @@ public:
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
     void OnPaint() override;
     void OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
+    void OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
 
     // After every change of the number of entries: the height limit, the position and the scroll
     // bar's range and page.
@@ -69,6 +74,18 @@ public:
     void InsertNew(int nIndex);
     void InsertCopied(int nIndex);
     void DeleteEntry(int nIndex);
+    // The data window of the entry: the selection and the pen take it, the document's edit context
+    // names it, and the kind's opener opens its window in this window's slot.
+    void EditEntry(int nIndex);
+    // The number of entries, asked for with the value dialog (40088), and the data move dialog
+    // (40089).
+    void ChangeCount();
+    void RunDataMove();
+    // What follows every edit of the palette's entries: the inheritance of both palettes and the
+    // placed entries re-applied and validated, the layout, the stage view, and, when asked, the pen.
+    void RefreshAfterEdit(bool bUpdatePen);
+    // The right-button menu's items for the entry under the mouse.
+    void EnablePopupItems(int nIndex);
 
     // The other palette window of the same kind, for the buttons that both show.
     cPaletteWnd* Twin() const;
@@ -82,13 +99,20 @@ public:
     cVector<cEdBlock>* m_pvBlocks = nullptr;
     cVector<cEdChara>* m_pvCharas = nullptr;
     cVector<cEdItem>* m_pvItems = nullptr;
-    cDlg* m_pBlockDataWnd = nullptr;
-    cDlg* m_pCharaDataWnd = nullptr;
-    cDlg* m_pItemDataWnd = nullptr;
+    cPropSheet* m_pBlockDataWnd = nullptr;
+    cPropSheet* m_pCharaDataWnd = nullptr;
+    cPropSheet* m_pItemDataWnd = nullptr;
     cDlg* m_pDataMoveDlg = nullptr;
     cWndPos* m_pPlacement;
 
 private:
+    // The commands that work on the selected entry, and those that add at the end.
+    bool OnEntryCommand(int nId);
+    void StorePlacement();
+    void OnSize();
+    void OnMouseWheel(WPARAM wParam);
+    bool OnKeyDown(WPARAM wKey);
+
     static cPaletteWnd* s_pRegistered[2][3];
 };
 

@@ -9,6 +9,7 @@
 #include "editor/shell/app_wnd.h"
 #include "editor/shell/input_dlgs.h"
 #include "editor/shell/new_stage_dlg.h"
+#include "editor/shell/palette_wnd.h"
 #include "editor/shell/stage_doc.h"
 #include "editor/shell/stage_edit_wnd.h"
 #include "project/common_palette.h"
@@ -313,10 +314,9 @@ void cStageEditWnd::AfterStageSettings()
     g_Stage.Validate();
     if (m_hWnd)
         SendMessageA(m_hWnd, WM_SIZE, SIZE_RESTORED, 0);
-    // The palette windows recompute their layout as they are rebuilt by their own window class.
     for (cDlg* pPalette : m_pPaletteWnd)
-        if (pPalette && pPalette->m_hWnd)
-            SendMessageA(pPalette->m_hWnd, WM_SIZE, SIZE_RESTORED, 0);
+        if (pPalette)
+            static_cast<cPaletteWnd*>(pPalette)->Relayout();
     RedrawPalettes();
     g_StageDoc.InitUndo(g_Stage.m_nUndoSteps, g_Stage.m_nPitch, g_Stage.m_nHeight);
     UpdateUndoButtons();

@@ -3,7 +3,9 @@
 #include "common/logs.h"
 #include "common/message_box.h"
 #include "editor/shell/entry_draw.h"
+#include "editor/shell/entry_openers.h"
 #include "editor/shell/map_pens.h"
+#include "editor/shell/palette_wnd.h"
 #include "editor/shell/stage_doc.h"
 #include "editor/shell/stage_edit_wnd.h"
 #include "project/list_index.h"
@@ -41,13 +43,6 @@ public:
     cWaitCursor() { SetCursor(LoadCursorA(nullptr, IDC_WAIT)); }
     ~cWaitCursor() { SetCursor(LoadCursorA(nullptr, IDC_ARROW)); }
 };
-
-// The data windows of the entries are not part of this program yet: asking for one is recorded,
-// and no window is disabled for a window that will not come.
-void OpenEntryWindow(const char* pszKind, int nX, int nY)
-{
-    WriteReport("%s data window for the placed entry at (%d,%d) is not available\n", pszKind, nX, nY);
-}
 
 template <class L> bool Occupied(const L& layer, int nCell)
 {
@@ -279,19 +274,23 @@ void cStageEditWnd::EditEntryAtCursor()
     doc.m_pEditBlock = nullptr;
     doc.m_pEditChara = nullptr;
     doc.m_pEditItem = nullptr;
+    // A placed entry's window is held by the stage palette window of its kind.
+    static constexpr int kStageSlots[3] = {PAL_STAGE_BLOCK, PAL_STAGE_CHARA, PAL_STAGE_ITEM};
+    auto* pOwner = static_cast<cPaletteWnd*>(m_pPaletteWnd[kStageSlots[nKind]]);
+    cPropSheet* pNoSlot = nullptr;
     switch (nKind)
     {
         case 0:
             doc.m_pEditBlock = &g_Stage.m_vBlock[static_cast<size_t>(nCell)];
-            OpenEntryWindow("block", nX, nY);
+            OpenBlockDataWnd(pOwner, pOwner ? pOwner->m_pBlockDataWnd : pNoSlot);
             break;
         case 1:
             doc.m_pEditChara = &g_Stage.m_vChara[static_cast<size_t>(nCell)];
-            OpenEntryWindow("character", nX, nY);
+            OpenCharaDataWnd(pOwner, pOwner ? pOwner->m_pCharaDataWnd : pNoSlot);
             break;
         default:
             doc.m_pEditItem = &g_Stage.m_vItem[static_cast<size_t>(nCell)];
-            OpenEntryWindow("item", nX, nY);
+            OpenItemDataWnd(pOwner, pOwner ? pOwner->m_pItemDataWnd : pNoSlot);
             break;
     }
 }

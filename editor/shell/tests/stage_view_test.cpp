@@ -126,6 +126,27 @@ TEST_F(cStageViewTest, RectangleAndLinePushOnReleaseWithTheirLayers)
     EXPECT_EQ(0, g_StageDoc.m_bDragging);
 }
 
+// Shift is read as it stood when the button message arrived, not when the handler runs: the key is
+// let go before the messages are handled.
+TEST_F(cStageViewTest, ShiftCountsAsItStoodAtTheRelease)
+{
+    OpenStage();
+    Brush(1, 1);
+    g_StageDoc.SetPen(2);
+    MoveToCell(1, 1);
+    Button(VK_LBUTTON, true);
+    POINT pt = Screen(2 * 32 + 5, 2 * 32 + 5);
+    PlatformTest_MouseMove(pt.x, pt.y);
+    PlatformTest_Key(VK_SHIFT, TRUE, "");
+    PlatformTest_MouseButton(VK_LBUTTON, FALSE);
+    PlatformTest_Key(VK_SHIFT, FALSE, "");
+    PumpMessages();
+    ASSERT_EQ(1, g_StageDoc.m_nUndoCount);
+    EXPECT_EQ(LAYER_ALL, g_StageDoc.m_vUndoFlags[0]);
+    EXPECT_EQ(101, BlockAt(2, 2));
+    EXPECT_EQ(0, GetKeyState(VK_SHIFT) & 0x8000);
+}
+
 TEST_F(cStageViewTest, RightButtonPicksAndQEmptiesThePick)
 {
     OpenStage();

@@ -1,0 +1,47 @@
+#include "editor/shell/entry_openers.h"
+
+#include "common/logs.h"
+#include "editor/shell/stage_doc.h"
+
+#include <string>
+
+namespace
+{
+
+std::string EditedEntry()
+{
+    const cStageDoc& doc = g_StageDoc;
+    switch (doc.m_nEditContext)
+    {
+        case EDIT_PLACED:
+            return "the placed entry";
+        case EDIT_STAGE_PALETTE:
+            return "entry " + std::to_string(doc.m_nSelEntry) + " of the stage palette";
+        case EDIT_COMMON_PALETTE:
+            return "entry " + std::to_string(doc.m_nSelEntry) + " of the common palette";
+        default:
+            return "the default entry";
+    }
+}
+
+void Unavailable(const char* pszKind)
+{
+    WriteReport("%s data window for %s is not available\n", pszKind, EditedEntry().c_str());
+}
+
+} // namespace
+
+void OpenBlockDataWnd(cDlg*, cPropSheet*&)
+{
+    Unavailable("block");
+}
+
+void OpenCharaDataWnd(cDlg*, cPropSheet*&)
+{
+    Unavailable("character");
+}
+
+void OpenItemDataWnd(cDlg*, cPropSheet*&)
+{
+    Unavailable("item");
+}

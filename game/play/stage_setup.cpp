@@ -400,6 +400,8 @@ void cGameScene::SetStage(int bRestore, int bNewStart)
     // 26: the flows of the stage's start. Without the old behaviour only characters whose
     // appearance holds take part.
     const bool bAll = g_SystemData.m_nCompat696 != 0;
+    if (!bAll)
+        UpdateActivity();
     player.TriggerFlows(FLOWTRIGGER_BEFORE_STAGE);
     for (auto it = g_StageCharas.begin(); it != g_StageCharas.end();)
     {
@@ -426,6 +428,7 @@ void cGameScene::SetStage(int bRestore, int bNewStart)
     }
 
     // 27.
+    UpdateActivity();
     m_bShowStatus = stage.m_nStatusWindow;
     DDSetVirtualBack(0);
     WriteErrorLog("Out SetStage");

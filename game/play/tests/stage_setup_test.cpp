@@ -457,15 +457,24 @@ TEST_F(StageSetupTest, WithoutTheOldSwitchCharasNotPresentRunNoStartFlows)
 {
     RecordStartFlows();
     GiveStartFlow(PlacePlayer(0, 3), "player");
-    GiveStartFlow(PlaceEnemy(3, 3), "absent");
+    cEdChara& absent = PlaceEnemy(3, 3);
+    GiveStartFlow(absent, "absent");
+    // Stage variable 1 is 0 at the start: this chara does not appear yet.
+    cCond cond;
+    cond.m_cKind = COND_STAGE_VAR;
+    cond.m_cCompare = 0;
+    cond.m_sLeftVar = 1;
+    cond.m_nValue = 1;
+    absent.m_vCond.push_back(cond);
+    GiveStartFlow(PlaceEnemy(4, 3), "present");
     // Player 1 always takes part; a chara only once it is present in the stage.
     g_SystemData.m_nCompat696 = 0;
     Scene().SetStage(0, 1);
-    EXPECT_EQ(g_FlowLog, std::vector<std::string>({"0:player"}));
+    EXPECT_EQ(g_FlowLog, std::vector<std::string>({"0:player", "2:present"}));
     g_FlowLog.clear();
     g_SystemData.m_nCompat696 = 1;
     Scene().SetStage(0, 1);
-    EXPECT_EQ(g_FlowLog, std::vector<std::string>({"0:player", "1:absent"}));
+    EXPECT_EQ(g_FlowLog, std::vector<std::string>({"0:player", "1:absent", "2:present"}));
 }
 
 TEST_F(StageSetupTest, TheForcedStartPlacesPlayerOneAndTheViewFollows)

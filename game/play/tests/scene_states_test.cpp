@@ -567,6 +567,36 @@ TEST_F(cSceneEndTest, SpaceOpensThePauseMenuFromTheStageEndAndTheGameOver)
     }
 }
 
+TEST_F(cSceneMissTest, InitAfterThePlaySceneKeepsTheSessionAndNamesTheLayerPictures)
+{
+    cLogCapture capture;
+    cScrollLayer picture;
+    picture.SetDefault();
+    picture.m_nColorOnly = 0;
+    picture.m_strPicture = "bmp\\layer_of_this_stage.bmp";
+    cScrollLayer colour = picture;
+    colour.m_nColorOnly = 1;
+    g_LoadedStage.m_vScrollLayer.assign({picture, colour});
+    g_PlayStage.CopySettingsFrom(g_LoadedStage, 1);
+    SetGraphicFileName(g_GraphicTable[57], "bmp\\left_from_before.bmp");
+    g_GameMain.m_nSceneLeft = SCENE_PLAY;
+    g_Progress.m_nLives = 3;
+    g_Progress.m_nScore = 40;
+    Scene().m_nSubState = 1;
+    Scene().Init();
+    EXPECT_STREQ(g_GraphicTable[55].m_szFileName, "bmp\\layer_of_this_stage.bmp");
+    EXPECT_STREQ(g_GraphicTable[56].m_szFileName, "");
+    EXPECT_STREQ(g_GraphicTable[57].m_szFileName, "");
+    // The next stage of a session: no life taken, the world score kept, the stage built.
+    EXPECT_EQ(g_Progress.m_nLives, 3);
+    EXPECT_EQ(g_Progress.m_nScore, 40);
+    EXPECT_EQ(Scene().m_nSubState, 0);
+    EXPECT_EQ(Scene().m_RankPos.Count(), kRankTableCount);
+    ASSERT_EQ(g_PlayerCharas.Count(), 1);
+    EXPECT_EQ(g_PlayerCharas.At(0).m_bDead, 0);
+    FillGraphicTable(g_GraphicTable);
+}
+
 // A scene with a state that fails the way a checked access fails.
 class cFailingScene : public cGameScene
 {

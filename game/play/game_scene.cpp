@@ -18,7 +18,9 @@ cGameScene::cGameScene()
     m_aStateProc[0] = &cGameScene::FadeIn;
     m_aStateProc[1] = &cGameScene::ReadyState;
     m_aStateProc[2] = &cGameScene::PlayFrame;
+    m_aStateProc[3] = &cGameScene::MenuState;
     m_aStateProc[4] = &cGameScene::EndState;
+    m_aStateProc[5] = &cGameScene::RetryMenuState;
     m_aStateProc[6] = &cGameScene::GameOverState;
     m_aStateProc[7] = &cGameScene::End;
     // The window's music handler writes the number playing from here on.

@@ -145,6 +145,10 @@ void cGameScene::Update()
             {
                 WriteErrorLogAndClose(GetMainWindow(), "%s", e.what());
             }
+            catch (...)
+            {
+                WriteErrorLogAndClose(GetMainWindow(), "cGameScene::Init failed");
+            }
             m_nState = kStateFadeIn;
         }
         if (m_nState >= 0 && m_nState < kSceneStateCount)

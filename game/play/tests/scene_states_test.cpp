@@ -3,6 +3,8 @@
 // guard against a state that throws.
 #include "game/files/globals.h"
 #include "game/play/player_chara.h"
+#include "game/shell/front_scene.h"
+#include "game/shell/game_services.h"
 #include "game/shell/game_window.h"
 #include "game/shell/startup.h"
 #include "project/stage.h"
@@ -44,6 +46,15 @@ protected:
 
     void TearDown() override
     {
+        // No button left down or waiting for its release: later tests read this input too.
+        cInput& input = g_Inputs.At(0);
+        input.m_wButtons = 0;
+        input.m_wDirection = 0;
+        input.UpdateTrigger(0);
+        input.m_bTriggerPending = 0;
+        g_Option.m_nRankMode = 0;
+        g_GameMain.m_nGameMode = 0;
+        g_GameMain.m_nRankingOn = 0;
         g_bTestPlay = 0;
         g_bStartedByEditor = 0;
         g_GameMain.m_nLastTitleMenuKind = 0;
@@ -259,6 +270,24 @@ TEST_F(cSceneStatesTest, ASessionStartsFromTheProgressRecordsStart)
         EXPECT_EQ(Scene().m_bHoldButtons + Scene().m_bRanked + Scene().m_nTimeLeft, 0) << c.pszName;
         EXPECT_TRUE(Scene().m_MsgWins.empty()) << c.pszName;
     }
+}
+
+TEST_F(cSceneStatesTest, TheGameRegistersThePlaySceneAsSceneFour)
+{
+    InstallFrontEnd();
+    g_GameMain.SetScene(SCENE_PLAY);
+    cPlayScene* pScene = g_GameMain.PlayScene();
+    ASSERT_NE(pScene, nullptr);
+    cGameScene* pGameScene = dynamic_cast<cGameScene*>(pScene);
+    ASSERT_NE(pGameScene, nullptr);
+    EXPECT_EQ(g_pGameScene.load(), pScene);
+    EXPECT_EQ(pGameScene->m_nState, -1);
+    g_GameMain.Release();
+    EXPECT_EQ(g_pGameScene.load(), nullptr);
+    for (int n = 0; n < SCENE_COUNT; ++n)
+        RegisterSceneMaker(n, nullptr);
+    g_GameServices.pfnStartNewGame = nullptr;
+    g_pGameScene = m_pScene;
 }
 
 // A stage run made by the stage set-up from a placed player, whose death display has just ended.
@@ -536,6 +565,36 @@ TEST_F(cSceneEndTest, SpaceOpensThePauseMenuFromTheStageEndAndTheGameOver)
         EXPECT_EQ(Scene().m_nSubState, 0) << nState;
         EXPECT_EQ(Scene().m_nSavedState, nState) << nState;
     }
+}
+
+TEST_F(cSceneMissTest, InitAfterThePlaySceneKeepsTheSessionAndNamesTheLayerPictures)
+{
+    cLogCapture capture;
+    cScrollLayer picture;
+    picture.SetDefault();
+    picture.m_nColorOnly = 0;
+    picture.m_strPicture = "bmp\\layer_of_this_stage.bmp";
+    cScrollLayer colour = picture;
+    colour.m_nColorOnly = 1;
+    g_LoadedStage.m_vScrollLayer.assign({picture, colour});
+    g_PlayStage.CopySettingsFrom(g_LoadedStage, 1);
+    SetGraphicFileName(g_GraphicTable[57], "bmp\\left_from_before.bmp");
+    g_GameMain.m_nSceneLeft = SCENE_PLAY;
+    g_Progress.m_nLives = 3;
+    g_Progress.m_nScore = 40;
+    Scene().m_nSubState = 1;
+    Scene().Init();
+    EXPECT_STREQ(g_GraphicTable[55].m_szFileName, "bmp\\layer_of_this_stage.bmp");
+    EXPECT_STREQ(g_GraphicTable[56].m_szFileName, "");
+    EXPECT_STREQ(g_GraphicTable[57].m_szFileName, "");
+    // The next stage of a session: no life taken, the world score kept, the stage built.
+    EXPECT_EQ(g_Progress.m_nLives, 3);
+    EXPECT_EQ(g_Progress.m_nScore, 40);
+    EXPECT_EQ(Scene().m_nSubState, 0);
+    EXPECT_EQ(Scene().m_RankPos.Count(), kRankTableCount);
+    ASSERT_EQ(g_PlayerCharas.Count(), 1);
+    EXPECT_EQ(g_PlayerCharas.At(0).m_bDead, 0);
+    FillGraphicTable(g_GraphicTable);
 }
 
 // A scene with a state that fails the way a checked access fails.

@@ -242,8 +242,14 @@ TEST_F(cNestedLoopTest, TheResultThreadEndsWithTheWindow)
     StartResultThread();
     PumpFor(30);
     EXPECT_FALSE(GameThreadDone());
-    // The window's close asks the thread to end.
-    PostThreadMessageA(g_ResultThread.GetThreadId(), WM_QUIT, 0, 0);
+    // The window's close asks the thread to end, again and again as the thread's own quit does (the
+    // first request fails while the thread has no queue yet).
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            PostThreadMessageA(g_ResultThread.GetThreadId(), WM_QUIT, 0, 0);
+            return GameThreadDone();
+        }));
     ASSERT_TRUE(JoinGameThread());
     Scene().m_bQuit = 1;
     StartResultThread();

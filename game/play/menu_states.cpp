@@ -122,6 +122,7 @@ void cGameScene::MenuState()
         m_nSubState = m_nSavedSubState;
         return;
     }
+    Draw(0, 1, 0, 1);
     cCmd::DrawMenu(&g_BackBufferSD, g_PauseMenuPos.m_nX, g_PauseMenuPos.m_nY, m_PauseMenu);
     DrawMenuCursor();
 }
@@ -163,6 +164,7 @@ void cGameScene::RetryMenuState()
         }
         return;
     }
+    Draw(0, 1, 0, 1);
     DrawTextList(&g_BackBufferSD, g_RetryMenuPos.m_nX, g_RetryMenuPos.m_nY, kFirstRetryText, kRetryEntries,
                  1);
     DrawMenuCursor();

@@ -140,6 +140,7 @@ unsigned cGameScene::PauseThreadProc(void* lpScene)
                 }
                 else if (--wait.m_nFrames < 0)
                     break;
+                scene.Draw(0, 1, 0, 1);
                 g_GameMain.Present();
             }
             return 1;
@@ -189,6 +190,7 @@ unsigned cGameScene::ResultThreadProc(void* lpScene)
                     PlaySystemSound(kSoundPageSwitch);
                     g_Progress.StepRankKind(nMode, 1);
                 }
+                scene.Draw(0, 1, 0, 1);
                 const int nKind = g_Progress.m_nResultIndex;
                 const int nMarked =
                     nKind >= 0 && nKind < scene.m_RankPos.Count() ? scene.m_RankPos[nKind] : -1;

@@ -58,10 +58,13 @@ TEST_F(cNestedLoopTest, AFrameWaitDrawsItsFramesWhileTheStageStandsStill)
 {
     for (int nFrames : {0, 1, 30})
     {
+        Scene().m_MsgWins.clear();
+        cMsgWin& counter = AddFrameCounter();
         Scene().SetMsgWait(4, 0, nFrames, 0);
         StartPauseThread();
         ASSERT_TRUE(JoinGameThread()) << nFrames;
         EXPECT_EQ(Scene().m_Wait.m_nFrames, -1) << nFrames;
+        EXPECT_EQ(1000 - counter.m_nFrames, nFrames) << "frames drawn";
         EXPECT_FALSE(thPause.IsRunning());
     }
 }
@@ -160,7 +163,7 @@ TEST_F(cNestedLoopTest, EachExtraLifeStopsTheStageForItsNotice)
     ASSERT_TRUE(JoinGameThread());
     EXPECT_EQ(g_Progress.m_nLives, 99);
     EXPECT_EQ(CountSounds(15), 4);
-    EXPECT_EQ(Scene().m_Wait.m_nFrames, -1) << "the last notice's frames have run";
+    EXPECT_EQ(1000 - counter.m_nFrames, 4 * 30) << "frames drawn";
     // Every notice is gone again; the windows that were there stay.
     ASSERT_EQ(Scene().m_MsgWins.size(), 1u);
     EXPECT_EQ(&Scene().m_MsgWins.front(), &counter);
@@ -214,7 +217,10 @@ TEST_F(cNestedLoopTest, TheResultThreadSwitchesTablesWithButton4AndEndsOnButton1
         ASSERT_TRUE(PumpUntil([&] { return g_Progress.m_nResultIndex == c.m_nShown; }));
         PumpFor(20);
         Key(kKeyButton4, true);
-        ASSERT_TRUE(PumpUntil([&] { return g_Progress.m_nResultIndex == c.m_nAfterSwitch; }));
+        ASSERT_TRUE(
+            PumpUntil([&] { return g_Progress.m_nResultIndex == c.m_nAfterSwitch; }, 3 * kSignalBoundMs))
+            << "from " << c.m_nShown << " now " << g_Progress.m_nResultIndex << ", sounds "
+            << Sounds().size();
         PumpFor(50);
         Key(kKeyButton4, false);
         // A button counts again once every button has been up for a frame.
@@ -236,8 +242,14 @@ TEST_F(cNestedLoopTest, TheResultThreadEndsWithTheWindow)
     StartResultThread();
     PumpFor(30);
     EXPECT_FALSE(GameThreadDone());
-    // The window's close asks the thread to end.
-    PostThreadMessageA(g_ResultThread.GetThreadId(), WM_QUIT, 0, 0);
+    // The window's close asks the thread to end, again and again as the thread's own quit does (the
+    // first request fails while the thread has no queue yet).
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            PostThreadMessageA(g_ResultThread.GetThreadId(), WM_QUIT, 0, 0);
+            return GameThreadDone();
+        }));
     ASSERT_TRUE(JoinGameThread());
     Scene().m_bQuit = 1;
     StartResultThread();

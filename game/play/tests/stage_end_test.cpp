@@ -454,6 +454,7 @@ TEST_F(cStageEndTest, TheRankingEntryTakesTheNameAnsweredOnTheWindowsThread)
     EXPECT_EQ(g_Progress.m_strRankName, "ZED");
     EXPECT_EQ(g_RankSet.m_vTable[0].m_vEntry[0].m_strName, "ZED");
     EXPECT_EQ(CountSounds(16), 1);
+    EXPECT_EQ(CountSounds(1), 1) << "the result tables were shown and closed";
     // Once per clear.
     Scene().RegisterRanking();
     EXPECT_EQ(CountSounds(16), 1);

@@ -70,17 +70,14 @@ void CloseAndRemove(cList<cMsgWin>& wins, const cMsgWin* pWin)
 
 } // namespace
 
-cThread::Proc g_PauseLoopProc = nullptr;
+cThread::Proc g_PauseLoopProc = &cGameScene::PauseThreadProc;
 
 void RunPauseWait(int bHandOff)
 {
-    cThread::Proc lpProc = g_PauseLoopProc;
-    if (!lpProc)
-        return;
     void* lpArg = &GameScene();
     if (bHandOff)
-        RunHandOff(thPause, lpProc, lpArg);
-    else if (thPause.Start(lpProc, lpArg))
+        RunHandOff(thPause, g_PauseLoopProc, lpArg);
+    else if (thPause.Start(g_PauseLoopProc, lpArg))
         thPause.WaitEnd();
 }
 

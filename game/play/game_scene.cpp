@@ -3,6 +3,7 @@
 #include "game/play/game_scene.h"
 
 #include "game/files/globals.h"
+#include "game/shell/front_scene.h"
 
 cGameScene::cGameScene()
     : m_nState(-1), m_nSubState(0), m_aStateProc{}, m_nSavedState(0), m_nSavedSubState(0), m_nResult(0),
@@ -14,6 +15,16 @@ cGameScene::cGameScene()
       m_bCullItems(0), m_nFrame(0), m_nNextStageNo(0), m_bAutoRankable(0), m_bRanked(0), m_bShowStatus(0),
       m_bInContacts(0), m_PauseMenu(kPauseMenuEntries)
 {
+    m_aStateProc[0] = &cGameScene::FadeIn;
+    m_aStateProc[1] = &cGameScene::ReadyState;
+    m_aStateProc[2] = &cGameScene::PlayFrame;
+    m_aStateProc[3] = &cGameScene::MenuState;
+    m_aStateProc[4] = &cGameScene::EndState;
+    m_aStateProc[5] = &cGameScene::RetryMenuState;
+    m_aStateProc[6] = &cGameScene::GameOverState;
+    m_aStateProc[7] = &cGameScene::End;
+    // The window's music handler writes the number playing from here on.
+    g_Progress.m_nMessageValue = 0;
     m_ScrollX.m_nAxis = 0;
     m_ScrollX.m_nScreen = 640;
     m_ScrollY.m_nAxis = 1;
@@ -23,6 +34,17 @@ cGameScene::cGameScene()
 cGameScene::~cGameScene()
 {
     ReleaseCondRangeCache();
+    ReleaseScenePictures(g_PlaySceneSlots);
+    for (cVector<DDSURFACEDATA>* pSurfaces : {&g_CharaBmpSurfaces, &g_SwordSurfaces, &g_EffectSurfaces})
+    {
+        DDReleaseSurfaceArray(*pSurfaces);
+        pSurfaces->clear();
+    }
+    g_CharaBmpDescs.clear();
+    g_SwordDescs.clear();
+    g_EffectDescs.clear();
+    ClearPictures();
+    ClearMsgSurfaces();
 }
 
 int cGameScene::GetStageFrameRate() const

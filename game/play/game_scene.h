@@ -132,6 +132,41 @@ public:
 
     // ---- The scene's states and its drawing ----
 
+    // The game thread's frame: Init first when the scene is entered anew, then the handler of the
+    // current state. Whatever either throws goes to the fatal log, which closes the main window, so
+    // nothing unwinds out of the game thread.
+    void Update() override;
+    // The scene's graphics and resources (all of them when entered from another scene, the layer
+    // pictures alone after itself), the session and the stage.
+    void Init() override;
+    void FadeIn() override;
+    // The fade-out and the hand-over to the next scene; a free stage without a chain is loaded again.
+    void End() override;
+    // The banners before play: the replay banner, the stage number, the start banner.
+    void ReadyState();
+    // After a clear: the clear banner, the result panel, the ranking entry and the way on.
+    void EndState();
+    void GameOverState();
+    // One frame of the stage into the back buffer, not presented. bPlaying: the play frame draws;
+    // bFrozen: nothing animates; bWarnSound: the time display may sound its warning; bHintOn: the
+    // key hint of a run started by the editor.
+    void Draw(int bPlaying, int bFrozen, int bWarnSound, int bHintOn);
+    // Player 1, or its death display and, once that has ended, the miss.
+    void DrawPlayer(int bFrozen);
+    // 1 when the character's death display has ended (the caller removes it).
+    int DrawChara(class cStageChara& chara, int bFrozen);
+    // A new session of play: lives, scores and totals from the start, the replay emptied, the
+    // ranking of the place loaded.
+    void ResetSession();
+    // Takes one life: 0 when none is left (unlimited lives and single-stage test play never run out).
+    static int UseLife(class cSaveRecord& progress);
+    // After player 1's death display: a replay starts again, a life goes, the game is over, the
+    // story's retry menu opens or the stage starts again.
+    void HandleMiss();
+    // A line of the second font centred across the screen on the hint row.
+    static void DrawCentredHint(DDSURFACEDATA* lpDst, const char* pszText);
+    void RunState(StateProc pfnState);
+
     // ---- The play frame ----
 
     // State 2: one frame of play. The input (or the replay's), the play time and the time limit,
@@ -204,6 +239,19 @@ public:
     cList<cStageChara>::iterator EraseChara(cList<cStageChara>::iterator node);
 
     // ---- The menus, the nested loops and the stage end ----
+
+    // State 3, the pause menu over the frozen stage: quit, continue, retry, back to the map.
+    void MenuState();
+    // State 5, after a miss in story mode: retry or back to the map.
+    void RetryMenuState();
+    // The replay-save keys of this frame (F1, F2) on whichever thread runs the frame; 1 when a save
+    // was asked for, so that the caller skips the rest of its frame.
+    static int CheckReplayKeys();
+    // The nested frame loops that run while the game thread waits for them (started with
+    // RunHandOff, the scene as the argument). The pause thread draws the frozen stage until m_Wait
+    // is over; the result thread shows the ranking tables until button 1.
+    static unsigned PauseThreadProc(void* lpScene);
+    static unsigned ResultThreadProc(void* lpScene);
 
     // The pause menu of this frame: system texts 19 to 22, with retry and the way back to the map
     // only where the play mode allows them.

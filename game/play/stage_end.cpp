@@ -10,6 +10,7 @@
 #include "game/files/stage_load.h"
 #include "game/play/player_chara.h"
 #include "game/play/system_sound.h"
+#include "game/play/thread_handoff.h"
 #include "game/shell/dialog_requests.h"
 #include "game/shell/game_window.h"
 #include "game/shell/rankings.h"
@@ -30,6 +31,9 @@ constexpr int kSoundStageClear = 14;
 constexpr int kSoundExtraLife = 15;
 constexpr int kSoundRanking = 16;
 constexpr int kMaxLives = 99;
+constexpr int kExtraLifeFrames = 30;
+// What the pause thread waits for after an extra life: frames, never a key.
+constexpr int kWaitExtraLife = 4;
 constexpr const char* kStageExt = "vexa";
 
 // Game types: the title-menu entry that started the game.
@@ -107,6 +111,18 @@ void cGameScene::AddStageTotals()
     {
         progress.m_nLives = progress.m_nLives + 1 > kMaxLives ? kMaxLives : progress.m_nLives + 1;
         PlaySystemSound(kSoundExtraLife);
+        // The notice rises over the player while the stage stands still for its frames.
+        m_MsgWins.push_back(MakeExtraLifeNotice(player.m_nId));
+        const cMsgWin* lpNotice = &m_MsgWins.back();
+        SetMsgWait(kWaitExtraLife, 0, kExtraLifeFrames, 0);
+        RunHandOff(thPause, &cGameScene::PauseThreadProc, this);
+        // Its own frames may have run out in the loop, which then took it from the list already.
+        for (auto it = m_MsgWins.begin(); it != m_MsgWins.end(); ++it)
+            if (&*it == lpNotice)
+            {
+                m_MsgWins.erase(it);
+                break;
+            }
         if (m_bQuit)
         {
             // The window is closing: the lives given so far stay, the rest are dropped.
@@ -294,4 +310,7 @@ void cGameScene::RegisterRanking()
         ErrorBox("%s に書き込めません！", szRankPath);
     }
     m_bRanked = 1;
+    // The tables stay on screen until the player has seen them; a closing game shows nothing more.
+    if (!m_bQuit && !MainWindowGone())
+        RunHandOff(g_ResultThread, &cGameScene::ResultThreadProc, this);
 }

@@ -17,6 +17,7 @@
 #include "game/play/stage_chara.h"
 #include "game/play/system_sound.h"
 #include "game/records/clone_offsets.h"
+#include "game/shell/front_scene.h"
 #include "game/shell/game_main.h"
 #include "game/shell/game_window.h"
 #include "game/shell/startup.h"
@@ -315,7 +316,8 @@ void cGameScene::SetStage(int bRestore, int bNewStart)
     StartStageMusic(stage, bNewStart);
 
     // 7: counters and the timing that the hit level gives.
-    g_GameMain.m_nMusicNumber = 0;
+    // The next menu scene starts its own music again.
+    ForgetFrontMusic();
     m_nNextCharaNo = 0;
     m_nNextItemNo = 0;
     m_nNextShotNo = 0;

@@ -1,3 +1,4 @@
+#include "game/play/scene_maker.h"
 #include "game/shell/front_scene.h"
 #include "game/shell/game_services.h"
 #include "game/shell/map_menu_scene.h"
@@ -23,5 +24,6 @@ void InstallFrontEnd()
     RegisterSceneMaker(SCENE_MAP_MENU, &MakeSaveScene);
     RegisterSceneMaker(SCENE_STAGE_SELECT, &MakeStageSelectScene);
     RegisterSceneMaker(SCENE_OPTION, &MakeOptionScene);
+    RegisterSceneMaker(SCENE_PLAY, &MakeGameScene);
     g_GameServices.pfnStartNewGame = &StartStageService;
 }

@@ -16,6 +16,7 @@
 #include "testsupport/dialog_script.h"
 
 #include <gtest/gtest.h>
+#include <testhost_window.h>
 
 #include <atomic>
 #include <filesystem>
@@ -253,7 +254,9 @@ TEST_F(cStageEndTest, AnExtraLifeWhileTheGameIsInactiveEndsWhenTheWindowCloses)
         50);
     EXPECT_EQ(bDone.load(), 0); // waits for the player to come back
     EXPECT_EQ(CountSounds(15), 1);
+    // What the window does as it closes while the pause thread runs.
     Scene().m_bQuit = 1;
+    PostThreadMessageA(thPause.GetThreadId(), WM_QUIT, 0, 0);
     const bool bEnded = EventuallyTrue(
         [&]
         {
@@ -427,6 +430,8 @@ TEST_F(cStageEndTest, TheRankingEntryTakesTheNameAnsweredOnTheWindowsThread)
     Scene().m_RankPos.assign({0, -1, -1, -1, -1});
     Scene().m_RankValue.assign({500, 0, 0, 0, 0});
     g_lpEntryAnswer = "ZED";
+    // The result tables that follow the entry end on button 1.
+    PlatformTest_Key('Z', TRUE, "");
 
     std::atomic<int> bDone{0};
     std::thread game(
@@ -442,6 +447,7 @@ TEST_F(cStageEndTest, TheRankingEntryTakesTheNameAnsweredOnTheWindowsThread)
             return bDone.load() != 0;
         },
         kSignalBoundMs);
+    PlatformTest_Key('Z', FALSE, "");
     ASSERT_TRUE(bEnded);
     game.join();
     EXPECT_EQ(Scene().m_bRanked, 1);

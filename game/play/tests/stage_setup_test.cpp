@@ -13,6 +13,7 @@
 #include "project/system_data.h"
 
 #include <windows.h>
+#include <wincrt.h>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,7 @@ protected:
         g_StageItems.clear();
         g_Progress = m_SavedProgress;
         g_GameMain.m_nLastTitleMenuKind = 0;
+        g_SystemData.m_nReplayKey = 0;
         g_SystemData.m_nCompat696 = 0;
         g_SystemData.m_nCompat759Move = 0;
         g_SystemData.m_bbStock.assign(SYS_HERO_PROPERTIES, 0);
@@ -503,6 +505,53 @@ TEST_F(StageSetupTest, ScoresAndCountersStartAgain)
     EXPECT_EQ(g_Progress.m_nScore, 0);
     EXPECT_EQ(g_Progress.m_nResultTotal[3], 0);
     EXPECT_EQ(Scene().m_nRandSeed, 77);
+}
+
+TEST_F(StageSetupTest, RecordingKeepsTheLastRunForSavingAndSeedsTheSequence)
+{
+    PlacePlayer(2, 3);
+    g_SystemData.m_nReplayKey = 1;
+    g_Replay.Reset();
+    g_Replay.Record(1, 2);
+    g_Replay.Record(1, 2);
+    g_Replay.m_nSeed = 99;
+    g_ReplayStartProgress.m_nLives = 4;
+    g_Progress.m_nLives = 6;
+    Scene().SetStage(0, 1);
+
+    EXPECT_TRUE(g_Replay.IsEmpty());
+    EXPECT_EQ(g_Replay.m_nSeed, Scene().m_nRandSeed);
+    EXPECT_FALSE(g_PrevReplay.IsEmpty());
+    EXPECT_EQ(g_PrevReplay.m_nSeed, 99);
+    EXPECT_EQ(g_PrevReplayStartProgress.m_nLives, 4);
+    EXPECT_EQ(g_ReplayStartProgress.m_nLives, 6);
+    // The stage's random numbers follow from the seed alone.
+    const int nFirst = win_rand();
+    win_srand(static_cast<unsigned int>(Scene().m_nRandSeed));
+    EXPECT_EQ(win_rand(), nFirst);
+
+    // Playing it back takes the recorded seed and starts the input from the first frame.
+    g_SystemData.m_nReplayKey = 0;
+    g_GameMain.m_nLastTitleMenuKind = 4;
+    g_Replay.Record(3, 4);
+    g_Replay.m_nSeed = 1234;
+    WORD w1 = 0, w2 = 0;
+    g_Replay.Play(w1, w2);
+    Scene().SetStage(0, 1);
+    EXPECT_EQ(Scene().m_nRandSeed, 1234);
+    ASSERT_EQ(g_Replay.Play(w1, w2), 0);
+    EXPECT_EQ(w1, 3);
+    win_srand(1234);
+    const int nExpected = win_rand();
+    Scene().SetStage(0, 1);
+    EXPECT_EQ(win_rand(), nExpected);
+
+    // Neither recording nor playing: the seed of the run before stays.
+    g_GameMain.m_nLastTitleMenuKind = 0;
+    Scene().SetStage(0, 1);
+    EXPECT_EQ(Scene().m_nRandSeed, 1234);
+    g_Replay.Reset();
+    g_PrevReplay.Reset();
 }
 
 } // namespace

@@ -1,0 +1,6 @@
+// The play scene's constructor for the scene manager (scene 4).
+#pragma once
+
+class cScene;
+
+cScene* MakeGameScene();

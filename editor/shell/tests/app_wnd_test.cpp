@@ -3,10 +3,12 @@
 // game's notices from a second process, and the rebuild of the stage editor window.
 #include "common/dlg.h"
 #include "common/main_window.h"
+#include "common/prop_sheet.h"
 #include "common/window_list.h"
 #include "editor/shell/app_wnd.h"
 #include "editor/shell/editor_app.h"
 #include "editor/shell/editor_records.h"
+#include "editor/shell/palette_wnd.h"
 #include "editor/shell/stage_doc.h"
 #include "editor/shell/stage_edit_wnd.h"
 #include "project/stage.h"
@@ -287,6 +289,50 @@ TEST_F(AppWndTest, TheIdleStepStopsWhileTheGameHoldsTheScreenAndGivesTheFocusBac
     PlatformTest_SetDesktopSize(1920, 1080);
     SendMessageA(m_hApp, WM_ACTIVATEAPP, 1, 1234);
     EXPECT_EQ(1, g_bActive);
+}
+
+// A data window as the idle step sees it: a sheet whose current page counts its repaints.
+class cCountingPage : public cDlg
+{
+public:
+    cCountingPage() : cDlg(0, nullptr, 0, nullptr) {}
+    void OnPaint() override { ++m_nPaints; }
+    int m_nPaints = 0;
+};
+
+TEST_F(AppWndTest, TheIdleStepRepaintsThePageOfEachPalettesDataWindowOfItsKind)
+{
+    cWindowList sheets;
+    cCountingPage blockPage, charaPage, strayPage;
+    cPropSheet blockSheet(1, nullptr, &sheets), charaSheet(1, nullptr, &sheets),
+        straySheet(1, nullptr, &sheets);
+    cPropSheet *pBlockHolder = &blockSheet, *pCharaHolder = &charaSheet, *pStrayHolder = &straySheet;
+    sheets.AddSheet(&blockSheet, &pBlockHolder);
+    sheets.AddSheet(&charaSheet, &pCharaHolder);
+    sheets.AddSheet(&straySheet, &pStrayHolder);
+    for (cPropSheet* pSheet : {&blockSheet, &charaSheet, &straySheet})
+        pSheet->m_pRegistryKey = pSheet;
+    blockSheet.AddPage(&blockPage);
+    charaSheet.AddPage(&charaPage);
+    straySheet.AddPage(&strayPage);
+    auto* pStageBlocks = static_cast<cPaletteWnd*>(g_pMainWnd->m_pPaletteWnd[cStageEditWnd::PAL_STAGE_BLOCK]);
+    auto* pCommonCharas =
+        static_cast<cPaletteWnd*>(g_pMainWnd->m_pPaletteWnd[cStageEditWnd::PAL_COMMON_CHARA]);
+    ASSERT_NE(pStageBlocks, nullptr);
+    ASSERT_NE(pCommonCharas, nullptr);
+    pStageBlocks->m_pBlockDataWnd = &blockSheet;
+    pCommonCharas->m_pCharaDataWnd = &charaSheet;
+    // A block palette's item slot is not its kind's: the step leaves it alone.
+    pStageBlocks->m_pItemDataWnd = &straySheet;
+    PostMessageA(m_hApp, WM_NULL, 0, 0);
+    AppIdle();
+    pStageBlocks->m_pBlockDataWnd = nullptr;
+    pStageBlocks->m_pItemDataWnd = nullptr;
+    pCommonCharas->m_pCharaDataWnd = nullptr;
+    EXPECT_EQ(blockPage.m_nPaints, 1);
+    EXPECT_EQ(charaPage.m_nPaints, 1);
+    EXPECT_EQ(strayPage.m_nPaints, 0);
+    PumpMessages();
 }
 
 TEST_F(AppWndTest, ActivationOfTheProgramRestoresOrHides)

@@ -22,9 +22,6 @@ constexpr int kStateStageEnd = 4;
 constexpr int kGameTypeReplay = 4;
 constexpr int kMaxPlayTime = 599999; // 99 minutes 59.99 seconds
 constexpr int kMaxTimeLeft = 999;
-
-// Its cool-down lasts as long as the game thread plays, across stages.
-cReplayKeyContext g_ReplayKeys;
 } // namespace
 
 void cGameScene::PlayFrame()
@@ -40,11 +37,7 @@ void cGameScene::PlayFrame()
         m_nState = kStateMenu;
         return;
     }
-    g_ReplayKeys.m_nLastTitleKind = g_GameMain.m_nLastTitleMenuKind;
-    g_ReplayKeys.m_bReplayOn = g_SystemData.m_nReplayKey;
-    g_ReplayKeys.m_lpReplay = &g_Replay;
-    g_ReplayKeys.m_lpPrevReplay = &g_PrevReplay;
-    if (CheckReplaySaveKey(g_ReplayKeys) != 0)
+    if (CheckReplayKeys() != 0)
         return;
     m_nFrame += 1;
 

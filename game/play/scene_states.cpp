@@ -79,18 +79,6 @@ const char* Term(int nIndex)
     return nIndex >= 0 && nIndex < terms.Count() ? terms[nIndex].c_str() : "";
 }
 
-// The replay keys of the states after play; they keep their own cool-down.
-cReplayKeyContext g_EndReplayKeys;
-
-int CheckReplayKeys()
-{
-    g_EndReplayKeys.m_nLastTitleKind = g_GameMain.m_nLastTitleMenuKind;
-    g_EndReplayKeys.m_bReplayOn = g_SystemData.m_nReplayKey;
-    g_EndReplayKeys.m_lpReplay = &g_Replay;
-    g_EndReplayKeys.m_lpPrevReplay = &g_PrevReplay;
-    return CheckReplaySaveKey(g_EndReplayKeys);
-}
-
 void CopyWord(int x, int y, int w, int h, int sx, int sy)
 {
     DDBlt(&g_BackBufferSD, x, y, w, h, &g_Surfaces[kSlotWord], sx, sy, 1);

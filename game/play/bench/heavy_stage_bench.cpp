@@ -1,12 +1,23 @@
-// The stage set-up of a crowded 512 x 512 stage as a restart (the set-up that every miss and retry
-// runs): the heavy stage of the speed checks, with its 300 enemies in four factions, 10 block
-// characters and four picture layers, grown to 512 x 512 blocks; the fastest and the mean of ten
-// restarts in milliseconds and as a share of one 1/60 s frame.
+// The play frame of a crowded stage: 200 x 30 blocks with ground and platforms, 300 enemies in four
+// factions walking and firing a scattered three-shot spread every second, 10 block characters, four
+// picture layers, four sub-steps a frame; against the same stage without its enemies. 600 frames
+// (after a second of warm-up) under Direct3D at 32 bits and under DirectDraw at 16 bits on the null
+// host, each frame the play frame with its drawing. Printed: the mean and the 99th percentile of a
+// frame as a share of the 16.7 ms budget, split into the flows, motion and collision, the contacts
+// (with the item pick-up) and the drawing; and the set-up of a 512 x 512 stage as a restart, in
+// milliseconds.
 //
-// Runs in a scratch copy of the default project (its database). Not a test: ninja
+// The split times the outermost call of each part through the linker's symbol wrapping (see the
+// bench's CMake entry), so that the play frame itself is timed as it is: what is not flows,
+// contacts or drawing is motion and collision. A flow started inside the contact pass counts as
+// contacts.
+//
+// Runs in a scratch copy of the default project (its pictures and database). Not a test: ninja
 // game_play_heavy_bench in an optimised build, then run it (taskset -c 1 keeps it on one core).
 #include "game/files/globals.h"
+#include "game/files/graphic_table.h"
 #include "game/play/game_scene.h"
+#include "game/play/stage_graphics.h"
 #include "game/play/tests/support/heavy_stage.h"
 #include "game/play/tests/support/play_project.h"
 #include "project/stage.h"
@@ -17,10 +28,13 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace
 {
 
+constexpr int kWarmUpFrames = 60;
+constexpr int kFrames = 600;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
 // The processor time of the program, not the wall clock (on a shared machine the wall clock counts
@@ -29,6 +43,97 @@ double NowMs()
 {
     return static_cast<double>(std::clock()) * 1000.0 / CLOCKS_PER_SEC;
 }
+
+enum ePart
+{
+    PART_FLOWS,
+    PART_CONTACTS,
+    PART_DRAWING,
+    PART_COUNT
+};
+
+double g_adPartMs[PART_COUNT] = {};
+int g_nDepth = 0;
+
+// Times the call unless another timed part is already running.
+template <class F> auto Timed(ePart part, F call)
+{
+    if (g_nDepth++ != 0)
+    {
+        struct cLeave
+        {
+            ~cLeave() { --g_nDepth; }
+        } leave;
+        return call();
+    }
+    const double dStart = NowMs();
+    struct cLeave
+    {
+        ePart m_Part;
+        double m_dStart;
+        ~cLeave()
+        {
+            g_adPartMs[m_Part] += NowMs() - m_dStart;
+            --g_nDepth;
+        }
+    } leave{part, dStart};
+    return call();
+}
+
+} // namespace
+
+// The wrapped parts. Each is the member function's symbol with the object as its first argument.
+extern "C"
+{
+    void __real__ZN6cChara12TriggerFlowsEi(cChara* pThis, int nTrigger);
+    int __real__ZN6cChara9StepFlowsEib(cChara* pThis, int bDeadMode, bool bStopOnVanish);
+    int __real__ZN10cGameScene15ProcessContactsEv(cGameScene* pThis);
+    int __real__ZN10cGameScene12ProcessItemsER12cPlayerChara(cGameScene* pThis, cPlayerChara& player);
+
+    void __wrap__ZN6cChara12TriggerFlowsEi(cChara* pThis, int nTrigger)
+    {
+        Timed(PART_FLOWS,
+              [&]
+              {
+                  __real__ZN6cChara12TriggerFlowsEi(pThis, nTrigger);
+                  return 0;
+              });
+    }
+    int __wrap__ZN6cChara9StepFlowsEib(cChara* pThis, int bDeadMode, bool bStopOnVanish)
+    {
+        return Timed(PART_FLOWS,
+                     [&] { return __real__ZN6cChara9StepFlowsEib(pThis, bDeadMode, bStopOnVanish); });
+    }
+    int __wrap__ZN10cGameScene15ProcessContactsEv(cGameScene* pThis)
+    {
+        return Timed(PART_CONTACTS, [&] { return __real__ZN10cGameScene15ProcessContactsEv(pThis); });
+    }
+    int __wrap__ZN10cGameScene12ProcessItemsER12cPlayerChara(cGameScene* pThis, cPlayerChara& player)
+    {
+        return Timed(PART_CONTACTS,
+                     [&] { return __real__ZN10cGameScene12ProcessItemsER12cPlayerChara(pThis, player); });
+    }
+}
+
+namespace
+{
+
+struct cMode
+{
+    const char* m_pszName;
+    int m_bDirect3D;
+    int m_nBpp;
+};
+
+struct cFigures
+{
+    double m_dMean = 0;
+    double m_dP99 = 0;
+    double m_adPart[PART_COUNT] = {};
+    double m_dMotion = 0;
+    size_t m_nShots = 0;
+    size_t m_nCharas = 0;
+};
 
 HWND MakeWindow()
 {
@@ -48,9 +153,96 @@ void LoadStage(const playtest::cHeavyStageSpec& spec)
     g_PlayStage.CopySettingsFrom(g_LoadedStage, 1);
 }
 
+cFigures PlayFrames(cGameScene& scene)
+{
+    for (int i = 0; i < kWarmUpFrames; ++i)
+    {
+        scene.PlayFrame();
+        scene.Draw(1, 0, 1, 1);
+    }
+    std::fill(std::begin(g_adPartMs), std::end(g_adPartMs), 0.0);
+    std::vector<double> frames;
+    frames.reserve(kFrames);
+    double dTotal = 0;
+    for (int i = 0; i < kFrames; ++i)
+    {
+        const double dStart = NowMs();
+        scene.PlayFrame();
+        const double dDrawStart = NowMs();
+        // The play frame's drawing, as the frame calls it.
+        scene.Draw(1, 0, 1, 1);
+        const double dEnd = NowMs();
+        g_adPartMs[PART_DRAWING] += dEnd - dDrawStart;
+        const double dMs = dEnd - dStart;
+        frames.push_back(dMs);
+        dTotal += dMs;
+    }
+    cFigures f;
+    f.m_dMean = dTotal / kFrames;
+    std::sort(frames.begin(), frames.end());
+    f.m_dP99 = frames[static_cast<size_t>(kFrames * 99 / 100)];
+    double dParts = 0;
+    for (int p = 0; p < PART_COUNT; ++p)
+    {
+        f.m_adPart[p] = g_adPartMs[p] / kFrames;
+        dParts += f.m_adPart[p];
+    }
+    f.m_dMotion = f.m_dMean - dParts;
+    f.m_nShots = scene.m_Shots.size();
+    f.m_nCharas = g_StageCharas.size();
+    return f;
+}
+
 double Share(double dMs)
 {
     return dMs / kBudgetMs;
+}
+
+void Print(const char* pszStage, const cFigures& f)
+{
+    std::printf("  %-14s mean %.3f ms = %.4f of the budget, 99th percentile %.3f ms = %.4f (%zu characters, "
+                "%zu shots at the end)\n",
+                pszStage, f.m_dMean, Share(f.m_dMean), f.m_dP99, Share(f.m_dP99), f.m_nCharas, f.m_nShots);
+    std::printf("  %-14s flows %.4f, motion and collision %.4f, contacts %.4f, drawing %.4f\n", "",
+                Share(f.m_adPart[PART_FLOWS]), Share(f.m_dMotion), Share(f.m_adPart[PART_CONTACTS]),
+                Share(f.m_adPart[PART_DRAWING]));
+}
+
+bool RunMode(const cMode& mode, HWND hWnd)
+{
+    FillGraphicTable(g_GraphicTable);
+    if (!DDInit(mode.m_bDirect3D, hWnd, 640, 480, mode.m_nBpp, 0, 0, 1, 60, 0, g_Surfaces, g_GraphicTable,
+                GRAPHIC_SLOT_COUNT))
+    {
+        std::printf("%s: the drawing layer did not start\n", mode.m_pszName);
+        return false;
+    }
+    if (mode.m_bDirect3D)
+        LinkSharedSlots();
+    const cSlotList& slots = PlaySceneSlots(false);
+    if (!DDLoadBitmap(g_Surfaces, slots.m_pnSlots, slots.m_nCount))
+        std::printf("%s: some of the play scene's pictures did not load\n", mode.m_pszName);
+    BuildShotSheets();
+    LoadSpecialBitmaps();
+    LoadSwordGraphics();
+    LoadEffectGraphics();
+
+    std::printf("%s at %d bits, %d frames:\n", mode.m_pszName, mode.m_nBpp, kFrames);
+    for (int bEnemies = 1; bEnemies >= 0; --bEnemies)
+    {
+        playtest::cHeavyStageSpec spec;
+        spec.m_strLayerPicture = "bmp\\back\\Sky.bmp";
+        spec.m_nEnemies = bEnemies ? 300 : 0;
+        LoadStage(spec);
+        cGameScene* pScene = new cGameScene;
+        g_pGameScene = pScene;
+        pScene->SetStage(0, 1);
+        Print(bEnemies ? "heavy stage" : "without enemies", PlayFrames(*pScene));
+        g_pGameScene = nullptr;
+        delete pScene;
+    }
+    DDRelease();
+    return true;
 }
 
 // A restart of a 512 x 512 stage: the fastest and the mean of ten.
@@ -84,6 +276,8 @@ void RunRestart()
 
 int main(int argc, char** argv)
 {
+    // Each figure as soon as it is known.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     playtest::cPlayProject project;
     const std::string strFailed = project.Open(argc > 1 ? argv[1] : MG_DEFAULT_PROJECT_DIR);
     if (!strFailed.empty())
@@ -92,6 +286,10 @@ int main(int argc, char** argv)
         return 1;
     }
     HWND hWnd = MakeWindow();
+    const cMode modes[] = {{"Direct3D", 1, 32}, {"DirectDraw", 0, 16}};
+    for (const cMode& mode : modes)
+        if (!RunMode(mode, hWnd))
+            return 1;
     RunRestart();
     DestroyWindow(hWnd);
     return 0;

@@ -8,6 +8,7 @@
 #include "game/files/replay_stage.h"
 #include "game/files/stage_load.h"
 #include "game/play/game_scene.h"
+#include "game/play/scene_maker.h"
 #include "game/shell/game_main.h"
 #include "game/shell/title_scene.h"
 #include "project/system_data.h"
@@ -102,6 +103,7 @@ cSceneRun::cSceneRun()
 cSceneRun::~cSceneRun()
 {
     g_GameMain.Release();
+    RegisterSceneMaker(kScenePlay, nullptr);
     ResetManager(0);
     g_GameMain.m_nCurrentScene = 0;
     for (cFont& font : g_Fonts)
@@ -137,6 +139,8 @@ bool cSceneRun::StartReplay(const char* pszReplayPath)
 bool cSceneRun::Run(const InputScript& script, int nMaxFrames)
 {
     m_Frames.clear();
+    // The play scene as the game's start registers it.
+    RegisterSceneMaker(kScenePlay, &MakeGameScene);
     g_GameMain.SetScene(kScenePlay);
     cScene* pScene = g_GameMain.Scene(kScenePlay);
     if (pScene == nullptr)

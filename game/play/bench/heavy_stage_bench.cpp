@@ -89,6 +89,8 @@ extern "C"
     int __real__ZN6cChara9StepFlowsEib(cChara* pThis, int bDeadMode, bool bStopOnVanish);
     int __real__ZN10cGameScene15ProcessContactsEv(cGameScene* pThis);
     int __real__ZN10cGameScene12ProcessItemsER12cPlayerChara(cGameScene* pThis, cPlayerChara& player);
+    void __real__ZN10cGameScene4DrawEiiii(cGameScene* pThis, int bPlaying, int bFrozen, int bWarnSound,
+                                          int bHintOn);
 
     void __wrap__ZN6cChara12TriggerFlowsEi(cChara* pThis, int nTrigger)
     {
@@ -112,6 +114,16 @@ extern "C"
     {
         return Timed(PART_CONTACTS,
                      [&] { return __real__ZN10cGameScene12ProcessItemsER12cPlayerChara(pThis, player); });
+    }
+    void __wrap__ZN10cGameScene4DrawEiiii(cGameScene* pThis, int bPlaying, int bFrozen, int bWarnSound,
+                                          int bHintOn)
+    {
+        Timed(PART_DRAWING,
+              [&]
+              {
+                  __real__ZN10cGameScene4DrawEiiii(pThis, bPlaying, bFrozen, bWarnSound, bHintOn);
+                  return 0;
+              });
     }
 }
 
@@ -156,24 +168,17 @@ void LoadStage(const playtest::cHeavyStageSpec& spec)
 cFigures PlayFrames(cGameScene& scene)
 {
     for (int i = 0; i < kWarmUpFrames; ++i)
-    {
         scene.PlayFrame();
-        scene.Draw(1, 0, 1, 1);
-    }
     std::fill(std::begin(g_adPartMs), std::end(g_adPartMs), 0.0);
     std::vector<double> frames;
     frames.reserve(kFrames);
     double dTotal = 0;
     for (int i = 0; i < kFrames; ++i)
     {
+        // The frame draws itself once after its last sub-step.
         const double dStart = NowMs();
         scene.PlayFrame();
-        const double dDrawStart = NowMs();
-        // The play frame's drawing, as the frame calls it.
-        scene.Draw(1, 0, 1, 1);
-        const double dEnd = NowMs();
-        g_adPartMs[PART_DRAWING] += dEnd - dDrawStart;
-        const double dMs = dEnd - dStart;
+        const double dMs = NowMs() - dStart;
         frames.push_back(dMs);
         dTotal += dMs;
     }

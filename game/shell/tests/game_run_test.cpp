@@ -228,6 +228,24 @@ TEST_F(GameRunTest, FullScreenLeavesWindowDatAlone)
     EXPECT_FALSE(fs::exists(m_Project / "user_data" / "Window.dat"));
 }
 
+TEST_F(GameRunTest, PlaysAStageGivenOnItsCommandLine)
+{
+    // The default stage played at once as a single stage: walking, jumping and firing for a few
+    // hundred frames, then the window closed; the run ends in order and reports no failure.
+    const cRunResult r = Run(m_Project,
+                             "MOSSGROVE_FRAMES=400 MOSSGROVE_SHOT=play.bmp "
+                             "MOSSGROVE_KEYS=90:RIGHT,92:RIGHT,94:RIGHT,100:Z,130:X,160:X,200:Z,220:LEFT",
+                             "data\\\\vexa\\\\Default.vexa_779");
+    EXPECT_EQ(0, r.m_nExit) << r.m_strErr;
+    const std::string report = Report(m_Project);
+    for (const char* pszFailure : {"失敗", "エラー", "err V[", "シーン 4"})
+        EXPECT_EQ(std::string::npos, report.find(pszFailure)) << report;
+    // The last frame was drawn: a whole picture, not an empty or uniform screen.
+    const std::string shot = Slurp(m_Project / "play.bmp");
+    ASSERT_EQ(shot.size(), 54u + 640u * 480u * 3u);
+    EXPECT_NE(std::string::npos, shot.find_first_not_of(shot[100], 54));
+}
+
 TEST_F(GameRunTest, CommandLineStagesThatCannotBeLoadedFallBackToTheTitle)
 {
     struct cCase

@@ -22,7 +22,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <condition_variable>
 #include <map>
+#include <set>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -41,7 +43,9 @@ namespace
 struct cChildExits
 {
     std::mutex m_Lock;
+    std::condition_variable m_Reaped;
     std::map<pid_t, DWORD> m_Codes;
+    std::set<pid_t> m_Running; // started here and not yet reaped
 };
 
 cChildExits& ChildExits()
@@ -50,10 +54,14 @@ cChildExits& ChildExits()
     return exits;
 }
 
-bool FindChildExit(pid_t pid, DWORD* pdwCode)
+// bWaitForReaper: a child of ours that has ended but whose reaper has not stored its code yet is
+// waited for (a moment: the reaper stores it right after collecting it).
+bool FindChildExit(pid_t pid, DWORD* pdwCode, bool bWaitForReaper = false)
 {
     cChildExits& exits = ChildExits();
-    std::lock_guard<std::mutex> guard(exits.m_Lock);
+    std::unique_lock<std::mutex> guard(exits.m_Lock);
+    if (bWaitForReaper)
+        exits.m_Reaped.wait_for(guard, std::chrono::seconds(5), [&] { return exits.m_Running.count(pid) == 0; });
     auto it = exits.m_Codes.find(pid);
     if (it == exits.m_Codes.end())
         return false;
@@ -245,7 +253,7 @@ BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode)
             info.si_pid == process->m_nPid)
             dwCode = info.si_code == CLD_EXITED ? static_cast<DWORD>(info.si_status) : 1;
         else
-            FindChildExit(process->m_nPid, &dwCode);
+            FindChildExit(process->m_nPid, &dwCode, true);
     }
     *lpExitCode = dwCode;
     return TRUE;
@@ -304,6 +312,11 @@ HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpP
     if (rc != 0)
         return fail(rc == ENOENT ? SE_ERR_FNF : rc == ENOMEM ? SE_ERR_OOM : SE_ERR_ACCESSDENIED);
     // The child is reaped when it ends, keeping its exit code for GetExitCodeProcess.
+    {
+        cChildExits& exits = ChildExits();
+        std::lock_guard<std::mutex> guard(exits.m_Lock);
+        exits.m_Running.insert(pid);
+    }
     std::thread(
         [pid]
         {
@@ -314,6 +327,8 @@ HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpP
             cChildExits& exits = ChildExits();
             std::lock_guard<std::mutex> guard(exits.m_Lock);
             exits.m_Codes[pid] = WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status)) : 1;
+            exits.m_Running.erase(pid);
+            exits.m_Reaped.notify_all();
         })
         .detach();
     return reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(42));

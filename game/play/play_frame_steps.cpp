@@ -58,6 +58,35 @@ bool StillListed(const cStageChara* pChara)
             return true;
     return false;
 }
+
+// The end of a character's step: its death (which may end the frame: true), its removal or the
+// decay of its inertia; the walk moves on past it.
+bool EndCharaStep(cGameScene& scene, cCharaNode& it, bool bDead, bool bRemove)
+{
+    cStageChara& chara = *it;
+    if (bDead)
+    {
+        PlaySystemSound(kSoundKill);
+        const int r = scene.KillCharaAndEnd(chara);
+        if (r == 1)
+        {
+            scene.EraseChara(it);
+            return true;
+        }
+        if (r != 0)
+            return true;
+        ++it;
+    }
+    else if (bRemove)
+        it = scene.EraseChara(it);
+    else
+    {
+        chara.DecayImpactX();
+        chara.DecayImpactY();
+        ++it;
+    }
+    return false;
+}
 } // namespace
 
 void cGameScene::CountLifetimes()
@@ -159,27 +188,8 @@ int cGameScene::StepBlockCharas()
         if (CheckBlockY(chara) == kDies)
             bDead = true;
 
-        if (bDead)
-        {
-            PlaySystemSound(kSoundKill);
-            const int r = KillCharaAndEnd(chara);
-            if (r == 1)
-            {
-                EraseChara(it);
-                return kFrameEnds;
-            }
-            if (r != 0)
-                return kFrameEnds;
-            ++it;
-        }
-        else if (bRemove)
-            it = EraseChara(it);
-        else
-        {
-            chara.DecayImpactX();
-            chara.DecayImpactY();
-            ++it;
-        }
+        if (EndCharaStep(*this, it, bDead, bRemove))
+            return kFrameEnds;
     }
     return kFrameGoesOn;
 }
@@ -312,27 +322,8 @@ int cGameScene::StepOtherCharas()
         if (IsCrushed(chara))
             bDead = true;
 
-        if (bDead)
-        {
-            PlaySystemSound(kSoundKill);
-            const int r = KillCharaAndEnd(chara);
-            if (r == 1)
-            {
-                EraseChara(it);
-                return kFrameEnds;
-            }
-            if (r != 0)
-                return kFrameEnds;
-            ++it;
-        }
-        else if (bRemove)
-            it = EraseChara(it);
-        else
-        {
-            chara.DecayImpactX();
-            chara.DecayImpactY();
-            ++it;
-        }
+        if (EndCharaStep(*this, it, bDead, bRemove))
+            return kFrameEnds;
     }
     return kFrameGoesOn;
 }

@@ -59,6 +59,26 @@ bool StillListed(const cStageChara* pChara)
     return false;
 }
 
+// A character its own command killed: with the death effect on it stays for its death display
+// (unless its death ended the stage), otherwise it goes at once. True when the death ends the frame.
+bool EndCommandDeath(cGameScene& scene, cCharaNode& it, bool bDeathEffect)
+{
+    const int r = scene.KillCharaAndEnd(*it);
+    if (bDeathEffect)
+    {
+        if (r == 1)
+        {
+            scene.EraseChara(it);
+            return true;
+        }
+        PlaySystemSound(kSoundKill);
+        ++it;
+    }
+    else
+        it = scene.EraseChara(it);
+    return r != 0;
+}
+
 // The end of a character's step: its death (which may end the frame: true), its removal or the
 // decay of its inertia; the walk moves on past it.
 bool EndCharaStep(cGameScene& scene, cCharaNode& it, bool bDead, bool bRemove)
@@ -150,20 +170,7 @@ int cGameScene::StepBlockCharas()
         if (chara.Run(0) != 0)
         {
             // A command killed it.
-            const int r = KillCharaAndEnd(chara);
-            if (bDeathEffect)
-            {
-                if (r == 1)
-                {
-                    EraseChara(it);
-                    return kFrameEnds;
-                }
-                PlaySystemSound(kSoundKill);
-                ++it;
-            }
-            else
-                it = EraseChara(it);
-            if (r != 0)
+            if (EndCommandDeath(*this, it, bDeathEffect))
                 return kFrameEnds;
             continue;
         }
@@ -276,20 +283,7 @@ int cGameScene::StepOtherCharas()
                 it = EraseChara(it);
                 continue;
             }
-            const int r = KillCharaAndEnd(chara);
-            if (bDeathEffect)
-            {
-                if (r == 1)
-                {
-                    EraseChara(it);
-                    return kFrameEnds;
-                }
-                PlaySystemSound(kSoundKill);
-                ++it;
-            }
-            else
-                it = EraseChara(it);
-            if (r != 0)
+            if (EndCommandDeath(*this, it, bDeathEffect))
                 return kFrameEnds;
             continue;
         }

@@ -246,6 +246,69 @@ TEST_F(GameRunTest, PlaysAStageGivenOnItsCommandLine)
     EXPECT_NE(std::string::npos, shot.find_first_not_of(shot[100], 54));
 }
 
+TEST_F(GameRunTest, AStagePlaysFromTheWorldMapTheStageSelectAndAChosenFileAndIsLeftFromItsPauseMenu)
+{
+    // Each road into a stage from the title, then the pause menu (Space) and its quit, which leads
+    // back to the title with the cursor on the road's row. Keys are held two frames each.
+    struct cRoad
+    {
+        const char* m_pszName;
+        std::string m_strKeys;
+        std::string m_strAnswer; // a file dialog's answer, if the road opens one
+        int m_nFrames;
+        int m_nTitle;  // the title with the cursor on the road's row
+        int m_nBefore; // the screen the stage is entered from
+        int m_nPlay, m_nPause, m_nEnd;
+    };
+    const cRoad roads[] = {
+        // New game; on the world map two steps right onto world 1, whose menu opens on
+        // "やっぱりやめる": up to "ステージに挑む" and Z.
+        {"world map", "30:Z,90:RIGHT,130:RIGHT,170:UP,210:Z,310:SPACE,340:UP,370:Z", "", 500, 20, 190, 290,
+         330, 480},
+        // "FREE" asks for a stage file.
+        {"chosen file", "20:DOWN,26:DOWN,32:DOWN,50:Z,200:SPACE,230:UP,260:Z",
+         U8(u8";ステージファイルの読み込み=FILE:Stage1-1.vexa_779"), 400, 40, 40, 150, 220, 380},
+        // "CHALLENGE" opens the stage select on world 1.
+        {"stage select", "20:DOWN,26:DOWN,40:Z,100:Z,200:SPACE,230:UP,260:Z", "", 400, 30, 80, 160, 220, 380},
+    };
+    SetIni(m_Project, "ShowFps", "0");
+    const std::string answers = m_strAnswers;
+    std::vector<std::string> plays;
+    for (const cRoad& road : roads)
+    {
+        SCOPED_TRACE(road.m_pszName);
+        m_strAnswers = answers + road.m_strAnswer;
+        const cRunResult r = Run(
+            m_Project, "MOSSGROVE_FRAMES=" + std::to_string(road.m_nFrames) +
+                           " MOSSGROVE_SHOT=f.bmp MOSSGROVE_SHOT_EVERY=10 MOSSGROVE_KEYS=" + road.m_strKeys);
+        EXPECT_EQ(0, r.m_nExit) << r.m_strErr;
+        EXPECT_EQ(std::string::npos, r.m_strErr.find("unanswered")) << r.m_strErr;
+        const std::string report = Report(m_Project);
+        for (const char* pszFailure : {"失敗", "エラー", "err V[", "はこのプログラムにありません"})
+            EXPECT_EQ(std::string::npos, report.find(pszFailure)) << report;
+        auto shot = [&](int n)
+        {
+            char name[32];
+            std::snprintf(name, sizeof name, "f_%06d.bmp", n);
+            const std::string bytes = Slurp(m_Project / name);
+            EXPECT_EQ(54u + 640u * 480u * 3u, bytes.size()) << name;
+            return bytes;
+        };
+        const std::string title = shot(road.m_nTitle), before = shot(road.m_nBefore),
+                          play = shot(road.m_nPlay), pause = shot(road.m_nPause), end = shot(road.m_nEnd);
+        if (road.m_nBefore != road.m_nTitle)
+            EXPECT_NE(title, before);
+        EXPECT_NE(before, play) << "the stage is playing";
+        EXPECT_NE(play, pause) << "the pause menu is shown";
+        EXPECT_EQ(title, end) << "back on the title";
+        plays.push_back(play);
+    }
+    // The world map's world 1 and the chosen file are the same stage, standing at its start.
+    ASSERT_EQ(3u, plays.size());
+    EXPECT_EQ(plays[0], plays[1]);
+    EXPECT_NE(plays[0], plays[2]) << "the challenge plays a stage of its own";
+}
+
 TEST_F(GameRunTest, CommandLineStagesThatCannotBeLoadedFallBackToTheTitle)
 {
     struct cCase

@@ -5,11 +5,13 @@
 // too, so it also shows that both builds play alike.
 //
 // The stored run is made again, after a change that is meant to change play, with
-//   MOSSGROVE_RECORD_REPLAY=1 build/play/game/game_play_tests
+//   cmake -S . -B build/rel -G Ninja -DMOSSGROVE_SANITIZE=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+//   ninja -C build/rel game_play_tests
+//   MOSSGROVE_RECORD_REPLAY=1 build/rel/game/game_play_tests
 //   --gtest_filter=ReplayRegression.RecordTheStoredRun
-// from an ordinary build (build/play as scripts/play makes it, or any build without sanitizers). It
-// writes game/play/tests/data/replay/: the replay file, the digest of every played frame and the
-// end state. Without the variable that test does nothing.
+// from an ordinary build (build/rel as above, build/play as scripts/play makes it, or any build
+// without sanitizers). It writes game/play/tests/data/replay/: the replay file, the digest of every
+// played frame and the end state. Without the variable that test does nothing.
 #include "game/files/globals.h"
 #include "game/files/replay_files.h"
 #include "game/files/replay_stage.h"
@@ -19,6 +21,7 @@
 #include "testsupport/log_capture.h"
 
 #include <gtest/gtest.h>
+#include <testhost.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +37,9 @@ namespace fs = std::filesystem;
 
 constexpr const char* kStage = "data\\vexa\\Shooting.vexa";
 constexpr int kMaxFrames = 3000;
+// The clock (and so the seed) of the recordings: one with which the enemy's scattered volley hits
+// the hero once on the way.
+constexpr DWORD kRecordingClock = 1000;
 
 std::string DataFile(const char* pszName)
 {
@@ -66,6 +72,7 @@ protected:
     }
     void TearDown() override
     {
+        PlatformTest_UseRealClock();
         m_spRun.reset();
         g_Replay.Reset();
         g_PrevReplay.Reset();
@@ -79,7 +86,12 @@ protected:
     void RecordRun(const std::string& strReplayPath)
     {
         ASSERT_TRUE(m_spRun->StartFreeStage(kStage));
+        // A new recording seeds the generator from the clock at the stage's start; a clock that
+        // stands still makes every recording of the script the same run, so that a fault it shows
+        // shows again.
+        PlatformTest_UseManualClock(kRecordingClock);
         const bool bEnded = m_spRun->Run(&ShootingStageScript, kMaxFrames);
+        PlatformTest_UseRealClock();
         uint64_t uState = 0, uX = 0, uHp = 0;
         std::string strPlayer = "no player";
         if (!m_spRun->m_Frames.empty())
@@ -139,9 +151,7 @@ TEST_F(ReplayRegression, RecordTheStoredRun)
     std::printf("recorded %zu frames to %s\n", recorded.size(), MG_REPLAY_DATA_DIR);
 }
 
-// Disabled until the scripted input reaches the goal (the hero is lost at the enemy, about ten
-// blocks in) and the stored run has been recorded from it.
-TEST_F(ReplayRegression, DISABLED_TheStoredReplayPlaysBackFrameByFrame)
+TEST_F(ReplayRegression, TheStoredReplayPlaysBackFrameByFrame)
 {
     std::vector<cFrameDigest> want, wantEnd;
     ASSERT_TRUE(ReadDigestFile(DataFile("frames.txt"), want));
@@ -156,8 +166,7 @@ TEST_F(ReplayRegression, DISABLED_TheStoredReplayPlaysBackFrameByFrame)
     EXPECT_EQ(DescribeDifference(wantEnd[0], end), "") << "the end state";
 }
 
-// Disabled for the same reason.
-TEST_F(ReplayRegression, DISABLED_ARunRecordedHerePlaysBackAlike)
+TEST_F(ReplayRegression, ARunRecordedHerePlaysBackAlike)
 {
     const std::string strReplay = "user_data\\quib\\Here." + ReplayFileExtension();
     RecordRun(strReplay);
@@ -173,6 +182,15 @@ TEST_F(ReplayRegression, DISABLED_ARunRecordedHerePlaysBackAlike)
     ASSERT_TRUE(recorded.front().Find("random.state", uFirst));
     ASSERT_TRUE(recorded.back().Find("random.state", uLast));
     EXPECT_NE(uFirst, uLast);
+    // The hero shot the enemy down and was hit by its volley on the way.
+    uint64_t uCharasFirst = 0, uCharasLast = 0, uHpFirst = 0, uHpLast = 0;
+    ASSERT_TRUE(recorded.front().Find("scene.charas", uCharasFirst));
+    ASSERT_TRUE(recorded.back().Find("scene.charas", uCharasLast));
+    EXPECT_EQ(uCharasFirst, 1u);
+    EXPECT_EQ(uCharasLast, 0u);
+    ASSERT_TRUE(recorded.front().Find("player[0]#0.hp", uHpFirst));
+    ASSERT_TRUE(recorded.back().Find("player[0]#0.hp", uHpLast));
+    EXPECT_LT(uHpLast, uHpFirst);
 
     cFrameDigest end;
     const std::vector<cFrameDigest> got = PlayBack(strReplay, end);

@@ -151,8 +151,9 @@ cFrameDigest TakeFrameDigest(const cGameScene& scene)
     d.Add("scene.time_left", scene.m_nTimeLeft);
     d.Add("scene.play_frames", scene.m_nPlayFrames);
     d.Add("scene.play_time", scene.m_nPlayTime);
+    // The start banner's counter is left out: replay playback shows its own banner in its place,
+    // so the counter stands apart between a run and its playback while play is the same.
     d.Add("scene.banner_frames", scene.m_nBannerFrames);
-    d.Add("scene.banner2_frames", scene.m_nBanner2Frames);
     d.Add("scene.seed", scene.m_nRandSeed);
     d.Add("scene.next_chara_no", scene.m_nNextCharaNo);
     d.Add("scene.next_item_no", scene.m_nNextItemNo);

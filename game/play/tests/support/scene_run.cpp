@@ -60,12 +60,13 @@ cInputWords ShootingStageScript(int nFrame)
     constexpr WORD kJump = 1, kFire = 2; // buttons 0 (Z) and 1 (X)
     cInputWords w;
     // A second of standing, then walking right to the end; jumps now and then, and bursts of fire
-    // at the enemy ahead while walking up to it.
+    // at the enemy ahead while walking up to it. The last jump comes down well before the goal: a
+    // jump at the goal carries the hero over it, and the stage never ends.
     if (nFrame >= 60)
         w.m_wDirection = kRight;
     if (nFrame >= 150 && nFrame < 170)
         w.m_wDirection = kLeft; // a step back while the enemy's volley passes
-    if ((nFrame >= 100 && nFrame < 112) || (nFrame >= 240 && nFrame < 256) || (nFrame >= 400 && nFrame < 414))
+    if ((nFrame >= 100 && nFrame < 112) || (nFrame >= 240 && nFrame < 256) || (nFrame >= 300 && nFrame < 314))
         w.m_wButtons |= kJump;
     if ((nFrame >= 120 && nFrame < 150) || (nFrame >= 190 && nFrame < 230))
         w.m_wButtons |= kFire;
@@ -139,7 +140,9 @@ bool cSceneRun::StartReplay(const char* pszReplayPath)
 bool cSceneRun::Run(const InputScript& script, int nMaxFrames)
 {
     m_Frames.clear();
-    // The play scene as the game's start registers it.
+    // The play scene as the game's start registers it, made new for each run: the manager keeps a
+    // scene that exists, and one from a run before stands at its end.
+    g_GameMain.Release();
     RegisterSceneMaker(kScenePlay, &MakeGameScene);
     g_GameMain.SetScene(kScenePlay);
     cScene* pScene = g_GameMain.Scene(kScenePlay);

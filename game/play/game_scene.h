@@ -119,9 +119,17 @@ public:
     // The kill and what it leads to: a death that ends the stage begins the stage end, the player's
     // death runs player 1's death. The kill's result.
     int KillCharaAndEnd(cChara& chara);
+    // Where a walk over the stage characters stands while the deaths are reaped under it: the
+    // node is moved on past each node that goes, and m_bMoved says that the walk's own character
+    // went (the walk then goes on at the node, never at its old place).
+    struct cCharaWalk
+    {
+        cList<cStageChara>::iterator m_Node;
+        int32_t m_bMoved = 0;
+    };
     // The deaths that status changes left behind, and the characters told to vanish: 1 when the
-    // frame must end now, else 0.
-    int ReapHpDeaths();
+    // frame must end now, else 0. A character step's walk passes its place.
+    int ReapHpDeaths(cCharaWalk* pWalk = nullptr);
     // Player 1 against the items of the stage, after the contact pass: 0, or the item commands' 1
     // or 2.
     int ProcessItems(cPlayerChara& player);

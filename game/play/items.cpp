@@ -42,14 +42,17 @@ cPlayerChara* PlayerOne()
     return g_PlayerCharas.empty() ? nullptr : &g_PlayerCharas.At(0);
 }
 
-// Out of play at once: no link to it is left, no faction walk meets it, and its node goes.
-cList<cStageChara>::iterator EraseStageChara(cGameScene& scene, cList<cStageChara>::iterator it)
+// Out of play at once (no link to it is left, no faction walk meets it, its node goes), keeping
+// the place of the character walk that the deaths run under.
+cList<cStageChara>::iterator EraseReaped(cGameScene& scene, cList<cStageChara>::iterator it,
+                                         cGameScene::cCharaWalk* pWalk)
 {
-    cStageChara& chara = *it;
-    chara.Unlink();
-    if (chara.m_nFaction >= 0 && chara.m_nFaction < scene.m_FactionCharas.Count())
-        scene.m_FactionCharas.At(chara.m_nFaction).remove(&chara);
-    return g_StageCharas.erase(it);
+    if (pWalk && pWalk->m_Node == it)
+    {
+        ++pWalk->m_Node;
+        pWalk->m_bMoved = 1;
+    }
+    return scene.EraseChara(it);
 }
 } // namespace
 
@@ -127,7 +130,7 @@ int cGameScene::KillCharaAndEnd(cChara& chara)
     return r;
 }
 
-int cGameScene::ReapHpDeaths()
+int cGameScene::ReapHpDeaths(cCharaWalk* pWalk)
 {
     cPlayerChara* pPlayer = PlayerOne();
     if (pPlayer && pPlayer->m_nHP <= 0)
@@ -146,7 +149,7 @@ int cGameScene::ReapHpDeaths()
         cStageChara& chara = *it;
         if (chara.m_bVanish)
         {
-            it = EraseStageChara(*this, it);
+            it = EraseReaped(*this, it, pWalk);
             continue;
         }
         // A character whose death already runs is not killed again, nor heard dying again.
@@ -160,7 +163,7 @@ int cGameScene::ReapHpDeaths()
         {
             if (r == 1)
             {
-                EraseStageChara(*this, it);
+                EraseReaped(*this, it, pWalk);
                 return 1;
             }
             // Its death runs in the lists.
@@ -168,7 +171,7 @@ int cGameScene::ReapHpDeaths()
             ++it;
         }
         else
-            it = EraseStageChara(*this, it);
+            it = EraseReaped(*this, it, pWalk);
         if (r != 0)
             return 1;
     }

@@ -49,16 +49,6 @@ bool IsCrushed(const cChara& chara)
     return (chara.m_bPushL && chara.m_bPushR) || (chara.m_bPushU && chara.m_bPushD);
 }
 
-// Whether the character is still in the stage's list: the deaths by status changes may take any
-// character out, the one whose step is running included.
-bool StillListed(const cStageChara* pChara)
-{
-    for (const cStageChara& chara : g_StageCharas)
-        if (&chara == pChara)
-            return true;
-    return false;
-}
-
 // A character its own command killed: with the death effect on it stays for its death display
 // (unless its death ended the stage), otherwise it goes at once. True when the death ends the frame.
 bool EndCommandDeath(cGameScene& scene, cCharaNode& it, bool bDeathEffect)
@@ -176,10 +166,16 @@ int cGameScene::StepBlockCharas()
         }
         if (m_bCheckHp)
         {
-            if (ReapHpDeaths())
+            // The deaths may take this character out, and the ones after it: the walk goes on
+            // with the first one after it still in the stage.
+            cCharaWalk walk{it};
+            if (ReapHpDeaths(&walk))
                 return kFrameEnds;
-            if (!StillListed(&chara))
-                return kFrameGoesOn;
+            if (walk.m_bMoved)
+            {
+                it = walk.m_Node;
+                continue;
+            }
         }
         bool bDead = false, bRemove = false;
         if (chara.MoveX() == kMoveStoppedAtEnd)
@@ -289,10 +285,16 @@ int cGameScene::StepOtherCharas()
         }
         if (m_bCheckHp)
         {
-            if (ReapHpDeaths())
+            // The deaths may take this character out, and the ones after it: the walk goes on
+            // with the first one after it still in the stage.
+            cCharaWalk walk{it};
+            if (ReapHpDeaths(&walk))
                 return kFrameEnds;
-            if (!StillListed(&chara))
-                return kFrameGoesOn;
+            if (walk.m_bMoved)
+            {
+                it = walk.m_Node;
+                continue;
+            }
         }
         if (chara.m_bRiding)
             CarryRider(chara);

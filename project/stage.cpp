@@ -377,6 +377,10 @@ void cStage::FindFirstChara(int& nX, int& nY) const
 {
     nX = -1;
     nY = -1;
+    // A damaged file's size reaches here before it is checked: a row without cells or a layer
+    // without cells holds no hero, and must not cost a walk over two thousand million empty rows.
+    if (m_nWidth <= 0 || m_nHeight <= 0 || m_vChara.empty())
+        return;
     for (int y = 0; y < m_nHeight; ++y)
     {
         for (int x = 0; x < m_nWidth; ++x)

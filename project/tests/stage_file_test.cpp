@@ -376,9 +376,21 @@ TEST_F(StageFileTest, StoredLayoutIsCheckedBeforeAnyCellIsComputed)
         int m_nWidth, m_nPitch, m_nShift, m_nHeight;
     };
     const cLayout aBad[] = {
-        {20, 32, 32, 15}, {20, 32, -1, 15}, {20, 32, 31, 15}, {20, 16, 4, 15},
-        {20, 33, 5, 15},  {20, 0, 5, 15},   {0, 32, 5, 15},   {513, 1024, 10, 15},
-        {20, 32, 5, 0},   {20, 32, 5, 513}, {-3, 32, 5, 15},  {20, 1 << 17, 17, 15},
+        {20, 32, 32, 15},
+        {20, 32, -1, 15},
+        {20, 32, 31, 15},
+        {20, 16, 4, 15},
+        {20, 33, 5, 15},
+        {20, 0, 5, 15},
+        {0, 32, 5, 15},
+        {513, 1024, 10, 15},
+        {20, 32, 5, 0},
+        {20, 32, 5, 513},
+        {-3, 32, 5, 15},
+        {20, 1 << 17, 17, 15},
+        // A size without cells and the greatest height: nothing may walk its rows.
+        {0, 32, 5, 0x7fffffff},
+        {-3, 32, 5, 0x7fffffff},
     };
     for (const cLayout& layout : aBad)
     {
@@ -389,7 +401,10 @@ TEST_F(StageFileTest, StoredLayoutIsCheckedBeforeAnyCellIsComputed)
         WriteBytes("bad.vexa_779", strBytes);
         cStage stage;
         cEntryContextScope scope(m_Context.WithStage(&stage));
+        const DWORD dwStart = GetTickCount();
         EXPECT_FALSE(ReadStageFile(stage, "bad.vexa_779"));
+        // A read takes a millisecond or two; a walk over the stored size would take seconds.
+        EXPECT_LT(GetTickCount() - dwStart, 1000u);
         EXPECT_EQ(stage.m_nWidth, 20);
         EXPECT_EQ(stage.m_nHeight, 15);
         EXPECT_EQ(stage.m_nPitch, 32);

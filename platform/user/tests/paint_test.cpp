@@ -96,4 +96,32 @@ TEST_F(Painting, RedrawSwitchedOffStopsPaintingAndGetDcDrawsAtOnce)
     EXPECT_EQ(PlatformTest_GetPixel(top, 40, 4), CLR_INVALID);
 }
 
+// A DC kept from GetDC (a picture control's, taken while its dialog is being made) draws where its
+// window is when it draws: shown later, moved or covered since, as Windows recomputes a kept DC's
+// visible region whenever windows change.
+TEST_F(Painting, AKeptWindowDcFollowsItsWindowAfterShowAndMove)
+{
+    HWND top = MakeTopWindow(0, 0, 100, 100);
+    ShowWindow(top, SW_HIDE);
+    HWND child = MakeChild(top, 1, 10, 10, 30, 30);
+    HDC hdc = GetDC(child);
+    ASSERT_NE(hdc, nullptr);
+    ShowWindow(top, SW_SHOWNA);
+    PumpMessages();
+    SetPixel(hdc, 2, 3, RGB(0, 128, 255));
+    EXPECT_EQ(PlatformTest_GetPixel(child, 2, 3), RGB(0, 128, 255)) << "drawn after the window was shown";
+
+    MoveWindow(child, 50, 40, 30, 30, TRUE);
+    PumpMessages();
+    SetPixel(hdc, 4, 5, RGB(255, 0, 128));
+    EXPECT_EQ(PlatformTest_GetPixel(top, 54, 45), RGB(255, 0, 128)) << "at the window's new place";
+    SetPixel(hdc, 40, 5, RGB(255, 0, 128));
+    EXPECT_EQ(PlatformTest_GetPixel(top, 90, 45), RGB(255, 255, 255)) << "still clipped to the window";
+
+    ShowWindow(child, SW_HIDE);
+    SetPixel(hdc, 6, 6, RGB(0, 0, 0));
+    EXPECT_EQ(PlatformTest_GetPixel(top, 56, 46), RGB(255, 255, 255)) << "a hidden window draws nothing";
+    ReleaseDC(child, hdc);
+}
+
 } // namespace

@@ -59,6 +59,13 @@ bool BeginDraw(cDcObject& dc, cDrawView& view)
             return false;
         view.m_pTarget = dc.m_pTarget;
         view.m_ptOrigin = dc.m_ptOrigin;
+        RECT rcVisible{0, 0, 0, 0};
+        if (dc.m_pTarget->CurrentView(view.m_ptOrigin, rcVisible))
+        {
+            IntersectRects(view.m_rcClip, RECT{0, 0, view.m_Surface.m_nWidth, view.m_Surface.m_nHeight},
+                           rcVisible);
+            return true;
+        }
     }
     else
     {
@@ -119,6 +126,12 @@ bool SetTargetDCView(HDC hdc, POINT ptOrigin, const RECT* prcVisible)
     if (prcVisible)
         dc->m_rcVisible = *prcVisible;
     return true;
+}
+
+std::shared_ptr<cDcTarget> TargetOfDC(HDC hdc)
+{
+    auto dc = LookupGdiAs<cDcObject>(hdc);
+    return dc ? dc->m_pTarget : nullptr;
 }
 
 void SetDisplayFormat(const cDisplayFormat& format)

@@ -28,6 +28,15 @@ public:
     // A window's pixels stand for the display: GetDeviceCaps answers with the display's depth, not
     // the store's.
     virtual bool ShowsDisplay() const { return false; }
+    // Right after Describe, for a target that decides at every call where the DC draws (a window DC
+    // kept across calls follows its window as it is shown, hidden or moved): the DC's origin and the
+    // part it may draw on, as SetTargetDCView takes them. False: the view last set holds.
+    virtual bool CurrentView(POINT& ptOrigin, RECT& rcVisible)
+    {
+        (void)ptOrigin;
+        (void)rcVisible;
+        return false;
+    }
 };
 
 // A DC drawing into the target. It starts with the same objects and state as a memory DC; no bitmap
@@ -38,6 +47,8 @@ HDC CreateTargetDC(std::shared_ptr<cDcTarget> target);
 // (surface coordinates; null for all of it). A window DC is the client area's origin and the window's
 // visible part (during painting, the update rectangle).
 bool SetTargetDCView(HDC hdc, POINT ptOrigin, const RECT* prcVisible);
+// The target a DC draws on; null for any other DC.
+std::shared_ptr<cDcTarget> TargetOfDC(HDC hdc);
 
 // The display that GetDeviceCaps describes for every DC that does not draw on a target: the host
 // sets it at start-up. The default is 1920 x 1080 at 32 bits and 96 dots per inch.

@@ -24,6 +24,75 @@ bool IsShiftDown()
     return (GetKeyState(VK_SHIFT) & 0x8000) != 0;
 }
 
+char LowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The character after the text's "&" prefix ("&&" is a plain "&"), lower-cased; 0 when none.
+char MnemonicOf(const char* text)
+{
+    for (const char* p = text; *p; ++p)
+    {
+        if (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1])
+            ++p;
+        else if (*p == '&')
+        {
+            if (p[1] == '&')
+                ++p;
+            else
+                return LowerAscii(p[1]);
+        }
+    }
+    return 0;
+}
+
+// A letter typed in a dialog (Alt with it, or alone where the focus control takes no characters)
+// goes to the control whose label has it after "&", searching on from the focus: a button is
+// pressed, a label moves the focus to the control after it. False when no label has it.
+bool RunMnemonic(HWND hDlg, char c)
+{
+    c = LowerAscii(c);
+    if (c <= ' ' || c >= 0x7F || c == '&')
+        return false;
+    const std::vector<HWND> list = plat::DialogControls(hDlg);
+    const int n = static_cast<int>(list.size());
+    auto it = std::find(list.begin(), list.end(), DialogChildOf(hDlg, GetFocus()));
+    const int start = it == list.end() ? -1 : static_cast<int>(it - list.begin());
+    for (int step = 1; step <= n; ++step)
+    {
+        HWND h = list[size_t(((start + step) % n + n) % n)];
+        if (!IsWindowVisible(h))
+            continue;
+        const LRESULT code = SendMessageA(h, WM_GETDLGCODE, 0, 0);
+        if (!(code &
+              (DLGC_STATIC | DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON)))
+            continue;
+        char cls[16] = "";
+        GetClassNameA(h, cls, sizeof cls);
+        if (lstrcmpiA(cls, "Static") == 0 && (GetWindowLongA(h, GWL_STYLE) & SS_NOPREFIX))
+            continue;
+        char text[256] = "";
+        GetWindowTextA(h, text, sizeof text);
+        if (MnemonicOf(text) != c)
+            continue;
+        // A label, or a group box, gives the focus to the control after it.
+        const bool bLabel = (code & DLGC_STATIC) != 0;
+        if (bLabel)
+        {
+            if (HWND next = GetNextDlgTabItem(hDlg, h, FALSE))
+                plat::DlgSetFocus(hDlg, next);
+            return true;
+        }
+        if (!IsWindowEnabled(h))
+            continue;
+        plat::DlgSetFocus(hDlg, h);
+        SendMessageA(h, BM_CLICK, 0, 0);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
@@ -150,7 +219,11 @@ BOOL IsDialogMessageA(HWND hDlg, LPMSG lpMsg)
         // Tab, Enter and Escape were handled as keys; their characters go nowhere.
         if (lpMsg->wParam == '\t' || lpMsg->wParam == '\r' || lpMsg->wParam == 0x1B)
             return TRUE;
+        if (RunMnemonic(hDlg, static_cast<char>(lpMsg->wParam)))
+            return TRUE;
     }
+    else if (lpMsg->message == WM_SYSCHAR && RunMnemonic(hDlg, static_cast<char>(lpMsg->wParam)))
+        return TRUE;
     TranslateMessage(lpMsg);
     DispatchMessageA(lpMsg);
     return TRUE;

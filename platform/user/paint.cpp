@@ -35,39 +35,6 @@ RECT ClientBox(const cWindow& w)
     return RECT{0, 0, w.m_rcClient.right - w.m_rcClient.left, w.m_rcClient.bottom - w.m_rcClient.top};
 }
 
-// The pixels behind a window DC: the store of the top-level window, looked up at every drawing call,
-// so a DC outliving its window draws nothing. The store in use is held until the next call, so a
-// resize on another thread cannot pull the pixels away in the middle of a drawing call.
-class cWindowTarget : public cDcTarget
-{
-public:
-    explicit cWindowTarget(HWND hTop) : m_hTop(hTop) {}
-
-    bool Describe(cPixelSurface& out) override
-    {
-        cWmGuard guard(WmLock());
-        cWindow* w = FindWnd(m_hTop);
-        if (!w || !w->m_pStore)
-            return false;
-        m_pHeld = w->m_pStore;
-        out = cPixelSurface{};
-        out.m_pTop = reinterpret_cast<BYTE*>(m_pHeld->m_Pixels.data());
-        out.m_nWidth = m_pHeld->m_nWidth;
-        out.m_nHeight = m_pHeld->m_nHeight;
-        out.m_nPitch = m_pHeld->m_nWidth * 4;
-        out.m_nBitCount = 32;
-        SetDefaultMasks(out);
-        return out.m_nWidth > 0 && out.m_nHeight > 0;
-    }
-
-    void Touched(const RECT& rc) override { Host().PixelsChanged(m_hTop, rc); }
-    bool ShowsDisplay() const override { return true; }
-
-private:
-    HWND m_hTop;
-    std::shared_ptr<cBackStore> m_pHeld;
-};
-
 // Under WmLock: where a DC of the window draws. bWhole: the whole window (GetWindowDC).
 void ViewOf(cWindow& w, bool bWhole, const RECT* prcPaint, POINT* pOrigin, RECT* pVisible)
 {
@@ -89,9 +56,69 @@ void ViewOf(cWindow& w, bool bWhole, const RECT* prcPaint, POINT* pOrigin, RECT*
     *pVisible = vis;
 }
 
+// The pixels behind a window DC: the store of the window's top-level window and the window's place
+// and visible part in it, looked up at every drawing call, so a DC kept across calls draws where the
+// window is now (shown since, moved, hidden) and a DC outliving its window draws nothing. The store
+// in use is held until the next call, so a resize on another thread cannot pull the pixels away in
+// the middle of a drawing call.
+class cWindowTarget : public cDcTarget
+{
+public:
+    cWindowTarget(HWND hWnd, bool bWhole) : m_hWnd(hWnd), m_bWhole(bWhole) {}
+
+    // Painting: the DC draws inside the update rectangle only (client coordinates); null ends it.
+    void Restrict(const RECT* prcPaint)
+    {
+        cWmGuard guard(WmLock());
+        m_bPaint = prcPaint != nullptr;
+        if (prcPaint)
+            m_rcPaint = *prcPaint;
+    }
+
+    bool Describe(cPixelSurface& out) override
+    {
+        cWmGuard guard(WmLock());
+        cWindow* w = FindWnd(m_hWnd);
+        cWindow* top = w ? TopLevelOf(w) : nullptr;
+        if (!top || !top->m_pStore)
+            return false;
+        m_hTop = top->m_hWnd;
+        m_pHeld = top->m_pStore;
+        ViewOf(*w, m_bWhole, m_bPaint ? &m_rcPaint : nullptr, &m_ptView, &m_rcView);
+        out = cPixelSurface{};
+        out.m_pTop = reinterpret_cast<BYTE*>(m_pHeld->m_Pixels.data());
+        out.m_nWidth = m_pHeld->m_nWidth;
+        out.m_nHeight = m_pHeld->m_nHeight;
+        out.m_nPitch = m_pHeld->m_nWidth * 4;
+        out.m_nBitCount = 32;
+        SetDefaultMasks(out);
+        return out.m_nWidth > 0 && out.m_nHeight > 0;
+    }
+
+    bool CurrentView(POINT& ptOrigin, RECT& rcVisible) override
+    {
+        ptOrigin = m_ptView;
+        rcVisible = m_rcView;
+        return true;
+    }
+
+    void Touched(const RECT& rc) override { Host().PixelsChanged(m_hTop, rc); }
+    bool ShowsDisplay() const override { return true; }
+
+private:
+    HWND m_hWnd;
+    bool m_bWhole;
+    bool m_bPaint = false;
+    RECT m_rcPaint{0, 0, 0, 0};
+    // What the last Describe found.
+    HWND m_hTop = nullptr;
+    std::shared_ptr<cBackStore> m_pHeld;
+    POINT m_ptView{0, 0};
+    RECT m_rcView{0, 0, 0, 0};
+};
+
 HDC MakeDc(HWND hWnd, bool bWhole, const RECT* prcPaint, bool* pbOwn)
 {
-    HWND hTop;
     bool bOwnDc;
     HDC hdc;
     {
@@ -102,13 +129,16 @@ HDC MakeDc(HWND hWnd, bool bWhole, const RECT* prcPaint, bool* pbOwn)
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return nullptr;
         }
-        hTop = TopLevelOf(w)->m_hWnd;
         bOwnDc = !bWhole && (w->m_pClass->m_Info.style & CS_OWNDC);
         hdc = bOwnDc ? w->m_hOwnDC : nullptr;
     }
-    if (!hdc)
+    std::shared_ptr<cWindowTarget> target;
+    if (hdc)
+        target = std::dynamic_pointer_cast<cWindowTarget>(TargetOfDC(hdc));
+    else
     {
-        hdc = CreateTargetDC(std::make_shared<cWindowTarget>(hTop));
+        target = std::make_shared<cWindowTarget>(hWnd, bWhole);
+        hdc = CreateTargetDC(target);
         if (bOwnDc)
         {
             cWmGuard guard(WmLock());
@@ -122,6 +152,7 @@ HDC MakeDc(HWND hWnd, bool bWhole, const RECT* prcPaint, bool* pbOwn)
             {
                 DeleteDC(hdc);
                 hdc = w->m_hOwnDC;
+                target = std::dynamic_pointer_cast<cWindowTarget>(TargetOfDC(hdc));
             }
             else
             {
@@ -129,16 +160,8 @@ HDC MakeDc(HWND hWnd, bool bWhole, const RECT* prcPaint, bool* pbOwn)
             }
         }
     }
-    {
-        cWmGuard guard(WmLock());
-        cWindow* w = FindWnd(hWnd);
-        if (!w)
-            return hdc;
-        POINT o;
-        RECT vis;
-        ViewOf(*w, bWhole, prcPaint, &o, &vis);
-        SetTargetDCView(hdc, o, &vis);
-    }
+    if (target)
+        target->Restrict(prcPaint);
     if (pbOwn)
         *pbOwn = bOwnDc;
     return hdc;

@@ -101,9 +101,11 @@ void Paint(HWND h, cStatic& s, HDC hdc)
         default:
             break;
     }
-    FillRect(hdc, &rc, bg);
     if (type == SS_BITMAP)
     {
+        // A picture control paints its picture only (a centred one with the background around it):
+        // without one it leaves its pixels as they are, so a program may draw there itself, as the
+        // editor's views do through the control's DC.
         BITMAP bm;
         if (s.m_hBitmap && GetObjectA(s.m_hBitmap, sizeof bm, &bm))
         {
@@ -112,6 +114,7 @@ void Paint(HWND h, cStatic& s, HDC hdc)
             int x = 0, y = 0;
             if (style & SS_CENTERIMAGE)
             {
+                FillRect(hdc, &rc, bg);
                 x = (rc.right - bm.bmWidth) / 2;
                 y = (rc.bottom - bm.bmHeight) / 2;
             }
@@ -119,8 +122,12 @@ void Paint(HWND h, cStatic& s, HDC hdc)
             SelectObject(mem, old);
             DeleteDC(mem);
         }
+        if (style & SS_SUNKEN)
+            DrawEdge3d(hdc, rc, true, false);
+        return;
     }
-    else if (type == SS_ICON)
+    FillRect(hdc, &rc, bg);
+    if (type == SS_ICON)
     {
         if (s.m_hIcon)
             DrawIconPixels(hdc, s.m_hIcon, 0, 0);

@@ -459,10 +459,13 @@ private:
                         break;
                     std::string ch;
                     SDL_Event next;
-                    // The character the key types follows it as text input: take it with the key.
+                    // The character the key types follows it at once as text input: take it with the
+                    // key. Only the very next event is this key's: the text of a later key (the
+                    // letter typed after Shift went down) stays that key's.
                     if (e.type == SDL_KEYDOWN &&
-                        SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1 &&
-                        next.text.text[0] && !next.text.text[1] && !(next.text.text[0] & 0x80))
+                        SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+                        next.type == SDL_TEXTINPUT && next.text.text[0] && !next.text.text[1] &&
+                        !(next.text.text[0] & 0x80))
                     {
                         SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
                         ch = next.text.text;
@@ -656,6 +659,9 @@ cHost* StartSdlHost()
     static cSdlHost* host = nullptr;
     if (host)
         return host;
+    // SDL would turn SIGINT and SIGTERM into a quit event, which no window of the system asks for:
+    // the signals keep their own meaning, so Ctrl+C or a kill ends the program as it ends any other.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)

@@ -1,11 +1,17 @@
 // The SDL host on SDL's own display-less video driver: windows are made, shown, titled in UTF-8 and
-// given their pixels without a display.
+// given their pixels without a display; keys and text arrive as SDL gives them; the signals keep
+// their meaning.
 #include <platform_startup.h>
 #include <windows.h>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -25,14 +31,34 @@ LRESULT CALLBACK PaintRed(HWND h, UINT u, WPARAM w, LPARAM l)
     return DefWindowProcA(h, u, w, l);
 }
 
-TEST(SdlHost, WindowsComeAndGoOnSdlsDummyDriver)
+bool StartOnDummyDriver()
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    // Sound too: the machine's devices are no part of this test, and probing them (ALSA loads and
-    // drops a dozen plug-ins) takes most of its time, many times over under ThreadSanitizer.
+    // Sound too: the machine's devices are no part of these tests, and probing them (ALSA loads and
+    // drops a dozen plug-ins) takes most of their time, many times over under ThreadSanitizer.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("MOSSGROVE_HOST");
-    ASSERT_TRUE(PlatformStartup(PLATFORM_HOST_SDL));
+    return PlatformStartup(PLATFORM_HOST_SDL) != FALSE;
+}
+
+void PumpFor(DWORD dwMs)
+{
+    MSG msg;
+    const DWORD dwStart = GetTickCount();
+    while (GetTickCount() - dwStart < dwMs)
+    {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(5);
+    }
+}
+
+TEST(SdlHost, WindowsComeAndGoOnSdlsDummyDriver)
+{
+    ASSERT_TRUE(StartOnDummyDriver());
     WNDCLASSA wc{};
     wc.lpfnWndProc = PaintRed;
     wc.lpszClassName = "MgSdlSmoke";
@@ -60,6 +86,95 @@ TEST(SdlHost, WindowsComeAndGoOnSdlsDummyDriver)
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageA(&msg);
     EXPECT_FALSE(IsWindow(h));
+}
+
+std::string g_strTyped;
+
+LRESULT CALLBACK RecordChars(HWND h, UINT u, WPARAM w, LPARAM l)
+{
+    if (u == WM_CHAR)
+    {
+        g_strTyped += static_cast<char>(w);
+        return 0;
+    }
+    return DefWindowProcA(h, u, w, l);
+}
+
+void PushKey(SDL_Scancode scan, SDL_Keycode sym, Uint16 mod, bool bDown)
+{
+    SDL_Event e{};
+    e.type = bDown ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = bDown ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = scan;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+void PushText(const char* text)
+{
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+// Shift goes down before the letter, and SDL queues the letter's text behind the letter's key: each
+// character is typed once, by its own key.
+TEST(SdlHost, ShiftedAndPlainKeysTypeEachCharacterOnce)
+{
+    ASSERT_TRUE(StartOnDummyDriver());
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = RecordChars;
+    wc.lpszClassName = "MgSdlChars";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    HWND h = CreateWindowExA(0, "MgSdlChars", "", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 200, 150,
+                             nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(h, nullptr);
+    SetForegroundWindow(h);
+    SetFocus(h);
+    PumpFor(100);
+    g_strTyped.clear();
+
+    PushKey(SDL_SCANCODE_A, SDLK_a, KMOD_NONE, true);
+    PushText("a");
+    PushKey(SDL_SCANCODE_A, SDLK_a, KMOD_NONE, false);
+    PushKey(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT, true);
+    PushKey(SDL_SCANCODE_S, SDLK_s, KMOD_LSHIFT, true);
+    PushText("S");
+    PushKey(SDL_SCANCODE_S, SDLK_s, KMOD_LSHIFT, false);
+    PushKey(SDL_SCANCODE_MINUS, SDLK_MINUS, KMOD_LSHIFT, true);
+    PushText("_");
+    PushKey(SDL_SCANCODE_MINUS, SDLK_MINUS, KMOD_LSHIFT, false);
+    PushKey(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_NONE, false);
+    PumpFor(200);
+    EXPECT_EQ(g_strTyped, "aS_");
+    DestroyWindow(h);
+}
+
+// Ctrl+C in the terminal and a kill end the program: SDL's start-up must not take the signals over
+// (it would turn them into a quit event that nothing here asks for).
+TEST(SdlHost, TerminationSignalsStillEndTheProgram)
+{
+    ASSERT_TRUE(StartOnDummyDriver());
+    for (int nSignal : {SIGTERM, SIGINT})
+    {
+        struct sigaction now
+        {
+        };
+        ASSERT_EQ(sigaction(nSignal, nullptr, &now), 0);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << "signal " << nSignal;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            raise(nSignal);
+            _exit(0);
+        }
+        int nStatus = 0;
+        ASSERT_EQ(waitpid(child, &nStatus, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == nSignal) << "signal " << nSignal;
+    }
 }
 
 } // namespace

@@ -282,6 +282,11 @@ TEST(MessageBox, AnsweredFromTheKeyboard)
         {MB_YESNOCANCEL | MB_ICONWARNING, {VK_ESCAPE}, IDCANCEL},
         {MB_YESNOCANCEL | MB_DEFBUTTON3, {VK_RETURN}, IDCANCEL},
         {MB_YESNOCANCEL, {VK_RIGHT, VK_SPACE}, IDNO},
+        // The buttons' letters: "いいえ(&N)" and the others.
+        {MB_YESNO, {'N'}, IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, {'Y'}, IDYES},
+        {MB_ABORTRETRYIGNORE, {'I'}, IDIGNORE},
+        {MB_YESNO | MB_DEFBUTTON2, {'X', VK_RETURN}, IDNO}, // a letter no button has does nothing
     };
     for (const cBoxCase& c : cases)
     {
@@ -292,6 +297,18 @@ TEST(MessageBox, AnsweredFromTheKeyboard)
         EXPECT_EQ(MessageBoxA(nullptr, "保存しますか？\n二行目", "確認", c.type), c.expect)
             << std::hex << c.type;
     }
+}
+
+TEST(MessageBox, AltWithAButtonsLetterPressesIt)
+{
+    cScript script({[] {},
+                    []
+                    {
+                        PlatformTest_Key(VK_MENU, TRUE, nullptr);
+                        PlatformTest_TypeKey('N');
+                        PlatformTest_Key(VK_MENU, FALSE, nullptr);
+                    }});
+    EXPECT_EQ(MessageBoxA(nullptr, "保存しますか？", "確認", MB_YESNOCANCEL), IDNO);
 }
 
 TEST(MessageBox, OwnerIsDisabledWhileItRuns)

@@ -96,4 +96,69 @@ TEST_F(Painting, RedrawSwitchedOffStopsPaintingAndGetDcDrawsAtOnce)
     EXPECT_EQ(PlatformTest_GetPixel(top, 40, 4), CLR_INVALID);
 }
 
+// A DC kept from GetDC (a picture control's, taken while its dialog is being made) draws where its
+// window is when it draws: shown later, moved or covered since, as Windows recomputes a kept DC's
+// visible region whenever windows change.
+TEST_F(Painting, AKeptWindowDcFollowsItsWindowAfterShowAndMove)
+{
+    HWND top = MakeTopWindow(0, 0, 100, 100);
+    ShowWindow(top, SW_HIDE);
+    HWND child = MakeChild(top, 1, 10, 10, 30, 30);
+    HDC hdc = GetDC(child);
+    ASSERT_NE(hdc, nullptr);
+    ShowWindow(top, SW_SHOWNA);
+    PumpMessages();
+    SetPixel(hdc, 2, 3, RGB(0, 128, 255));
+    EXPECT_EQ(PlatformTest_GetPixel(child, 2, 3), RGB(0, 128, 255)) << "drawn after the window was shown";
+
+    MoveWindow(child, 50, 40, 30, 30, TRUE);
+    PumpMessages();
+    SetPixel(hdc, 4, 5, RGB(255, 0, 128));
+    EXPECT_EQ(PlatformTest_GetPixel(top, 54, 45), RGB(255, 0, 128)) << "at the window's new place";
+    SetPixel(hdc, 40, 5, RGB(255, 0, 128));
+    EXPECT_EQ(PlatformTest_GetPixel(top, 90, 45), RGB(255, 255, 255)) << "still clipped to the window";
+
+    ShowWindow(child, SW_HIDE);
+    SetPixel(hdc, 6, 6, RGB(0, 0, 0));
+    EXPECT_EQ(PlatformTest_GetPixel(top, 56, 46), RGB(255, 255, 255)) << "a hidden window draws nothing";
+    ReleaseDC(child, hdc);
+}
+
+// A picture control without a picture paints nothing: a program draws its view there through the
+// control's DC, and the control's own painting must not wipe that out. With a picture it shows it.
+TEST_F(Painting, APictureControlWithoutAPictureLeavesItsPixelsAlone)
+{
+    HWND top = MakeTopWindow(0, 0, 80, 80);
+    HWND picture = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE | SS_BITMAP, 10, 10, 30, 30, top,
+                                   nullptr, nullptr, nullptr);
+    ASSERT_NE(picture, nullptr);
+    PumpMessages();
+    HDC hdc = GetDC(picture);
+    RECT all{0, 0, 30, 30};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(hdc, &all, red);
+    DeleteObject(red);
+    ReleaseDC(picture, hdc);
+    InvalidateRect(picture, nullptr, TRUE);
+    PumpMessages();
+    EXPECT_EQ(PlatformTest_GetPixel(picture, 5, 5), RGB(255, 0, 0));
+
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = 4;
+    bi.bmiHeader.biHeight = -4;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* pBits = nullptr;
+    HBITMAP blue = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    ASSERT_NE(blue, nullptr);
+    for (int i = 0; i < 16; ++i)
+        static_cast<DWORD*>(pBits)[i] = 0x0000FF;
+    SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(blue));
+    PumpMessages();
+    EXPECT_EQ(PlatformTest_GetPixel(picture, 1, 1), RGB(0, 0, 255));
+    DestroyWindow(picture);
+    DeleteObject(blue);
+}
+
 } // namespace

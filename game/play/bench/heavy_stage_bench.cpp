@@ -22,6 +22,7 @@
 #include "game/play/tests/support/play_project.h"
 #include "project/stage.h"
 
+#include <intrin.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -39,9 +40,18 @@ constexpr double kBudgetMs = 1000.0 / 60.0;
 
 // The processor time of the program, not the wall clock (on a shared machine the wall clock counts
 // the waits for a core); <chrono> does not build with the code page 932 execution character set.
+// It costs a system call (over a microsecond here), so it times whole frames only.
 double NowMs()
 {
     return static_cast<double>(std::clock()) * 1000.0 / CLOCKS_PER_SEC;
+}
+
+// The parts are entered thousands of times a frame (the flows once or twice for every character
+// and sub-step): they count the processor's time-stamp ticks, a few nanoseconds to read, and the
+// frames' ticks give their share of the frames' processor time.
+unsigned long long NowTicks()
+{
+    return __rdtsc();
 }
 
 enum ePart
@@ -52,7 +62,7 @@ enum ePart
     PART_COUNT
 };
 
-double g_adPartMs[PART_COUNT] = {};
+unsigned long long g_auPartTicks[PART_COUNT] = {};
 int g_nDepth = 0;
 
 // Times the call unless another timed part is already running.
@@ -66,17 +76,16 @@ template <class F> auto Timed(ePart part, F call)
         } leave;
         return call();
     }
-    const double dStart = NowMs();
     struct cLeave
     {
         ePart m_Part;
-        double m_dStart;
+        unsigned long long m_uStart;
         ~cLeave()
         {
-            g_adPartMs[m_Part] += NowMs() - m_dStart;
+            g_auPartTicks[m_Part] += NowTicks() - m_uStart;
             --g_nDepth;
         }
-    } leave{part, dStart};
+    } leave{part, NowTicks()};
     return call();
 }
 
@@ -143,7 +152,8 @@ struct cFigures
     double m_dP99 = 0;
     double m_adPart[PART_COUNT] = {};
     double m_dMotion = 0;
-    size_t m_nShots = 0;
+    double m_dShotsMean = 0; // shots alive after each frame
+    size_t m_nShotsMax = 0;
     size_t m_nCharas = 0;
 };
 
@@ -169,31 +179,39 @@ cFigures PlayFrames(cGameScene& scene)
 {
     for (int i = 0; i < kWarmUpFrames; ++i)
         scene.PlayFrame();
-    std::fill(std::begin(g_adPartMs), std::end(g_adPartMs), 0.0);
+    std::fill(std::begin(g_auPartTicks), std::end(g_auPartTicks), 0ull);
     std::vector<double> frames;
     frames.reserve(kFrames);
     double dTotal = 0;
+    unsigned long long uFrameTicks = 0;
+    cFigures f;
+    size_t nShotsSum = 0;
     for (int i = 0; i < kFrames; ++i)
     {
         // The frame draws itself once after its last sub-step.
         const double dStart = NowMs();
+        const unsigned long long uStart = NowTicks();
         scene.PlayFrame();
+        uFrameTicks += NowTicks() - uStart;
         const double dMs = NowMs() - dStart;
         frames.push_back(dMs);
         dTotal += dMs;
+        const size_t nShots = scene.m_Shots.size();
+        nShotsSum += nShots;
+        f.m_nShotsMax = std::max(f.m_nShotsMax, nShots);
     }
-    cFigures f;
+    f.m_dShotsMean = static_cast<double>(nShotsSum) / kFrames;
     f.m_dMean = dTotal / kFrames;
     std::sort(frames.begin(), frames.end());
     f.m_dP99 = frames[static_cast<size_t>(kFrames * 99 / 100)];
+    const double dMsPerTick = uFrameTicks != 0 ? dTotal / static_cast<double>(uFrameTicks) : 0.0;
     double dParts = 0;
     for (int p = 0; p < PART_COUNT; ++p)
     {
-        f.m_adPart[p] = g_adPartMs[p] / kFrames;
+        f.m_adPart[p] = static_cast<double>(g_auPartTicks[p]) * dMsPerTick / kFrames;
         dParts += f.m_adPart[p];
     }
     f.m_dMotion = f.m_dMean - dParts;
-    f.m_nShots = scene.m_Shots.size();
     f.m_nCharas = g_StageCharas.size();
     return f;
 }
@@ -206,8 +224,9 @@ double Share(double dMs)
 void Print(const char* pszStage, const cFigures& f)
 {
     std::printf("  %-14s mean %.3f ms = %.4f of the budget, 99th percentile %.3f ms = %.4f (%zu characters, "
-                "%zu shots at the end)\n",
-                pszStage, f.m_dMean, Share(f.m_dMean), f.m_dP99, Share(f.m_dP99), f.m_nCharas, f.m_nShots);
+                "shots alive %.0f on average, %zu at most)\n",
+                pszStage, f.m_dMean, Share(f.m_dMean), f.m_dP99, Share(f.m_dP99), f.m_nCharas, f.m_dShotsMean,
+                f.m_nShotsMax);
     std::printf("  %-14s flows %.4f, motion and collision %.4f, contacts %.4f, drawing %.4f\n", "",
                 Share(f.m_adPart[PART_FLOWS]), Share(f.m_dMotion), Share(f.m_adPart[PART_CONTACTS]),
                 Share(f.m_adPart[PART_DRAWING]));

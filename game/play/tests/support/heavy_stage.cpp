@@ -113,6 +113,9 @@ cEdChara MakeShootingEnemy(int nFaction)
     enemy.m_cFaction = static_cast<signed char>(nFaction);
     enemy.m_nHp = 1000000;
     enemy.m_nBodyAttack = 1;
+    // Every enemy of the stage acts wherever it is, not only near the view: the load is the whole
+    // crowd's, as on a stage whose author set its enemies' action range to the whole stage.
+    enemy.m_cActRange = 3;
     cEdFlow flow;
     flow.m_cTrigger = FLOWTRIGGER_ALWAYS;
     flow.m_vCmd.push_back(MoveCmd(CMD_GROUND_TURN, 9, 10, 0));

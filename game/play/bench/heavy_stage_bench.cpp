@@ -18,6 +18,7 @@
 #include "game/files/graphic_table.h"
 #include "game/play/game_scene.h"
 #include "game/play/stage_graphics.h"
+#include "game/play/tests/support/frame_digest.h"
 #include "game/play/tests/support/heavy_stage.h"
 #include "game/play/tests/support/play_project.h"
 #include "project/stage.h"
@@ -298,10 +299,50 @@ void RunRestart()
 
 } // namespace
 
+// The heavy stage's frames as digests, written to the file: two builds of the game that play
+// the stage alike write the same file, so that a change made for speed can be checked to change
+// nothing else.
+bool WriteDigests(const char* pszPath, HWND hWnd)
+{
+    FillGraphicTable(g_GraphicTable);
+    if (!DDInit(1, hWnd, 640, 480, 32, 0, 0, 1, 60, 0, g_Surfaces, g_GraphicTable, GRAPHIC_SLOT_COUNT))
+        return false;
+    LinkSharedSlots();
+    const cSlotList& slots = PlaySceneSlots(false);
+    DDLoadBitmap(g_Surfaces, slots.m_pnSlots, slots.m_nCount);
+    BuildShotSheets();
+    playtest::cHeavyStageSpec spec;
+    spec.m_strLayerPicture = "bmp\\back\\Sky.bmp";
+    LoadStage(spec);
+    // Without a replay recorded the run keeps the scene's seed instead of taking the clock's.
+    g_SystemData.m_nReplayKey = 0;
+    cGameScene* pScene = new cGameScene;
+    g_pGameScene = pScene;
+    pScene->SetStage(0, 1);
+    std::vector<playtest::cFrameDigest> frames;
+    for (int i = 0; i < kWarmUpFrames + kFrames; ++i)
+    {
+        pScene->PlayFrame();
+        frames.push_back(playtest::TakeFrameDigest(*pScene));
+    }
+    g_pGameScene = nullptr;
+    delete pScene;
+    DDRelease();
+    return playtest::WriteDigestFile(pszPath, frames);
+}
+
 int main(int argc, char** argv)
 {
     // Each figure as soon as it is known.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    // heavy_bench [--digests FILE] [project folder]
+    const char* pszDigests = nullptr;
+    if (argc > 2 && std::string(argv[1]) == "--digests")
+    {
+        pszDigests = argv[2];
+        argc -= 2;
+        argv += 2;
+    }
     playtest::cPlayProject project;
     const std::string strFailed = project.Open(argc > 1 ? argv[1] : MG_DEFAULT_PROJECT_DIR);
     if (!strFailed.empty())
@@ -310,6 +351,14 @@ int main(int argc, char** argv)
         return 1;
     }
     HWND hWnd = MakeWindow();
+    if (pszDigests != nullptr)
+    {
+        const bool bWritten = WriteDigests(pszDigests, hWnd);
+        DestroyWindow(hWnd);
+        if (!bWritten)
+            std::printf("the digests were not written\n");
+        return bWritten ? 0 : 1;
+    }
     const cMode modes[] = {{"Direct3D", 1, 32}, {"DirectDraw", 0, 16}};
     for (const cMode& mode : modes)
         if (!RunMode(mode, hWnd))

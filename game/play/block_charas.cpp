@@ -99,12 +99,34 @@ const cGathered* s_pGathered = nullptr;
 class cGatherScope
 {
 public:
-    explicit cGatherScope(const cChara& chara) : m_pOuter(s_pGathered)
+    cGatherScope(cGameScene& scene, const cChara& chara) : m_pOuter(s_pGathered)
     {
         m_Gathered.m_nCharaId = chara.m_nId;
-        for (cStageChara& block : g_StageCharas)
+        const auto gather = [&](cStageChara& block)
+        {
             if (IsLiveBlockChara(block) && block.m_nId != chara.m_nId)
                 m_Gathered.m_Blocks.push_back(&block);
+        };
+        // While the scene keeps the block characters' index, a walk over it meets the same block
+        // characters in the same order as one over every character.
+        if (scene.m_bBlockIndexKept)
+        {
+            if (scene.m_bBlockIndexStale)
+            {
+                scene.m_BlockCharaIndex.clear();
+                for (cStageChara& block : g_StageCharas)
+                    if (block.m_Entry.m_cBlock != 0)
+                        scene.m_BlockCharaIndex.push_back(&block);
+                scene.m_bBlockIndexStale = 0;
+            }
+            for (cStageChara* pBlock : scene.m_BlockCharaIndex)
+                gather(*pBlock);
+        }
+        else
+        {
+            for (cStageChara& block : g_StageCharas)
+                gather(block);
+        }
         s_pGathered = &m_Gathered;
     }
     ~cGatherScope() { s_pGathered = m_pOuter; }
@@ -735,7 +757,7 @@ int cGameScene::ProcessBlockCharas(cChara& chara)
 {
     if (PassesBlocks(chara))
         return 0;
-    const cGatherScope gathered(chara);
+    const cGatherScope gathered(*this, chara);
     if (chara.m_bFlying)
         return ProcessFlying(*this, chara);
     return ProcessWalking(*this, chara);

@@ -46,6 +46,7 @@ cPlayerChara* PlayerOne()
 cList<cStageChara>::iterator EraseStageChara(cGameScene& scene, cList<cStageChara>::iterator it)
 {
     cStageChara& chara = *it;
+    scene.m_bBlockIndexStale = 1;
     chara.Unlink();
     if (chara.m_nFaction >= 0 && chara.m_nFaction < scene.m_FactionCharas.Count())
         scene.m_FactionCharas.At(chara.m_nFaction).remove(&chara);

@@ -299,9 +299,9 @@ void RunRestart()
 
 } // namespace
 
-// The heavy stage's frames as digests, written to the file: two builds of the game that play
-// the stage alike write the same file, so that a change made for speed can be checked to change
-// nothing else.
+// The heavy stage's frames as digests, with a restart after the first second, written to the
+// file: two builds of the game that play the stage alike write the same file, so that a change
+// made for speed can be checked to change nothing else.
 bool WriteDigests(const char* pszPath, HWND hWnd)
 {
     FillGraphicTable(g_GraphicTable);
@@ -322,6 +322,9 @@ bool WriteDigests(const char* pszPath, HWND hWnd)
     std::vector<playtest::cFrameDigest> frames;
     for (int i = 0; i < kWarmUpFrames + kFrames; ++i)
     {
+        // A restart after the first second: the second run must play as a run of its own does.
+        if (i == kWarmUpFrames)
+            pScene->SetStage(1, 0);
         pScene->PlayFrame();
         frames.push_back(playtest::TakeFrameDigest(*pScene));
     }
@@ -335,13 +338,20 @@ int main(int argc, char** argv)
 {
     // Each figure as soon as it is known.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    // heavy_bench [--digests FILE] [project folder]
+    // heavy_bench [--digests FILE | --restart] [project folder]
     const char* pszDigests = nullptr;
+    bool bRestartOnly = false;
     if (argc > 2 && std::string(argv[1]) == "--digests")
     {
         pszDigests = argv[2];
         argc -= 2;
         argv += 2;
+    }
+    else if (argc > 1 && std::string(argv[1]) == "--restart")
+    {
+        bRestartOnly = true;
+        --argc;
+        ++argv;
     }
     playtest::cPlayProject project;
     const std::string strFailed = project.Open(argc > 1 ? argv[1] : MG_DEFAULT_PROJECT_DIR);
@@ -361,7 +371,7 @@ int main(int argc, char** argv)
     }
     const cMode modes[] = {{"Direct3D", 1, 32}, {"DirectDraw", 0, 16}};
     for (const cMode& mode : modes)
-        if (!RunMode(mode, hWnd))
+        if (!bRestartOnly && !RunMode(mode, hWnd))
             return 1;
     RunRestart();
     DestroyWindow(hWnd);

@@ -122,6 +122,8 @@ private:
     {
         m_Nodes.clear();
         m_Boxes.clear();
+        m_Nodes.reserve(m_List.size());
+        m_Boxes.reserve(m_List.size());
         for (cNode it = m_List.begin(); it != m_List.end(); ++it)
         {
             m_Nodes.push_back(it);

@@ -318,13 +318,11 @@ int CharasAgainstCharas(cGameScene& scene, cList<cChara*>& listI, cList<cChara*>
     return 0;
 }
 
-// One shot list against a later one: shots that vanish on shots meet by their strengths.
-void ShotsAgainstShots(cShotList& shots, cList<cShotObj*>& listJ, cList<cShotObj*>& listK)
+// One shot list against a later one: shots that vanish on shots meet by their strengths. Only such
+// shots meet: when the later list holds none (bAnyVanishesK false), a shot that does not vanish
+// meets none of it.
+void ShotsAgainstShots(cShotList& shots, cList<cShotObj*>& listJ, cList<cShotObj*>& listK, bool bAnyVanishesK)
 {
-    // Only shots that vanish on shots meet: a shot that does not meets none of a list without them
-    // (the walk only takes shots out of the lists, it adds none).
-    const bool bAnyVanishesK = std::any_of(
-        listK.begin(), listK.end(), [](const cShotObj* pShot) { return pShot->m_Shot.m_bVanishOnShot != 0; });
     for (auto rIt = listJ.begin(); rIt != listJ.end();)
     {
         cShotObj& r = **rIt;
@@ -413,10 +411,18 @@ int cGameScene::ProcessContacts()
         }
     }
 
+    // Which lists hold a shot that vanishes on shots, looked at once: the walks below only take
+    // shots out, so a list without one gets none, and one with one is merely walked in full.
+    bool abAnyVanishes[kFactionCount] = {};
+    for (int k = 0; k < kFactionCount; ++k)
+        abAnyVanishes[k] =
+            std::any_of(m_FactionShots.At(k).begin(), m_FactionShots.At(k).end(),
+                        [](const cShotObj* pShot) { return pShot->m_Shot.m_bVanishOnShot != 0; });
     for (int j = 0; j < kFactionCount; ++j)
         for (int k = j + 1; k < kFactionCount; ++k)
-            if (!m_FactionShots.At(j).empty() && !m_FactionShots.At(k).empty())
-                ShotsAgainstShots(m_Shots, m_FactionShots.At(j), m_FactionShots.At(k));
+            if (!m_FactionShots.At(j).empty() && !m_FactionShots.At(k).empty() &&
+                (abAnyVanishes[j] || abAnyVanishes[k]))
+                ShotsAgainstShots(m_Shots, m_FactionShots.At(j), m_FactionShots.At(k), abAnyVanishes[k]);
 
     return finish(0);
 }

@@ -14,6 +14,9 @@
 //
 // Runs in a scratch copy of the default project (its pictures and database). Not a test: ninja
 // game_play_heavy_bench in an optimised build, then run it (taskset -c 1 keeps it on one core).
+// With --restart it times the restart alone (for a profiler); with --digests FILE it plays the
+// heavy stage with a fixed seed and writes every frame's digest instead of timing anything, so
+// that two builds can be compared with cmp.
 #include "game/files/globals.h"
 #include "game/files/graphic_table.h"
 #include "game/play/game_scene.h"

@@ -11,6 +11,7 @@
 #include "project/flow.h"
 
 #include <array>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -92,22 +93,57 @@ bool PassesBlocks(const cChara& chara)
 struct cGathered
 {
     int m_nCharaId = 0;
-    std::vector<cStageChara*> m_Blocks;
+    std::vector<cStageChara*>* m_pBlocks = nullptr;
 };
 const cGathered* s_pGathered = nullptr;
+// The gathered lists' storage, one for each depth of passes inside passes, kept from pass to pass
+// so that a pass allocates nothing (a deque: a list stays where it is as deeper ones are added).
+std::deque<std::vector<cStageChara*>> s_GatherLists;
+size_t s_nGatherDepth = 0;
 
 class cGatherScope
 {
 public:
-    explicit cGatherScope(const cChara& chara) : m_pOuter(s_pGathered)
+    cGatherScope(cGameScene& scene, const cChara& chara) : m_pOuter(s_pGathered)
     {
         m_Gathered.m_nCharaId = chara.m_nId;
-        for (cStageChara& block : g_StageCharas)
+        if (s_GatherLists.size() <= s_nGatherDepth)
+            s_GatherLists.emplace_back();
+        std::vector<cStageChara*>& blocks = s_GatherLists[s_nGatherDepth++];
+        blocks.clear();
+        m_Gathered.m_pBlocks = &blocks;
+        const auto gather = [&](cStageChara& block)
+        {
             if (IsLiveBlockChara(block) && block.m_nId != chara.m_nId)
-                m_Gathered.m_Blocks.push_back(&block);
+                blocks.push_back(&block);
+        };
+        // While the scene keeps the block characters' index, a walk over it meets the same block
+        // characters in the same order as one over every character.
+        if (scene.m_bBlockIndexKept)
+        {
+            if (scene.m_bBlockIndexStale)
+            {
+                scene.m_BlockCharaIndex.clear();
+                for (cStageChara& block : g_StageCharas)
+                    if (block.m_Entry.m_cBlock != 0)
+                        scene.m_BlockCharaIndex.push_back(&block);
+                scene.m_bBlockIndexStale = 0;
+            }
+            for (cStageChara* pBlock : scene.m_BlockCharaIndex)
+                gather(*pBlock);
+        }
+        else
+        {
+            for (cStageChara& block : g_StageCharas)
+                gather(block);
+        }
         s_pGathered = &m_Gathered;
     }
-    ~cGatherScope() { s_pGathered = m_pOuter; }
+    ~cGatherScope()
+    {
+        --s_nGatherDepth;
+        s_pGathered = m_pOuter;
+    }
     cGatherScope(const cGatherScope&) = delete;
     cGatherScope& operator=(const cGatherScope&) = delete;
 
@@ -121,7 +157,7 @@ template <class F> void ForEachBlockChara(const cChara& chara, F&& visit)
 {
     if (s_pGathered != nullptr && s_pGathered->m_nCharaId == chara.m_nId)
     {
-        for (cStageChara* pBlock : s_pGathered->m_Blocks)
+        for (cStageChara* pBlock : *s_pGathered->m_pBlocks)
             visit(*pBlock);
         return;
     }
@@ -735,7 +771,7 @@ int cGameScene::ProcessBlockCharas(cChara& chara)
 {
     if (PassesBlocks(chara))
         return 0;
-    const cGatherScope gathered(chara);
+    const cGatherScope gathered(*this, chara);
     if (chara.m_bFlying)
         return ProcessFlying(*this, chara);
     return ProcessWalking(*this, chara);

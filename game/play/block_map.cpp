@@ -7,27 +7,19 @@
 
 #include <new>
 
-namespace
+cEdBlock& BlockCell::EmptyEntry()
 {
-
-// The one empty block every empty cell refers to; made on first use, after the records' settings
-// exist.
-const std::shared_ptr<cEdBlock>& EmptyBlock()
-{
-    static const std::shared_ptr<cEdBlock> s_pEmpty = []
+    // Made on first use, after the records' settings exist.
+    static cEdBlock* const s_pEmpty = []
     {
-        auto pBlock = std::make_shared<cEdBlock>();
-        pBlock->m_sGraphic = 0;
-        pBlock->m_cBlockType = 0;
-        pBlock->m_bSummonLock = 0;
-        return pBlock;
+        static cEdBlock s_Block;
+        s_Block.m_sGraphic = 0;
+        s_Block.m_cBlockType = 0;
+        s_Block.m_bSummonLock = 0;
+        return &s_Block;
     }();
-    return s_pEmpty;
+    return *s_pEmpty;
 }
-
-} // namespace
-
-BlockCell::BlockCell() : m_pEntry(EmptyBlock()) {}
 
 BlockCell::BlockCell(const cEdBlock& entry) : m_pEntry(std::make_shared<cEdBlock>(entry)) {}
 
@@ -88,16 +80,25 @@ int BlockHitKind(BlockCell& cell, int nFaction)
 
 bool BuildBlockMap(const cStage& stage, int nRows, int nPitchShift)
 {
-    g_BlockMap.clear();
-    try
+    const size_t nCells = static_cast<size_t>(nRows > 0 ? nRows : 0) << (nPitchShift & 31);
+    if (g_BlockMap.size() == nCells)
     {
-        const size_t nCells = static_cast<size_t>(nRows > 0 ? nRows : 0) << (nPitchShift & 31);
-        cVector<BlockCell> map(nCells);
-        g_BlockMap.swap(map);
+        // A restart of the stage: the map's memory serves again, every cell emptied.
+        for (BlockCell& cell : g_BlockMap)
+            cell.Clear();
     }
-    catch (const std::bad_alloc&)
+    else
     {
-        return false;
+        g_BlockMap.clear();
+        try
+        {
+            cVector<BlockCell> map(nCells);
+            g_BlockMap.swap(map);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
     }
     for (const cEdBlock& placed : stage.m_vBlock)
     {

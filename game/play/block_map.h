@@ -19,26 +19,38 @@ class cStage;
 struct BlockCell
 {
     // The empty block: no graphic, hits nothing.
-    BlockCell();
+    BlockCell() = default;
     explicit BlockCell(const cEdBlock& entry);
     BlockCell(const BlockCell& src) = default;
     BlockCell& operator=(const BlockCell& src) = default;
     BlockCell(BlockCell&& src) noexcept = default;
     BlockCell& operator=(BlockCell&& src) noexcept = default;
 
-    const cEdBlock& Entry() const { return *m_pEntry; }
-    const cEdBlock* operator->() const { return m_pEntry.get(); }
+    const cEdBlock& Entry() const { return m_pEntry ? *m_pEntry : EmptyEntry(); }
+    const cEdBlock* operator->() const { return &Entry(); }
     // Whether two cells hold the very same entry (not merely equal ones).
     bool SharesEntry(const BlockCell& other) const { return m_pEntry == other.m_pEntry; }
 
     uint8_t m_bCondMet = 0; // the appearance conditions have held once
+
+    // Made the empty block again, its latch cleared.
+    void Clear()
+    {
+        if (m_pEntry)
+            m_pEntry.reset();
+        if (m_bCondMet)
+            m_bCondMet = 0;
+    }
 
 private:
     friend class cGameScene;
     // The evaluation of a status condition leaves the operand it compared against in the
     // condition's scratch value, which is why the list is taken writable; nothing a block does
     // reads that value back, so the cells that share the entry are not told apart by it.
-    cVector<cCond>& CondsForEval() const { return m_pEntry->m_vCond; }
+    cVector<cCond>& CondsForEval() const { return m_pEntry ? m_pEntry->m_vCond : EmptyEntry().m_vCond; }
+    // The one empty block that every empty cell stands for: its cells hold no entry of their own,
+    // so that a map of empty cells is made, kept and dropped without a shared count per cell.
+    static cEdBlock& EmptyEntry();
 
     std::shared_ptr<cEdBlock> m_pEntry;
 };

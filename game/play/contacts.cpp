@@ -18,6 +18,8 @@
 #include "project/system_data.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace
 {
@@ -70,6 +72,73 @@ void EraseShot(cShotList& shots, cShotObj* pShot)
     }
 }
 
+// The boxes of one character list in list order, taken once for many walks over the list, so that
+// a walk tests a small array instead of reaching into every character. The boxes stand as long as
+// no character's commands run: a meeting, its damage, knock-back and reports and the flows they
+// start move no character and change no list. A death (its flows run) or a shot's item (its
+// commands run) may; the walk then goes on over the list itself, and the next walk takes the
+// boxes again.
+class cListBoxes
+{
+public:
+    using cNode = cList<cChara*>::iterator;
+
+    // What meeting a character did: looked only, acted without moving anything, or ran commands;
+    // a value above 0 is the pass's result, which ends the walk.
+    static constexpr int kLooked = -2;
+    static constexpr int kActed = -1;
+    static constexpr int kRan = 0;
+
+    cListBoxes(cList<cChara*>& list, cHitBox cChara::*pBox) : m_List(list), m_pBox(pBox) {}
+
+    // Meets, in list order, every character whose box may overlap the rectangle (read anew for
+    // every character: the meetings may move its owner). 0, or the first result above 0.
+    template <class F> int Walk(const cRectD& rc, F&& meet)
+    {
+        if (m_bStale)
+            Take();
+        for (size_t i = 0; i < m_Nodes.size(); ++i)
+        {
+            if (!rc.Overlaps(m_Boxes[i]))
+                continue;
+            const cNode node = m_Nodes[i];
+            const int r = meet(**node);
+            if (r > 0)
+                return r;
+            if (r == kRan)
+            {
+                m_bStale = true;
+                for (cNode it = std::next(node); it != m_List.end(); ++it)
+                    if (const int rLive = meet(**it); rLive > 0)
+                        return rLive;
+                return 0;
+            }
+        }
+        return 0;
+    }
+
+private:
+    void Take()
+    {
+        m_Nodes.clear();
+        m_Boxes.clear();
+        m_Nodes.reserve(m_List.size());
+        m_Boxes.reserve(m_List.size());
+        for (cNode it = m_List.begin(); it != m_List.end(); ++it)
+        {
+            m_Nodes.push_back(it);
+            m_Boxes.push_back((*it)->*m_pBox);
+        }
+        m_bStale = false;
+    }
+
+    cList<cChara*>& m_List;
+    cHitBox cChara::*m_pBox;
+    bool m_bStale = true;
+    std::vector<cNode> m_Nodes;
+    std::vector<cRectD> m_Boxes;
+};
+
 // P meets R: P's trigger 4, naming R, or the summoner of an attack R, who hears of the hit too.
 void ReportTouch(cChara& p, cChara& r)
 {
@@ -115,6 +184,7 @@ int GiveShotItem(const cShotObj& shot)
 int ShotsAgainstCharas(cGameScene& scene, cList<cShotObj*>& shotList, cList<cChara*>& charaList)
 {
     const bool bOldNoEffectPass = g_SystemData.m_nCompat759Shot != 0;
+    cListBoxes boxes(charaList, &cChara::m_ShotBox);
     for (auto shotIt = shotList.begin(); shotIt != shotList.end();)
     {
         cShotObj& shot = **shotIt;
@@ -125,21 +195,20 @@ int ShotsAgainstCharas(cGameScene& scene, cList<cShotObj*>& shotList, cList<cCha
         }
         bool bRemove = false;
         const bool bEffective = IsEffective(shot);
-        for (cChara* pChara : charaList)
+        const auto meet = [&](cChara& chara)
         {
-            cChara& chara = *pChara;
             if (OffScreenBlocks(chara) || !chara.m_bActive || chara.m_bDead ||
                 chara.m_Entry.m_cInvincible == kInvinciblePassShots)
-                continue;
+                return cListBoxes::kLooked;
             if (!shot.m_DamageBox.Overlaps(chara.m_ShotBox) || InHitList(shot, chara.m_nId))
-                continue;
+                return cListBoxes::kLooked;
             if (bEffective && chara.m_nHitImmune > 0)
-                continue;
+                return cListBoxes::kLooked;
             chara.ScanFlows(FLOWTRIGGER_HIT_SHOT, shot.m_pOwner, 0);
             if (shot.m_pOwner && shot.m_bAttack)
                 shot.m_pOwner->ScanFlows(FLOWTRIGGER_ATTACK_HIT, &chara, shot.m_byFlowId);
             if (!bEffective && bOldNoEffectPass)
-                continue;
+                return cListBoxes::kActed;
             const int bKilled = chara.TakeShotHit(shot);
             chara.ReportShotHit(shot);
             if (bKilled)
@@ -164,7 +233,10 @@ int ShotsAgainstCharas(cGameScene& scene, cList<cShotObj*>& shotList, cList<cCha
                 bRemove = true;
             if (const int r = GiveShotItem(shot))
                 return r;
-        }
+            return bKilled || shot.m_Shot.m_cItemPalette != 0 ? cListBoxes::kRan : cListBoxes::kActed;
+        };
+        if (const int r = boxes.Walk(shot.m_DamageBox, meet))
+            return r;
         // Stepped only now: a shot that a death's flow fired meanwhile is met in this walk too.
         ++shotIt;
         if (bRemove)
@@ -178,15 +250,15 @@ int CharasAgainstCharas(cGameScene& scene, cList<cChara*>& listI, cList<cChara*>
     const bool bOldOrder = g_SystemData.m_nCompat759Damage != 0;
     const auto takesPart = [](const cChara& c)
     { return c.m_bActive && !c.m_bDead && !IsBlockChara(c) && !OffScreenBlocks(c); };
+    cListBoxes boxes(listJ, &cChara::m_BodyBox);
     for (cChara* pP : listI)
     {
         cChara& p = *pP;
-        for (cChara* pR : listJ)
+        const auto meet = [&](cChara& r)
         {
-            cChara& r = *pR;
             // P is looked at again for every R: a death's flows may have changed it.
             if (!takesPart(p) || !takesPart(r) || !p.m_BodyBox.Overlaps(r.m_BodyBox))
-                continue;
+                return cListBoxes::kLooked;
             const bool bPHit = !p.IsImmuneTo(r);
             const bool bRHit = !r.IsImmuneTo(p);
             if (bPHit)
@@ -218,6 +290,7 @@ int CharasAgainstCharas(cGameScene& scene, cList<cChara*>& listI, cList<cChara*>
             }
             if (bPDamaged || bRDamaged)
                 PlaySystemSound(kSoundHit);
+            bool bDied = false;
             const auto settle = [&](cChara& hurt, cChara& attacker, int bKilled)
             {
                 if (!bKilled)
@@ -227,6 +300,7 @@ int CharasAgainstCharas(cGameScene& scene, cList<cChara*>& listI, cList<cChara*>
                 }
                 if (hurt.m_nControl != 0)
                     PlaySystemSound(kSoundKill);
+                bDied = true;
                 const int res = scene.KillChara(hurt);
                 return res == 1 || res == 2 ? res : 0;
             };
@@ -236,18 +310,25 @@ int CharasAgainstCharas(cGameScene& scene, cList<cChara*>& listI, cList<cChara*>
             if (bRDamaged)
                 if (const int res = settle(r, p, bKilledR))
                     return res;
-        }
+            return bDied ? cListBoxes::kRan : cListBoxes::kActed;
+        };
+        if (const int r = boxes.Walk(p.m_BodyBox, meet))
+            return r;
     }
     return 0;
 }
 
-// One shot list against a later one: shots that vanish on shots meet by their strengths.
-void ShotsAgainstShots(cShotList& shots, cList<cShotObj*>& listJ, cList<cShotObj*>& listK)
+// One shot list against a later one: shots that vanish on shots meet by their strengths. Only such
+// shots meet: when the later list holds none (bAnyVanishesK false), a shot that does not vanish
+// meets none of it.
+void ShotsAgainstShots(cShotList& shots, cList<cShotObj*>& listJ, cList<cShotObj*>& listK, bool bAnyVanishesK)
 {
     for (auto rIt = listJ.begin(); rIt != listJ.end();)
     {
         cShotObj& r = **rIt;
         ++rIt;
+        if (!bAnyVanishesK && r.m_Shot.m_bVanishOnShot == 0)
+            continue;
         bool bRemoveR = false;
         for (auto sIt = listK.begin(); sIt != listK.end();)
         {
@@ -330,10 +411,18 @@ int cGameScene::ProcessContacts()
         }
     }
 
+    // Which lists hold a shot that vanishes on shots, looked at once: the walks below only take
+    // shots out, so a list without one gets none, and one with one is merely walked in full.
+    bool abAnyVanishes[kFactionCount] = {};
+    for (int k = 0; k < kFactionCount; ++k)
+        abAnyVanishes[k] =
+            std::any_of(m_FactionShots.At(k).begin(), m_FactionShots.At(k).end(),
+                        [](const cShotObj* pShot) { return pShot->m_Shot.m_bVanishOnShot != 0; });
     for (int j = 0; j < kFactionCount; ++j)
         for (int k = j + 1; k < kFactionCount; ++k)
-            if (!m_FactionShots.At(j).empty() && !m_FactionShots.At(k).empty())
-                ShotsAgainstShots(m_Shots, m_FactionShots.At(j), m_FactionShots.At(k));
+            if (!m_FactionShots.At(j).empty() && !m_FactionShots.At(k).empty() &&
+                (abAnyVanishes[j] || abAnyVanishes[k]))
+                ShotsAgainstShots(m_Shots, m_FactionShots.At(j), m_FactionShots.At(k), abAnyVanishes[k]);
 
     return finish(0);
 }

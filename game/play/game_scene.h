@@ -337,6 +337,12 @@ public:
     int32_t m_bShowStatus;
     int32_t m_bInContacts;
     cVector<cCmd> m_PauseMenu;
+    // The block characters among the stage's characters, in list order, kept while the other
+    // characters step (each of them collides with all of them, see StepOtherCharas). Whatever
+    // changes the list (a summon, an erasure, a new run) marks them to be gathered again.
+    cVector<cStageChara*> m_BlockCharaIndex;
+    int32_t m_bBlockIndexKept = 0;
+    int32_t m_bBlockIndexStale = 1;
 
     // The stage drawing: the parts of a frame that are not objects, and the resets and the sight
     // mask that the stage set-up makes.

@@ -263,6 +263,20 @@ int cGameScene::StepPlayer(cPlayerChara& player)
 int cGameScene::StepOtherCharas()
 {
     const bool bDeathEffect = g_SystemData.m_nDeathEffectByCmd != 0;
+    // Every character of the walk collides with every block character: their index is kept for
+    // the walk instead of each character looking through the whole list.
+    struct cKeepBlockIndex
+    {
+        cGameScene& m_Scene;
+        explicit cKeepBlockIndex(cGameScene& scene) : m_Scene(scene)
+        {
+            m_Scene.m_bBlockIndexKept = 1;
+            m_Scene.m_bBlockIndexStale = 1;
+        }
+        ~cKeepBlockIndex() { m_Scene.m_bBlockIndexKept = 0; }
+        cKeepBlockIndex(const cKeepBlockIndex&) = delete;
+        cKeepBlockIndex& operator=(const cKeepBlockIndex&) = delete;
+    } keep(*this);
     for (cCharaNode it = g_StageCharas.begin(); it != g_StageCharas.end();)
     {
         cStageChara& chara = *it;

@@ -59,6 +59,7 @@ BlockCell EmptyPaletteBlock()
 void cGameScene::SpawnPlacedChara(cList<cStageChara>& charas, int nColumn, int nRow, int32_t& nNextNo,
                                   const cEdChara& entry, const cActState* pHeldItem)
 {
+    m_bBlockIndexStale = 1;
     const cEdChara copy = entry;
     const double dHomeX = (nColumn + m_ScrollX.m_nMargin) * 32 + 16;
     const double dHomeY = (nRow + m_ScrollY.m_nMargin) * 32 + 16;
@@ -98,6 +99,7 @@ void cGameScene::SpawnPlacedItem(cList<cActState>& items, int nColumn, int nRow,
 void cGameScene::SummonChara(cList<cStageChara>& charas, int nX, int nY, int nFaction, int nFacing,
                              const cEdShot& cmd, const cEdChara& entry, int32_t& nNextNo, cChara* pOwner)
 {
+    m_bBlockIndexStale = 1;
     cEdChara copy = entry;
     copy.m_cFaction = static_cast<signed char>(nFaction);
     copy.m_bRight = static_cast<unsigned char>(nFacing);

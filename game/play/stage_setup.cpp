@@ -273,6 +273,7 @@ void cSaveRecord::ClearScore()
 cList<cStageChara>::iterator cGameScene::EraseChara(cList<cStageChara>::iterator node)
 {
     cStageChara& chara = *node;
+    m_bBlockIndexStale = 1;
     chara.Unlink();
     if (chara.m_nFaction >= 0 && chara.m_nFaction < m_FactionCharas.Count())
         m_FactionCharas.At(chara.m_nFaction).remove(&chara);
@@ -293,6 +294,7 @@ void cGameScene::SetStage(int bRestore, int bNewStart)
     m_Shots.clear();
     m_FactionCharas.assign(kFactionCount, cList<cChara*>());
     g_StageCharas.clear();
+    m_bBlockIndexStale = 1;
     g_StageItems.clear();
 
     // 3: a restart plays the stage's settings as they were loaded (a replay read again first). The

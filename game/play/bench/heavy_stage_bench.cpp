@@ -14,14 +14,19 @@
 //
 // Runs in a scratch copy of the default project (its pictures and database). Not a test: ninja
 // game_play_heavy_bench in an optimised build, then run it (taskset -c 1 keeps it on one core).
+// With --restart it times the restart alone (for a profiler); with --digests FILE it plays the
+// heavy stage with a fixed seed and writes every frame's digest instead of timing anything, so
+// that two builds can be compared with cmp.
 #include "game/files/globals.h"
 #include "game/files/graphic_table.h"
 #include "game/play/game_scene.h"
 #include "game/play/stage_graphics.h"
+#include "game/play/tests/support/frame_digest.h"
 #include "game/play/tests/support/heavy_stage.h"
 #include "game/play/tests/support/play_project.h"
 #include "project/stage.h"
 
+#include <intrin.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -39,9 +44,18 @@ constexpr double kBudgetMs = 1000.0 / 60.0;
 
 // The processor time of the program, not the wall clock (on a shared machine the wall clock counts
 // the waits for a core); <chrono> does not build with the code page 932 execution character set.
+// It costs a system call (over a microsecond here), so it times whole frames only.
 double NowMs()
 {
     return static_cast<double>(std::clock()) * 1000.0 / CLOCKS_PER_SEC;
+}
+
+// The parts are entered thousands of times a frame (the flows once or twice for every character
+// and sub-step): they count the processor's time-stamp ticks, a few nanoseconds to read, and the
+// frames' ticks give their share of the frames' processor time.
+unsigned long long NowTicks()
+{
+    return __rdtsc();
 }
 
 enum ePart
@@ -52,7 +66,7 @@ enum ePart
     PART_COUNT
 };
 
-double g_adPartMs[PART_COUNT] = {};
+unsigned long long g_auPartTicks[PART_COUNT] = {};
 int g_nDepth = 0;
 
 // Times the call unless another timed part is already running.
@@ -66,17 +80,16 @@ template <class F> auto Timed(ePart part, F call)
         } leave;
         return call();
     }
-    const double dStart = NowMs();
     struct cLeave
     {
         ePart m_Part;
-        double m_dStart;
+        unsigned long long m_uStart;
         ~cLeave()
         {
-            g_adPartMs[m_Part] += NowMs() - m_dStart;
+            g_auPartTicks[m_Part] += NowTicks() - m_uStart;
             --g_nDepth;
         }
-    } leave{part, dStart};
+    } leave{part, NowTicks()};
     return call();
 }
 
@@ -143,7 +156,8 @@ struct cFigures
     double m_dP99 = 0;
     double m_adPart[PART_COUNT] = {};
     double m_dMotion = 0;
-    size_t m_nShots = 0;
+    double m_dShotsMean = 0; // shots alive after each frame
+    size_t m_nShotsMax = 0;
     size_t m_nCharas = 0;
 };
 
@@ -169,31 +183,39 @@ cFigures PlayFrames(cGameScene& scene)
 {
     for (int i = 0; i < kWarmUpFrames; ++i)
         scene.PlayFrame();
-    std::fill(std::begin(g_adPartMs), std::end(g_adPartMs), 0.0);
+    std::fill(std::begin(g_auPartTicks), std::end(g_auPartTicks), 0ull);
     std::vector<double> frames;
     frames.reserve(kFrames);
     double dTotal = 0;
+    unsigned long long uFrameTicks = 0;
+    cFigures f;
+    size_t nShotsSum = 0;
     for (int i = 0; i < kFrames; ++i)
     {
         // The frame draws itself once after its last sub-step.
         const double dStart = NowMs();
+        const unsigned long long uStart = NowTicks();
         scene.PlayFrame();
+        uFrameTicks += NowTicks() - uStart;
         const double dMs = NowMs() - dStart;
         frames.push_back(dMs);
         dTotal += dMs;
+        const size_t nShots = scene.m_Shots.size();
+        nShotsSum += nShots;
+        f.m_nShotsMax = std::max(f.m_nShotsMax, nShots);
     }
-    cFigures f;
+    f.m_dShotsMean = static_cast<double>(nShotsSum) / kFrames;
     f.m_dMean = dTotal / kFrames;
     std::sort(frames.begin(), frames.end());
     f.m_dP99 = frames[static_cast<size_t>(kFrames * 99 / 100)];
+    const double dMsPerTick = uFrameTicks != 0 ? dTotal / static_cast<double>(uFrameTicks) : 0.0;
     double dParts = 0;
     for (int p = 0; p < PART_COUNT; ++p)
     {
-        f.m_adPart[p] = g_adPartMs[p] / kFrames;
+        f.m_adPart[p] = static_cast<double>(g_auPartTicks[p]) * dMsPerTick / kFrames;
         dParts += f.m_adPart[p];
     }
     f.m_dMotion = f.m_dMean - dParts;
-    f.m_nShots = scene.m_Shots.size();
     f.m_nCharas = g_StageCharas.size();
     return f;
 }
@@ -206,8 +228,9 @@ double Share(double dMs)
 void Print(const char* pszStage, const cFigures& f)
 {
     std::printf("  %-14s mean %.3f ms = %.4f of the budget, 99th percentile %.3f ms = %.4f (%zu characters, "
-                "%zu shots at the end)\n",
-                pszStage, f.m_dMean, Share(f.m_dMean), f.m_dP99, Share(f.m_dP99), f.m_nCharas, f.m_nShots);
+                "shots alive %.0f on average, %zu at most)\n",
+                pszStage, f.m_dMean, Share(f.m_dMean), f.m_dP99, Share(f.m_dP99), f.m_nCharas, f.m_dShotsMean,
+                f.m_nShotsMax);
     std::printf("  %-14s flows %.4f, motion and collision %.4f, contacts %.4f, drawing %.4f\n", "",
                 Share(f.m_adPart[PART_FLOWS]), Share(f.m_dMotion), Share(f.m_adPart[PART_CONTACTS]),
                 Share(f.m_adPart[PART_DRAWING]));
@@ -279,10 +302,60 @@ void RunRestart()
 
 } // namespace
 
+// The heavy stage's frames as digests, with a restart after the first second, written to the
+// file: two builds of the game that play the stage alike write the same file, so that a change
+// made for speed can be checked to change nothing else.
+bool WriteDigests(const char* pszPath, HWND hWnd)
+{
+    FillGraphicTable(g_GraphicTable);
+    if (!DDInit(1, hWnd, 640, 480, 32, 0, 0, 1, 60, 0, g_Surfaces, g_GraphicTable, GRAPHIC_SLOT_COUNT))
+        return false;
+    LinkSharedSlots();
+    const cSlotList& slots = PlaySceneSlots(false);
+    DDLoadBitmap(g_Surfaces, slots.m_pnSlots, slots.m_nCount);
+    BuildShotSheets();
+    playtest::cHeavyStageSpec spec;
+    spec.m_strLayerPicture = "bmp\\back\\Sky.bmp";
+    LoadStage(spec);
+    // Without a replay recorded the run keeps the scene's seed instead of taking the clock's.
+    g_SystemData.m_nReplayKey = 0;
+    cGameScene* pScene = new cGameScene;
+    g_pGameScene = pScene;
+    pScene->SetStage(0, 1);
+    std::vector<playtest::cFrameDigest> frames;
+    for (int i = 0; i < kWarmUpFrames + kFrames; ++i)
+    {
+        // A restart after the first second: the second run must play as a run of its own does.
+        if (i == kWarmUpFrames)
+            pScene->SetStage(1, 0);
+        pScene->PlayFrame();
+        frames.push_back(playtest::TakeFrameDigest(*pScene));
+    }
+    g_pGameScene = nullptr;
+    delete pScene;
+    DDRelease();
+    return playtest::WriteDigestFile(pszPath, frames);
+}
+
 int main(int argc, char** argv)
 {
     // Each figure as soon as it is known.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    // heavy_bench [--digests FILE | --restart] [project folder]
+    const char* pszDigests = nullptr;
+    bool bRestartOnly = false;
+    if (argc > 2 && std::string(argv[1]) == "--digests")
+    {
+        pszDigests = argv[2];
+        argc -= 2;
+        argv += 2;
+    }
+    else if (argc > 1 && std::string(argv[1]) == "--restart")
+    {
+        bRestartOnly = true;
+        --argc;
+        ++argv;
+    }
     playtest::cPlayProject project;
     const std::string strFailed = project.Open(argc > 1 ? argv[1] : MG_DEFAULT_PROJECT_DIR);
     if (!strFailed.empty())
@@ -291,9 +364,17 @@ int main(int argc, char** argv)
         return 1;
     }
     HWND hWnd = MakeWindow();
+    if (pszDigests != nullptr)
+    {
+        const bool bWritten = WriteDigests(pszDigests, hWnd);
+        DestroyWindow(hWnd);
+        if (!bWritten)
+            std::printf("the digests were not written\n");
+        return bWritten ? 0 : 1;
+    }
     const cMode modes[] = {{"Direct3D", 1, 32}, {"DirectDraw", 0, 16}};
     for (const cMode& mode : modes)
-        if (!RunMode(mode, hWnd))
+        if (!bRestartOnly && !RunMode(mode, hWnd))
             return 1;
     RunRestart();
     DestroyWindow(hWnd);

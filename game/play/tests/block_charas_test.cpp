@@ -407,4 +407,39 @@ TEST_F(cBlockCharaTest, OverlapQueries)
     EXPECT_EQ(Scene().IsOnBlockChara(block), 0);
 }
 
+// While the other characters step the scene keeps the block characters' index: a block character
+// placed meanwhile is met by the characters after it, and one erased meanwhile is met no more.
+TEST_F(cBlockCharaTest, TheKeptIndexFollowsBlockCharactersPlacedAndErased)
+{
+    cStageChara& walker = Walker(600.0, 500.0);
+    const cStageChara& far = Block(100.0, 100.0, 32, 32);
+    Scene().m_bBlockIndexKept = 1;
+    Scene().m_bBlockIndexStale = 1;
+    EXPECT_EQ(Scene().ProcessBlockCharas(walker), 0);
+    EXPECT_EQ(walker.m_bPushR, 0);
+
+    // Placed against the walker's right side.
+    int32_t nNextNo = 100;
+    Scene().SpawnPlacedChara(g_StageCharas, 20, 15, nNextNo, far.m_Entry, nullptr);
+    ASSERT_EQ(g_StageCharas.size(), 3u);
+    cStageChara& placed = g_StageCharas.back();
+    placed.m_bActive = 1;
+    placed.m_nBoxW = 32;
+    placed.m_nBoxH = 32;
+    Put(placed, walker.m_dRight - 2.0, walker.m_dY);
+    ASSERT_DOUBLE_EQ(placed.m_dRight, placed.m_dX + 31.0);
+    walker.ClearPushWords();
+    EXPECT_EQ(Scene().ProcessBlockCharas(walker), 0);
+    EXPECT_EQ(walker.m_bPushR, 1) << "the placed block character is met";
+    EXPECT_LT(walker.m_dRight, placed.m_dX);
+
+    // Erased: the walker back where it overlapped it meets nothing.
+    Put(walker, placed.m_dX - 10.0, placed.m_dY);
+    walker.ClearPushWords();
+    Scene().EraseChara(std::prev(g_StageCharas.end()));
+    EXPECT_EQ(Scene().ProcessBlockCharas(walker), 0);
+    EXPECT_EQ(walker.m_bPushR + walker.m_bPushL + walker.m_bPushU + walker.m_bPushD, 0);
+    Scene().m_bBlockIndexKept = 0;
+}
+
 } // namespace

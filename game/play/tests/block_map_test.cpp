@@ -115,6 +115,38 @@ TEST_F(cBlockMapTest, CopiesShareTheEntryAndKeepTheirLatch)
     EXPECT_TRUE(CellAt(1, 1).SharesEntry(CellAt(2, 2)));
 }
 
+TEST_F(cBlockMapTest, ARestartsMapHoldsOnlyTheStagesBlocksAgain)
+{
+    // The run changed its map: a block put where the stage has none, a placed block latched.
+    cEdBlock entry = MakeBlock(1);
+    entry.m_vCond.push_back(StageVarIs(3, 1));
+    PutBlock(8, 8, entry);
+    CellAt(8, 8).m_bCondMet = 1;
+    CellAt(0, 19).m_bCondMet = 1;
+    const BlockCell* pFirst = &CellAt(0, 0);
+
+    // The same stage again: the same cells, as the stage's blocks make them.
+    ASSERT_TRUE(BuildBlockMap(g_LoadedStage, Scene().m_ScrollY.m_nPitch, Scene().m_ScrollX.m_nPitchShift));
+    EXPECT_EQ(g_BlockMap.size(), static_cast<size_t>(40 * 64));
+    EXPECT_EQ(&CellAt(0, 0), pFirst) << "the map's memory serves again";
+    EXPECT_EQ(CellAt(8, 8)->m_cBlockType, 0);
+    EXPECT_TRUE(CellAt(8, 8)->m_vCond.empty());
+    EXPECT_EQ(CellAt(8, 8).m_bCondMet, 0);
+    EXPECT_TRUE(CellAt(8, 8).SharesEntry(CellAt(1, 1)));
+    EXPECT_EQ(CellAt(0, 19)->m_cBlockType, 1);
+    EXPECT_EQ(CellAt(0, 19).m_bCondMet, 0);
+    EXPECT_EQ(CellAt(6, 18)->m_sGraphic, 2);
+
+    // A stage of another size gets a map of its size, every cell empty but the stage's blocks.
+    ASSERT_TRUE(
+        BuildBlockMap(g_LoadedStage, Scene().m_ScrollY.m_nPitch + 2, Scene().m_ScrollX.m_nPitchShift));
+    EXPECT_EQ(g_BlockMap.size(), static_cast<size_t>(42 * 64));
+    EXPECT_EQ(CellAt(0, 19)->m_cBlockType, 1);
+    EXPECT_EQ(CellAt(8, 8)->m_cBlockType, 0);
+    EXPECT_EQ(g_BlockMap.back()->m_cBlockType, 0);
+    EXPECT_EQ(g_BlockMap.back().m_bCondMet, 0);
+}
+
 TEST_F(cBlockMapTest, HitKindOfACell)
 {
     struct

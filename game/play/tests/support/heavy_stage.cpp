@@ -27,7 +27,8 @@ cEdCmd MoveCmd(int nType, int nTenths, int nSpeed, unsigned char cDir)
     return cmd;
 }
 
-// Three shots fanned around the facing, each scattered at random.
+// Three shots fanned around the facing, each scattered at random. They pass through the characters
+// they hit (each once), so that a crowd standing among other factions keeps its fire in the air.
 cEdCmd SpreadShot()
 {
     cEdCmd cmd;
@@ -46,8 +47,9 @@ cEdCmd SpreadShot()
     shot.m_sGraphic = 1;
     shot.m_sSpeed = 30;
     shot.m_bUseRange = 1;
-    shot.m_sRange = 24; // half blocks
+    shot.m_sRange = 10; // half blocks
     shot.m_nPower = 1;
+    shot.m_bPierceChara = 1;
     return cmd;
 }
 
@@ -113,6 +115,9 @@ cEdChara MakeShootingEnemy(int nFaction)
     enemy.m_cFaction = static_cast<signed char>(nFaction);
     enemy.m_nHp = 1000000;
     enemy.m_nBodyAttack = 1;
+    // Every enemy of the stage acts wherever it is, not only near the view: the load is the whole
+    // crowd's, as on a stage whose author set its enemies' action range to the whole stage.
+    enemy.m_cActRange = 3;
     cEdFlow flow;
     flow.m_cTrigger = FLOWTRIGGER_ALWAYS;
     flow.m_vCmd.push_back(MoveCmd(CMD_GROUND_TURN, 9, 10, 0));
@@ -126,6 +131,8 @@ void BuildHeavyStage(cStage& stage, const cHeavyStageSpec& spec)
     stage.Reset();
     stage.SetSize(spec.m_nWidth, spec.m_nHeight, 0, 0);
     stage.SetHitLevel(spec.m_nHitLevel);
+    // The enemies' shots fly their whole range wherever they are: they are not removed off screen.
+    stage.m_SubRec[cStage::SUBREC_ENEMY_SHOT].SetAll(0, 0);
     stage.m_vBlock.clear();
     stage.m_vChara.clear();
     stage.m_vItem.clear();

@@ -26,12 +26,13 @@ struct cHeavyStageSpec
     std::string m_strLayerPicture;
 };
 
-// The walking, firing enemy of the faction: a flow of trigger 0 that walks along the ground for
-// nine tenths of a second and then fires three shots fanned 15 degrees apart, each scattered by up
-// to 5 degrees at random.
+// The walking, firing enemy of the faction, acting wherever it is on the stage: a flow of trigger 0
+// that walks along the ground for nine tenths of a second and then fires three shots fanned 15
+// degrees apart, each scattered by up to 5 degrees at random and passing through characters.
 cEdChara MakeShootingEnemy(int nFaction);
 
-// The stage record, made afresh. The hero stands on the ground at the left.
+// The stage record, made afresh. The hero stands on the ground at the left. The enemies' shots are
+// not removed off screen: they fly out their range.
 void BuildHeavyStage(cStage& stage, const cHeavyStageSpec& spec);
 
 } // namespace playtest

@@ -3,6 +3,7 @@
 
 #include "host/host.h"
 #include "kernel/cp932.h"
+#include "kernel/message_queue.h"
 #include "user/window_manager.h"
 
 #include <strings.h>
@@ -253,9 +254,8 @@ bool ParseScript(const char* pszScript, std::vector<cStep>& steps)
         BadSetting("MOSSGROVE_SCRIPT (its first step names the program)", pszScript);
     if (items[0].substr(8) != ProgramName())
         return false;
-    static const char* const verbs[] = {"wait", "gone",  "post",     "command", "call", "key", "text",
-                                        "move", "down",  "up",       "click",   "dblclick", "shot",
-                                        "sleep"};
+    static const char* const verbs[] = {"wait", "gone", "post", "command",  "call",  "idle", "key",  "text",
+                                        "move", "down", "up",   "dblclick", "click", "shot", "sleep"};
     for (size_t i = 1; i < items.size(); ++i)
     {
         cStep step;
@@ -383,6 +383,22 @@ UINT MessageOfName(const cStep& step, const std::string& name)
     return static_cast<UINT>(Number(step, name));
 }
 
+// How long a thread may take over the input that one step gave it: generous, since a click may
+// repaint many windows on a loaded machine under the sanitizers.
+constexpr DWORD kHandledMs = 60000;
+
+// The step goes on once the thread that got its input has handled it: the windows read the
+// pointer's position and the buttons' state when they handle a message, so a pointer moved on
+// before would land an earlier click elsewhere, and a later sent call would overtake it.
+void WaitHandled(const cStep& step, DWORD dwThread, DWORD dwTimeoutMs = kHandledMs)
+{
+    if (!dwThread)
+        return; // no window took the input
+    const std::shared_ptr<cMessageQueue> queue = QueueOfThread(dwThread);
+    if (queue && !WaitQueueIdle(queue, dwTimeoutMs))
+        ScriptFailed(step, "timed out before its input was handled");
+}
+
 UINT ButtonOfStep(const cStep& step, size_t nArg)
 {
     if (step.m_vArgs.size() <= nArg || step.m_vArgs[nArg] == "L")
@@ -407,16 +423,25 @@ void Pointer(const cStep& step)
         ClientToScreen(h, &pt);
     }
     const UINT vk = ButtonOfStep(step, 3);
-    InputMouseMove(pt);
+    WaitHandled(step, InputMouseMove(pt));
     const std::string& v = step.m_strVerb;
-    const int nClicks = v == "click" ? 1 : v == "dblclick" ? 2 : 0;
-    for (int i = 0; i < nClicks; ++i)
+    if (v == "click")
     {
-        InputMouseButton(vk, true);
-        InputMouseButton(vk, false);
+        // The press is handled while the button is still down, as a hand would hold it.
+        WaitHandled(step, InputMouseButton(vk, true));
+        WaitHandled(step, InputMouseButton(vk, false));
     }
-    if (v == "down" || v == "up")
-        InputMouseButton(vk, v == "down");
+    else if (v == "dblclick")
+    {
+        // Both clicks in one go: the second press must come within the double-click time, however
+        // long the first one takes to handle.
+        DWORD dwThread = 0;
+        for (int i = 0; i < 4; ++i)
+            dwThread = InputMouseButton(vk, i % 2 == 0);
+        WaitHandled(step, dwThread);
+    }
+    else if (v == "down" || v == "up")
+        WaitHandled(step, InputMouseButton(vk, v == "down"));
 }
 
 void Shot(const cStep& step)
@@ -485,7 +510,7 @@ void RunStep(const cStep& step)
             ScriptFailed(step, "found no such window");
         const bool bCommand = v != "post";
         const UINT uMsg = bCommand ? WM_COMMAND : MessageOfName(step, a[1]);
-        const WPARAM wParam = bCommand ? static_cast<WPARAM>(MAKELONG(Number(step, a[1]), 0))
+        const WPARAM wParam = bCommand       ? static_cast<WPARAM>(MAKELONG(Number(step, a[1]), 0))
                               : a.size() > 2 ? static_cast<WPARAM>(Number(step, a[2]))
                                              : 0;
         const LPARAM lParam = v == "post" && a.size() > 3 ? static_cast<LPARAM>(Number(step, a[3])) : 0;
@@ -496,16 +521,26 @@ void RunStep(const cStep& step)
         else if (!PostMessageA(h, uMsg, wParam, lParam))
             ScriptFailed(step, "could not post");
     }
+    else if (v == "idle")
+    {
+        HWND h = WaitForTarget(step, a[0], 5000);
+        if (!h)
+            ScriptFailed(step, "found no such window");
+        const DWORD dwThread = GetWindowThreadProcessId(h, nullptr);
+        if (!QueueOfThread(dwThread))
+            ScriptFailed(step, "names no window of this program");
+        WaitHandled(step, dwThread, a.size() > 1 ? static_cast<DWORD>(Number(step, a[1])) : 10000);
+    }
     else if (v == "key")
     {
         const UINT vk = VkOfName(a[0]);
         if (!vk)
             ScriptFailed(step, "names no key");
-        InputKey(vk, ScanCodeOfVk(vk), false, true, "");
-        InputKey(vk, ScanCodeOfVk(vk), false, false, "");
+        WaitHandled(step, InputKey(vk, ScanCodeOfVk(vk), false, true, ""));
+        WaitHandled(step, InputKey(vk, ScanCodeOfVk(vk), false, false, ""));
     }
     else if (v == "text")
-        InputCompositionResult(Utf8ToCp932(a[0]));
+        WaitHandled(step, InputCompositionResult(Utf8ToCp932(a[0])));
     else if (v == "shot")
         Shot(step);
     else if (v == "sleep")

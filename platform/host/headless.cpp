@@ -319,8 +319,8 @@ HWND FindLocal(const std::string& kind, const std::string& value, bool bShownOnl
 }
 
 // TARGET[@ctrl]: "#104", "class:NAME", "title:TEXT" (UTF-8). Another program's window counts by
-// class or title.
-HWND FindTarget(const cStep& step, const std::string& target, bool bShownOnly)
+// class or title unless only this program's will do.
+HWND FindTarget(const cStep& step, const std::string& target, bool bShownOnly, bool bLocalOnly = false)
 {
     std::string what = target;
     int nCtrl = -1;
@@ -336,14 +336,14 @@ HWND FindTarget(const cStep& step, const std::string& target, bool bShownOnly)
     else if (what.compare(0, 6, "class:") == 0)
     {
         h = FindLocal("class", what.substr(6), bShownOnly);
-        if (!h)
+        if (!h && !bLocalOnly)
             h = FindWindowA(what.substr(6).c_str(), nullptr);
     }
     else if (what.compare(0, 6, "title:") == 0)
     {
         const std::string title = Utf8ToCp932(what.substr(6));
         h = FindLocal("title", title, bShownOnly);
-        if (!h)
+        if (!h && !bLocalOnly)
             h = FindWindowA(nullptr, title.c_str());
     }
     else
@@ -353,12 +353,12 @@ HWND FindTarget(const cStep& step, const std::string& target, bool bShownOnly)
     return h;
 }
 
-HWND WaitForTarget(const cStep& step, const std::string& target, int nTimeoutMs)
+HWND WaitForTarget(const cStep& step, const std::string& target, int nTimeoutMs, bool bLocalOnly = false)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeoutMs);
     for (;;)
     {
-        if (HWND h = FindTarget(step, target, true))
+        if (HWND h = FindTarget(step, target, true, bLocalOnly))
             return h;
         if (std::chrono::steady_clock::now() >= until)
             return nullptr;
@@ -414,16 +414,38 @@ void Pointer(const cStep& step)
 {
     if (step.m_vArgs.size() < 3)
         ScriptFailed(step, "needs a window and x, y");
-    POINT pt{Number(step, step.m_vArgs[1]), Number(step, step.m_vArgs[2])};
-    if (step.m_vArgs[0] != "screen")
+    const POINT ptClient{Number(step, step.m_vArgs[1]), Number(step, step.m_vArgs[2])};
+    POINT pt = ptClient;
+    const bool bScreen = step.m_vArgs[0] == "screen";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(5000);
+    while (!bScreen)
     {
-        HWND h = WaitForTarget(step, step.m_vArgs[0], 5000);
+        // The pointer can only be put on this program's windows: another's has no place here.
+        HWND h = WaitForTarget(step, step.m_vArgs[0], 5000, true);
         if (!h)
             ScriptFailed(step, "found no such window");
+        // A window is shown before its thread has finished making and placing it: the pointer
+        // goes where the window stands once that thread has nothing left to do, and a point inside
+        // it waits until the window shows there (a point outside, as for a drag, goes at once).
+        WaitHandled(step, GetWindowThreadProcessId(h, nullptr));
+        pt = ptClient;
         ClientToScreen(h, &pt);
+        RECT rc{};
+        GetClientRect(h, &rc);
+        const bool bInside =
+            ptClient.x >= 0 && ptClient.y >= 0 && ptClient.x < rc.right && ptClient.y < rc.bottom;
+        const HWND hAt = bInside ? WindowFromPoint(pt) : nullptr;
+        if (!bInside || (hAt && GetAncestor(hAt, GA_ROOT) == GetAncestor(h, GA_ROOT)))
+            break;
+        if (std::chrono::steady_clock::now() >= until)
+            ScriptFailed(step, "finds another window or none at its point");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     const UINT vk = ButtonOfStep(step, 3);
-    WaitHandled(step, InputMouseMove(pt));
+    const DWORD dwThread = InputMouseMove(pt);
+    if (!dwThread && !bScreen)
+        ScriptFailed(step, "reached no window");
+    WaitHandled(step, dwThread);
     const std::string& v = step.m_strVerb;
     if (v == "click")
     {
@@ -460,7 +482,7 @@ void Shot(const cStep& step)
     {
         if (nWait)
             Sleep(20);
-        h = WaitForTarget(step, step.m_vArgs[0], nWait ? 20 : 5000);
+        h = WaitForTarget(step, step.m_vArgs[0], nWait ? 20 : 5000, true);
         hTop = h ? GetAncestor(h, GA_ROOT) : nullptr;
         // The pixels are read on the window's thread, which paints them.
         bPixels = false;
@@ -523,12 +545,10 @@ void RunStep(const cStep& step)
     }
     else if (v == "idle")
     {
-        HWND h = WaitForTarget(step, a[0], 5000);
+        HWND h = WaitForTarget(step, a[0], 5000, true);
         if (!h)
-            ScriptFailed(step, "found no such window");
+            ScriptFailed(step, "found no such window of this program");
         const DWORD dwThread = GetWindowThreadProcessId(h, nullptr);
-        if (!QueueOfThread(dwThread))
-            ScriptFailed(step, "names no window of this program");
         WaitHandled(step, dwThread, a.size() > 1 ? static_cast<DWORD>(Number(step, a[1])) : 10000);
     }
     else if (v == "key")

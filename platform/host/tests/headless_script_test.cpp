@@ -14,7 +14,6 @@
 namespace
 {
 
-constexpr char kTitle[] = "script probe";
 constexpr int kCheckPresses = 1;
 constexpr int kStartChain = 2;
 constexpr int kChainLink = 3;
@@ -130,12 +129,14 @@ LRESULT CALLBACK ProbeProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 // every 40 ms, as a busy program would; exits 0 when every check held.
 [[noreturn]] void RunScriptedProbe()
 {
-    const std::string script =
-        std::string("program=host_tests;wait=title:") + kTitle + ";click=title:" + kTitle +
-        ",10,10;down=title:" + kTitle + ",30,20,R;move=title:" + kTitle + ",90,70;up=title:" + kTitle +
-        ",90,70,R;move=title:" + kTitle + ",150,100;dblclick=title:" + kTitle +
-        ",50,60;move=title:" + kTitle + ",200,150;call=title:" + kTitle + ",1;command=title:" + kTitle +
-        ",2;idle=title:" + kTitle + ",30000;call=title:" + kTitle + ",4";
+    // Its own title: a window another run left registered must not be taken for it.
+    const std::string kTitle = "script probe " + std::to_string(GetCurrentProcessId());
+    const std::string script = "program=host_tests;wait=title:" + kTitle + ";click=title:" + kTitle +
+                               ",10,10;down=title:" + kTitle + ",30,20,R;move=title:" + kTitle +
+                               ",90,70;up=title:" + kTitle + ",90,70,R;move=title:" + kTitle +
+                               ",150,100;dblclick=title:" + kTitle + ",50,60;move=title:" + kTitle +
+                               ",200,150;call=title:" + kTitle + ",1;command=title:" + kTitle +
+                               ",2;idle=title:" + kTitle + ",30000;call=title:" + kTitle + ",4";
     setenv("MOSSGROVE_SCRIPT", script.c_str(), 1);
     setenv("MOSSGROVE_WATCHDOG", "120", 1);
     if (!plat::StartHeadlessRun())
@@ -147,8 +148,8 @@ LRESULT CALLBACK ProbeProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     wc.lpszClassName = "ScriptProbe";
     if (!RegisterClassA(&wc))
         _exit(11);
-    HWND hWnd = CreateWindowExA(0, "ScriptProbe", kTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400,
-                                300, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND hWnd = CreateWindowExA(0, "ScriptProbe", kTitle.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
+                                400, 300, nullptr, nullptr, wc.hInstance, nullptr);
     if (!hWnd)
         _exit(12);
     MSG msg;

@@ -30,7 +30,9 @@
 //                                                  coordinates (TARGET "screen": screen coordinates)
 //                             Each input step (key, text and the pointer's) goes on only when the
 //                             thread that got its input has handled it (a click's press before its
-//                             release; a dblclick's four button changes together).
+//                             release; a dblclick's four button changes together). A pointer step
+//                             takes only this program's windows, waits until the window's thread is
+//                             idle and, for a point inside it, until the window shows there.
 //                               shot=TARGET,file.bmp   the window's or control's pixels
 //                               sleep=ms
 //                             A step that times out ends the program with status 4; a run whose script

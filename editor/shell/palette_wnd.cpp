@@ -262,9 +262,14 @@ void cPaletteWnd::Relayout()
         if (work.bottom > work.top && nRoom < nMax)
             nMax = nRoom < kCellDots ? kCellDots : nRoom;
     }
+    // The frame cannot be dragged past the rows either: the size limits follow the largest canvas.
+    m_rcMaxClient.bottom += nMax - m_nMaxViewHeight;
     m_nMaxViewHeight = nMax;
     if (m_nMinViewHeight > m_nMaxViewHeight)
+    {
+        m_rcMinClient.bottom -= m_nMinViewHeight - m_nMaxViewHeight;
         m_nMinViewHeight = m_nMaxViewHeight;
+    }
     if (m_hWnd)
     {
         RefreshLayout();

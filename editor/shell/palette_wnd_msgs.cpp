@@ -345,8 +345,10 @@ void cPaletteWnd::OnSize()
         if (m_ScrollV.m_hWnd)
             m_ScrollV.SetPos(m_nTopRow, TRUE);
     }
+    // The page is the rows the canvas shows, as Relayout sets it: the client area's bars are no
+    // rows, and counting them would keep the bar from the last rows.
     if (m_ScrollV.m_hWnd)
-        m_ScrollV.SetPage(m_rcClient.bottom / kCellDots);
+        m_ScrollV.SetPage(nHeight / kCellDots);
 }
 
 void cPaletteWnd::OnMouseWheel(WPARAM wParam)

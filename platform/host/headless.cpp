@@ -3,6 +3,7 @@
 
 #include "host/host.h"
 #include "kernel/cp932.h"
+#include "kernel/message_queue.h"
 #include "user/window_manager.h"
 
 #include <strings.h>
@@ -253,9 +254,8 @@ bool ParseScript(const char* pszScript, std::vector<cStep>& steps)
         BadSetting("MOSSGROVE_SCRIPT (its first step names the program)", pszScript);
     if (items[0].substr(8) != ProgramName())
         return false;
-    static const char* const verbs[] = {"wait", "gone",  "post",     "command", "call", "key", "text",
-                                        "move", "down",  "up",       "click",   "dblclick", "shot",
-                                        "sleep"};
+    static const char* const verbs[] = {"wait", "gone", "post", "command",  "call",  "idle", "key",  "text",
+                                        "move", "down", "up",   "dblclick", "click", "shot", "sleep"};
     for (size_t i = 1; i < items.size(); ++i)
     {
         cStep step;
@@ -319,8 +319,8 @@ HWND FindLocal(const std::string& kind, const std::string& value, bool bShownOnl
 }
 
 // TARGET[@ctrl]: "#104", "class:NAME", "title:TEXT" (UTF-8). Another program's window counts by
-// class or title.
-HWND FindTarget(const cStep& step, const std::string& target, bool bShownOnly)
+// class or title unless only this program's will do.
+HWND FindTarget(const cStep& step, const std::string& target, bool bShownOnly, bool bLocalOnly = false)
 {
     std::string what = target;
     int nCtrl = -1;
@@ -336,14 +336,14 @@ HWND FindTarget(const cStep& step, const std::string& target, bool bShownOnly)
     else if (what.compare(0, 6, "class:") == 0)
     {
         h = FindLocal("class", what.substr(6), bShownOnly);
-        if (!h)
+        if (!h && !bLocalOnly)
             h = FindWindowA(what.substr(6).c_str(), nullptr);
     }
     else if (what.compare(0, 6, "title:") == 0)
     {
         const std::string title = Utf8ToCp932(what.substr(6));
         h = FindLocal("title", title, bShownOnly);
-        if (!h)
+        if (!h && !bLocalOnly)
             h = FindWindowA(nullptr, title.c_str());
     }
     else
@@ -353,12 +353,12 @@ HWND FindTarget(const cStep& step, const std::string& target, bool bShownOnly)
     return h;
 }
 
-HWND WaitForTarget(const cStep& step, const std::string& target, int nTimeoutMs)
+HWND WaitForTarget(const cStep& step, const std::string& target, int nTimeoutMs, bool bLocalOnly = false)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeoutMs);
     for (;;)
     {
-        if (HWND h = FindTarget(step, target, true))
+        if (HWND h = FindTarget(step, target, true, bLocalOnly))
             return h;
         if (std::chrono::steady_clock::now() >= until)
             return nullptr;
@@ -383,6 +383,22 @@ UINT MessageOfName(const cStep& step, const std::string& name)
     return static_cast<UINT>(Number(step, name));
 }
 
+// How long a thread may take over the input that one step gave it: generous, since a click may
+// repaint many windows on a loaded machine under the sanitizers.
+constexpr DWORD kHandledMs = 60000;
+
+// The step goes on once the thread that got its input has handled it: the windows read the
+// pointer's position and the buttons' state when they handle a message, so a pointer moved on
+// before would land an earlier click elsewhere, and a later sent call would overtake it.
+void WaitHandled(const cStep& step, DWORD dwThread, DWORD dwTimeoutMs = kHandledMs)
+{
+    if (!dwThread)
+        return; // no window took the input
+    const std::shared_ptr<cMessageQueue> queue = QueueOfThread(dwThread);
+    if (queue && !WaitQueueIdle(queue, dwTimeoutMs))
+        ScriptFailed(step, "timed out before its input was handled");
+}
+
 UINT ButtonOfStep(const cStep& step, size_t nArg)
 {
     if (step.m_vArgs.size() <= nArg || step.m_vArgs[nArg] == "L")
@@ -398,25 +414,56 @@ void Pointer(const cStep& step)
 {
     if (step.m_vArgs.size() < 3)
         ScriptFailed(step, "needs a window and x, y");
-    POINT pt{Number(step, step.m_vArgs[1]), Number(step, step.m_vArgs[2])};
-    if (step.m_vArgs[0] != "screen")
+    const POINT ptClient{Number(step, step.m_vArgs[1]), Number(step, step.m_vArgs[2])};
+    POINT pt = ptClient;
+    const bool bScreen = step.m_vArgs[0] == "screen";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(5000);
+    while (!bScreen)
     {
-        HWND h = WaitForTarget(step, step.m_vArgs[0], 5000);
+        // The pointer can only be put on this program's windows: another's has no place here.
+        HWND h = WaitForTarget(step, step.m_vArgs[0], 5000, true);
         if (!h)
             ScriptFailed(step, "found no such window");
+        // A window is shown before its thread has finished making and placing it: the pointer
+        // goes where the window stands once that thread has nothing left to do, and a point inside
+        // it waits until the window shows there (a point outside, as for a drag, goes at once).
+        WaitHandled(step, GetWindowThreadProcessId(h, nullptr));
+        pt = ptClient;
         ClientToScreen(h, &pt);
+        RECT rc{};
+        GetClientRect(h, &rc);
+        const bool bInside =
+            ptClient.x >= 0 && ptClient.y >= 0 && ptClient.x < rc.right && ptClient.y < rc.bottom;
+        const HWND hAt = bInside ? WindowFromPoint(pt) : nullptr;
+        if (!bInside || (hAt && GetAncestor(hAt, GA_ROOT) == GetAncestor(h, GA_ROOT)))
+            break;
+        if (std::chrono::steady_clock::now() >= until)
+            ScriptFailed(step, "finds another window or none at its point");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     const UINT vk = ButtonOfStep(step, 3);
-    InputMouseMove(pt);
+    const DWORD dwThread = InputMouseMove(pt);
+    if (!dwThread && !bScreen)
+        ScriptFailed(step, "reached no window");
+    WaitHandled(step, dwThread);
     const std::string& v = step.m_strVerb;
-    const int nClicks = v == "click" ? 1 : v == "dblclick" ? 2 : 0;
-    for (int i = 0; i < nClicks; ++i)
+    if (v == "click")
     {
-        InputMouseButton(vk, true);
-        InputMouseButton(vk, false);
+        // The press is handled while the button is still down, as a hand would hold it.
+        WaitHandled(step, InputMouseButton(vk, true));
+        WaitHandled(step, InputMouseButton(vk, false));
     }
-    if (v == "down" || v == "up")
-        InputMouseButton(vk, v == "down");
+    else if (v == "dblclick")
+    {
+        // Both clicks in one go: the second press must come within the double-click time, however
+        // long the first one takes to handle.
+        DWORD dwThread = 0;
+        for (int i = 0; i < 4; ++i)
+            dwThread = InputMouseButton(vk, i % 2 == 0);
+        WaitHandled(step, dwThread);
+    }
+    else if (v == "down" || v == "up")
+        WaitHandled(step, InputMouseButton(vk, v == "down"));
 }
 
 void Shot(const cStep& step)
@@ -435,7 +482,7 @@ void Shot(const cStep& step)
     {
         if (nWait)
             Sleep(20);
-        h = WaitForTarget(step, step.m_vArgs[0], nWait ? 20 : 5000);
+        h = WaitForTarget(step, step.m_vArgs[0], nWait ? 20 : 5000, true);
         hTop = h ? GetAncestor(h, GA_ROOT) : nullptr;
         // The pixels are read on the window's thread, which paints them.
         bPixels = false;
@@ -485,7 +532,7 @@ void RunStep(const cStep& step)
             ScriptFailed(step, "found no such window");
         const bool bCommand = v != "post";
         const UINT uMsg = bCommand ? WM_COMMAND : MessageOfName(step, a[1]);
-        const WPARAM wParam = bCommand ? static_cast<WPARAM>(MAKELONG(Number(step, a[1]), 0))
+        const WPARAM wParam = bCommand       ? static_cast<WPARAM>(MAKELONG(Number(step, a[1]), 0))
                               : a.size() > 2 ? static_cast<WPARAM>(Number(step, a[2]))
                                              : 0;
         const LPARAM lParam = v == "post" && a.size() > 3 ? static_cast<LPARAM>(Number(step, a[3])) : 0;
@@ -496,16 +543,24 @@ void RunStep(const cStep& step)
         else if (!PostMessageA(h, uMsg, wParam, lParam))
             ScriptFailed(step, "could not post");
     }
+    else if (v == "idle")
+    {
+        HWND h = WaitForTarget(step, a[0], 5000, true);
+        if (!h)
+            ScriptFailed(step, "found no such window of this program");
+        const DWORD dwThread = GetWindowThreadProcessId(h, nullptr);
+        WaitHandled(step, dwThread, a.size() > 1 ? static_cast<DWORD>(Number(step, a[1])) : 10000);
+    }
     else if (v == "key")
     {
         const UINT vk = VkOfName(a[0]);
         if (!vk)
             ScriptFailed(step, "names no key");
-        InputKey(vk, ScanCodeOfVk(vk), false, true, "");
-        InputKey(vk, ScanCodeOfVk(vk), false, false, "");
+        WaitHandled(step, InputKey(vk, ScanCodeOfVk(vk), false, true, ""));
+        WaitHandled(step, InputKey(vk, ScanCodeOfVk(vk), false, false, ""));
     }
     else if (v == "text")
-        InputCompositionResult(Utf8ToCp932(a[0]));
+        WaitHandled(step, InputCompositionResult(Utf8ToCp932(a[0])));
     else if (v == "shot")
         Shot(step);
     else if (v == "sleep")

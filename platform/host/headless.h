@@ -19,10 +19,20 @@
 //                               post=TARGET,MSG[,wParam[,lParam]]   MSG a name (WM_CLOSE...) or number
 //                               command=TARGET,ID  WM_COMMAND posted
 //                               call=TARGET,ID     WM_COMMAND sent: done when its handler returned
+//                                                  (a sent message overtakes posted ones: put an
+//                                                  idle step after a post or command it must follow)
+//                               idle=TARGET[,ms]   until the thread of that window (this program's)
+//                                                  has handled what was queued for it: a look at
+//                                                  its queue found nothing left
 //                               key=KEY            pressed and released for the focused window
 //                               text=TEXT          typed into the focused window
 //                               move|down|up|click|dblclick=TARGET,x,y[,L|R|M]  the pointer at client
 //                                                  coordinates (TARGET "screen": screen coordinates)
+//                             Each input step (key, text and the pointer's) goes on only when the
+//                             thread that got its input has handled it (a click's press before its
+//                             release; a dblclick's four button changes together). A pointer step
+//                             takes only this program's windows, waits until the window's thread is
+//                             idle and, for a point inside it, until the window shows there.
 //                               shot=TARGET,file.bmp   the window's or control's pixels
 //                               sleep=ms
 //                             A step that times out ends the program with status 4; a run whose script

@@ -56,18 +56,19 @@ void SetHost(cHost* pHost);
 cHost& NullHost();
 
 // ---- Input from the host ----------------------------------------------------------------------------
-// Any thread. Each goes to the thread that owns the window concerned and becomes messages there.
+// Any thread. Each goes to the thread that owns the window concerned and becomes messages there;
+// those that return a DWORD give that thread (0 when no window took it).
 
-void InputMouseMove(POINT ptScreen);
+DWORD InputMouseMove(POINT ptScreen);
 // VK_LBUTTON, VK_RBUTTON or VK_MBUTTON at the cursor.
-void InputMouseButton(UINT uVkButton, bool bDown);
+DWORD InputMouseButton(UINT uVkButton, bool bDown);
 void InputMouseWheel(int nDelta);
 // cp932Char: what the key types with the host's layout (one character, empty when none or unknown).
-void InputKey(UINT uVk, UINT uScan, bool bExtended, bool bDown, const std::string& cp932Char);
+DWORD InputKey(UINT uVk, UINT uScan, bool bExtended, bool bDown, const std::string& cp932Char);
 // The composition text (CP932) and its caret; empty text while composing clears it.
 void InputComposition(const std::string& cp932Text, int nCursorBytes);
 // The composition ended with a result (empty: cancelled).
-void InputCompositionResult(const std::string& cp932Text);
+DWORD InputCompositionResult(const std::string& cp932Text);
 // The user asked to close the window from its frame: WM_SYSCOMMAND SC_CLOSE.
 void InputCloseRequest(HWND hTop);
 // The user minimised, maximised or restored the window through its frame (SC_MINIMIZE, ...).

@@ -81,6 +81,17 @@ void WaitForChange(const std::shared_ptr<cMessageQueue>& queue, unsigned long lo
     CheckSuspend(); // a suspended thread does not run the messages sent to it
 }
 
+void NoteIdle(cMessageQueue& queue, unsigned long long nSeen)
+{
+    bool bRaised;
+    {
+        std::lock_guard<std::mutex> guard(WaitLock());
+        bRaised = queue.NoteIdleLocked(nSeen);
+    }
+    if (bRaised)
+        NotifyWaiters();
+}
+
 // The common part of PeekMessageA and GetMessageA: 1 with a message, 0 without (only when not
 // blocking), -1 on an invalid argument.
 int Retrieve(LPMSG lpMsg, HWND hWnd, UINT wMin, UINT wMax, UINT wRemoveMsg, bool bBlock)
@@ -107,11 +118,13 @@ int Retrieve(LPMSG lpMsg, HWND hWnd, UINT wMin, UINT wMax, UINT wRemoveMsg, bool
             matching = MatchingWindows(queue, hWnd);
         unsigned long long nSeen;
         bool bFound;
+        bool bSent;
         {
             std::lock_guard<std::mutex> guard(WaitLock());
             queue->m_bPostedSinceLook = false;
             bFound = TakePostedLocked(*queue, hWnd, matching, wMin, wMax, bRemove, lpMsg);
             nSeen = queue->ChangeCountLocked();
+            bSent = queue->HasSentLocked();
         }
         DWORD dwWakeMs = INFINITE;
         if (!bFound && hooks && hooks->m_pfnGenerate)
@@ -121,6 +134,9 @@ int Retrieve(LPMSG lpMsg, HWND hWnd, UINT wMin, UINT wMax, UINT wRemoveMsg, bool
             CheckSuspend();
             return 1;
         }
+        // Only a look for every message says that nothing is left; a filtered one leaves the rest.
+        if (!bSent && !hWnd && wMin == 0 && wMax == 0)
+            NoteIdle(*queue, nSeen);
         if (!bBlock)
             return 0;
         WaitForChange(queue, nSeen, dwWakeMs);
@@ -139,6 +155,14 @@ DWORD cMessageQueue::PostLocked(const MSG& msg)
     m_bPostedSinceLook = true;
     WakeLocked();
     return 0;
+}
+
+bool cMessageQueue::NoteIdleLocked(unsigned long long nSeen)
+{
+    if (nSeen <= m_nIdleSeen)
+        return false;
+    m_nIdleSeen = nSeen;
+    return true;
 }
 
 void cMessageQueue::PushSentLocked(std::shared_ptr<cSentMessage> sent)
@@ -288,6 +312,17 @@ void WakeQueue(const std::shared_ptr<cMessageQueue>& queue)
     NotifyWaiters();
 }
 
+bool WaitQueueIdle(const std::shared_ptr<cMessageQueue>& queue, DWORD dwTimeoutMs)
+{
+    std::unique_lock<std::mutex> lock(WaitLock());
+    const unsigned long long nQueued = queue->ChangeCountLocked();
+    cDeadline deadline(dwTimeoutMs);
+    while (!queue->IsClosedLocked() && queue->IdleCountLocked() < nQueued)
+        if (!deadline.Wait(lock))
+            return queue->IsClosedLocked() || queue->IdleCountLocked() >= nQueued;
+    return true;
+}
+
 void SetWindowHooks(const cWindowHooks* pHooks)
 {
     g_pHooks.store(pHooks);
@@ -323,17 +358,22 @@ BOOL WaitMessage()
         if (plat::ServiceSentMessages())
             break;
         unsigned long long nSeen;
+        bool bPosted;
         {
             std::lock_guard<std::mutex> guard(plat::WaitLock());
             if (queue->m_bPostedSinceLook)
                 break;
             nSeen = queue->ChangeCountLocked();
+            bPosted = !queue->m_Posted.empty() || queue->HasSentLocked();
         }
         DWORD dwWakeMs = INFINITE;
         MSG msg;
         if (hooks && hooks->m_pfnGenerate &&
             hooks->m_pfnGenerate(*queue, nullptr, 0, 0, PM_NOREMOVE, &msg, &dwWakeMs))
             break;
+        // Messages left from before the last look keep the thread from being idle.
+        if (!bPosted)
+            plat::NoteIdle(*queue, nSeen);
         plat::WaitForChange(queue, nSeen, dwWakeMs);
     }
     plat::CheckSuspend();

@@ -60,12 +60,20 @@ public:
     // Set by every post, cleared whenever the thread looks at its queue: what WaitMessage waits for.
     bool m_bPostedSinceLook = false;
 
+    // The change count as of the thread's latest look that found nothing to retrieve (no message
+    // sent, posted or generated for any window); every change up to it has been handled, as far as
+    // a message's handler returns or runs a loop of its own that waits for more.
+    unsigned long long IdleCountLocked() const { return m_nIdleSeen; }
+    // True when the look raised it (a waiter should be told).
+    bool NoteIdleLocked(unsigned long long nSeen);
+
     static constexpr size_t kMaxPosted = 10000;
 
 private:
     DWORD m_dwThreadId;
     std::deque<std::shared_ptr<cSentMessage>> m_Sent;
     unsigned long long m_nChanges = 0;
+    unsigned long long m_nIdleSeen = 0;
     bool m_bClosed = false;
 };
 
@@ -92,6 +100,11 @@ bool ServiceSentMessages();
 
 // Wakes the queue's thread to look at its queue again (see WakeLocked).
 void WakeQueue(const std::shared_ptr<cMessageQueue>& queue);
+
+// Waits until the queue's thread has handled everything queued for it so far: a later look of its
+// own found nothing to retrieve, or the thread ended. False when the time-out passed first. A thread
+// that never looks at its queue (it waits for something else) is never idle.
+bool WaitQueueIdle(const std::shared_ptr<cMessageQueue>& queue, DWORD dwTimeoutMs);
 
 // What the window manager provides. Every hook is called without the wait lock held; a hook left
 // null keeps the behaviour of a system without windows.

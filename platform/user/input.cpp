@@ -34,16 +34,17 @@ WPARAM MouseKeysLocked()
            (d[VK_MBUTTON] ? MK_MBUTTON : 0) | (d[VK_SHIFT] ? MK_SHIFT : 0) | (d[VK_CONTROL] ? MK_CONTROL : 0);
 }
 
-// Queues a raw event for the thread owning hWnd and wakes it.
-void Deliver(HWND hWnd, cRawInput raw)
+// Queues a raw event for the thread owning hWnd and wakes it; that thread, 0 when none.
+DWORD Deliver(HWND hWnd, cRawInput raw)
 {
     cWindow* w = FindWnd(hWnd);
     if (!w)
-        return;
+        return 0;
     raw.m_hTop = hWnd;
     raw.m_uMouseKeys = MouseKeysLocked();
     ThreadInput(w->m_dwThreadId).m_Raw.push_back(std::move(raw));
     WakeOwner(*w);
+    return w->m_dwThreadId;
 }
 
 struct cHit
@@ -476,7 +477,7 @@ UINT ScanCodeOfVk(UINT uVk)
 
 // ---- From the host ---------------------------------------------------------------------------------
 
-void InputMouseMove(POINT ptScreen)
+DWORD InputMouseMove(POINT ptScreen)
 {
     EnsureWindowManager();
     cWmGuard guard(WmLock());
@@ -486,11 +487,10 @@ void InputMouseMove(POINT ptScreen)
     cRawInput raw;
     raw.m_Kind = cRawInput::kMouseMove;
     raw.m_pt = ptScreen;
-    if (hTop)
-        Deliver(hTop, raw);
+    return hTop ? Deliver(hTop, raw) : 0;
 }
 
-void InputMouseButton(UINT uVkButton, bool bDown)
+DWORD InputMouseButton(UINT uVkButton, bool bDown)
 {
     EnsureWindowManager();
     cWmGuard guard(WmLock());
@@ -506,8 +506,7 @@ void InputMouseButton(UINT uVkButton, bool bDown)
     raw.m_pt = pt;
     raw.m_uVk = uVkButton;
     raw.m_bDown = bDown;
-    if (hTop)
-        Deliver(hTop, raw);
+    return hTop ? Deliver(hTop, raw) : 0;
 }
 
 void InputMouseWheel(int nDelta)
@@ -522,7 +521,7 @@ void InputMouseWheel(int nDelta)
         Deliver(Wm().m_hForeground, raw);
 }
 
-void InputKey(UINT uVk, UINT uScan, bool bExtended, bool bDown, const std::string& cp932Char)
+DWORD InputKey(UINT uVk, UINT uScan, bool bExtended, bool bDown, const std::string& cp932Char)
 {
     EnsureWindowManager();
     cWmGuard guard(WmLock());
@@ -540,8 +539,7 @@ void InputKey(UINT uVk, UINT uScan, bool bExtended, bool bDown, const std::strin
     raw.m_strChar = cp932Char;
     raw.m_bAlt = Wm().m_abKeyDown[VK_MENU] != 0;
     raw.m_bCtrl = Wm().m_abKeyDown[VK_CONTROL] != 0;
-    if (Wm().m_hForeground)
-        Deliver(Wm().m_hForeground, raw);
+    return Wm().m_hForeground ? Deliver(Wm().m_hForeground, raw) : 0;
 }
 
 void InputComposition(const std::string& cp932Text, int nCursorBytes)
@@ -556,15 +554,14 @@ void InputComposition(const std::string& cp932Text, int nCursorBytes)
         Deliver(Wm().m_hForeground, raw);
 }
 
-void InputCompositionResult(const std::string& cp932Text)
+DWORD InputCompositionResult(const std::string& cp932Text)
 {
     EnsureWindowManager();
     cWmGuard guard(WmLock());
     cRawInput raw;
     raw.m_Kind = cRawInput::kCompositionEnd;
     raw.m_strText = cp932Text;
-    if (Wm().m_hForeground)
-        Deliver(Wm().m_hForeground, raw);
+    return Wm().m_hForeground ? Deliver(Wm().m_hForeground, raw) : 0;
 }
 
 void InputCloseRequest(HWND hTop)

@@ -1,22 +1,30 @@
 // The stage view's picture over a 512 x 512 stage with every layer occupied and every graphic type
 // in use, scrolled to the middle, against the same view over a 20 x 15 stage and against one copy
-// of the 640 x 480 view bitmap; and the rectangle pen over the whole 512 x 512 stage (the undo
-// step of its layer and 262,144 cells). Figures are the fastest of a few runs, in milliseconds,
-// with their share of the 16.7 ms of a 60-step idle step.
+// of the 640 x 480 view bitmap; the rectangle pen over the whole 512 x 512 stage (the undo step
+// of its layer and 262,144 cells); and one idle step's repaint of the six palette windows, each
+// over 1000 entries. Figures are the fastest of a few runs, in milliseconds, with their share of
+// the 16.7 ms of a 60-step idle step.
 //
 // Run: ninja -C build/rel editor_shell_view_bench && build/rel/editor/editor_shell_view_bench
+#include "common/window_list.h"
+#include "common/wnd_base.h"
 #include "editor/shell/map_pens.h"
 #include "editor/shell/project_load.h"
 #include "editor/shell/stage_doc.h"
+#include "editor/shell/stage_edit_wnd.h"
 #include "editor/shell/stage_view_paint.h"
+#include "project/common_palette.h"
 #include "project/database.h"
+#include "project/edit_config.h"
 #include "project/stage.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace
@@ -83,6 +91,101 @@ void FillStage(int nWidth, int nHeight)
         }
 }
 
+// A palette of 1000 entries, the graphic types 0 to 4 in turn.
+template <class T> void FillPalette(cVector<T>& list)
+{
+    list.resize(1000);
+    for (size_t i = 1; i < list.size(); ++i)
+    {
+        const int nType = static_cast<int>(i % 5);
+        list[i].m_sGraphic = static_cast<short>(nType == 4 ? 1 : 1 + i % 100);
+        list[i].m_cGraphicKind = static_cast<signed char>(nType);
+    }
+}
+
+void PumpMessages()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// The editor's idle step 8 over the six palette windows that its stage editor window lays out,
+// made in a scratch folder (the windows store their placement in the editor settings when they
+// close).
+double PaletteRepaint(int& nRowsShown)
+{
+    namespace fs = std::filesystem;
+    const fs::path old = fs::current_path();
+    const fs::path scratch =
+        fs::temp_directory_path() / ("mg_view_bench_" + std::to_string(GetCurrentProcessId()));
+    fs::create_directories(scratch / "e_data");
+    fs::current_path(scratch);
+    g_EditConfig.SetDefault();
+    FillPalette(g_CommonPalette.m_vBlock);
+    FillPalette(g_CommonPalette.m_vChara);
+    FillPalette(g_CommonPalette.m_vItem);
+    FillPalette(g_Stage.m_vBlockPalette);
+    FillPalette(g_Stage.m_vCharaPalette);
+    FillPalette(g_Stage.m_vItemPalette);
+    for (cEdChara& c : g_CommonPalette.m_vChara)
+        c.m_sAnimeSet = 1;
+    for (cEdChara& c : g_Stage.m_vCharaPalette)
+        c.m_sAnimeSet = 1;
+    g_StageDoc.m_bOpen = 1;
+    g_StageDoc.m_nPaletteMode = 0;
+
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "MgViewBenchParent";
+    RegisterClassA(&wc);
+    cTopWnd parent;
+    parent.m_hWnd = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, 1, 1, nullptr,
+                                    nullptr, nullptr, nullptr);
+    cWindowList list;
+    double dBest = -1;
+    {
+        cStageEditWnd wnd(104, &parent, 1, &list);
+        wnd.CreateModeless(0, true);
+        g_pMainWnd = &wnd;
+        wnd.Layout();
+        PumpMessages();
+        int nMade = 0;
+        for (cDlg* p : wnd.m_pPaletteWnd)
+            nMade += p && p->m_hWnd;
+        nRowsShown = 0;
+        for (cDlg* p : wnd.m_pPaletteWnd)
+            nRowsShown += p ? (p->m_rcView.bottom + 31) / 32 : 0;
+        if (nMade == cStageEditWnd::PAL_COUNT)
+        {
+            static constexpr int kOrder[] = {cStageEditWnd::PAL_STAGE_BLOCK, cStageEditWnd::PAL_COMMON_BLOCK,
+                                             cStageEditWnd::PAL_STAGE_CHARA, cStageEditWnd::PAL_COMMON_CHARA,
+                                             cStageEditWnd::PAL_STAGE_ITEM,  cStageEditWnd::PAL_COMMON_ITEM};
+            dBest = Best([] {},
+                         [&]
+                         {
+                             for (int nSlot : kOrder)
+                                 wnd.m_pPaletteWnd[nSlot]->OnPaint();
+                         });
+        }
+        for (cDlg*& p : wnd.m_pPaletteWnd)
+        {
+            delete p;
+            p = nullptr;
+        }
+        g_pMainWnd = nullptr;
+    }
+    DestroyWindow(parent.m_hWnd);
+    PumpMessages();
+    fs::current_path(old);
+    std::error_code error;
+    fs::remove_all(scratch, error);
+    return dBest;
+}
+
 } // namespace
 
 int main()
@@ -125,5 +228,16 @@ int main()
                 dLarge / dSmall);
     std::printf("one copy of the view bitmap: %8.3f ms  (ratio view / copy %.1f)\n", dBlit, dLarge / dBlit);
     std::printf("rectangle over 512 x 512:    %8.3f ms  (%5.1f idle steps)\n", dRect, dRect / kIdleStepMs);
+
+    FillStage(20, 15);
+    int nRows = 0;
+    const double dPalettes = PaletteRepaint(nRows);
+    if (dPalettes < 0)
+    {
+        std::printf("six palette windows:         not made\n");
+        return 1;
+    }
+    std::printf("six palettes of 1000 each:   %8.3f ms  (%5.1f%% of an idle step; %d rows of 8 shown)\n",
+                dPalettes, 100.0 * dPalettes / kIdleStepMs, nRows);
     return 0;
 }

@@ -432,6 +432,10 @@ TEST_F(cPaletteCmdTest, TheWheelScrollsRowsAndTheSizeClampsTheTopRow)
     Name(g_Stage.m_vBlockPalette, 400, "s"); // 50 rows
     cPaletteWnd& w = Stage();
     w.Relayout();
+    // The window was no higher than its one row: with the rows there it can be made higher.
+    MoveWindow(w.m_hWnd, 1400, 40, 280, 400, TRUE);
+    PumpMessages();
+    ASSERT_GT(w.m_rcView.bottom, 9 * 32);
     ASSERT_NE(w.m_ScrollV.m_hWnd, nullptr);
     struct cCase
     {

@@ -201,6 +201,59 @@ TEST_F(cPaletteWndTest, ScrollRangeFollowsTheCount)
     EXPECT_LE(w.m_rcView.bottom, 2 * 32);
 }
 
+// The window resized as the user would drag its frame: WM_SIZE fits the canvas to the client area
+// and pulls the top row back when the rows from it would reach past the largest height.
+TEST_F(cPaletteWndTest, AResizeFitsTheCanvasAndClampsTheTopRow)
+{
+    NameBlocks(g_Stage.m_vBlockPalette, 40); // five rows: the canvas is at most 160 high
+    g_StageDoc.m_bOpen = 1;
+    g_StageDoc.m_nPaletteMode = 0;
+    g_EditConfig.m_WndPos[WNDPOS_STAGE_BLOCK].m_nShown = 1;
+    cPaletteWnd& w = LaidOut(cStageEditWnd::PAL_STAGE_BLOCK);
+    ASSERT_EQ(w.m_nMaxViewHeight, 5 * 32);
+    auto resizeCanvas = [&](int nWidth, int nHeight)
+    {
+        RECT rc;
+        GetWindowRect(w.m_hWnd, &rc);
+        SetWindowPos(w.m_hWnd, nullptr, 0, 0, rc.right - rc.left + (nWidth - w.m_rcView.right),
+                     rc.bottom - rc.top + (nHeight - w.m_rcView.bottom), SWP_NOMOVE | SWP_NOZORDER);
+        PumpMessages();
+    };
+    const struct
+    {
+        int m_nFromTop;
+        int m_nHeight; // asked for
+        int m_nCanvas; // given: between one row and all five
+        int m_nTop;
+    } rows[] = {
+        {0, 64, 64, 0},   {1, 96, 96, 1}, // 1 * 32 + 96 stays short of 160
+        {2, 96, 96, 2},                   // 64 + 96 reaches it: (160 - 96) / 32 is the same row
+        {3, 128, 128, 1},                 // 96 + 128 reaches past: back to (160 - 128) / 32
+        {1, 400, 160, 0}, {0, 10, 32, 0}, // no higher than the rows, no lower than one
+        {3, 32, 32, 3},   {4, 64, 64, 3},
+    };
+    for (const auto& row : rows)
+    {
+        w.m_nTopRow = row.m_nFromTop;
+        resizeCanvas(256 + 40, row.m_nHeight);
+        EXPECT_EQ(w.m_rcView.right, 256) << "the width stays at eight cells";
+        EXPECT_EQ(w.m_rcView.bottom, row.m_nCanvas) << row.m_nHeight;
+        RECT canvas{};
+        GetClientRect(w.m_CtrlPicture.m_hWnd, &canvas);
+        EXPECT_EQ(canvas.right, 256);
+        EXPECT_EQ(canvas.bottom, row.m_nCanvas) << "the canvas follows the client area";
+        EXPECT_EQ(w.m_nTopRow, row.m_nTop) << "from row " << row.m_nFromTop << " to " << row.m_nHeight;
+        // The bar's page is the rows the canvas shows, so the bar reaches the last row.
+        SCROLLINFO si{sizeof si, SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+        GetScrollInfo(w.m_ScrollV.m_hWnd, SB_CTL, &si);
+        EXPECT_EQ(static_cast<int>(si.nPage), row.m_nCanvas / 32) << row.m_nHeight;
+        if (row.m_nTop != row.m_nFromTop)
+        {
+            EXPECT_EQ(si.nPos, row.m_nTop) << "the bar follows the top row";
+        }
+    }
+}
+
 TEST_F(cPaletteWndTest, HitCellCountsEightToARowFromTheTopRow)
 {
     cPaletteWnd& w = LaidOut(cStageEditWnd::PAL_COMMON_BLOCK);

@@ -81,6 +81,17 @@ protected:
 
     std::string Report(const fs::path& project) const { return Slurp(project / "Report_Game.txt"); }
 
+    // The frame that MOSSGROVE_SHOT=f.bmp with MOSSGROVE_SHOT_EVERY wrote after frame n: a whole
+    // 640 x 480 picture of 24 bits.
+    std::string Shot(const fs::path& project, int n) const
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "f_%06d.bmp", n);
+        const std::string bytes = Slurp(project / name);
+        EXPECT_EQ(54u + 640u * 480u * 3u, bytes.size()) << name;
+        return bytes;
+    }
+
     void SetIni(const fs::path& project, const std::string& key, const std::string& value)
     {
         std::string ini = Slurp(project / "System.ini");
@@ -134,14 +145,7 @@ TEST_F(GameRunTest, TheFrontEndLeadsFromTheTitleThroughOptionsAndTheWorldMapBack
         << "every scene asked for exists";
     // Leaving the options wrote the option file (the default record).
     EXPECT_EQ(36u, Slurp(m_Project / "user_data" / "Option.dat").size());
-    auto shot = [&](int n)
-    {
-        char name[32];
-        std::snprintf(name, sizeof name, "f_%06d.bmp", n);
-        const std::string bytes = Slurp(m_Project / name);
-        EXPECT_EQ(54u + 640u * 480u * 3u, bytes.size()) << name;
-        return bytes;
-    };
+    auto shot = [&](int n) { return Shot(m_Project, n); };
     const std::string title = shot(15), titleOnOptions = shot(50), options = shot(85), worldMap = shot(190),
                       mapMenu = shot(225), toTitle = shot(245);
     EXPECT_NE(title, titleOnOptions) << "the cursor moved to the options";
@@ -286,14 +290,7 @@ TEST_F(GameRunTest, AStagePlaysFromTheWorldMapTheStageSelectAndAChosenFileAndIsL
         const std::string report = Report(m_Project);
         for (const char* pszFailure : {"失敗", "エラー", "err V[", "はこのプログラムにありません"})
             EXPECT_EQ(std::string::npos, report.find(pszFailure)) << report;
-        auto shot = [&](int n)
-        {
-            char name[32];
-            std::snprintf(name, sizeof name, "f_%06d.bmp", n);
-            const std::string bytes = Slurp(m_Project / name);
-            EXPECT_EQ(54u + 640u * 480u * 3u, bytes.size()) << name;
-            return bytes;
-        };
+        auto shot = [&](int n) { return Shot(m_Project, n); };
         const std::string title = shot(road.m_nTitle), before = shot(road.m_nBefore),
                           play = shot(road.m_nPlay), pause = shot(road.m_nPause), end = shot(road.m_nEnd);
         if (road.m_nBefore != road.m_nTitle)

@@ -146,6 +146,16 @@ cPaletteWnd::cPaletteWnd(int nTemplateId, cDlg* pParent, cWindowList* pRegistry,
         nWidth = m_pPlacement->m_nWidth;
         nHeight = m_pPlacement->m_nHeight;
     }
+    else
+    {
+        // The window is placed before its height is fitted to its rows: placed at the largest canvas it
+        // would be pushed up past a desktop lower than that and then over its common twin. The fit
+        // shrinks it to its rows anyway, so it is made at that height.
+        const int nCount = GetCount();
+        const int nRowsHeight = (nCount > 0 ? (nCount - 1) / kColumns + 1 : 1) * kCellDots;
+        if (nRowsHeight < nHeight)
+            nHeight = nRowsHeight;
+    }
     // The width is eight cells whatever the record says.
     (void)nWidth;
     if (nHeight < kCellDots)

@@ -134,6 +134,47 @@ TEST_F(cPaletteWndTest, DefaultPlacementStandsBesideTheEditorAndTheStagePaletteB
     PlatformTest_SetDesktopSize(1920, 1080);
 }
 
+TEST_F(cPaletteWndTest, OnAnOrdinaryDesktopEachStagePaletteStartsBelowItsFittedCommonOne)
+{
+    // A desktop lower than a palette of the largest canvas: the windows are placed at the height their
+    // entries need, not at the one they are made with.
+    PlatformTest_SetDesktopSize(1280, 1024);
+    NameBlocks(g_CommonPalette.m_vBlock, 20);
+    Open();
+    m_pWnd->Layout();
+    PumpMessages();
+    RECT rcMain{};
+    GetWindowRect(Wnd(), &rcMain);
+    const struct
+    {
+        int nCommon;
+        int nStage;
+        const char* pszKind;
+    } pairs[] = {
+        {cStageEditWnd::PAL_COMMON_BLOCK, cStageEditWnd::PAL_STAGE_BLOCK, "blocks"},
+        {cStageEditWnd::PAL_COMMON_CHARA, cStageEditWnd::PAL_STAGE_CHARA, "characters"},
+        {cStageEditWnd::PAL_COMMON_ITEM, cStageEditWnd::PAL_STAGE_ITEM, "items"},
+    };
+    for (const auto& pair : pairs)
+    {
+        SCOPED_TRACE(pair.pszKind);
+        cPaletteWnd& common = Palette(pair.nCommon);
+        cPaletteWnd& stage = Palette(pair.nStage);
+        RECT rcCommon{}, rcStage{};
+        GetWindowRect(common.m_hWnd, &rcCommon);
+        GetWindowRect(stage.m_hWnd, &rcStage);
+        // Fitted to its rows, the common window is far lower than the desktop.
+        EXPECT_EQ(common.m_rcView.bottom, ((common.GetCount() - 1) / 8 + 1) * 32);
+        EXPECT_EQ(rcCommon.left, rcMain.right + 8);
+        EXPECT_EQ(rcCommon.top, rcMain.top + 8);
+        EXPECT_EQ(rcStage.left, rcMain.right + 8);
+        EXPECT_EQ(rcStage.top, rcMain.top + (rcCommon.bottom - rcCommon.top) + 8);
+        EXPECT_GE(rcStage.top, rcCommon.bottom);
+        EXPECT_LE(rcStage.bottom, 1024);
+    }
+    PlatformTest_SetDesktopSize(1920, 1080);
+}
+
 TEST_F(cPaletteWndTest, StoredPlacementIsUsed)
 {
     cWndPos& pos = g_EditConfig.m_WndPos[WNDPOS_STAGE_ITEM];

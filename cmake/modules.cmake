@@ -2,12 +2,14 @@
 #
 # mg_module_sources(<var> <dir>...) collects the .cpp files of the given folders (not their tests/).
 #
-# mg_add_tests(<prefix> <dir> <libs>... [RESOURCES <file.rc>] [EXCLUDE <file>...]) builds the module's
-# test program <prefix>_tests from every <dir>/tests/*_test.cpp (less the EXCLUDE names) and the files
-# of <dir>/tests/support/, with one shared main, and registers each of its cases with CTest as
-# "<prefix>_tests.Suite.Name". RESOURCES embeds a resource script in the program.
+# mg_add_tests(<prefix> <dir> <libs>... [RESOURCES <file.rc>] [EXCLUDE <file>...] [PER_CASE <suite>...])
+# builds the module's test program <prefix>_tests from every <dir>/tests/*_test.cpp (less the EXCLUDE
+# names) and the files of <dir>/tests/support/, with one shared main, and registers each of its suites
+# with CTest as "<prefix>_tests.Suite", all of a suite's cases in one process; the PER_CASE suites a
+# case at a time ("<prefix>_tests.Suite.Case"). RESOURCES embeds a resource script in the program.
 #
-# mg_add_test_program(<target> SOURCES <file>... LIBS <lib>... [RESOURCES <file.rc>] [DATA <dir>])
+# mg_add_test_program(<target> SOURCES <file>... LIBS <lib>... [RESOURCES <file.rc>] [DATA <dir>]
+#                     [PER_CASE <suite>...])
 # is the same for a program of its own, for the rare test that needs a program set up differently.
 #
 # mg_test_flags(<target>) gives a target the test sources' compile flags.
@@ -34,7 +36,7 @@ function(mg_test_flags target)
 endfunction()
 
 function(mg_add_test_program target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "RESOURCES;DATA" "SOURCES;LIBS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "RESOURCES;DATA" "SOURCES;LIBS;PER_CASE")
   add_executable(${target} ${arg_SOURCES})
   # Only a program whose tests use the mocking library links it.
   set(gmock)
@@ -55,14 +57,32 @@ function(mg_add_test_program target)
     # The layer takes one resource set per program, so a program's script includes all its tests need.
     mg_embed_resources(${target} ${arg_RESOURCES} INCLUDE ${PROJECT_SOURCE_DIR}/resources)
   endif()
-  gtest_discover_tests(${target} TEST_PREFIX "${target}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  mg_register_suites(${target} ${arg_PER_CASE})
+endfunction()
+
+# Each suite of a test program is one CTest test, "<target>.<Suite>", whose cases share a process:
+# a process per case spent most of the test run starting and ending sanitized programs. The list is
+# written when the program is linked (cmake/gtest_suites.cmake) and read by CTest.
+function(mg_register_suites target)
+  string(REPLACE ";" "," per_case "${ARGN}")
+  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  add_custom_command(
+    TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${target}> -DPREFIX=${target}. -DOUT=${ctest_file}
+            -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR} -DCASE_SECONDS=120 "-DPER_CASE=${per_case}" -P ${PROJECT_SOURCE_DIR}/cmake/gtest_suites.cmake
+    BYPRODUCTS ${ctest_file}
+    VERBATIM)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake
+       "if(EXISTS [==[${ctest_file}]==])\n  include([==[${ctest_file}]==])\nelse()\n"
+       "  add_test([==[${target}_NOT_BUILT]==] [==[${target}_NOT_BUILT]==])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
 endfunction()
 
 function(mg_add_tests prefix dir)
   if(NOT MOSSGROVE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "RESOURCES" "EXCLUDE")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "RESOURCES" "EXCLUDE;PER_CASE")
   set(base ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/tests)
   file(GLOB tests CONFIGURE_DEPENDS ${base}/*_test.cpp)
   foreach(name ${arg_EXCLUDE})
@@ -73,6 +93,10 @@ function(mg_add_tests prefix dir)
   if(arg_RESOURCES)
     set(resources RESOURCES ${arg_RESOURCES})
   endif()
+  set(per_case)
+  if(arg_PER_CASE)
+    set(per_case PER_CASE ${arg_PER_CASE})
+  endif()
   mg_add_test_program(${prefix}_tests SOURCES ${tests} ${support} LIBS ${arg_UNPARSED_ARGUMENTS} DATA ${base}
-                      ${resources})
+                      ${resources} ${per_case})
 endfunction()

@@ -1,6 +1,7 @@
 #include "testsupport/temp_folder.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -44,6 +45,22 @@ void RemoveFolder(const std::string& strPath)
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
     }
     fs::remove_all(strPath, error);
+}
+
+const std::string& UseProcessRuntimeFolder()
+{
+    static const std::string s_strFolder = []
+    {
+        std::string strFolder = MakeTempFolder();
+        if (!strFolder.empty())
+        {
+            setenv("XDG_RUNTIME_DIR", strFolder.c_str(), 1);
+            static const std::string s_strRemove = strFolder;
+            std::atexit([] { RemoveFolder(s_strRemove); });
+        }
+        return strFolder;
+    }();
+    return s_strFolder;
 }
 
 void cTempFolderTest::SetUp()

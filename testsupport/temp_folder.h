@@ -20,6 +20,12 @@ std::string MakeTempFolder(const std::string& strParent = "");
 // Removes a folder and everything in it, whatever the permissions of its files and folders.
 void RemoveFolder(const std::string& strPath);
 
+// A runtime folder (XDG_RUNTIME_DIR) of this test process alone, made at the first call and kept
+// until the process ends; its path. A program starts hearing other programs in the runtime folder of
+// its first window and stays there, so a test whose programs meet through the runtime folder uses
+// this one rather than a folder of its own, which the next test in the same process could not reach.
+const std::string& UseProcessRuntimeFolder();
+
 class cTempFolderTest : public ::testing::Test
 {
 protected:

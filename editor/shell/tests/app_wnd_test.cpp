@@ -73,12 +73,7 @@ protected:
         fs::copy(MG_DEFAULT_PROJECT_DIR, Folder(), fs::copy_options::recursive);
         fs::copy(Folder() / "default", Folder() / "data", fs::copy_options::recursive);
         // The notices from another process meet this one in a runtime folder of its own.
-        m_Runtime = Folder() / "run";
-        fs::create_directory(m_Runtime);
-        fs::permissions(m_Runtime, fs::perms::owner_all, fs::perm_options::replace);
-        if (const char* pszOld = std::getenv("XDG_RUNTIME_DIR"))
-            m_strOldRuntime = pszOld;
-        setenv("XDG_RUNTIME_DIR", m_Runtime.c_str(), 1);
+        UseProcessRuntimeFolder();
         PlatformTest_SetFreePhysicalMemory(TRUE, 1ull << 31);
         static const bool bRegistered = RegisterEditorClass(GetModuleHandleA(nullptr));
         ASSERT_TRUE(bRegistered);
@@ -110,10 +105,6 @@ protected:
         SetMainWindow(nullptr);
         PlatformTest_SetFreePhysicalMemory(FALSE, 0);
         PlatformTest_SetDesktopSize(1920, 1080);
-        if (m_strOldRuntime.empty())
-            unsetenv("XDG_RUNTIME_DIR");
-        else
-            setenv("XDG_RUNTIME_DIR", m_strOldRuntime.c_str(), 1);
         cTempFolderTest::TearDown();
     }
 
@@ -179,8 +170,6 @@ protected:
     static inline std::function<void(int)> s_AfterNotice;
 
     HWND m_hApp = nullptr;
-    fs::path m_Runtime;
-    std::string m_strOldRuntime;
 };
 
 TEST_F(AppWndTest, EscapeAsksTheQuitQuestionAndYesEndsTheLoop)

@@ -43,36 +43,7 @@ FONTDESC Desc(int nHeight, int nPitch, int nLinePitch, int nCache)
 }
 const FONTDESC kGameFonts[3] = {Desc(9, 10, 10, 1), Desc(16, 16, 16, 1), Desc(30, 32, 32, 0)};
 
-// A block of pixels of a record, read under one lock.
-std::vector<DWORD> Block(DDSURFACEDATA* lpSD, int x, int y, int w, int h)
-{
-    std::vector<DWORD> v;
-    cSurfaceLock lock;
-    LONG nPitch = 0;
-    const BYTE* p = static_cast<const BYTE*>(lock.Lock(lpSD, &nPitch));
-    if (!p)
-        return v;
-    for (int j = 0; j < h; ++j)
-    {
-        const BYTE* row = p + static_cast<ptrdiff_t>(y + j) * nPitch;
-        for (int i = 0; i < w; ++i)
-        {
-            const int k = x + i;
-            switch (g_DDConfig.m_nBpp)
-            {
-                case 8:
-                    v.push_back(row[k]);
-                    break;
-                case 16:
-                    v.push_back(reinterpret_cast<const WORD*>(row)[k]);
-                    break;
-                default:
-                    v.push_back(reinterpret_cast<const DWORD*>(row)[k]);
-            }
-        }
-    }
-    return v;
-}
+using drawtest::Block;
 
 // Text is assembled on colour 0, which must be the transparent colour, as in the game's palette.
 void MakeColorZeroTransparent()

@@ -19,14 +19,7 @@ using drawtest::cDrawEnvironment;
 using drawtest::cMode;
 using drawtest::PixelAt;
 
-std::vector<DWORD> Block(DDSURFACEDATA* lpSD, int x, int y, int w, int h)
-{
-    std::vector<DWORD> v;
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i)
-            v.push_back(PixelAt(lpSD, x + i, y + j));
-    return v;
-}
+using drawtest::Block;
 
 int CountOther(const std::vector<DWORD>& v, DWORD dwA, DWORD dwB)
 {

@@ -419,9 +419,7 @@ protected:
         GameRunTest::SetUp();
         // This program and the game share a runtime folder of their own, so that a notice test
         // running beside this one cannot find this editor window, nor this game the other's.
-        if (const char* pszOld = std::getenv("XDG_RUNTIME_DIR"))
-            m_strOldRuntime = pszOld;
-        setenv("XDG_RUNTIME_DIR", m_Runtime.c_str(), 1);
+        UseProcessRuntimeFolder();
         g_Notices.clear();
         WNDCLASSA wc{};
         wc.lpfnWndProc = &EditorProc;
@@ -435,10 +433,6 @@ protected:
     {
         DestroyWindow(m_hEditor);
         UnregisterClassA("Mossgrove_Editor", nullptr);
-        if (m_strOldRuntime.empty())
-            unsetenv("XDG_RUNTIME_DIR");
-        else
-            setenv("XDG_RUNTIME_DIR", m_strOldRuntime.c_str(), 1);
         GameRunTest::TearDown();
     }
     // Started as the editor starts a test play (SW_SHOW), in this program's runtime folder so that
@@ -467,7 +461,6 @@ protected:
         return r;
     }
     HWND m_hEditor = nullptr;
-    std::string m_strOldRuntime;
 };
 
 TEST_F(GameNoticeTest, ATestPlayTellsTheEditorOfItsStartAndEnd)

@@ -192,6 +192,38 @@ inline DWORD PixelAt(DDSURFACEDATA* lpSD, int x, int y)
     }
 }
 
+// A block of pixels of a record, row by row, read under one lock (a lock of a Direct3D surface
+// copies the whole surface twice).
+inline std::vector<DWORD> Block(DDSURFACEDATA* lpSD, int x, int y, int w, int h)
+{
+    std::vector<DWORD> v;
+    cSurfaceLock lock;
+    LONG nPitch = 0;
+    const BYTE* p = static_cast<const BYTE*>(lock.Lock(lpSD, &nPitch));
+    if (!p)
+        return v;
+    for (int j = 0; j < h; ++j)
+    {
+        const BYTE* row = p + static_cast<ptrdiff_t>(y + j) * nPitch;
+        for (int i = 0; i < w; ++i)
+        {
+            const int k = x + i;
+            switch (g_DDConfig.m_nBpp)
+            {
+                case 8:
+                    v.push_back(row[k]);
+                    break;
+                case 16:
+                    v.push_back(reinterpret_cast<const WORD*>(row)[k]);
+                    break;
+                default:
+                    v.push_back(reinterpret_cast<const DWORD*>(row)[k]);
+            }
+        }
+    }
+    return v;
+}
+
 // Every pixel of the record, row by row, through one lock.
 inline std::vector<DWORD> ReadPixels(DDSURFACEDATA* lpSD)
 {

@@ -38,6 +38,14 @@ endfunction()
 function(mg_add_test_program target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "RESOURCES;DATA" "SOURCES;LIBS;PER_CASE")
   add_executable(${target} ${arg_SOURCES})
+  if(MOSSGROVE_SANITIZE)
+    # The sanitizer build compiles a test program's sources in batches of eight, so the headers and
+    # templates they share are compiled once a batch (a file-local helper is named apart from its
+    # neighbours' for it). The test classes of a batch stand in its fixtures' anonymous namespaces,
+    # which g++ reports of a source included in another.
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   # Only a program whose tests use the mocking library links it.
   set(gmock)
   foreach(src ${arg_SOURCES})

@@ -17,6 +17,9 @@ inline std::string U8(const char8_t* text)
 // and writable by the user only; its path, or "" when none could be made.
 std::string MakeTempFolder(const std::string& strParent = "");
 
+// The whole of a file, byte for byte ("" when it cannot be read).
+std::string Slurp(const std::filesystem::path& path);
+
 // Removes a folder and everything in it, whatever the permissions of its files and folders.
 void RemoveFolder(const std::string& strPath);
 

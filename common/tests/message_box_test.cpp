@@ -18,7 +18,7 @@
 namespace
 {
 
-std::string Text(HWND h)
+std::string BoxText(HWND h)
 {
     char buf[2048] = "";
     GetWindowTextA(h, buf, sizeof buf);
@@ -39,8 +39,8 @@ std::function<void()> ReadAndAnswer(cSeen& seen, int nAnswer)
     return [&seen, nAnswer]
     {
         HWND hBox = GetActiveWindow();
-        seen.caption = Text(hBox);
-        seen.text = Text(GetDlgItem(hBox, 0xFFFF));
+        seen.caption = BoxText(hBox);
+        seen.text = BoxText(GetDlgItem(hBox, 0xFFFF));
         seen.bHasNo = GetDlgItem(hBox, IDNO) != nullptr;
         EndDialog(hBox, nAnswer);
     };

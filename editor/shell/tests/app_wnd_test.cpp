@@ -43,14 +43,6 @@ namespace fs = std::filesystem;
 constexpr const char* kSendVariable = "MG_NOTICE_SEND";
 constexpr const char* kBeaconClass = "MgNoticeBeacon";
 
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Ends the box in front with the answer and keeps its caption.
 std::function<void()> Answer(std::string& caption, int nAnswer)
 {

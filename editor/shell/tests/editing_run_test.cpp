@@ -26,14 +26,6 @@ namespace
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 int CountOccupied(const cStage& stage, int nLayer)
 {
     int n = 0;

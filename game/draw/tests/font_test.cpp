@@ -19,11 +19,11 @@ using drawtest::cMode;
 using drawtest::PixelAt;
 using drawtest::SetPixelAt;
 
-const cMode kD3D32{"D3D32Window", true, 32, 1};
-const cMode kD3D16{"D3D16Window", true, 16, 1};
-const cMode kDD32{"DD32Window", false, 32, 1};
-const cMode kDD8{"DD8Full", false, 8, 0};
-const cMode kDD16{"DD16Full", false, 16, 0};
+const cMode kFontD3D32{"D3D32Window", true, 32, 1};
+const cMode kFontD3D16{"D3D16Window", true, 16, 1};
+const cMode kFontDD32{"DD32Window", false, 32, 1};
+const cMode kFontDD8{"DD8Full", false, 8, 0};
+const cMode kFontDD16{"DD16Full", false, 16, 0};
 
 // The game's three descriptors (the box surface and the letter sheet are slots of the test's table).
 FONTDESC Desc(int nHeight, int nPitch, int nLinePitch, int nCache)
@@ -296,13 +296,14 @@ TEST_P(FontTest, DigitsAndACreationFailure)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, FontTest, ::testing::Values(kD3D32, kD3D16, kDD32, kDD8, kDD16),
+INSTANTIATE_TEST_SUITE_P(Modes, FontTest,
+                         ::testing::Values(kFontD3D32, kFontD3D16, kFontDD32, kFontDD8, kFontDD16),
                          drawtest::ModeName);
 
 TEST(FontPictures, DirectDrawTextIsTheSameWithAndWithoutTheCache)
 {
     cDrawEnvironment env;
-    ASSERT_EQ(env.Start(kDD32), 1);
+    ASSERT_EQ(env.Start(kFontDD32), 1);
     MakeColorZeroTransparent();
     FONTDESC cached = kGameFonts[1], plain = kGameFonts[1];
     plain.m_nCacheMode = 0;
@@ -326,7 +327,7 @@ TEST(FontPictures, DirectDrawTextIsTheSameWithAndWithoutTheCache)
 
 TEST(FontPictures, RestoreCachesPutsEveryGlyphBackAfterALoss)
 {
-    for (const cMode& mode : {kD3D32, cMode{"DD32Full", false, 32, 0}})
+    for (const cMode& mode : {kFontD3D32, cMode{"DD32Full", false, 32, 0}})
     {
         cDrawEnvironment env;
         ASSERT_EQ(env.Start(mode), 1);

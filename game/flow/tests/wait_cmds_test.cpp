@@ -25,7 +25,7 @@
 namespace
 {
 
-cEdCmd Cmd(int nFamily, int nType, std::vector<int> params, const char* pszText = "")
+cEdCmd WaitCmd(int nFamily, int nType, std::vector<int> params, const char* pszText = "")
 {
     cEdCmd cmd;
     cmd.m_cFamily = static_cast<unsigned char>(nFamily);
@@ -49,7 +49,7 @@ cEdCmd Message(const char* pszText, int nTimeKind, int nId, int bErase = 0, int 
     p[13] = nId >= 0 ? nId : 0;
     p[15] = bErase;
     p[16] = 1;
-    return Cmd(nFamily, nFamily ? CMD_MESSAGE - 15 : CMD_MESSAGE, p, pszText);
+    return WaitCmd(nFamily, nFamily ? CMD_MESSAGE - 15 : CMD_MESSAGE, p, pszText);
 }
 
 // What the pause loop saw when it started, and whether it was woken.
@@ -242,8 +242,8 @@ TEST_F(cWaitCmdTest, TheWindowTakesTheCommandsSettingsInOrder)
     for (const cCase& c : cases)
     {
         Scene().m_MsgWins.clear();
-        Run(Cmd(0, CMD_MESSAGE, {c.m_nPos, 3, 4, -5, 6, 1, 2, 7, 0, 1, 1, 1, 1, 77, 1, 0, 9, c.m_bInstant},
-                "ab"));
+        Run(WaitCmd(0, CMD_MESSAGE,
+                    {c.m_nPos, 3, 4, -5, 6, 1, 2, 7, 0, 1, 1, 1, 1, 77, 1, 0, 9, c.m_bInstant}, "ab"));
         ASSERT_EQ(Scene().m_MsgWins.size(), 1u);
         const cMsgWin& w = Scene().m_MsgWins.front();
         EXPECT_EQ(w.m_nKind, cMsgWin::kText);
@@ -377,7 +377,7 @@ TEST_F(cWaitCmdTest, TheGameWaitRunsItsTimerThroughThePauseLoopAndRemovesIt)
         g_Seen = cPauseSeen();
         g_bLoopEnded = false;
         Scene().m_Wait = cSceneWait{5, 5, 5, 5, 5};
-        Run(Cmd(nFamily, nFamily ? CMD_GAME_WAIT - 15 : CMD_GAME_WAIT, {5}));
+        Run(WaitCmd(nFamily, nFamily ? CMD_GAME_WAIT - 15 : CMD_GAME_WAIT, {5}));
         EXPECT_TRUE(g_bLoopEnded) << "family " << nFamily;
         EXPECT_EQ(g_Seen.m_nRuns, 1) << "family " << nFamily;
         const cSceneWait& w = g_Seen.m_Wait;
@@ -397,8 +397,8 @@ TEST_F(cWaitCmdTest, TheGameWaitRunsItsTimerThroughThePauseLoopAndRemovesIt)
 TEST_F(cWaitCmdTest, MusicStoresItsLoopValueBeforeTheRequest)
 {
     g_Progress.m_nMusicAction = 5;
-    Run(Cmd(0, CMD_BGM, {12, 1}));
-    Run(Cmd(1, CMD_BGM - 15, {0, 0}));
+    Run(WaitCmd(0, CMD_BGM, {12, 1}));
+    Run(WaitCmd(1, CMD_BGM - 15, {0, 0}));
     EXPECT_EQ(TakeMusic(), std::vector<cMusicRequest>({{4, 12, 1}, {4, 0, 0}}));
     EXPECT_EQ(g_Progress.m_nMusicAction, 0);
 }

@@ -31,7 +31,7 @@ namespace
 namespace fs = std::filesystem;
 using drawtest::cMode;
 
-const cMode kModes[] = {
+const cMode kInitModes[] = {
     {"DD32Window", false, 32, 1},
     {"D3D32Window", true, 32, 1},
 };
@@ -170,7 +170,7 @@ protected:
     void SetUp() override
     {
         cSceneInitBase::SetUp();
-        Start(kModes[0]);
+        Start(kInitModes[0]);
     }
 };
 
@@ -345,7 +345,7 @@ TEST_F(cSceneInitDDTest, AMissingPictureClosesTheGameUnlessItIsOptional)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, cSceneInitTest, ::testing::ValuesIn(kModes),
+INSTANTIATE_TEST_SUITE_P(Modes, cSceneInitTest, ::testing::ValuesIn(kInitModes),
                          [](const ::testing::TestParamInfo<cMode>& info) { return info.param.m_pszName; });
 
 } // namespace

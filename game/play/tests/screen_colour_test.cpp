@@ -19,7 +19,7 @@ using drawtest::cMode;
 
 const cMode kD3D32 = {"D3D32Window", true, 32, 1};
 const cMode kDD8 = {"DD8Full", false, 8, 0};
-const cMode kDD32 = {"DD32Window", false, 32, 1};
+const cMode kColourDD32 = {"DD32Window", false, 32, 1};
 
 class cScreenColourTest : public playtest::cStageDrawTest
 {
@@ -170,7 +170,7 @@ TEST_F(cScreenColourTest, EightBitPaletteMixesEveryEntry)
 
 TEST_F(cScreenColourTest, DeeperDirectDrawDropsTheChange)
 {
-    StartWith(kDD32);
+    StartWith(kColourDD32);
     Colour().Set(255, 0, 0, 100, 0, 10, 0, 0);
     DDFillSurface(&g_BackBufferSD, 100);
     const DWORD px = drawtest::PixelAt(&g_BackBufferSD, 5, 5);

@@ -23,8 +23,8 @@ using drawtest::cMode;
 using drawtest::PixelAt;
 using playtest::cCharaSpec;
 
-const cMode kDD8 = {"DD8Full", false, 8, 0};
-const cMode kD3D32 = {"D3D32Window", true, 32, 1};
+const cMode kEffectDD8 = {"DD8Full", false, 8, 0};
+const cMode kEffectD3D32 = {"D3D32Window", true, 32, 1};
 
 // The frame before the effect: 4 x 4 blocks of their own colour.
 int PictureColour(int x, int y)
@@ -151,7 +151,7 @@ TEST_F(cScreenEffectTest, EachKindsPictureHalfWayThroughItsRun)
         {"zoom_out", 11, {10, 640, 320, 0, 0}}, {"lens", 12, {10, 200, 50, 0, 0}},
         {"mosaic", 13, {10, 1, 33, 0, 0}},
     };
-    Start(kDD8);
+    Start(kEffectDD8);
     for (const cCase& c : kCases)
     {
         StartEffect(c.m_nKind, c.m_Params);
@@ -166,7 +166,7 @@ TEST_F(cScreenEffectTest, EachKindsPictureHalfWayThroughItsRun)
 
 TEST_F(cScreenEffectTest, MoveAndShakeAdvanceFrameByFrame)
 {
-    Start(kDD8);
+    Start(kEffectDD8);
     // From (0, 0) toward (64, -32) over a second: the position is taken before each step.
     StartEffect(1, {10, 0, 0, 64, -32});
     for (int i = 0; i < 30; ++i)
@@ -198,7 +198,7 @@ TEST_F(cScreenEffectTest, MoveAndShakeAdvanceFrameByFrame)
 
 TEST_F(cScreenEffectTest, FrozenFramesDrawWithoutAdvancingAndTheEndStopsTheEffect)
 {
-    Start(kDD8);
+    Start(kEffectDD8);
     // 0 to 60 at 1 a frame: the 61st step passes the end.
     StartEffect(4, {10, 0, 60, 6, 0});
     Frame(1);
@@ -229,7 +229,7 @@ TEST_F(cScreenEffectTest, FrozenFramesDrawWithoutAdvancingAndTheEndStopsTheEffec
 
 TEST_F(cScreenEffectTest, BlinkShowsTheBackgroundAlternately)
 {
-    Start(kDD8);
+    Start(kEffectDD8);
     cScrollLayer layer;
     layer.SetDefault();
     layer.m_nShowAtStart = 1;
@@ -252,7 +252,7 @@ TEST_F(cScreenEffectTest, BlinkShowsTheBackgroundAlternately)
 
 TEST_F(cScreenEffectTest, DamagedRecordsNeverDivideByZero)
 {
-    Start(kDD8);
+    Start(kEffectDD8);
     // A duration of 0: the move and the shakes count it as 1; a strip count of 0 is one strip.
     StartEffect(1, {0, 0, 0, 64, -32});
     for (int i = 0; i < 10 && Run().m_sNo != 0; ++i)
@@ -282,7 +282,7 @@ TEST_F(cScreenEffectTest, DamagedRecordsNeverDivideByZero)
 
 TEST_F(cScreenEffectTest, DeviceMovesThePictureThroughTheVirtualBackBuffer)
 {
-    Start(kD3D32);
+    Start(kEffectD3D32);
     const DWORD dwEmpty = Colour(16);
     StartEffect(1, {1, 0, 0, 64, 0});
     DDSetVirtualBack(1);

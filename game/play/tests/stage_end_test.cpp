@@ -28,7 +28,7 @@
 namespace
 {
 
-std::vector<WPARAM> g_Sounds;
+std::vector<WPARAM> g_EndSounds;
 // What the name-entry request answers; null: the request is left unanswered.
 const char* g_lpEntryAnswer = nullptr;
 
@@ -36,7 +36,7 @@ LRESULT CALLBACK MainWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPar
 {
     if (uMsg == WM_GAME_SOUND)
     {
-        g_Sounds.push_back(wParam);
+        g_EndSounds.push_back(wParam);
         return 0;
     }
     if (uMsg == WM_GAME_NAME_ENTRY)
@@ -87,7 +87,7 @@ protected:
             CreateWindowExA(0, "MgStageEndTest", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         m_hOldMain = GetMainWindow();
         SetMainWindow(m_hWnd);
-        g_Sounds.clear();
+        g_EndSounds.clear();
         g_lpEntryAnswer = nullptr;
     }
     void TearDown() override
@@ -122,7 +122,7 @@ protected:
     int CountSounds(WPARAM n) const
     {
         int nCount = 0;
-        for (WPARAM w : g_Sounds)
+        for (WPARAM w : g_EndSounds)
             nCount += w == n ? 1 : 0;
         return nCount;
     }
@@ -201,7 +201,7 @@ TEST_F(cStageEndTest, ExtraLivesFollowTheTruncatedQuotients)
     };
     for (const cCase& c : cases)
     {
-        g_Sounds.clear();
+        g_EndSounds.clear();
         g_Progress.m_nScore = c.m_nOld;
         g_Progress.m_nStageScore = c.m_nStage;
         g_Progress.m_nLives = c.m_nLives;
@@ -514,7 +514,7 @@ TEST_F(cStageEndTest, NothingIsRankedWithoutAPositionOrWithRankingOff)
     Scene().m_bAutoRankable = 1;
     Scene().RegisterRanking();
     EXPECT_EQ(Scene().m_bRanked, 0);
-    EXPECT_TRUE(g_Sounds.empty());
+    EXPECT_TRUE(g_EndSounds.empty());
 }
 
 } // namespace

@@ -51,10 +51,10 @@ std::vector<BYTE> Bmp24(int w, int h, const std::vector<DWORD>& px, uint32_t gap
     return b;
 }
 
-class cDevice
+class cD3DXDevice
 {
 public:
-    cDevice()
+    cD3DXDevice()
     {
         d3d = Direct3DCreate9(D3D_SDK_VERSION);
         D3DPRESENT_PARAMETERS pp{};
@@ -67,7 +67,7 @@ public:
                                             D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, &dev));
         dev->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
     }
-    ~cDevice()
+    ~cD3DXDevice()
     {
         back->Release();
         EXPECT_EQ(0u, dev->Release());
@@ -107,7 +107,7 @@ public:
 
 TEST(D3DXTexture, TheColourKeyBecomesTransparentBlackAndTheRestIsOpaque)
 {
-    cDevice d;
+    cD3DXDevice d;
     const DWORD M = 0xFF00FF; // the key colour
     std::vector<BYTE> bmp = Bmp24(3, 2, {0x102030, M, 0x405060, M, 0x708090, 0xA0B0C0}, 6);
     const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "dx_keyed.bmp";
@@ -149,7 +149,7 @@ TEST(D3DXTexture, TheColourKeyBecomesTransparentBlackAndTheRestIsOpaque)
 
 TEST(D3DXTexture, DamagedAndMissingPicturesFailCleanly)
 {
-    cDevice d;
+    cD3DXDevice d;
     std::vector<BYTE> good = Bmp24(2, 2, {1, 2, 3, 4});
     std::vector<std::vector<BYTE>> bad;
     bad.push_back({'B'});
@@ -204,7 +204,7 @@ D3DXFONT_DESCA FontDesc(int height)
 
 TEST(D3DXFont, TextIsMeasuredAndDrawnInItsColourAtOnceOrAtTheSpritesEnd)
 {
-    cDevice d;
+    cD3DXDevice d;
     ID3DXFont* font = nullptr;
     D3DXFONT_DESCA fd = FontDesc(16);
     ASSERT_EQ(D3D_OK, D3DXCreateFontIndirectA(d.dev, &fd, &font));

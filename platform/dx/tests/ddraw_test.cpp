@@ -15,7 +15,7 @@
 namespace
 {
 
-HWND TestWindow(int n)
+HWND DDrawTestWindow(int n)
 {
     return reinterpret_cast<HWND>(static_cast<uintptr_t>(0x5000 + n));
 }
@@ -35,7 +35,7 @@ DDSURFACEDESC2 Desc(DWORD flags, DWORD caps, DWORD w = 0, DWORD h = 0)
 class cFullScreen
 {
 public:
-    explicit cFullScreen(DWORD bpp, HWND hWnd = TestWindow(1)) : m_hWnd(hWnd)
+    explicit cFullScreen(DWORD bpp, HWND hWnd = DDrawTestWindow(1)) : m_hWnd(hWnd)
     {
         plat::ForgetPresentedFrames();
         EXPECT_EQ(DD_OK,
@@ -150,7 +150,7 @@ TEST(DirectDrawSetup, CooperativeLevelsAndModes)
         {DDSCL_EXCLUSIVE | DDSCL_ALLOWREBOOT | DDSCL_FULLSCREEN, DD_OK},
     };
     for (auto& l : levels)
-        EXPECT_EQ(l.hr, dd->SetCooperativeLevel(TestWindow(2), l.flags)) << l.flags;
+        EXPECT_EQ(l.hr, dd->SetCooperativeLevel(DDrawTestWindow(2), l.flags)) << l.flags;
 
     struct
     {
@@ -171,7 +171,7 @@ TEST(DirectDrawSetup, CooperativeLevelsAndModes)
     EXPECT_EQ(60u, hz);
 
     // Back on the desktop: no mode to set, no refresh rate to know.
-    EXPECT_EQ(DD_OK, dd->SetCooperativeLevel(TestWindow(2), DDSCL_NORMAL));
+    EXPECT_EQ(DD_OK, dd->SetCooperativeLevel(DDrawTestWindow(2), DDSCL_NORMAL));
     EXPECT_EQ(DDERR_NOEXCLUSIVEMODE, dd->SetDisplayMode(640, 480, 32, 0, 0));
     hz = 0;
     EXPECT_EQ(DDERR_UNSUPPORTED, dd->GetMonitorFrequency(&hz));
@@ -333,7 +333,7 @@ TEST(DirectDrawPalette, AChangeShowsAtTheNextPresent)
 
 TEST(DirectDrawDc, GdiDrawsOnSurfacesInTheirColours)
 {
-    cFullScreen fs8(8, TestWindow(3));
+    cFullScreen fs8(8, DDrawTestWindow(3));
     std::vector<PALETTEENTRY> entries(256, PALETTEENTRY{0, 0, 0, 0});
     entries[7] = PALETTEENTRY{255, 0, 0, 0};
     entries[9] = PALETTEENTRY{0, 0, 255, 0};
@@ -354,7 +354,7 @@ TEST(DirectDrawDc, GdiDrawsOnSurfacesInTheirColours)
     EXPECT_EQ(9u, ReadPixel(s, 4, 3));
     s->Release();
 
-    cFullScreen fs32(32, TestWindow(4));
+    cFullScreen fs32(32, DDrawTestWindow(4));
     IDirectDrawSurface7* t = fs32.Offscreen(8, 8);
     ASSERT_EQ(DD_OK, t->GetDC(&hdc));
     SetPixel(hdc, 1, 1, RGB(0x12, 0x34, 0x56));
@@ -365,13 +365,13 @@ TEST(DirectDrawDc, GdiDrawsOnSurfacesInTheirColours)
 
 TEST(DirectDrawLoss, SurfacesAreLostUntilRestoredAfterTheDisplayReturns)
 {
-    cFullScreen fs(32, TestWindow(5));
+    cFullScreen fs(32, DDrawTestWindow(5));
     IDirectDrawSurface7* video = fs.Offscreen(4, 4);
     IDirectDrawSurface7* system = fs.Offscreen(4, 4, true);
     Fill(video, 0x00777777);
     Fill(system, 0x00888888);
 
-    plat::DisplayLost(TestWindow(5));
+    plat::DisplayLost(DDrawTestWindow(5));
     for (IDirectDrawSurface7* s : {fs.primary, fs.back, video, system})
         EXPECT_EQ(DDERR_SURFACELOST, s->IsLost());
     RECT rc{0, 0, 4, 4};
@@ -379,7 +379,7 @@ TEST(DirectDrawLoss, SurfacesAreLostUntilRestoredAfterTheDisplayReturns)
     EXPECT_EQ(DDERR_SURFACELOST, fs.primary->Flip(nullptr, DDFLIP_NOVSYNC));
     EXPECT_EQ(DDERR_WRONGMODE, video->Restore()) << "not while the display is away";
 
-    plat::DisplayRegained(TestWindow(5));
+    plat::DisplayRegained(DDrawTestWindow(5));
     EXPECT_EQ(DDERR_SURFACELOST, video->IsLost());
     EXPECT_EQ(DD_OK, fs.primary->Restore());
     EXPECT_EQ(DD_OK, fs.back->IsLost()) << "restoring the primary restores its chain";
@@ -394,7 +394,7 @@ TEST(DirectDrawLoss, SurfacesAreLostUntilRestoredAfterTheDisplayReturns)
 TEST(DirectDrawWindow, BlitsOntoThePrimaryShowTheClientArea)
 {
     plat::ForgetPresentedFrames();
-    const HWND hWnd = TestWindow(6);
+    const HWND hWnd = DDrawTestWindow(6);
     plat::SetKeptClientRect(hWnd, RECT{100, 50, 420, 290});
     IDirectDraw7* dd = nullptr;
     ASSERT_EQ(DD_OK, DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr));

@@ -16,7 +16,7 @@
 namespace
 {
 
-HINSTANCE Self()
+HINSTANCE DialogSelf()
 {
     return GetModuleHandleA(nullptr);
 }
@@ -110,7 +110,7 @@ TEST(Dialog, TemplateDialogDrivenByKeysAndClicks)
             [] { Shifted(VK_TAB); }, // back from the push button to the edit of the count
             [] { PlatformTest_TypeKey(VK_RETURN); },
         });
-        result = DialogBoxParamA(Self(), MAKEINTRESOURCEA(IDD_SETTINGS), nullptr, &SettingsProc, 77);
+        result = DialogBoxParamA(DialogSelf(), MAKEINTRESOURCEA(IDD_SETTINGS), nullptr, &SettingsProc, 77);
     }
     g_pSettings = nullptr;
     EXPECT_EQ(result, IDOK);
@@ -158,7 +158,7 @@ TEST(Dialog, EscapeCancelsAndControlsAreLaidOutInDialogUnits)
             },
             [] { PlatformTest_TypeKey(VK_ESCAPE); },
         });
-        EXPECT_EQ(DialogBoxParamA(Self(), MAKEINTRESOURCEA(IDD_SETTINGS), nullptr, &SettingsProc, 0),
+        EXPECT_EQ(DialogBoxParamA(DialogSelf(), MAKEINTRESOURCEA(IDD_SETTINGS), nullptr, &SettingsProc, 0),
                   IDCANCEL);
     }
     g_pSettings = nullptr;
@@ -209,7 +209,7 @@ INT_PTR CALLBACK OuterProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM)
     }
     if (msg == WM_COMMAND && LOWORD(wParam) == IDC_OPEN)
     {
-        g_pNested->inner = DialogBoxParamA(Self(), MAKEINTRESOURCEA(IDD_NESTED), hDlg, &InnerProc, 0);
+        g_pNested->inner = DialogBoxParamA(DialogSelf(), MAKEINTRESOURCEA(IDD_NESTED), hDlg, &InnerProc, 0);
         return TRUE;
     }
     if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL))
@@ -246,7 +246,7 @@ TEST(Dialog, ModalInsideModal)
             },
             [] { PlatformTest_TypeKey(VK_RETURN); },
         });
-        result = DialogBoxParamA(Self(), MAKEINTRESOURCEA(IDD_SETTINGS), nullptr, &OuterProc, 0);
+        result = DialogBoxParamA(DialogSelf(), MAKEINTRESOURCEA(IDD_SETTINGS), nullptr, &OuterProc, 0);
     }
     g_pNested = nullptr;
     EXPECT_TRUE(n.bOuterDisabledInside);
@@ -259,8 +259,8 @@ TEST(Dialog, ModalInsideModal)
 
 TEST(Dialog, DamagedOrMissingTemplatesFail)
 {
-    EXPECT_EQ(DialogBoxParamA(Self(), MAKEINTRESOURCEA(999), nullptr, &OuterProc, 0), -1);
-    EXPECT_EQ(CreateDialogParamA(Self(), MAKEINTRESOURCEA(999), nullptr, &OuterProc, 0), nullptr);
+    EXPECT_EQ(DialogBoxParamA(DialogSelf(), MAKEINTRESOURCEA(999), nullptr, &OuterProc, 0), -1);
+    EXPECT_EQ(CreateDialogParamA(DialogSelf(), MAKEINTRESOURCEA(999), nullptr, &OuterProc, 0), nullptr);
 }
 
 struct cBoxCase
@@ -331,7 +331,7 @@ TEST(MessageBox, OwnerIsDisabledWhileItRuns)
             },
             [&] { EndDialog(n.hOuter, IDOK); },
         });
-        DialogBoxParamA(Self(), MAKEINTRESOURCEA(IDD_PLAIN), nullptr, &OuterProc, 0);
+        DialogBoxParamA(DialogSelf(), MAKEINTRESOURCEA(IDD_PLAIN), nullptr, &OuterProc, 0);
     }
     g_pNested = nullptr;
     EXPECT_TRUE(bDisabled);

@@ -33,7 +33,7 @@ std::vector<int> Range(int from, int to)
     return v;
 }
 
-std::string Text(HWND h)
+std::string ListText(HWND h)
 {
     char buf[256];
     GetWindowTextA(h, buf, sizeof buf);
@@ -88,7 +88,7 @@ template <typename F> void WithKeys(int mods, F f)
         PlatformTest_Key(VK_SHIFT, FALSE, "");
 }
 
-void Type(const char* ascii)
+void ListType(const char* ascii)
 {
     for (const char* p = ascii; *p; ++p)
     {
@@ -241,13 +241,13 @@ TEST_F(Lists, TypingACharacterJumpsToTheNextItemStartingWithIt)
     Add(list, {"apple", "Banana", "blue", "cherry", "日本", "日曜"});
     SetFocus(list);
     PumpMessages();
-    Type("b");
+    ListType("b");
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1);
-    Type("B");
+    ListType("B");
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 2);
-    Type("b");
+    ListType("b");
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1) << "round to the first again";
-    Type("z");
+    ListType("z");
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1) << "no item: no move";
     PlatformTest_Key('N', TRUE, "日"); // a double-byte character comes as two WM_CHAR
     PlatformTest_Key('N', FALSE, "");
@@ -582,7 +582,7 @@ TEST_F(Lists, ComboBoxChosenFromWithTheMouse)
     RECT rc;
     GetWindowRect(combo, &rc);
     EXPECT_EQ(rc.bottom - rc.top, kItem + 8) << "as tall as its field";
-    EXPECT_EQ(Text(combo), "zero");
+    EXPECT_EQ(ListText(combo), "zero");
 
     // Open it with a click, then click an item.
     PlatformTest_Click(combo, 30, 10, VK_LBUTTON);
@@ -603,7 +603,7 @@ TEST_F(Lists, ComboBoxChosenFromWithTheMouse)
     EXPECT_FALSE(IsWindowVisible(list));
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 3);
-    EXPECT_EQ(Text(combo), "three");
+    EXPECT_EQ(ListText(combo), "three");
     EXPECT_EQ(Codes(combo),
               (std::vector<int>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
     // The closed field shows the focused selection highlighted.
@@ -678,17 +678,17 @@ TEST_F(Lists, ComboBoxChosenFromWithKeys)
     EXPECT_EQ(CountOf(combo, CBN_CLOSEUP), 2);
     EXPECT_EQ(CountOf(combo, CBN_SELENDOK), 1);
     EXPECT_EQ(CountOf(combo, CBN_SELENDCANCEL), 1);
-    Type("w");
-    EXPECT_EQ(Text(combo), "white") << "typing picks the item that starts so";
-    Type("b");
-    EXPECT_EQ(Text(combo), "blue");
+    ListType("w");
+    EXPECT_EQ(ListText(combo), "white") << "typing picks the item that starts so";
+    ListType("b");
+    EXPECT_EQ(ListText(combo), "blue");
 
     // Messages choose silently; an index it lacks clears the selection.
     Recorder().m_Messages.clear();
     EXPECT_EQ(SendMessageA(combo, CB_SETCURSEL, 1, 0), 1);
     EXPECT_EQ(SendMessageA(combo, CB_SETCURSEL, 7, 0), CB_ERR);
     EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR);
-    EXPECT_EQ(Text(combo), "");
+    EXPECT_EQ(ListText(combo), "");
     EXPECT_EQ(SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("BL")),
               2);
     EXPECT_TRUE(SetWindowTextA(combo, "WHITE"));
@@ -743,24 +743,24 @@ TEST_F(Lists, DropDownComboBoxEditsItsText)
     EXPECT_EQ(GetFocus(), edit) << "the edit takes the combo box's focus";
     EXPECT_EQ(CountOf(combo, CBN_SETFOCUS), 1);
 
-    Type("ab");
-    EXPECT_EQ(Text(combo), "ab");
+    ListType("ab");
+    EXPECT_EQ(ListText(combo), "ab");
     EXPECT_EQ(CountOf(combo, CBN_EDITUPDATE), 2);
     EXPECT_EQ(CountOf(combo, CBN_EDITCHANGE), 2);
     Key(VK_DOWN);
     EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 0);
-    EXPECT_EQ(Text(combo), "alpha");
+    EXPECT_EQ(ListText(combo), "alpha");
     EXPECT_EQ(CountOf(combo, CBN_SELCHANGE), 1);
     EXPECT_EQ(CountOf(combo, CBN_EDITCHANGE), 2) << "a chosen item's text is no edit of the user's";
 
     SendMessageA(combo, CB_LIMITTEXT, 3, 0);
-    Type("xyzw"); // replaces the selected text
-    EXPECT_EQ(Text(combo), "xyz");
+    ListType("xyzw"); // replaces the selected text
+    EXPECT_EQ(ListText(combo), "xyz");
     EXPECT_TRUE(SetWindowTextA(combo, "free text"));
-    EXPECT_EQ(Text(combo), "free text");
+    EXPECT_EQ(ListText(combo), "free text");
     EXPECT_EQ(GetWindowTextLengthA(combo), 9);
     EXPECT_EQ(SendMessageA(combo, CB_SETCURSEL, 5, 0), CB_ERR);
-    EXPECT_EQ(Text(combo), "");
+    EXPECT_EQ(ListText(combo), "");
 
     // Clicks in the edit stay there; the button drops the list.
     PlatformTest_Click(combo, 20, 10, VK_LBUTTON);
@@ -771,7 +771,7 @@ TEST_F(Lists, DropDownComboBoxEditsItsText)
     ASSERT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
     PlatformTest_Click(DroppedList(), 20, 2 * kItem + 5, VK_LBUTTON);
     PumpMessages();
-    EXPECT_EQ(Text(combo), "gamma");
+    EXPECT_EQ(ListText(combo), "gamma");
     EXPECT_EQ(GetFocus(), edit);
 
     SetFocus(m_hTop);
@@ -801,14 +801,14 @@ TEST_F(Lists, SimpleComboBoxShowsItsListUnderTheEdit)
     PlatformTest_Click(list, 20, 1 * kItem + 5, VK_LBUTTON);
     PumpMessages();
     EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);
-    EXPECT_EQ(Text(combo), "two");
+    EXPECT_EQ(ListText(combo), "two");
     EXPECT_EQ(GetFocus(), edit);
     PlatformTest_Click(list, 20, 1 * kItem + 5, VK_LBUTTON);
     PumpMessages();
     EXPECT_EQ(CountOf(combo, CBN_SELCHANGE), 1);
     EXPECT_EQ(CountOf(combo, CBN_DBLCLK), 1);
     Key(VK_DOWN);
-    EXPECT_EQ(Text(combo), "three");
+    EXPECT_EQ(ListText(combo), "three");
     Key(VK_F4);
     EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
 }
@@ -875,7 +875,7 @@ TEST_F(Lists, ADialogTemplateWithListsAndComboBoxes)
     RECT dropped;
     SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
     EXPECT_EQ(dropped.bottom - dropped.top, 4 * 12 + 2);
-    EXPECT_EQ(Text(combo), "赤");
+    EXPECT_EQ(ListText(combo), "赤");
 
     auto key = [&](UINT vk, int mods = 0)
     {
@@ -902,7 +902,7 @@ TEST_F(Lists, ADialogTemplateWithListsAndComboBoxes)
     key(VK_TAB);
     EXPECT_EQ(GetFocus(), combo);
     key(VK_DOWN);
-    EXPECT_EQ(Text(combo), "緑");
+    EXPECT_EQ(ListText(combo), "緑");
     EXPECT_TRUE(has(IDC_COMBO, CBN_SELCHANGE));
     // While the list is dropped, Enter and Escape close it and do not reach the dialog.
     key(VK_DOWN, kAlt);
@@ -910,7 +910,7 @@ TEST_F(Lists, ADialogTemplateWithListsAndComboBoxes)
     key(VK_DOWN);
     key(VK_RETURN);
     EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
-    EXPECT_EQ(Text(combo), "青");
+    EXPECT_EQ(ListText(combo), "青");
     key(VK_F4);
     key(VK_ESCAPE);
     EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
@@ -918,9 +918,9 @@ TEST_F(Lists, ADialogTemplateWithListsAndComboBoxes)
     // The drop-down combo box's edit in the tab order.
     key(VK_TAB);
     EXPECT_EQ(GetParent(GetFocus()), dropEdit);
-    Type("abc");
+    ListType("abc");
     PumpDialog(dlg);
-    EXPECT_EQ(Text(dropEdit), "abc");
+    EXPECT_EQ(ListText(dropEdit), "abc");
     EXPECT_TRUE(has(IDC_DROPEDIT, CBN_EDITCHANGE));
     key(VK_RETURN); // closed: Enter is the dialog's
     EXPECT_TRUE(result.bEnded);

@@ -18,7 +18,7 @@
 namespace
 {
 
-std::string Text(HWND h)
+std::string MeditText(HWND h)
 {
     char buf[512];
     GetWindowTextA(h, buf, sizeof buf);
@@ -32,7 +32,7 @@ std::pair<DWORD, DWORD> Sel(HWND h)
     return {lo, hi};
 }
 
-void Type(const char* ascii)
+void MeditType(const char* ascii)
 {
     for (const char* p = ascii; *p; ++p)
     {
@@ -237,7 +237,7 @@ TEST_F(MultiLineEdit, UpAndDownKeepTheColumnAndHomeAndEndStayOnTheLine)
     SendMessageA(e, EM_SETSEL, 8, 8);
     PlatformTest_TypeKey(VK_BACK);
     PumpMessages();
-    EXPECT_EQ(Text(e), "abcdefab\r\nabcdef");
+    EXPECT_EQ(MeditText(e), "abcdefab\r\nabcdef");
     EXPECT_EQ(Sel(e).second, 6u);
 }
 
@@ -296,24 +296,24 @@ TEST(MultiLineEditDialog, EnterBreaksTheLineOnlyWithWantReturn)
     ASSERT_TRUE(want && plain);
 
     SetFocus(want);
-    Type("a");
+    MeditType("a");
     PlatformTest_TypeKey(VK_RETURN);
-    Type("b");
+    MeditType("b");
     pump();
-    EXPECT_EQ(Text(want), "a\r\nb");
+    EXPECT_EQ(MeditText(want), "a\r\nb");
     EXPECT_TRUE(commands.empty()) << "the edit kept Enter";
     EXPECT_EQ(SendMessageA(want, EM_GETLINECOUNT, 0, 0), 2);
 
     SetFocus(plain);
-    Type("c");
+    MeditType("c");
     PlatformTest_TypeKey(VK_RETURN);
     pump();
-    EXPECT_EQ(Text(plain), "c");
+    EXPECT_EQ(MeditText(plain), "c");
     EXPECT_EQ(commands, std::vector<int>{IDOK}) << "Enter went to the default button";
     // Ctrl+Enter still breaks the line; Tab still leaves the edit.
     WithKey(VK_CONTROL, VK_RETURN);
     pump();
-    EXPECT_EQ(Text(plain), "c\r\n");
+    EXPECT_EQ(MeditText(plain), "c\r\n");
     PlatformTest_TypeKey(VK_TAB);
     pump();
     EXPECT_NE(GetFocus(), plain);
@@ -355,11 +355,11 @@ TEST_F(MultiLineEdit, TheCompositionIsDrawnAndTypedOnTheCaretsLine)
     EXPECT_GT(inkIn(caret.y, underline), 10) << "the composition's characters";
     EXPECT_EQ(inkIn(0, lh), 0) << "the first line";
     ReleaseDC(e, dc);
-    EXPECT_EQ(Text(e), "ab\r\ncd") << "a composition is not text yet";
+    EXPECT_EQ(MeditText(e), "ab\r\ncd") << "a composition is not text yet";
 
     PlatformTest_CompositionResult("日本");
     PumpMessages();
-    EXPECT_EQ(Text(e), "ab\r\ncd日本");
+    EXPECT_EQ(MeditText(e), "ab\r\ncd日本");
     EXPECT_EQ(Sel(e).second, 10u);
     EXPECT_EQ(SendMessageA(e, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), 1);
 }
@@ -378,7 +378,7 @@ TEST_F(MultiLineEdit, AParentRewritingTheTextFromEnUpdateGetsOneNestedRoundAndKe
         EXPECT_LE(updates, 10) << "the rewrite recursed";
         if (updates > 10)
             return true;
-        std::string s = Text(e);
+        std::string s = MeditText(e);
         for (char& c : s)
             if (c >= 'a' && c <= 'z')
                 c = static_cast<char>(c - 32);
@@ -391,18 +391,18 @@ TEST_F(MultiLineEdit, AParentRewritingTheTextFromEnUpdateGetsOneNestedRoundAndKe
     SendMessageA(e, EM_SETSEL, 2, 2);
     Recorder().m_Messages.clear();
     updates = 0;
-    Type("x");
+    MeditType("x");
     PumpMessages();
-    EXPECT_EQ(Text(e), "ABX\r\nCD");
+    EXPECT_EQ(MeditText(e), "ABX\r\nCD");
     EXPECT_EQ(Sel(e), (std::pair<DWORD, DWORD>{3, 3}));
     EXPECT_EQ(updates, 2) << "the typed change and the parent's own rewrite";
     const std::vector<WORD> n = Notifications();
     EXPECT_EQ(std::count(n.begin(), n.end(), EN_CHANGE), 2);
     // Enter and a second line keep working under the rewrite.
     PlatformTest_TypeKey(VK_RETURN);
-    Type("y");
+    MeditType("y");
     PumpMessages();
-    EXPECT_EQ(Text(e), "ABX\r\nY\r\nCD");
+    EXPECT_EQ(MeditText(e), "ABX\r\nY\r\nCD");
     EXPECT_EQ(Sel(e).second, 6u);
     EXPECT_EQ(SendMessageA(e, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), 1);
 
@@ -416,9 +416,9 @@ TEST_F(MultiLineEdit, AParentRewritingTheTextFromEnUpdateGetsOneNestedRoundAndKe
             SendMessageA(e, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("!"));
         return false;
     };
-    Type("q");
+    MeditType("q");
     PumpMessages();
-    EXPECT_EQ(Text(e), "q!!");
+    EXPECT_EQ(MeditText(e), "q!!");
     EXPECT_EQ(inserts, 2);
 
     // A parent that destroys the edit from EN_UPDATE leaves nothing dangling.
@@ -428,7 +428,7 @@ TEST_F(MultiLineEdit, AParentRewritingTheTextFromEnUpdateGetsOneNestedRoundAndKe
             DestroyWindow(e);
         return false;
     };
-    Type("z");
+    MeditType("z");
     PumpMessages();
     EXPECT_FALSE(IsWindow(e));
 }
@@ -522,33 +522,33 @@ TEST_F(MultiLineEdit, LimitsReadOnlyAndAFixedNumberOfLines)
     HWND limited = Edit(ES_AUTOHSCROLL | ES_AUTOVSCROLL, 200, 60, "");
     SendMessageA(limited, EM_SETLIMITTEXT, 5, 0);
     SetFocus(limited);
-    Type("abc");
+    MeditType("abc");
     PlatformTest_TypeKey(VK_RETURN); // CR LF: 5 bytes
-    Type("d");
+    MeditType("d");
     PumpMessages();
-    EXPECT_EQ(Text(limited), "abc\r\n");
+    EXPECT_EQ(MeditText(limited), "abc\r\n");
     const std::vector<WORD> n = Notifications();
     EXPECT_NE(std::find(n.begin(), n.end(), EN_MAXTEXT), n.end());
 
     HWND fixed = Edit(ES_AUTOHSCROLL, 200, 2 * LineHeight() + 3, "");
     SetFocus(fixed);
-    Type("a");
+    MeditType("a");
     PlatformTest_TypeKey(VK_RETURN);
-    Type("b");
+    MeditType("b");
     PlatformTest_TypeKey(VK_RETURN); // a third line does not fit without vertical scrolling
-    Type("c");
+    MeditType("c");
     PumpMessages();
-    EXPECT_EQ(Text(fixed), "a\r\nbc");
+    EXPECT_EQ(MeditText(fixed), "a\r\nbc");
 
     HWND ro = Edit(ES_AUTOHSCROLL | ES_READONLY, 200, 60, "x\r\ny");
     SetFocus(ro);
     SendMessageA(ro, EM_SETSEL, 3, 3);
-    Type("z");
+    MeditType("z");
     PlatformTest_TypeKey(VK_RETURN);
     PlatformTest_TypeKey(VK_BACK);
     PlatformTest_TypeKey(VK_UP);
     PumpMessages();
-    EXPECT_EQ(Text(ro), "x\r\ny");
+    EXPECT_EQ(MeditText(ro), "x\r\ny");
     EXPECT_EQ(Sel(ro).second, 0u) << "the caret still moves";
 }
 

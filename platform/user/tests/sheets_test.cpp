@@ -16,7 +16,7 @@
 namespace
 {
 
-HINSTANCE Self()
+HINSTANCE SheetsSelf()
 {
     return GetModuleHandleA(nullptr);
 }
@@ -95,7 +95,7 @@ HPROPSHEETPAGE MakePage(int templateId, int index, DWORD flags = 0, LPCSTR title
     PROPSHEETPAGEA psp{};
     psp.dwSize = PROPSHEETPAGEA_SIZE32; // what the programs write
     psp.dwFlags = flags;
-    psp.hInstance = Self();
+    psp.hInstance = SheetsSelf();
     psp.pszTemplate = MAKEINTRESOURCEA(templateId);
     psp.pszTitle = title;
     psp.pfnDlgProc = &PageProc;
@@ -150,7 +150,7 @@ protected:
         h.dwSize = PROPSHEETHEADERA_SIZE32;
         h.dwFlags = PSH_MODELESS | PSH_USECALLBACK;
         h.hwndParent = m_hOwner;
-        h.hInstance = Self();
+        h.hInstance = SheetsSelf();
         h.nPages = 3;
         h.nStartPage = start;
         h.phpage = m_Pages.data();
@@ -218,7 +218,7 @@ TEST_F(SheetTest, TabTextsAreTheTemplateCaptionsUnlessTheTitleIsGiven)
     h.dwSize = sizeof h;
     h.dwFlags = PSH_MODELESS;
     h.hwndParent = m_hOwner;
-    h.hInstance = Self();
+    h.hInstance = SheetsSelf();
     h.pszCaption = "データベース";
     h.nPages = 4;
     h.phpage = pages;
@@ -425,7 +425,7 @@ TEST_F(SheetTest, ModalSheetReturnsWhetherItAppliedAndDisablesItsOwner)
         for (int i = 0; i < 2; ++i)
         {
             psp[i].dwSize = PROPSHEETPAGEA_SIZE32;
-            psp[i].hInstance = Self();
+            psp[i].hInstance = SheetsSelf();
             psp[i].pszTemplate = MAKEINTRESOURCEA(i ? IDD_PAGE_SECOND : IDD_PAGE_FIRST);
             psp[i].pfnDlgProc = &PageProc;
             psp[i].lParam = 40 + i;
@@ -434,7 +434,7 @@ TEST_F(SheetTest, ModalSheetReturnsWhetherItAppliedAndDisablesItsOwner)
         h.dwSize = PROPSHEETHEADERA_SIZE32;
         h.dwFlags = PSH_PROPSHEETPAGE;
         h.hwndParent = m_hOwner;
-        h.hInstance = Self();
+        h.hInstance = SheetsSelf();
         h.nPages = 2;
         h.nStartPage = 1;
         h.ppsp = psp;
@@ -451,7 +451,7 @@ TEST_F(SheetTest, ModalSheetAppliedThenCancelledReturnsOne)
     PROPSHEETHEADERA h{};
     h.dwSize = PROPSHEETHEADERA_SIZE32;
     h.hwndParent = m_hOwner;
-    h.hInstance = Self();
+    h.hInstance = SheetsSelf();
     h.nPages = 1;
     h.phpage = &page;
     // Apply is greyed until the page reports a change; do that first, then Apply, then Cancel.
@@ -479,7 +479,7 @@ TEST_F(SheetTest, ModalSheetAppliedThenCancelledReturnsOne)
 TEST_F(SheetTest, PageAndHeaderSizesAreChecked)
 {
     PROPSHEETPAGEA psp{};
-    psp.hInstance = Self();
+    psp.hInstance = SheetsSelf();
     psp.pszTemplate = MAKEINTRESOURCEA(IDD_PAGE_FIRST);
     psp.pfnDlgProc = &PageProc;
     for (DWORD size : {DWORD(0), DWORD(20), DWORD(44)})
@@ -734,7 +734,7 @@ protected:
     void SetUp() override
     {
         g_Parent = cParentLog{};
-        m_hDlg = CreateDialogParamA(Self(), MAKEINTRESOURCEA(IDD_SPINS), nullptr, &SpinsProc, 0);
+        m_hDlg = CreateDialogParamA(SheetsSelf(), MAKEINTRESOURCEA(IDD_SPINS), nullptr, &SpinsProc, 0);
         ASSERT_TRUE(m_hDlg);
         m_hSpin = GetDlgItem(m_hDlg, IDC_SPIN);
         m_hEdit = GetDlgItem(m_hDlg, IDC_SPIN_EDIT);

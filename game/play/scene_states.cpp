@@ -18,6 +18,7 @@
 #include "game/shell/rankings.h"
 #include "game/shell/startup.h"
 #include "game/shell/title_scene.h"
+#include "project/project_paths.h"
 #include "project/stage.h"
 #include "project/system_data.h"
 
@@ -360,9 +361,10 @@ void cGameScene::End()
     DDFillSurface(&g_BackBufferSD, 16);
     if (GameType() == kTypeFree && !g_Progress.m_nStageSelect)
     {
-        // The same stage file again, as the stage-end state decided.
-        const std::string strPath = g_Progress.m_strStagePath;
-        if (!StartNewGame(strPath.c_str(), 0))
+        // The same stage file again, as the stage-end state decided. The progress record keeps the
+        // name cut before its extension: the file is the newest version of that name, as at the start.
+        const std::string strPath = g_Progress.m_strStagePath + g_lpszExt[EXT_STAGE];
+        if (!StartNewGame(strPath.c_str(), 1))
             RequestGameClose();
     }
     g_GameMain.m_nFrameRate = 60;

@@ -5,6 +5,7 @@
 
 #include "common/logs.h"
 #include "common/main_window.h"
+#include "common/path_helpers.h"
 #include "game/draw/effects.h"
 #include "game/files/globals.h"
 #include "game/files/replay_files.h"
@@ -362,9 +363,13 @@ void cGameScene::End()
     if (GameType() == kTypeFree && !g_Progress.m_nStageSelect)
     {
         // The same stage file again, as the stage-end state decided. The progress record keeps the
-        // name cut before its extension: the file is the newest version of that name, as at the start.
-        const std::string strPath = g_Progress.m_strStagePath + g_lpszExt[EXT_STAGE];
-        if (!StartNewGame(strPath.c_str(), 1))
+        // name cut before its extension: the file is the newest version of that name, as at the
+        // start; when there is none the loader names the file it could not read.
+        std::string strPath = g_Progress.m_strStagePath + g_lpszExt[EXT_STAGE];
+        std::string strFound;
+        if (FindLatestNumberedStr(strFound, strPath, g_lpszExt[EXT_STAGE]))
+            strPath = strFound;
+        if (!StartNewGame(strPath.c_str(), 0))
             RequestGameClose();
     }
     g_GameMain.m_nFrameRate = 60;

@@ -16,21 +16,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 namespace
 {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A play-through file: "name=value" lines; the "step" lines, joined by ";", are the editor's script.
 struct cPlayThrough
@@ -117,7 +108,7 @@ protected:
         fs::copy_file(fs::path(MG_GAME_PROGRAM).parent_path() / "Vox.so", m_Project / "Vox.so");
         // DirectDraw without the start dialog's question, and no frame-rate text that would
         // differ between two runs.
-        std::string ini = Slurp(m_Project / "System.ini");
+        std::string ini = ReadAll("project/System.ini");
         for (const auto& [from, to] :
              {std::pair<std::string, std::string>{"Direct3D=2", "Direct3D=0"}, {"ShowFps=1", "ShowFps=0"}})
         {
@@ -140,8 +131,8 @@ protected:
                                 (strArg.empty() ? "" : "'" + strArg + "'") + " >/dev/null 2>'" +
                                 err.string() + "'; echo $? >'" + rc.string() + "'";
         EXPECT_EQ(0, std::system(cmd.c_str())) << cmd;
-        strErr = Slurp(err);
-        return std::atoi(Slurp(rc).c_str());
+        strErr = ReadAll("project/run_err.txt");
+        return std::atoi(ReadAll("project/run_rc.txt").c_str());
     }
 
     fs::path m_Runtime;
@@ -164,7 +155,7 @@ TEST_P(PlayThroughTest, TheGamePlaysTheEditedStageAndItsEndLeavesTheEditorRecord
                          " MOSSGROVE_SHOT=reference.bmp",
                      strErr, play["reference"]))
         << strErr;
-    const std::string reference = Slurp(m_Project / "reference.bmp");
+    const std::string reference = ReadAll("project/reference.bmp");
 
     cStage original;
     const fs::path stagePath = m_Project / "data" / "vexa" / "Default.vexa_779";
@@ -192,7 +183,7 @@ TEST_P(PlayThroughTest, TheGamePlaysTheEditedStageAndItsEndLeavesTheEditorRecord
         << strErr;
     // Every box shown, an error box of the game above all, would have been reported unanswered.
     EXPECT_EQ(std::string::npos, strErr.find("unanswered")) << strErr;
-    const std::string report = Slurp(m_Project / "Report_Game.txt");
+    const std::string report = ReadAll("project/Report_Game.txt");
     for (const char* pszFailure : {"失敗", "エラー", "err V["})
         EXPECT_EQ(std::string::npos, report.find(pszFailure)) << report;
 
@@ -201,7 +192,8 @@ TEST_P(PlayThroughTest, TheGamePlaysTheEditedStageAndItsEndLeavesTheEditorRecord
     char szShot[32];
     std::snprintf(szShot, sizeof szShot, "f_%06d.bmp", nFrame);
     const auto [nShownX, nShownY] = play.Cell("shown");
-    const int nDiffering = DifferingDots(reference, Slurp(m_Project / szShot), nShownX, nShownY);
+    const int nDiffering =
+        DifferingDots(reference, ReadAll(std::string("project/") + szShot), nShownX, nShownY);
     EXPECT_GE(nDiffering, 32 * 32 / 2) << "the game does not show the placed block";
 
     // What the editor saved at the end: the block placed before the test play, which the history

@@ -106,6 +106,10 @@ void cStageEditWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     if (g_StageDoc.m_bOpen)
         OnStageCommand(nId);
     OnToolCommand(nId);
+    // A command is handled here, not in the dialog procedure that repaints after the pointer's
+    // messages: what it did to the map (an undo, a redo, a clear) must show at once, not at the
+    // pointer's next move over the view.
+    OnPaint();
 }
 
 // The rows that need no open stage: files, the whole-game test and the clear commands.

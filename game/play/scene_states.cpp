@@ -5,6 +5,7 @@
 
 #include "common/logs.h"
 #include "common/main_window.h"
+#include "common/path_helpers.h"
 #include "game/draw/effects.h"
 #include "game/files/globals.h"
 #include "game/files/replay_files.h"
@@ -18,6 +19,7 @@
 #include "game/shell/rankings.h"
 #include "game/shell/startup.h"
 #include "game/shell/title_scene.h"
+#include "project/project_paths.h"
 #include "project/stage.h"
 #include "project/system_data.h"
 
@@ -360,8 +362,13 @@ void cGameScene::End()
     DDFillSurface(&g_BackBufferSD, 16);
     if (GameType() == kTypeFree && !g_Progress.m_nStageSelect)
     {
-        // The same stage file again, as the stage-end state decided.
-        const std::string strPath = g_Progress.m_strStagePath;
+        // The same stage file again, as the stage-end state decided. The progress record keeps the
+        // name cut before its extension: the file is the newest version of that name, as at the
+        // start; when there is none the loader names the file it could not read.
+        std::string strPath = g_Progress.m_strStagePath + g_lpszExt[EXT_STAGE];
+        std::string strFound;
+        if (FindLatestNumberedStr(strFound, strPath, g_lpszExt[EXT_STAGE]))
+            strPath = strFound;
         if (!StartNewGame(strPath.c_str(), 0))
             RequestGameClose();
     }

@@ -6,6 +6,8 @@
 #include "kernel/message_queue.h"
 #include "user/window_manager.h"
 
+#include <winprocess.h>
+
 #include <strings.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -56,6 +59,9 @@ struct cRun
     bool m_bScript = false;
     std::vector<cStep> m_vSteps;
     std::atomic<size_t> m_nStepsDone{0};
+    // The other programs whose windows the script's waits found, by the step's target: an "ended"
+    // step waits on them. Only the script thread touches this.
+    std::map<std::string, HANDLE> m_Programs;
 
     std::mutex m_Lock;
     std::atomic<unsigned> m_nPresented{0};
@@ -254,8 +260,9 @@ bool ParseScript(const char* pszScript, std::vector<cStep>& steps)
         BadSetting("MOSSGROVE_SCRIPT (its first step names the program)", pszScript);
     if (items[0].substr(8) != ProgramName())
         return false;
-    static const char* const verbs[] = {"wait", "gone", "post", "command",  "call",  "idle", "key",  "text",
-                                        "move", "down", "up",   "dblclick", "click", "shot", "sleep"};
+    static const char* const verbs[] = {"wait",     "gone",  "ended", "post", "command", "call",
+                                        "idle",     "key",   "text",  "move", "down",    "up",
+                                        "dblclick", "click", "shot",  "sleep"};
     for (size_t i = 1; i < items.size(); ++i)
     {
         cStep step;
@@ -508,6 +515,15 @@ void Shot(const cStep& step)
         ScriptFailed(step, "could not write its file");
 }
 
+// A program that has ended already leaves no handle: there is nothing to wait for.
+void NoteProgram(const std::string& target, DWORD dwProcess)
+{
+    HANDLE& hProcess = Run().m_Programs[target];
+    if (hProcess)
+        CloseHandle(hProcess);
+    hProcess = OpenProcess(SYNCHRONIZE, FALSE, dwProcess);
+}
+
 void RunStep(const cStep& step)
 {
     const std::string& v = step.m_strVerb;
@@ -516,12 +532,27 @@ void RunStep(const cStep& step)
     {
         const int nTimeout = a.size() > 1 ? Number(step, a[1]) : 10000;
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeout);
-        while ((FindTarget(step, a[0], true) != nullptr) != (v == "wait"))
+        HWND h = nullptr;
+        while (((h = FindTarget(step, a[0], true)) != nullptr) != (v == "wait"))
         {
             if (std::chrono::steady_clock::now() >= until)
                 ScriptFailed(step, "timed out");
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        DWORD dwProcess = 0;
+        if (h && GetWindowThreadProcessId(h, &dwProcess) && dwProcess != GetCurrentProcessId())
+            NoteProgram(a[0], dwProcess);
+    }
+    else if (v == "ended")
+    {
+        // Another program's window goes from the searches as soon as its destruction begins, before
+        // the program's last words (an end notice sent from its WM_DESTROY) have been heard.
+        const auto it = Run().m_Programs.find(a[0]);
+        if (it == Run().m_Programs.end())
+            ScriptFailed(step, "names no other program that an earlier wait found");
+        const DWORD dwTimeout = a.size() > 1 ? static_cast<DWORD>(Number(step, a[1])) : 10000;
+        if (it->second && WaitForSingleObject(it->second, dwTimeout) != WAIT_OBJECT_0)
+            ScriptFailed(step, "timed out");
     }
     else if (v == "post" || v == "command" || v == "call")
     {
@@ -793,7 +824,9 @@ int HeadlessExitCode(int nProgramCode)
         return nProgramCode != 0 ? nProgramCode : 2;
     }
     const unsigned n = r.m_nPresented.load();
-    if (n >= r.m_nFrames)
+    // The frames are counted by the program that presents them: one that ran its script to the end
+    // and presented none (the editor beside the game it started) is judged by its script.
+    if (n >= r.m_nFrames || (r.m_bScript && n == 0))
         return nProgramCode;
     std::fprintf(stderr, "headless run: ended after %u of %u frames\n", n, r.m_nFrames);
     std::fflush(stderr);

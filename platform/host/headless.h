@@ -16,6 +16,9 @@
 //                             class:NAME or title:TEXT, optionally @id for one of its controls):
 //                               wait=TARGET[,ms]   until such a window is shown (another program's by
 //                                                  class or title too); gone=TARGET[,ms] until none is
+//                               ended=TARGET[,ms]  until the other program whose window an earlier
+//                                                  wait=TARGET found has ended (what it sent while
+//                                                  closing, handled)
 //                               post=TARGET,MSG[,wParam[,lParam]]   MSG a name (WM_CLOSE...) or number
 //                               command=TARGET,ID  WM_COMMAND posted
 //                               call=TARGET,ID     WM_COMMAND sent: done when its handler returned
@@ -36,7 +39,9 @@
 //                               shot=TARGET,file.bmp   the window's or control's pixels
 //                               sleep=ms
 //                             A step that times out ends the program with status 4; a run whose script
-//                             did not finish reports it and ends with a non-zero status.
+//                             did not finish reports it and ends with a non-zero status. A program that
+//                             ran its script to the end and presented no frame is judged by its script
+//                             alone: MOSSGROVE_FRAMES then counts the frames of the program it started.
 // Internal to the platform layer.
 #pragma once
 

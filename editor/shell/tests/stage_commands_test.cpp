@@ -1,6 +1,7 @@
 // The stage editor window's command table on the null host: which rows need a stage, the questions
 // answered Yes and No, and the document, the files, the history and the marks afterwards.
 #include "common/logs.h"
+#include "editor/shell/project_load.h"
 #include "editor/shell/stage_commands.h"
 #include "editor/shell/tests/stage_wnd_fixture.h"
 #include "project/project_paths.h"
@@ -147,6 +148,64 @@ TEST_F(StageCommands, UndoAndRedoNeedAStageAndAlwaysMarkItChanged)
     m_pWnd->ClearUndo();
     EXPECT_EQ(g_StageDoc.m_nUndoCount, 0);
     EXPECT_NE(GetMenuState(GetMenu(Wnd()), ID_UNDO_ITEM, MF_BYCOMMAND) & MF_GRAYED, 0u);
+}
+
+// The view shows what a command did to the map at once, whether the command came from a key, the
+// menu or the tool bar: nothing else repaints it until the pointer moves over it.
+TEST_F(StageCommands, CommandsThatChangeTheMapRepaintTheView)
+{
+    constexpr COLORREF kSheet = 0x3366CC;
+    ASSERT_TRUE(g_Bitmap[PIC_BLOCK].Create(256, 480, 32, false));
+    g_Bitmap[PIC_BLOCK].Fill(kSheet);
+    struct cRelease
+    {
+        ~cRelease() { g_Bitmap[PIC_BLOCK].Release(); }
+    } release;
+    PlaceHero(2, 3);
+    g_StageDoc.m_bOpen = 1;
+    cStageEditWnd& wnd = Open();
+    ASSERT_EQ(wnd.m_nScrollX, 0);
+    ASSERT_EQ(wnd.m_nScrollY, 0);
+    auto shown = [&] { return GetPixel(wnd.m_CtrlPicture.m_Surface.m_hDC, 5 * 32 + 16, 4 * 32 + 16); };
+    auto place = [&]
+    {
+        PlaceBlock(5, 4, 1);
+        wnd.OnPaint();
+        ASSERT_EQ(shown(), kSheet);
+    };
+    struct cCase
+    {
+        const char* pszName;
+        int nId;
+        bool bBlockAfter;
+        bool bYes; // the clear commands ask first
+    };
+    const cCase cases[] = {
+        {"Ctrl+Z", ID_UNDO_KEY, false, false},    {"undo item and button", ID_UNDO_ITEM, false, false},
+        {"Ctrl+Y", ID_REDO_KEY, true, false},     {"redo item and button", ID_REDO_ITEM, true, false},
+        {"clear all", ID_CLEAR_ALL, false, true}, {"clear blocks", ID_CLEAR_BLOCKS, false, true},
+    };
+    for (const cCase& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        g_StageDoc.InitUndo(10, g_Stage.m_nPitch, g_Stage.m_nHeight, 1ull << 32);
+        PlaceBlock(5, 4, 0);
+        wnd.PushUndo(LAYER_BLOCK);
+        place();
+        if (c.nId == ID_REDO_KEY || c.nId == ID_REDO_ITEM)
+        {
+            Command(ID_UNDO_KEY);
+            ASSERT_EQ(BlockAt(5, 4), 0);
+            wnd.OnPaint();
+            ASSERT_EQ(shown(), 0u);
+        }
+        if (c.bYes)
+            Command(c.nId, {Answer(m_vShown, IDYES)});
+        else
+            Command(c.nId);
+        ASSERT_EQ(BlockAt(5, 4) != 0, c.bBlockAfter);
+        EXPECT_EQ(shown(), c.bBlockAfter ? kSheet : 0u);
+    }
 }
 
 TEST_F(StageCommands, PaletteModeCommandsSwitchTheDocument)

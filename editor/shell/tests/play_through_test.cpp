@@ -1,0 +1,219 @@
+// Test play from the editor, end to end: the real Editor and Game headless on a fresh copy of the
+// default project, driven by the play-throughs of data/play_through/ (the editor's script, the
+// game's keys and the answers). The editor places a block and starts the game; the game's frame
+// shows the block where a run on the stage as it was shows none; the game ends by its own path
+// without an error box; and the editor, told of the end, records new edits again over an emptied
+// undo history, as the stage saved at the end shows.
+#include "project/block_entry.h"
+#include "project/stage.h"
+#include "testsupport/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// A play-through file: "name=value" lines; the "step" lines, joined by ";", are the editor's script.
+struct cPlayThrough
+{
+    std::map<std::string, std::string> m_Values;
+    std::string m_strScript;
+
+    const std::string& operator[](const std::string& name) const
+    {
+        static const std::string empty;
+        const auto it = m_Values.find(name);
+        return it == m_Values.end() ? empty : it->second;
+    }
+    // A "column,row" value.
+    std::pair<int, int> Cell(const std::string& name) const
+    {
+        int x = -1, y = -1;
+        std::sscanf((*this)[name].c_str(), "%d,%d", &x, &y);
+        return {x, y};
+    }
+};
+
+cPlayThrough ReadPlayThrough(const std::string& strName)
+{
+    cPlayThrough play;
+    std::ifstream in(fs::path(MG_PLAY_THROUGH_DIR) / strName);
+    EXPECT_TRUE(in) << strName;
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string name = line.substr(0, eq), value = line.substr(eq + 1);
+        if (name == "step")
+            play.m_strScript += (play.m_strScript.empty() ? "" : ";") + value;
+        else
+            play.m_Values[name] = value;
+    }
+    return play;
+}
+
+// The view's first cell: centred on the first player in row order, 20 x 15 cells within the stage.
+int ViewOrigin(int nPlayer, int nHalf, int nStageCells, int nSpan)
+{
+    return std::max(0, std::min(nPlayer - nHalf, nStageCells - nSpan));
+}
+
+// How many dots of the 32 x 32 square at (x, y) differ between two frames of 24 bits, as the
+// headless run writes them; -1 when either is no whole frame.
+int DifferingDots(const std::string& a, const std::string& b, int x, int y)
+{
+    constexpr size_t kHeader = 54;
+    constexpr int kWidth = 640, kHeight = 480;
+    if (a.size() != kHeader + kWidth * kHeight * 3 || b.size() != a.size() || x < 0 || y < 0 ||
+        x + 32 > kWidth || y + 32 > kHeight)
+        return -1;
+    int n = 0;
+    for (int row = y; row < y + 32; ++row)
+        for (int col = x; col < x + 32; ++col)
+        {
+            // The file's rows go from the bottom up.
+            const size_t at = kHeader + (static_cast<size_t>(kHeight - 1 - row) * kWidth + col) * 3;
+            n += a.compare(at, 3, b, at, 3) != 0;
+        }
+    return n;
+}
+
+class PlayThroughTest : public cTempFolderTest, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        cTempFolderTest::SetUp();
+        m_Runtime = Folder() / "run";
+        fs::create_directory(m_Runtime);
+        fs::permissions(m_Runtime, fs::perms::owner_all, fs::perm_options::replace);
+        m_Project = Folder() / "project";
+        fs::copy(MG_DEFAULT_PROJECT_DIR, m_Project, fs::copy_options::recursive);
+        // The project folder holds both programs, as the editor's search for the game expects.
+        fs::create_symlink(MG_GAME_PROGRAM, m_Project / "Game");
+        fs::copy_file(fs::path(MG_GAME_PROGRAM).parent_path() / "Vox.so", m_Project / "Vox.so");
+        // DirectDraw without the start dialog's question, and no frame-rate text that would
+        // differ between two runs.
+        std::string ini = ReadAll("project/System.ini");
+        for (const auto& [from, to] :
+             {std::pair<std::string, std::string>{"Direct3D=2", "Direct3D=0"}, {"ShowFps=1", "ShowFps=0"}})
+        {
+            const size_t at = ini.find(from);
+            ASSERT_NE(std::string::npos, at) << from;
+            ini.replace(at, from.size(), to);
+        }
+        std::ofstream(m_Project / "System.ini", std::ios::binary) << ini;
+    }
+
+    // Runs the program in the project folder with the environment settings; its exit status, and
+    // its standard error (with that of the game it started) in strErr.
+    int Run(const std::string& strProgram, const std::string& strEnv, std::string& strErr,
+            const std::string& strArg = "")
+    {
+        const fs::path err = m_Project / "run_err.txt", rc = m_Project / "run_rc.txt";
+        const std::string cmd = "cd '" + m_Project.string() + "' && env XDG_RUNTIME_DIR='" +
+                                m_Runtime.string() + "' MOSSGROVE_HOST=null MOSSGROVE_WATCHDOG=120 " +
+                                strEnv + " '" + strProgram + "' " +
+                                (strArg.empty() ? "" : "'" + strArg + "'") + " >/dev/null 2>'" +
+                                err.string() + "'; echo $? >'" + rc.string() + "'";
+        EXPECT_EQ(0, std::system(cmd.c_str())) << cmd;
+        strErr = ReadAll("project/run_err.txt");
+        return std::atoi(ReadAll("project/run_rc.txt").c_str());
+    }
+
+    fs::path m_Runtime;
+    fs::path m_Project;
+};
+
+TEST_P(PlayThroughTest, TheGamePlaysTheEditedStageAndItsEndLeavesTheEditorRecordingAgain)
+{
+    const cPlayThrough play = ReadPlayThrough(GetParam());
+    ASSERT_FALSE(play.m_strScript.empty());
+    const int nFrame = std::atoi(play["frame"].c_str());
+    ASSERT_GT(nFrame, 0);
+    const std::string strKeys =
+        "MOSSGROVE_KEYS='" + play["keys"] + "' MOSSGROVE_ANSWERS='" + play["answers"] + "'";
+
+    // The game as the editor starts it (its show command tells it so), on the stage as it was.
+    std::string strErr;
+    EXPECT_EQ(0, Run(MG_GAME_PROGRAM,
+                     strKeys + " MOSSGROVE_SHOW_COMMAND=5 MOSSGROVE_FRAMES=" + std::to_string(nFrame) +
+                         " MOSSGROVE_SHOT=reference.bmp",
+                     strErr, play["reference"]))
+        << strErr;
+    const std::string reference = ReadAll("project/reference.bmp");
+
+    cStage original;
+    const fs::path stagePath = m_Project / "data" / "vexa" / "Default.vexa_779";
+    ASSERT_TRUE(original.Load(stagePath.c_str()));
+    ASSERT_GE(original.m_vBlockPalette.size(), 2u);
+    int nPlayerX = -1, nPlayerY = -1;
+    original.FindFirstChara(nPlayerX, nPlayerY);
+    ASSERT_GE(nPlayerX, 0) << "the default stage has a player";
+    const int nOriginX = ViewOrigin(nPlayerX, 10, original.m_nWidth, 20);
+    const int nOriginY = ViewOrigin(nPlayerY, 7, original.m_nHeight, 15);
+    auto cellOf = [&](const std::string& name)
+    {
+        const auto [x, y] = play.Cell(name);
+        return static_cast<size_t>(original.CellIndex(nOriginX + x, nOriginY + y));
+    };
+    const size_t nPlaced = cellOf("placed"), nUndone = cellOf("undone");
+    ASSERT_TRUE(original.m_vBlock[nPlaced].IsEmpty());
+    ASSERT_TRUE(original.m_vBlock[nUndone].IsEmpty());
+
+    // The editor's run; the game it starts takes the keys, and shows its frames until its own end.
+    EXPECT_EQ(0, Run(MG_EDITOR_PROGRAM,
+                     strKeys + " MOSSGROVE_FRAMES=100000 MOSSGROVE_SHOT=f.bmp MOSSGROVE_SHOT_EVERY=" +
+                         std::to_string(nFrame) + " MOSSGROVE_SCRIPT='" + play.m_strScript + "'",
+                     strErr))
+        << strErr;
+    // Every box shown, an error box of the game above all, would have been reported unanswered.
+    EXPECT_EQ(std::string::npos, strErr.find("unanswered")) << strErr;
+    const std::string report = ReadAll("project/Report_Game.txt");
+    for (const char* pszFailure : {"失敗", "エラー", "err V["})
+        EXPECT_EQ(std::string::npos, report.find(pszFailure)) << report;
+
+    // Where the reference shows the sky, the frame shows the block placed in the editor. (Only that
+    // square is compared: the characters' steps may fall on other frames in another run.)
+    char szShot[32];
+    std::snprintf(szShot, sizeof szShot, "f_%06d.bmp", nFrame);
+    const auto [nShownX, nShownY] = play.Cell("shown");
+    const int nDiffering =
+        DifferingDots(reference, ReadAll(std::string("project/") + szShot), nShownX, nShownY);
+    EXPECT_GE(nDiffering, 32 * 32 / 2) << "the game does not show the placed block";
+
+    // What the editor saved at the end: the block placed before the test play, which the history
+    // emptied by it could no longer undo, and not the one placed and undone after the game's end.
+    cStage saved;
+    ASSERT_TRUE(saved.Load(stagePath.c_str()));
+    ASSERT_EQ(saved.m_vBlock.size(), original.m_vBlock.size());
+    const cEdBlock& entry = original.m_vBlockPalette[1];
+    EXPECT_EQ(saved.m_vBlock[nPlaced].m_sGraphic, entry.m_sGraphic);
+    EXPECT_FALSE(saved.m_vBlock[nPlaced].IsEmpty());
+    EXPECT_TRUE(saved.m_vBlock[nUndone].IsEmpty()) << "the edit after the game's end was not recorded";
+    int nChanged = 0;
+    for (size_t i = 0; i < saved.m_vBlock.size(); ++i)
+        nChanged += !BlocksEqual(saved.m_vBlock[i], original.m_vBlock[i]);
+    EXPECT_EQ(nChanged, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(FromTheEditor, PlayThroughTest,
+                         ::testing::Values("stage_test_play.txt", "game_test_play.txt"),
+                         [](const ::testing::TestParamInfo<const char*>& info)
+                         { return std::string(info.param).substr(0, std::string(info.param).find('.')); });
+
+} // namespace

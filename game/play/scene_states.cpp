@@ -8,6 +8,7 @@
 #include "game/draw/effects.h"
 #include "game/files/globals.h"
 #include "game/files/replay_files.h"
+#include "game/files/stage_load.h"
 #include "game/play/system_sound.h"
 #include "game/flow/flow_runtime.h"
 #include "game/play/player_chara.h"
@@ -360,8 +361,9 @@ void cGameScene::End()
     DDFillSurface(&g_BackBufferSD, 16);
     if (GameType() == kTypeFree && !g_Progress.m_nStageSelect)
     {
-        // The same stage file again, as the stage-end state decided.
-        const std::string strPath = g_Progress.m_strStagePath;
+        // The same stage file again, as the stage-end state decided: the file that was loaded, not
+        // the progress record's stem of it, which names no file.
+        const std::string strPath = g_StagePath;
         if (!StartNewGame(strPath.c_str(), 0))
             RequestGameClose();
     }

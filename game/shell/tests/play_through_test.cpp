@@ -9,6 +9,7 @@
 //   answer CAPTION=BUTTON            a dialog's answer (MOSSGROVE_ANSWERS)
 //   F KEY                            KEY pressed at frame F (released two frames later)
 //   F-G KEY                          KEY held from frame F until frame G
+#include "game/records/save_record.h"
 #include "game/shell/tests/support/game_run_fixture.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,22 @@ protected:
 
     std::string Frame(int n) { return FramePixels(Shot(m_Project, n)); }
 };
+
+TEST_F(PlayThroughTest, StoryWorldOneIsPlayedToItsEndSavedAndContinued)
+{
+    Play("story_world1.play");
+    const std::string map = Frame(1500);
+    EXPECT_NE(map, Frame(1300)) << "the world map after the last stage, not the stage again";
+    cSaveRecord saved;
+    ASSERT_TRUE(saved.Load((m_Project / "user_data" / "story" / "Story01.dat").string().c_str()));
+    EXPECT_EQ(saved.m_vnStageFlag.At(1), 1) << "world 1 is marked cleared";
+    EXPECT_EQ(saved.m_vnStageFlag.At(2), 0);
+    ASSERT_EQ(saved.m_vStageScore.Count(), 1) << "its score is recorded once";
+    EXPECT_EQ(saved.m_vStageScore[0].m_nBestScore, saved.m_nBestTotal);
+
+    Play("story_continue.play");
+    EXPECT_EQ(map, Frame(200)) << "CONTINUE shows the world map as it was saved";
+}
 
 TEST_F(PlayThroughTest, FreeStagesEndAndTheGameGoesOn)
 {

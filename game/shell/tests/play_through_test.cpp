@@ -1,7 +1,7 @@
 // Play-throughs of the real Game on a fresh copy of the default project, headless: each is a file of
 // game/shell/tests/data/play_through/ with the run's settings and keys, played from the program's
 // start to its own end and judged by what the player sees and what lands on disk. A file holds:
-//   # a comment                      (also after a line)
+//   # a comment                      (a line of its own)
 //   frames N                         the run ends after N frames
 //   shots K                          every K-th frame is kept as f_NNNNNN.bmp
 //   direct3d 0|1                     the drawing implementation (DirectDraw unless given)
@@ -49,10 +49,9 @@ struct cPlayThrough
     std::string strLine;
     for (int nLine = 1; std::getline(in, strLine); ++nLine)
     {
-        strLine = strLine.substr(0, strLine.find('#'));
         std::istringstream words(strLine);
         std::string strWord, strRest;
-        if (!(words >> strWord))
+        if (!(words >> strWord) || strWord[0] == '#')
             continue;
         std::getline(words >> std::ws, strRest);
         while (!strRest.empty() && (strRest.back() == ' ' || strRest.back() == '\r'))
@@ -145,7 +144,7 @@ TEST_F(PlayThroughTest, StoryWorldOneIsPlayedToItsEndSavedAndContinued)
 {
     Play("story_world1.play");
     const std::string map = Frame(1500);
-    EXPECT_NE(map, Frame(1300)) << "the world map after the last stage, not the stage again";
+    EXPECT_TRUE(map != Frame(1300)) << "the world map after the last stage, not the stage again";
     cSaveRecord saved;
     ASSERT_TRUE(saved.Load((m_Project / "user_data" / "story" / "Story01.dat").string().c_str()));
     EXPECT_EQ(saved.m_vnStageFlag.At(1), 1) << "world 1 is marked cleared";
@@ -154,7 +153,20 @@ TEST_F(PlayThroughTest, StoryWorldOneIsPlayedToItsEndSavedAndContinued)
     EXPECT_EQ(saved.m_vStageScore[0].m_nBestScore, saved.m_nBestTotal);
 
     Play("story_continue.play");
-    EXPECT_EQ(map, Frame(200)) << "CONTINUE shows the world map as it was saved";
+    EXPECT_TRUE(map == Frame(200)) << "CONTINUE shows the world map as it was saved";
+}
+
+TEST_F(PlayThroughTest, AChallengeIsClearedEnteredIntoTheRankingAndRecorded)
+{
+    Play("challenge.play");
+    const std::string ranking = Slurp(m_Project / "user_data" / "challenge" / "c01.rkg");
+    EXPECT_NE(ranking.find("aaa"), std::string::npos) << "the ranking file holds the entry";
+    cSaveRecord challenge;
+    ASSERT_TRUE(challenge.Load((m_Project / "user_data" / "challenge" / "Challenge.dat").string().c_str()));
+    ASSERT_GE(challenge.m_vStageResult.Count(), 1);
+    EXPECT_EQ(challenge.m_vStageResult[0].m_nCleared, 1);
+    EXPECT_EQ(challenge.m_nOpenStage, 2) << "the second challenge is offered";
+    EXPECT_TRUE(Frame(800) != Frame(480)) << "the stage select after the stage";
 }
 
 TEST_F(PlayThroughTest, FreeStagesEndAndTheGameGoesOn)
@@ -162,13 +174,13 @@ TEST_F(PlayThroughTest, FreeStagesEndAndTheGameGoesOn)
     // The default stage to its goal: the same stage again, then "しゅうりょう" to the title.
     Play("free_default_to_goal.play");
     const std::string title = Frame(40), playing = Frame(150), restarted = Frame(480);
-    EXPECT_NE(title, playing);
-    EXPECT_NE(title, restarted) << "the stage started again after its clear";
-    EXPECT_EQ(title, Frame(760)) << "back on the title, the cursor on FREE";
+    EXPECT_TRUE(title != playing);
+    EXPECT_TRUE(title != restarted) << "the stage started again after its clear";
+    EXPECT_TRUE(title == Frame(760)) << "back on the title, the cursor on FREE";
     // The shooting stage to "しゅうりょう".
     Play("free_shooting_quit.play");
-    EXPECT_NE(Frame(40), Frame(150));
-    EXPECT_EQ(Frame(40), Frame(330)) << "back on the title";
+    EXPECT_TRUE(Frame(40) != Frame(150));
+    EXPECT_TRUE(Frame(40) == Frame(330)) << "back on the title";
 }
 
 TEST_F(PlayThroughTest, ThePauseMenuShowsTheFrozenStageBehindIt)
@@ -204,7 +216,7 @@ TEST_F(PlayThroughTest, AReplayRecordedInOneRunPlaysBackInAnotherFrameForFrame)
     for (int n = 160; n <= 228; ++n)
         recorded.push_back(Frame(n));
     for (size_t i = 1; i < recorded.size(); ++i)
-        ASSERT_NE(recorded[i - 1], recorded[i]) << "every recorded frame shows a change, " << 160 + i;
+        ASSERT_TRUE(recorded[i - 1] != recorded[i]) << "every recorded frame shows a change, " << 160 + i;
 
     // The second run plays the file in a project of its own, which holds only the replay.
     const fs::path second = CopyProject("second");
@@ -221,7 +233,7 @@ TEST_F(PlayThroughTest, AReplayRecordedInOneRunPlaysBackInAnotherFrameForFrame)
     const size_t at = static_cast<size_t>(first - played.begin());
     ASSERT_LE(at + recorded.size(), played.size());
     for (size_t i = 0; i < recorded.size(); ++i)
-        EXPECT_EQ(recorded[i], played[at + i]) << "recorded frame " << 160 + i;
+        EXPECT_TRUE(recorded[i] == played[at + i]) << "recorded frame " << 160 + i;
 }
 
 // Reads entry 0 of an 8-bit bitmap's colour table, the colour its see-through pixels have, as the

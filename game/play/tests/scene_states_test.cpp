@@ -196,8 +196,10 @@ TEST_F(cSceneStatesTest, AFreeStageWithoutAChainIsLoadedAgainAndAFailedLoadClose
         EXPECT_EQ(cLogCapture::CloseRequests() > 0, c.bLoads) << c.pszName;
         // The file that was played is named, not the progress record's stem of it.
         if (c.bLoads && !answer.m_vTexts.empty())
+        {
             EXPECT_NE(answer.m_vTexts[0].find("no_such_stage.vexa_779"), std::string::npos)
                 << answer.m_vTexts[0];
+        }
     }
     g_StagePath = strOldPath;
 }

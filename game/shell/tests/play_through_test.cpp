@@ -248,20 +248,24 @@ std::string SeeThroughColour(const fs::path& bmp)
     return bytes.size() >= 14 + nHeader + 3 ? bytes.substr(14 + nHeader, 3) : std::string();
 }
 
-TEST_F(PlayThroughTest, EveryStageOfTheDefaultProjectIsDrawnWithoutItsSeeThroughColourInBothImplementations)
+class EveryStageTest : public PlayThroughTest
 {
-    const std::string magenta = SeeThroughColour(m_Project / "bmp" / "back" / "Hills.bmp");
-    ASSERT_EQ(magenta.size(), 3u);
-    std::vector<std::string> stages;
-    for (const fs::directory_entry& e : fs::directory_iterator(m_Project / "default" / "vexa"))
-        stages.push_back(e.path().filename().string());
-    std::sort(stages.begin(), stages.end());
-    ASSERT_GE(stages.size(), 7u);
-    for (const char* pszDirect3D : {"0", "1"})
+protected:
+    // Every stage of the default project played at once from the command line for a few frames with
+    // the drawing implementation: its last frame is not dominated by the see-through colour.
+    void DrawEveryStage(const char* pszDirect3D)
+    {
+        const std::string magenta = SeeThroughColour(m_Project / "bmp" / "back" / "Hills.bmp");
+        ASSERT_EQ(magenta.size(), 3u);
+        std::vector<std::string> stages;
+        for (const fs::directory_entry& e : fs::directory_iterator(m_Project / "default" / "vexa"))
+            stages.push_back(e.path().filename().string());
+        std::sort(stages.begin(), stages.end());
+        ASSERT_GE(stages.size(), 7u);
+        SetIni(m_Project, "Direct3D", pszDirect3D);
         for (const std::string& stage : stages)
         {
             SCOPED_TRACE(stage + " Direct3D=" + pszDirect3D);
-            SetIni(m_Project, "Direct3D", pszDirect3D);
             const cRunResult r =
                 Run(m_Project, "MOSSGROVE_FRAMES=30 MOSSGROVE_SHOT=last.bmp", "'data\\vexa\\" + stage + "'");
             EXPECT_EQ(0, r.m_nExit) << r.m_strErr;
@@ -272,6 +276,17 @@ TEST_F(PlayThroughTest, EveryStageOfTheDefaultProjectIsDrawnWithoutItsSeeThrough
                 nSeeThrough += frame.compare(i, 3, magenta) == 0;
             EXPECT_LT(nSeeThrough, frame.size() / 3 / 20) << "pixels of the see-through colour";
         }
+    }
+};
+
+TEST_F(EveryStageTest, IsDrawnWithoutItsSeeThroughColourUnderDirectDraw)
+{
+    DrawEveryStage("0");
+}
+
+TEST_F(EveryStageTest, IsDrawnWithoutItsSeeThroughColourUnderDirect3D)
+{
+    DrawEveryStage("1");
 }
 
 } // namespace

@@ -360,7 +360,8 @@ int ExecStageClear(cChara& chara, cEdCmd& cmd)
 {
     (void)chara;
     cGameScene& scene = GameScene();
-    const int nStage = g_Progress.m_nStageNo;
+    // The stage of the chain being played, not the world it belongs to.
+    const int nStage = g_Progress.m_nPartNo;
     scene.m_NextStageFile.clear();
     switch (Param(cmd, 0))
     {

@@ -338,18 +338,21 @@ int DrawLens(cChara& chara, DDSURFACEDATA* lpDst, const cCharaGraph& sel, int bN
         const int w = chara.m_nGraphW, h = chara.m_nGraphH;
         const int r = TruncToInt(kSqrt2 * (m + HalfOf(w)));
         const int d = Dots(Value(chara) * s);
-        // The graphic centred in a square of 2r cleared to colour 0, which the lens
-        // draws from.
+        // The graphic centred in a square cleared to colour 0, which the lens draws from. The lens
+        // reads r around the centre moved by the offsets, so the square reaches 2r from its centre
+        // (4r across); DirectDraw with a display other than 16 bits draws from a square of 2r.
+        const bool bWideSquare = lpDTCon || g_DDConfig.m_nBpp == 16;
+        const int c = bWideSquare ? 2 * r : r;
         DDSURFACEDATA* lpSquare = &g_Surfaces[SLOT_CHARA_WORK_PIXELS];
-        DDFillRect(lpSquare, 0, 0, 2 * r, 2 * r, 0);
-        DrawScaledToWork(lpSquare, r - HalfOf(w), r - HalfOf(h), chara, sel, 0);
+        DDFillRect(lpSquare, 0, 0, 2 * c, 2 * c, 0);
+        DrawScaledToWork(lpSquare, c - HalfOf(w), c - HalfOf(h), chara, sel, 0);
         const int cx = CentreX(chara) + ox, cy = CentreY(chara) + oy;
-        if (lpDTCon || g_DDConfig.m_nBpp == 16)
+        if (bWideSquare)
         {
             // The lens into a second square, which goes to the screen with the tint.
             DDSURFACEDATA* lpOut = CharaWorkSurface();
             DDFillRect(lpOut, 0, 0, 2 * r, 2 * r, 0);
-            DDBltLens(lpOut, r, r, r, d, lpSquare, r + ox, r + oy, 1,
+            DDBltLens(lpOut, r, r, r, d, lpSquare, c + ox, c + oy, 1,
                       lpDTCon && g_DDConfig.m_nBpp == 32 ? 1 : 0);
             if (sel.m_bTint)
                 DDBltParam(lpDst, cx - r, cy - r, 2 * r, 2 * r, lpOut, 0, 0, 1, sel.m_anTint);
@@ -357,7 +360,7 @@ int DrawLens(cChara& chara, DDSURFACEDATA* lpDst, const cCharaGraph& sel, int bN
                 DDBlt(lpDst, cx - r, cy - r, 2 * r, 2 * r, lpOut, 0, 0, 1);
         }
         else
-            DDBltLens(lpDst, cx, cy, r, d, lpSquare, r + ox, r + oy, 1, 0);
+            DDBltLens(lpDst, cx, cy, r, d, lpSquare, c + ox, c + oy, 1, 0);
     }
     return Advance(chara, bNoStep);
 }

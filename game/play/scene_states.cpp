@@ -5,10 +5,10 @@
 
 #include "common/logs.h"
 #include "common/main_window.h"
-#include "common/path_helpers.h"
 #include "game/draw/effects.h"
 #include "game/files/globals.h"
 #include "game/files/replay_files.h"
+#include "game/files/stage_load.h"
 #include "game/play/system_sound.h"
 #include "game/flow/flow_runtime.h"
 #include "game/play/player_chara.h"
@@ -19,7 +19,6 @@
 #include "game/shell/rankings.h"
 #include "game/shell/startup.h"
 #include "game/shell/title_scene.h"
-#include "project/project_paths.h"
 #include "project/stage.h"
 #include "project/system_data.h"
 
@@ -362,13 +361,9 @@ void cGameScene::End()
     DDFillSurface(&g_BackBufferSD, 16);
     if (GameType() == kTypeFree && !g_Progress.m_nStageSelect)
     {
-        // The same stage file again, as the stage-end state decided. The progress record keeps the
-        // name cut before its extension: the file is the newest version of that name, as at the
-        // start; when there is none the loader names the file it could not read.
-        std::string strPath = g_Progress.m_strStagePath + g_lpszExt[EXT_STAGE];
-        std::string strFound;
-        if (FindLatestNumberedStr(strFound, strPath, g_lpszExt[EXT_STAGE]))
-            strPath = strFound;
+        // The same stage file again, as the stage-end state decided: the file that was loaded, not
+        // the progress record's stem of it, which names no file.
+        const std::string strPath = g_StagePath;
         if (!StartNewGame(strPath.c_str(), 0))
             RequestGameClose();
     }

@@ -119,6 +119,8 @@ void BuildSystemData(cSystemData& sys)
     for (int i = 0; i < SYS_MUSIC; ++i)
         sys.m_vnBgm.At(i) = anMusic[i];
     sys.m_nChallengeWorlds = kChallengeStages;
+    // The pause menu shows the stage it paused.
+    sys.m_nHideObjInPause = 0;
 }
 
 // Chip kinds of the default world map (the ten the editor makes, with names that say what they show).
@@ -468,13 +470,26 @@ void BuildStage(cStage& stage, const cStagePlan& plan)
         stage.m_vItem[stage.CellIndex(x, 9)] = Coin();
     stage.m_vItem[stage.CellIndex(nWidth - 3, 12)] = Goal();
 
+    // The first layer is drawn opaque: the sky, with the hills (whose see-through parts show it)
+    // over it in the stages that have them.
     cScrollLayer& back = stage.m_vScrollLayer.At(0);
     back.m_nShowAtStart = 1;
     back.m_nColorOnly = 0;
     back.m_nColor = 16;
-    back.m_dSpeedX = 0.5;
-    back.m_dSpeedY = 0.5;
-    back.m_strPicture = g_lpszBackLayer[plan.m_nBack];
+    back.m_dSpeedX = plan.m_nBack == 0 ? 0.5 : 0.25;
+    back.m_dSpeedY = plan.m_nBack == 0 ? 0.5 : 0.25;
+    back.m_strPicture = g_lpszBackLayer[0];
+    if (plan.m_nBack != 0)
+    {
+        stage.m_vScrollLayer.push_back(cScrollLayer());
+        cScrollLayer& hills = stage.m_vScrollLayer.At(1);
+        hills.m_nShowAtStart = 1;
+        hills.m_nColorOnly = 0;
+        hills.m_nColor = 16;
+        hills.m_dSpeedX = 0.5;
+        hills.m_dSpeedY = 0.5;
+        hills.m_strPicture = g_lpszBackLayer[plan.m_nBack];
+    }
 }
 
 std::string StagePath(const char* lpName)

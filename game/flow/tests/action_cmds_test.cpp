@@ -304,7 +304,10 @@ TEST_F(cActionCmdTest, StageClearRecordsTheNextStageTheMapPositionAndTheForcedSt
     const int nWidth = g_WorldMap.m_nWidth, nHeight = g_WorldMap.m_nHeight;
     g_WorldMap.m_nWidth = 30;
     g_WorldMap.m_nHeight = 20;
-    g_Progress.m_nStageNo = 4;
+    // Stage 4 of world 1: the next stage follows the stage number, never the world's.
+    const int nOldWorld = g_Progress.m_nStageNo, nOldStage = g_Progress.m_nPartNo;
+    g_Progress.m_nStageNo = 1;
+    g_Progress.m_nPartNo = 4;
     struct cCase
     {
         int m_nKind, m_nNumber;
@@ -360,6 +363,8 @@ TEST_F(cActionCmdTest, StageClearRecordsTheNextStageTheMapPositionAndTheForcedSt
     EXPECT_EQ(g_Progress.m_nRestart, 0);
     g_WorldMap.m_nWidth = nWidth;
     g_WorldMap.m_nHeight = nHeight;
+    g_Progress.m_nStageNo = nOldWorld;
+    g_Progress.m_nPartNo = nOldStage;
 }
 
 } // namespace

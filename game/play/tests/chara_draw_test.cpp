@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <string>
@@ -399,6 +400,28 @@ TEST_P(CharaDrawTest, TheLensMagnifiesAroundTheGraphicsCentreMovedByItsOffsets)
         EXPECT_EQ(PixelAt(&m_Dst, cx + r + 1, cy), PixelAt(&m_Dst, 0, 0)) << nOffset;
         EXPECT_EQ(PixelAt(&m_Dst, cx, cy - r - 1), PixelAt(&m_Dst, 0, 0)) << nOffset;
         EXPECT_NE(PixelAt(&m_Dst, cx + 3, cy + 2), PixelAt(&m_Dst, 0, 0)) << nOffset;
+    }
+}
+
+TEST_P(CharaDrawTest, TheLensDrawsOnlyFromTheSquareItClearedWhateverItsOffsets)
+{
+    // The work square still holds an earlier picture. The offsets move the lens 12 dots off the
+    // graphic's centre (r = 39), so its window reaches past a square of 2r around the graphic; the
+    // square of 4r holds it. DirectDraw with a display other than 16 bits keeps the square of 2r.
+    if (!GetParam().m_bDirect3D && GetParam().m_nBpp != 16)
+        GTEST_SKIP() << "a square of 2r in this mode";
+    for (const std::vector<int>& offsets : std::vector<std::vector<int>>{{12, 0}, {-9, 12}})
+    {
+        DDSURFACEDATA* lpSquare = &g_Surfaces[SLOT_CHARA_WORK_PIXELS];
+        DDFillRect(lpSquare, 0, 0, 1024, 1024, 7);
+        const DWORD stale = PixelAt(lpSquare, 1023, 1023);
+        DDFillSurface(&m_Dst, 5);
+        SetEffect(12, {10, 5000, 5, offsets[0], offsets[1]}, 40.0);
+        Run();
+        const std::vector<DWORD> drawn = Pixels(&m_Dst);
+        EXPECT_EQ(std::count(drawn.begin(), drawn.end(), stale), 0) << offsets[0] << ", " << offsets[1];
+        EXPECT_GT(drawn.size() - std::count(drawn.begin(), drawn.end(), PixelAt(&m_Dst, 0, 0)), 1000u)
+            << "the graphic is drawn";
     }
 }
 

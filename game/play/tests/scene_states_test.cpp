@@ -2,6 +2,7 @@
 // the fade-out handing the game to the next scene, a life taken, a session reset, and Update's
 // guard against a state that throws.
 #include "game/files/globals.h"
+#include "game/files/stage_load.h"
 #include "game/play/player_chara.h"
 #include "game/shell/front_scene.h"
 #include "game/shell/game_services.h"
@@ -175,12 +176,14 @@ TEST_F(cSceneStatesTest, AFreeStageWithoutAChainIsLoadedAgainAndAFailedLoadClose
         {"free stage of a chain", kTypeFree, 1, false},
         {"story", kTypeStory, 0, false},
     };
+    const std::string strOldPath = g_StagePath;
     for (const auto& c : aCases)
     {
         cLogCapture capture;
         cErrorBoxAnswer answer;
         g_Progress.Reset();
         g_Progress.m_strStagePath = "data\\stage\\no_such_stage.";
+        g_StagePath = "data\\stage\\no_such_stage.vexa_779";
         g_Progress.m_nStageSelect = c.bChain;
         g_GameMain.m_nLastTitleMenuKind = c.nType;
         g_GameMain.m_nRequestedScene = 4;
@@ -191,7 +194,14 @@ TEST_F(cSceneStatesTest, AFreeStageWithoutAChainIsLoadedAgainAndAFailedLoadClose
         // The stage file is missing: the loader says so and the game closes.
         EXPECT_EQ(answer.m_vTexts.size(), c.bLoads ? 1u : 0u) << c.pszName;
         EXPECT_EQ(cLogCapture::CloseRequests() > 0, c.bLoads) << c.pszName;
+        // The file that was played is named, not the progress record's stem of it.
+        if (c.bLoads && !answer.m_vTexts.empty())
+        {
+            EXPECT_NE(answer.m_vTexts[0].find("no_such_stage.vexa_779"), std::string::npos)
+                << answer.m_vTexts[0];
+        }
     }
+    g_StagePath = strOldPath;
 }
 
 TEST_F(cSceneStatesTest, ALifeTaken)

@@ -357,6 +357,16 @@ TEST_F(DefaultProject, EveryStageIsPlayableAndReadsBackWhole)
         EXPECT_EQ(stage.m_vScrollLayer[0].m_nColorOnly, 0);
         EXPECT_EQ(stage.m_vScrollLayer[0].m_strPicture.rfind("bmp\\back\\", 0), 0u);
         EXPECT_TRUE(FileExists(stage.m_vScrollLayer[0].m_strPicture)) << stage.m_vScrollLayer[0].m_strPicture;
+        // The first layer is drawn opaque: a picture with see-through pixels would show their colour.
+        {
+            cLoadedBmp first;
+            ASSERT_TRUE(LoadBmpThroughGdi(stage.m_vScrollLayer[0].m_strPicture.c_str(), first));
+            EXPECT_EQ(std::count(first.m_vPixels.begin(), first.m_vPixels.end(), 0), 0)
+                << stage.m_vScrollLayer[0].m_strPicture;
+        }
+        for (const cScrollLayer& layer : stage.m_vScrollLayer)
+            if (!layer.m_nColorOnly)
+                EXPECT_TRUE(FileExists(layer.m_strPicture)) << layer.m_strPicture;
         if (std::strcmp(lpStage, g_lpszTemplateStage) != 0)
         {
             EXPECT_GT(stage.m_nBgm, 0);

@@ -1,0 +1,292 @@
+// Play-throughs of the real Game on a fresh copy of the default project, headless: each is a file of
+// game/shell/tests/data/play_through/ with the run's settings and keys, played from the program's
+// start to its own end and judged by what the player sees and what lands on disk. A file holds:
+//   # a comment                      (a line of its own)
+//   frames N                         the run ends after N frames
+//   shots K                          every K-th frame is kept as f_NNNNNN.bmp
+//   direct3d 0|1                     the drawing implementation (DirectDraw unless given)
+//   arg TEXT                         a command-line argument (a stage file played at once)
+//   answer CAPTION=BUTTON            a dialog's answer (MOSSGROVE_ANSWERS)
+//   F KEY                            KEY pressed at frame F (released two frames later)
+//   F-G KEY                          KEY held from frame F until frame G
+#include "game/records/save_record.h"
+#include "game/shell/tests/support/game_run_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+using namespace gamerun;
+
+struct cPlayThrough
+{
+    int m_nFrames = 0;
+    int m_nShotEvery = 0;
+    std::string m_strDirect3D = "0";
+    std::vector<std::string> m_vArgs;
+    std::string m_strAnswers;
+    std::string m_strKeys; // MOSSGROVE_KEYS
+};
+
+// The play-through of the file, or a failure that says which line is wrong.
+::testing::AssertionResult ReadPlayThrough(const std::string& strName, cPlayThrough& play)
+{
+    std::ifstream in(std::string(MG_PLAY_THROUGH_DIR) + "/" + strName, std::ios::binary);
+    if (!in)
+        return ::testing::AssertionFailure() << strName << " cannot be read";
+    std::vector<std::pair<int, std::string>> keys;
+    std::string strLine;
+    for (int nLine = 1; std::getline(in, strLine); ++nLine)
+    {
+        std::istringstream words(strLine);
+        std::string strWord, strRest;
+        if (!(words >> strWord) || strWord[0] == '#')
+            continue;
+        std::getline(words >> std::ws, strRest);
+        while (!strRest.empty() && (strRest.back() == ' ' || strRest.back() == '\r'))
+            strRest.pop_back();
+        bool bGood = !strRest.empty();
+        if (strWord == "frames")
+            play.m_nFrames = std::atoi(strRest.c_str());
+        else if (strWord == "shots")
+            play.m_nShotEvery = std::atoi(strRest.c_str());
+        else if (strWord == "direct3d")
+            play.m_strDirect3D = strRest;
+        else if (strWord == "arg")
+            play.m_vArgs.push_back(strRest);
+        else if (strWord == "answer")
+            play.m_strAnswers += ";" + strRest;
+        else
+        {
+            int nFirst = 0, nLast = 0;
+            char cDash = 0;
+            std::istringstream span(strWord);
+            span >> nFirst;
+            if (span >> cDash)
+                bGood = bGood && cDash == '-' && (span >> nLast) && nLast > nFirst;
+            else
+                nLast = nFirst + 1;
+            bGood = bGood && nFirst > 0 && strRest.find_first_of(" ,:") == std::string::npos;
+            // A key held is pressed again every two frames, as each press lasts two.
+            for (int f = nFirst; bGood && f < nLast; f += 2)
+                keys.emplace_back(f, strRest);
+        }
+        if (!bGood)
+            return ::testing::AssertionFailure() << strName << ":" << nLine << ": " << strLine;
+    }
+    if (play.m_nFrames <= 0)
+        return ::testing::AssertionFailure() << strName << " gives no frames";
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& key : keys)
+        play.m_strKeys += (play.m_strKeys.empty() ? "" : ",") + std::to_string(key.first) + ":" + key.second;
+    return ::testing::AssertionSuccess();
+}
+
+// The pixels of a frame picture (bottom row first, three bytes a pixel), without its header.
+std::string FramePixels(const std::string& bmp)
+{
+    return bmp.size() > 54 ? bmp.substr(54) : std::string();
+}
+
+class PlayThroughTest : public GameRunTest
+{
+protected:
+    void SetUp() override
+    {
+        GameRunTest::SetUp();
+        // The frames alone show what happens: no frame-rate text.
+        SetIni(m_Project, "ShowFps", "0");
+    }
+
+    // Runs the play-through file in the project; the run must end by its frames, ask nothing that it
+    // does not answer, and report no failure.
+    cRunResult Play(const std::string& strName, const fs::path& project)
+    {
+        cPlayThrough play;
+        EXPECT_TRUE(ReadPlayThrough(strName, play));
+        SetIni(project, "Direct3D", play.m_strDirect3D);
+        std::string strArgs;
+        for (const std::string& strArg : play.m_vArgs)
+            strArgs += " '" + strArg + "'";
+        std::string strEnv = "MOSSGROVE_FRAMES=" + std::to_string(play.m_nFrames) + " MOSSGROVE_ANSWERS='" +
+                             m_strAnswers + play.m_strAnswers + "'";
+        if (play.m_nShotEvery > 0)
+            strEnv += " MOSSGROVE_SHOT=f.bmp MOSSGROVE_SHOT_EVERY=" + std::to_string(play.m_nShotEvery);
+        if (!play.m_strKeys.empty())
+            strEnv += " MOSSGROVE_KEYS=" + play.m_strKeys;
+        const cRunResult r = Run(project, strEnv, strArgs);
+        EXPECT_EQ(0, r.m_nExit) << strName << "\n" << r.m_strErr;
+        EXPECT_EQ(std::string::npos, r.m_strErr.find("unanswered")) << strName << "\n" << r.m_strErr;
+        const std::string report = Report(project);
+        for (const char* pszFailure :
+             {"失敗", "エラー", "err V[", "はこのプログラムにありません", "did not end"})
+            EXPECT_EQ(std::string::npos, report.find(pszFailure)) << strName << "\n" << report;
+        return r;
+    }
+    cRunResult Play(const std::string& strName) { return Play(strName, m_Project); }
+
+    std::string Frame(int n) { return FramePixels(Shot(m_Project, n)); }
+};
+
+TEST_F(PlayThroughTest, StoryWorldOneIsPlayedToItsEndSavedAndContinued)
+{
+    Play("story_world1.play");
+    const std::string map = Frame(1500);
+    EXPECT_TRUE(map != Frame(1300)) << "the world map after the last stage, not the stage again";
+    cSaveRecord saved;
+    ASSERT_TRUE(saved.Load((m_Project / "user_data" / "story" / "Story01.dat").string().c_str()));
+    EXPECT_EQ(saved.m_vnStageFlag.At(1), 1) << "world 1 is marked cleared";
+    EXPECT_EQ(saved.m_vnStageFlag.At(2), 0);
+    ASSERT_EQ(saved.m_vStageScore.Count(), 1) << "its score is recorded once";
+    EXPECT_EQ(saved.m_vStageScore[0].m_nBestScore, saved.m_nBestTotal);
+
+    Play("story_continue.play");
+    EXPECT_TRUE(map == Frame(200)) << "CONTINUE shows the world map as it was saved";
+}
+
+TEST_F(PlayThroughTest, AChallengeIsClearedEnteredIntoTheRankingAndRecorded)
+{
+    Play("challenge.play");
+    const std::string ranking = Slurp(m_Project / "user_data" / "challenge" / "c01.rkg");
+    EXPECT_NE(ranking.find("aaa"), std::string::npos) << "the ranking file holds the entry";
+    cSaveRecord challenge;
+    ASSERT_TRUE(challenge.Load((m_Project / "user_data" / "challenge" / "Challenge.dat").string().c_str()));
+    ASSERT_GE(challenge.m_vStageResult.Count(), 1);
+    EXPECT_EQ(challenge.m_vStageResult[0].m_nCleared, 1);
+    EXPECT_EQ(challenge.m_nOpenStage, 2) << "the second challenge is offered";
+    EXPECT_TRUE(Frame(800) != Frame(480)) << "the stage select after the stage";
+}
+
+TEST_F(PlayThroughTest, FreeStagesEndAndTheGameGoesOn)
+{
+    // The default stage to its goal: the same stage again, then "しゅうりょう" to the title.
+    Play("free_default_to_goal.play");
+    const std::string title = Frame(40), playing = Frame(150), restarted = Frame(480);
+    EXPECT_TRUE(title != playing);
+    EXPECT_TRUE(title != restarted) << "the stage started again after its clear";
+    EXPECT_TRUE(title == Frame(760)) << "back on the title, the cursor on FREE";
+    // The shooting stage to "しゅうりょう".
+    Play("free_shooting_quit.play");
+    EXPECT_TRUE(Frame(40) != Frame(150));
+    EXPECT_TRUE(Frame(40) == Frame(330)) << "back on the title";
+}
+
+TEST_F(PlayThroughTest, ThePauseMenuShowsTheFrozenStageBehindIt)
+{
+    Play("pause_frame.play");
+    const std::string before = Frame(150), paused = Frame(160);
+    ASSERT_EQ(before.size(), 640u * 480u * 3u);
+    ASSERT_EQ(paused.size(), before.size());
+    // The menu (three rows of 16 dots at y 272, centred on x 320) and its cursor, with a margin.
+    auto inMenu = [](int x, int y) { return x >= 240 && x < 400 && y >= 256 && y < 336; };
+    int nDiffer = 0, nMenu = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+        {
+            const size_t at = (static_cast<size_t>(479 - y) * 640 + x) * 3;
+            const bool bSame = std::memcmp(&before[at], &paused[at], 3) == 0;
+            if (inMenu(x, y))
+                nMenu += !bSame;
+            else
+                nDiffer += !bSame;
+        }
+    EXPECT_GT(nMenu, 1000) << "the menu is drawn";
+    // Only the enemy's last step differs: the hero, the blocks, the items and the status stay.
+    EXPECT_LT(nDiffer, 640 * 480 / 100);
+}
+
+TEST_F(PlayThroughTest, AReplayRecordedInOneRunPlaysBackInAnotherFrameForFrame)
+{
+    Play("replay_record.play");
+    ASSERT_TRUE(fs::exists(m_Project / "user_data" / "quib" / "play.quib_779"));
+    // The frames of play before the save: walking, a shot, a jump, a second shot.
+    std::vector<std::string> recorded;
+    for (int n = 160; n <= 228; ++n)
+        recorded.push_back(Frame(n));
+    for (size_t i = 1; i < recorded.size(); ++i)
+        ASSERT_TRUE(recorded[i - 1] != recorded[i]) << "every recorded frame shows a change, " << 160 + i;
+
+    // The second run plays the file in a project of its own, which holds only the replay.
+    const fs::path second = CopyProject("second");
+    SetIni(second, "ShowFps", "0");
+    fs::create_directories(second / "user_data" / "quib");
+    fs::copy_file(m_Project / "user_data" / "quib" / "play.quib_779",
+                  second / "user_data" / "quib" / "play.quib_779");
+    Play("replay_playback.play", second);
+    std::vector<std::string> played;
+    for (int n = 1; n <= 290; ++n)
+        played.push_back(FramePixels(Shot(second, n)));
+    const auto first = std::find(played.begin(), played.end(), recorded.front());
+    ASSERT_NE(first, played.end()) << "the playback shows the recorded play";
+    const size_t at = static_cast<size_t>(first - played.begin());
+    ASSERT_LE(at + recorded.size(), played.size());
+    for (size_t i = 0; i < recorded.size(); ++i)
+        EXPECT_TRUE(recorded[i] == played[at + i]) << "recorded frame " << 160 + i;
+}
+
+// Reads entry 0 of an 8-bit bitmap's colour table, the colour its see-through pixels have, as the
+// three bytes of a frame pixel (blue, green, red).
+std::string SeeThroughColour(const fs::path& bmp)
+{
+    const std::string bytes = Slurp(bmp);
+    if (bytes.size() < 58)
+        return std::string();
+    uint32_t nHeader = 0;
+    std::memcpy(&nHeader, &bytes[14], 4);
+    return bytes.size() >= 14 + nHeader + 3 ? bytes.substr(14 + nHeader, 3) : std::string();
+}
+
+class EveryStageTest : public PlayThroughTest
+{
+protected:
+    // Every stage of the default project played at once from the command line for a few frames with
+    // the drawing implementation: its last frame is not dominated by the see-through colour.
+    void DrawEveryStage(const char* pszDirect3D)
+    {
+        const std::string magenta = SeeThroughColour(m_Project / "bmp" / "back" / "Hills.bmp");
+        ASSERT_EQ(magenta.size(), 3u);
+        std::vector<std::string> stages;
+        for (const fs::directory_entry& e : fs::directory_iterator(m_Project / "default" / "vexa"))
+            stages.push_back(e.path().filename().string());
+        std::sort(stages.begin(), stages.end());
+        ASSERT_GE(stages.size(), 7u);
+        SetIni(m_Project, "Direct3D", pszDirect3D);
+        for (const std::string& stage : stages)
+        {
+            SCOPED_TRACE(stage + " Direct3D=" + pszDirect3D);
+            const cRunResult r =
+                Run(m_Project, "MOSSGROVE_FRAMES=30 MOSSGROVE_SHOT=last.bmp", "'data\\vexa\\" + stage + "'");
+            EXPECT_EQ(0, r.m_nExit) << r.m_strErr;
+            const std::string frame = FramePixels(Slurp(m_Project / "last.bmp"));
+            ASSERT_EQ(frame.size(), 640u * 480u * 3u);
+            size_t nSeeThrough = 0;
+            for (size_t i = 0; i < frame.size(); i += 3)
+                nSeeThrough += frame.compare(i, 3, magenta) == 0;
+            EXPECT_LT(nSeeThrough, frame.size() / 3 / 20) << "pixels of the see-through colour";
+        }
+    }
+};
+
+TEST_F(EveryStageTest, IsDrawnWithoutItsSeeThroughColourUnderDirectDraw)
+{
+    DrawEveryStage("0");
+}
+
+TEST_F(EveryStageTest, IsDrawnWithoutItsSeeThroughColourUnderDirect3D)
+{
+    DrawEveryStage("1");
+}
+
+} // namespace

@@ -57,9 +57,6 @@ TEST_F(Painting, ParentsPaintBeforeChildrenAndAChildDrawsOnlyInsideItself)
     EXPECT_EQ(order, (std::vector<HWND>{top, child})) << "and inside the whole";
 }
 
-// A top-level window without a caption or sizing frame is shown whole: the host draws no frame for
-// it, so its own border (a drop-down list's, a tool tip's, a captionless dialog's) is drawn into its
-// pixels by the layer.
 // A window made hidden holds no pixels (an overlapped default size is megabytes) until it is first
 // shown; from then on its pixels follow its client area, hidden or not.
 TEST_F(Painting, ATopLevelWindowKeepsPixelsOnlyOnceShown)
@@ -101,6 +98,9 @@ TEST_F(Painting, ATopLevelWindowKeepsPixelsOnlyOnceShown)
     EXPECT_TRUE(sameSize(PlatformTest_StoreSize(other), SIZE{64, 32}));
 }
 
+// A top-level window without a caption or sizing frame is shown whole: the host draws no frame for
+// it, so its own border (a drop-down list's, a tool tip's, a captionless dialog's) is drawn into its
+// pixels by the layer.
 TEST_F(Painting, AFramelessPopupDrawsItsOwnBorder)
 {
     HWND popup = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_DLGFRAME | WS_VISIBLE, 30, 40, 60, 50,

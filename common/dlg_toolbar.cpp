@@ -40,8 +40,10 @@ void cDlg::AddToolbarButtonsFromFile(const cToolButton* pButtons, int nCount, co
 
 void cDlg::AddButtonToolTip(const cToolButton* pButton, int nIndex)
 {
-    HWND hTip = CreateWindowExA(0, TOOLTIPS_CLASS, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr, m_hInstance, nullptr);
+    // A popup: it takes the size of its text each time it shows, and is nothing until then.
+    HWND hTip =
+        CreateWindowExA(0, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr, m_hInstance, nullptr);
     if (nIndex == -1)
         nIndex = static_cast<int>(SendMessageA(m_hToolBar, TB_BUTTONCOUNT, 0, 0)) - 1;
     RECT rc{};

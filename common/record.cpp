@@ -866,7 +866,7 @@ int EndSaveRecordFile(FILE* fp, const char* pszPath)
 
 bool IsRecordFileDamaged(FILE* fp)
 {
-    return fp && (std::feof(fp) || std::ferror(fp));
+    return fp && win_stream_ended(fp);
 }
 
 void MarkRecordFileDamaged(FILE* fp)

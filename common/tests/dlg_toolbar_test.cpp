@@ -233,6 +233,12 @@ TEST_F(DlgToolbar, EachButtonHasItsOwnTipOverItsRectangleAndTipsGoWithTheWindow)
     {
         EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
         EXPECT_TRUE(GetWindowLongA(tip, GWL_STYLE) & TTS_ALWAYSTIP);
+        // A popup of no size until it shows: no window's worth of pixels for each button.
+        EXPECT_TRUE(GetWindowLongA(tip, GWL_STYLE) & WS_POPUP);
+        RECT wr;
+        GetWindowRect(tip, &wr);
+        EXPECT_EQ(wr.right - wr.left, 0);
+        EXPECT_EQ(PlatformTest_StoreSize(tip).cx, 0);
     }
     // The tools are named by the text pointers: one tip for each text.
     auto holders = [&](const char* text)

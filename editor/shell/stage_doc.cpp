@@ -420,14 +420,18 @@ void cStageDoc::InitUndo(int nCount, int nPitch, int nHeight, uint64_t nFreeByte
         m_vRedoBlocks.resize(nEntries);
         m_vRedoCharas.resize(nEntries);
         m_vRedoItems.resize(nEntries);
+        // Copies of one empty entry each: building every cell as a new record costs ten times more.
+        const cEdBlock block;
+        const cEdChara chara;
+        const cEdItem item;
         for (size_t i = 0; i < nEntries; ++i)
         {
-            m_vUndoBlocks[i].resize(nCells);
-            m_vUndoCharas[i].resize(nCells);
-            m_vUndoItems[i].resize(nCells);
-            m_vRedoBlocks[i].resize(nCells);
-            m_vRedoCharas[i].resize(nCells);
-            m_vRedoItems[i].resize(nCells);
+            m_vUndoBlocks[i].assign(nCells, block);
+            m_vUndoCharas[i].assign(nCells, chara);
+            m_vUndoItems[i].assign(nCells, item);
+            m_vRedoBlocks[i].assign(nCells, block);
+            m_vRedoCharas[i].assign(nCells, chara);
+            m_vRedoItems[i].assign(nCells, item);
         }
         m_vUndoFlags.assign(nEntries, 0);
         m_vRedoFlags.assign(nEntries, 0);

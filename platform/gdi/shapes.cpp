@@ -1,6 +1,7 @@
 // Pens and lines, rectangles, FillRect and single pixels.
 #include "gdi/raster.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 
@@ -72,6 +73,12 @@ public:
         LONG err = dx - dy;
         LONG x = a.x, y = a.y;
         bool wide = m_Pen.m_nWidth > 1;
+        if (dy == 0 && dx > 0 && !wide && !m_pDash)
+        {
+            // A row filled by lines (a whole picture cleared row by row) is one span, not dx pixels.
+            Span(sx > 0 ? a.x : b.x + 1, a.y, dx, m_dwPen);
+            return;
+        }
         for (;;)
         {
             if (x == b.x && y == b.y)
@@ -114,6 +121,22 @@ private:
             return;
         WritePixel(m_View.m_Surface, px, py, value);
         m_View.Touch(RECT{px, py, px + 1, py + 1});
+    }
+
+    // nCount pixels from (x, y) rightwards, in DC coordinates.
+    void Span(LONG x, LONG y, LONG nCount, DWORD value)
+    {
+        const LONG py = m_View.Y(y);
+        const LONG left = std::max(m_View.X(x), m_View.m_rcClip.left);
+        const LONG right = std::min(m_View.X(x) + nCount, m_View.m_rcClip.right);
+        if (py < m_View.m_rcClip.top || py >= m_View.m_rcClip.bottom || left >= right)
+            return;
+        if (m_View.m_Surface.m_nBitCount == 32)
+            std::fill_n(reinterpret_cast<DWORD*>(m_View.m_Surface.Row(py)) + left, right - left, value);
+        else
+            for (LONG px = left; px < right; ++px)
+                WritePixel(m_View.m_Surface, px, py, value);
+        m_View.Touch(RECT{left, py, right, py + 1});
     }
 
     // A wide pen is a square (two pixels) or a disc around the path, centred with the extra pixel of

@@ -32,6 +32,8 @@ void PlatformTest_DropFiles(HWND hWnd, const char* const* paths, int count, POIN
 
 // A pixel of a window's client area (0x00BBGGRR as COLORREF), or CLR_INVALID outside it.
 COLORREF PlatformTest_GetPixel(HWND hWnd, int x, int y);
+// The size of the pixels a top-level window keeps (0 x 0: none).
+SIZE PlatformTest_StoreSize(HWND hTop);
 // How many times a beep was asked for.
 int PlatformTest_BeepCount();
 // The cursor shape shown now: 0 none, else the IDC_ number.

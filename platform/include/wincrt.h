@@ -52,6 +52,17 @@ inline size_t _fwrite_nolock(const void* buffer, size_t size, size_t count, FILE
     return plat::WriteUnlocked(buffer, size, count, stream);
 }
 
+// feof(stream) || ferror(stream) without taking the stream's lock (the same rule as above): the
+// record readers ask it before each of their small reads.
+inline bool win_stream_ended(FILE* stream)
+{
+#if defined(__GLIBC__)
+    return feof_unlocked(stream) || ferror_unlocked(stream);
+#else
+    return std::feof(stream) || std::ferror(stream);
+#endif
+}
+
 // The Windows C runtime's pseudo-random sequence, exactly: replays depend on it.
 #define WIN_RAND_MAX 0x7fff
 int win_rand();

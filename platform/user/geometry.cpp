@@ -264,8 +264,7 @@ void RecalcClient(HWND hWnd)
     c.bottom = std::clamp(c.bottom, c.top, rcWindow.bottom);
     w->m_rcClient =
         RECT{c.left - rcWindow.left, c.top - rcWindow.top, c.right - rcWindow.left, c.bottom - rcWindow.top};
-    const RECT store = StoreRectInWindow(*w);
-    ResizeStore(*w, store.right - store.left, store.bottom - store.top);
+    FitStore(*w);
 }
 
 POINT ClientOriginRelative(HWND hWnd)
@@ -412,6 +411,8 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
         cWindow* w = FindWnd(hWnd);
         if (!w)
             return FALSE;
+        if (bTop && (uFlags & SWP_SHOWWINDOW))
+            FitStore(*w);
         bool bRedraw = !(uFlags & SWP_NOREDRAW) && bShown;
         UINT cs = w->m_pClass->m_Info.style;
         if (bRedraw && (bShown != bWasShown || (uFlags & SWP_FRAMECHANGED) ||

@@ -85,6 +85,19 @@ public:
         m_hTop = top->m_hWnd;
         m_pHeld = top->m_pStore;
         ViewOf(*w, m_bWhole, m_bPaint ? &m_rcPaint : nullptr, &m_ptView, &m_rcView);
+        if (m_pHeld->m_Pixels.empty())
+        {
+            // A window without pixels (never shown, or of no size) still takes drawing calls, as
+            // any hidden window does: they succeed and change nothing.
+            static const std::shared_ptr<cBackStore> s_pNone = []
+            {
+                auto none = std::make_shared<cBackStore>();
+                none->CopyResized(cBackStore{}, 1, 1);
+                return none;
+            }();
+            m_pHeld = s_pNone;
+            m_rcView = RECT{0, 0, 0, 0};
+        }
         out = cPixelSurface{};
         out.m_pTop = reinterpret_cast<BYTE*>(m_pHeld->m_Pixels.data());
         out.m_nWidth = m_pHeld->m_nWidth;
@@ -203,29 +216,38 @@ void CollectNeedingPaint(cWindow& w, std::vector<HWND>& out)
 
 } // namespace
 
-void cBackStore::Resize(LONG nWidth, LONG nHeight)
+void cBackStore::CopyResized(const cBackStore& from, LONG nWidth, LONG nHeight)
 {
-    nWidth = std::max<LONG>(nWidth, 0);
-    nHeight = std::max<LONG>(nHeight, 0);
-    if (nWidth == m_nWidth && nHeight == m_nHeight)
-        return;
-    std::vector<DWORD> pixels(static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight), 0);
-    for (LONG y = 0; y < std::min(nHeight, m_nHeight); ++y)
-        std::copy_n(m_Pixels.begin() + static_cast<long>(y) * m_nWidth, std::min(nWidth, m_nWidth),
-                    pixels.begin() + static_cast<long>(y) * nWidth);
-    m_Pixels.swap(pixels);
+    m_Pixels.assign(static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight), 0);
     m_nWidth = nWidth;
     m_nHeight = nHeight;
+    for (LONG y = 0; y < std::min(nHeight, from.m_nHeight); ++y)
+        std::copy_n(from.m_Pixels.begin() + static_cast<long>(y) * from.m_nWidth,
+                    std::min(nWidth, from.m_nWidth), m_Pixels.begin() + static_cast<long>(y) * nWidth);
 }
 
 void ResizeStore(cWindow& w, LONG nWidth, LONG nHeight)
 {
+    nWidth = std::max<LONG>(nWidth, 0);
+    nHeight = std::max<LONG>(nHeight, 0);
     if (!w.m_pStore || (w.m_pStore->m_nWidth == nWidth && w.m_pStore->m_nHeight == nHeight))
         return;
     // A new store, so that a drawing call holding the old one finishes on it.
-    auto store = std::make_shared<cBackStore>(*w.m_pStore);
-    store->Resize(nWidth, nHeight);
+    auto store = std::make_shared<cBackStore>();
+    store->CopyResized(*w.m_pStore, nWidth, nHeight);
     w.m_pStore = store;
+}
+
+// A window made and kept hidden (a tool tip waiting for its tool, a dialog built before it shows)
+// has no pixels to keep: what it would draw is clipped away, and showing it repaints it whole.
+void FitStore(cWindow& w)
+{
+    if (!w.m_pStore)
+        return;
+    if (w.m_dwStyle & WS_VISIBLE)
+        w.m_bStoreLive = true;
+    const RECT store = w.m_bStoreLive ? StoreRectInWindow(w) : RECT{0, 0, 0, 0};
+    ResizeStore(w, store.right - store.left, store.bottom - store.top);
 }
 
 void WakeOwner(cWindow& wnd)

@@ -232,9 +232,6 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
                     ++at;
             tops.insert(at, hWnd);
         }
-        if (w->m_pStore)
-            w->m_pStore->Resize(w->m_rcClient.right - w->m_rcClient.left,
-                                w->m_rcClient.bottom - w->m_rcClient.top);
         cs.lpCreateParams = lpParam;
         cs.hInstance = hInstance;
         cs.hMenu = hMenu;
@@ -665,6 +662,10 @@ LONG_PTR WriteLong(HWND hWnd, int nIndex, LONG_PTR value, bool bPtr)
             {
                 if (cWindow* p = FindWnd(w->m_hParent))
                     InvalidateLocked(*p, nullptr, true, false);
+            }
+            else
+            {
+                FitStore(*w);
             }
             InvalidateLocked(*w, nullptr, true, true);
         }

@@ -50,7 +50,8 @@ struct cBackStore
     LONG m_nWidth = 0;
     LONG m_nHeight = 0;
     std::vector<DWORD> m_Pixels;
-    void Resize(LONG nWidth, LONG nHeight);
+    // This store as from's pixels at the new size: what both cover kept, the rest black.
+    void CopyResized(const cBackStore& from, LONG nWidth, LONG nHeight);
 };
 
 struct cWindow
@@ -83,6 +84,7 @@ struct cWindow
     bool m_bInternalPaint = false;
     bool m_bNoRedraw = false;             // WM_SETREDRAW FALSE
     std::shared_ptr<cBackStore> m_pStore; // top-level windows
+    bool m_bStoreLive = false;            // shown once: the store has the window's size from then on
     HDC m_hOwnDC = nullptr;               // CS_OWNDC
     bool m_bDestroying = false;
     HICON m_hIconBig = nullptr;
@@ -253,6 +255,9 @@ bool HostDrawsFrame(DWORD dwStyle);
 void InvalidateLocked(cWindow& wnd, const RECT* prcClient, bool bErase, bool bFrame);
 void WakeOwner(cWindow& wnd);
 void ResizeStore(cWindow& w, LONG nWidth, LONG nHeight);
+// Under WmLock: a top-level window's store at the size of its client area, or empty while the
+// window was never shown.
+void FitStore(cWindow& w);
 
 // The work area (SPI_GETWORKAREA): the host's, else the screen less a task bar.
 RECT WorkArea();

@@ -56,6 +56,31 @@ TEST_F(Canvas, LineToLeavesOutItsEndPointAndMovesThere)
                          }));
 }
 
+TEST_F(Canvas, RowsDrawnEitherWayLeaveOutTheEndPointAndStayInsideThePicture)
+{
+    UsePen(PS_SOLID, 1, RGB(255, 255, 255));
+    struct cRow
+    {
+        int m_nFrom, m_nTo, m_nY;
+    };
+    for (const cRow& row : {cRow{2, 6, 0}, cRow{6, 2, 1}, cRow{-5, 3, 2}, cRow{20, 9, 3}, cRow{-3, 30, 4}})
+    {
+        MoveToEx(m_Dib.dc(), row.m_nFrom, row.m_nY, nullptr);
+        ASSERT_TRUE(LineTo(m_Dib.dc(), row.m_nTo, row.m_nY));
+    }
+    MoveToEx(m_Dib.dc(), 0, -1, nullptr);
+    LineTo(m_Dib.dc(), 12, -1); // above the picture: nothing
+    MoveToEx(m_Dib.dc(), 4, 5, nullptr);
+    LineTo(m_Dib.dc(), 8, 5); // below it
+    EXPECT_EQ(Picture(), (std::vector<std::string>{
+                             "..####......",
+                             "...####.....",
+                             "###.........",
+                             "..........##",
+                             "############",
+                         }));
+}
+
 TEST_F(Canvas, ADottedPenDrawsThreeOnThreeOffAndFillsTheGapsOnlyWhenOpaque)
 {
     m_Dib.Fill(3);

@@ -125,6 +125,15 @@ COLORREF PlatformTest_GetPixel(HWND hWnd, int x, int y)
     return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
 }
 
+SIZE PlatformTest_StoreSize(HWND hTop)
+{
+    std::vector<DWORD> pixels;
+    LONG w = 0, h = 0;
+    if (!plat::CopyWindowPixels(hTop, pixels, &w, &h, false))
+        return SIZE{0, 0};
+    return SIZE{w, h};
+}
+
 int PlatformTest_BeepCount()
 {
     return plat::TheNullHost().m_nBeeps.load();

@@ -482,6 +482,28 @@ TEST_F(ToolTips, TheTipAppearsAfterTheDelayNearTheCursorAndHidesOnLeaving)
     EXPECT_FALSE(IsWindowVisible(tip));
 }
 
+// Made as an overlapped window of the default size would be: a tip is still a popup, with no pixels
+// until it first shows, and then only its text's size.
+TEST_F(ToolTips, ATipIsAPopupWithNoPixelsUntilItShowsAtItsTextsSize)
+{
+    HWND tip = AddTip(0, "上書き保存");
+    EXPECT_TRUE(GetWindowLongA(tip, GWL_STYLE) & WS_POPUP);
+    SIZE store = PlatformTest_StoreSize(tip);
+    EXPECT_EQ(store.cx, 0);
+    EXPECT_EQ(store.cy, 0);
+    OverButton(0);
+    Rest(GetDoubleClickTime() + 1);
+    ASSERT_TRUE(IsWindowVisible(tip));
+    // A tip draws its own border: its pixels are the whole window.
+    RECT wr;
+    GetWindowRect(tip, &wr);
+    store = PlatformTest_StoreSize(tip);
+    EXPECT_EQ(store.cx, wr.right - wr.left);
+    EXPECT_EQ(store.cy, wr.bottom - wr.top);
+    EXPECT_LT(store.cx, 200);
+    EXPECT_LT(store.cy, 40);
+}
+
 TEST_F(ToolTips, TheMouseMustRestAndAClickOrKeyPutsTheTipAwayUntilTheMouseLeaves)
 {
     HWND tip = AddTip(0, "上書き保存");

@@ -57,6 +57,47 @@ TEST_F(Painting, ParentsPaintBeforeChildrenAndAChildDrawsOnlyInsideItself)
     EXPECT_EQ(order, (std::vector<HWND>{top, child})) << "and inside the whole";
 }
 
+// A window made hidden holds no pixels (an overlapped default size is megabytes) until it is first
+// shown; from then on its pixels follow its client area, hidden or not.
+TEST_F(Painting, ATopLevelWindowKeepsPixelsOnlyOnceShown)
+{
+    auto clientSize = [](HWND h)
+    {
+        RECT rc;
+        GetClientRect(h, &rc);
+        return SIZE{rc.right, rc.bottom};
+    };
+    auto sameSize = [](SIZE a, SIZE b) { return a.cx == b.cx && a.cy == b.cy; };
+    HWND big = CreateWindowExA(0, RecordingClass(), "big", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(big, nullptr);
+    ASSERT_GT(clientSize(big).cx, 100);
+    EXPECT_TRUE(sameSize(PlatformTest_StoreSize(big), SIZE{0, 0}));
+    // Drawing while hidden goes nowhere, and fails nothing.
+    HDC hdc = GetDC(big);
+    RECT all{0, 0, 50, 50};
+    EXPECT_NE(FillRect(hdc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))), 0);
+    ReleaseDC(big, hdc);
+    SetWindowPos(big, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(sameSize(PlatformTest_StoreSize(big), SIZE{0, 0})) << "a hidden resize makes none either";
+
+    ShowWindow(big, SW_SHOW);
+    EXPECT_TRUE(sameSize(PlatformTest_StoreSize(big), clientSize(big)));
+    PumpMessages();
+    EXPECT_EQ(PlatformTest_GetPixel(big, 10, 10), RGB(255, 255, 255)) << "painted whole when shown";
+    SetWindowPos(big, nullptr, 0, 0, 240, 180, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(sameSize(PlatformTest_StoreSize(big), clientSize(big)));
+    ShowWindow(big, SW_HIDE);
+    EXPECT_TRUE(sameSize(PlatformTest_StoreSize(big), clientSize(big))) << "kept once shown";
+
+    // Shown by its style alone.
+    HWND other = CreateWindowExA(0, RecordingClass(), "other", WS_POPUP, 0, 0, 64, 32, nullptr, nullptr,
+                                 nullptr, nullptr);
+    EXPECT_TRUE(sameSize(PlatformTest_StoreSize(other), SIZE{0, 0}));
+    SetWindowLongA(other, GWL_STYLE, GetWindowLongA(other, GWL_STYLE) | WS_VISIBLE);
+    EXPECT_TRUE(sameSize(PlatformTest_StoreSize(other), SIZE{64, 32}));
+}
+
 // A top-level window without a caption or sizing frame is shown whole: the host draws no frame for
 // it, so its own border (a drop-down list's, a tool tip's, a captionless dialog's) is drawn into its
 // pixels by the layer.

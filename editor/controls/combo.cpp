@@ -148,3 +148,4 @@ template <class T> void cCtrlCombo<T>::SetMin(int nMin)
 template class cCtrlCombo<char>;
 template class cCtrlCombo<short>;
 template class cCtrlCombo<int>;
+template class cCtrlCombo<unsigned char>;

@@ -87,15 +87,36 @@ cCondDlgBase::cCondDlgBase(int nTemplateId, cDlg* pParent, int nKind, const cEdi
 {
 }
 
-int cCondDlgBase::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+int EditorDlgProc(cDlg* pDlg, HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    const int nHandled = WndProc(hWnd, uMsg, wParam, lParam);
+    const int nHandled = pDlg->WndProc(hWnd, uMsg, wParam, lParam);
     if (uMsg == WM_CLOSE)
-        Close(0);
+        pDlg->Close(0);
     else if (!nHandled && uMsg != WM_INITDIALOG)
         return 0;
-    OnPaint();
+    pDlg->OnPaint();
     return 1;
+}
+
+bool OnOkOrCancel(cDlg* pDlg, WPARAM wParam)
+{
+    switch (LOWORD(wParam))
+    {
+        case IDC_OK:
+            pDlg->CtrlsToData();
+            pDlg->Close(1);
+            return true;
+        case IDC_CANCEL:
+            pDlg->Close(0);
+            return true;
+        default:
+            return false;
+    }
+}
+
+int cCondDlgBase::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    return EditorDlgProc(this, hWnd, uMsg, wParam, lParam);
 }
 
 void cCondDlgBase::OnInitDialog(WPARAM wParam, LPARAM lParam)
@@ -118,19 +139,7 @@ void cCondDlgBase::OnInitDialog(WPARAM wParam, LPARAM lParam)
 void cCondDlgBase::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnCommand(wParam, lParam);
-    switch (LOWORD(wParam))
-    {
-        case IDC_OK:
-            CtrlsToData();
-            Close(1);
-            return;
-        case IDC_CANCEL:
-            Close(0);
-            return;
-        default:
-            break;
-    }
-    if (!m_bReady)
+    if (OnOkOrCancel(this, wParam) || !m_bReady)
         return;
     if (!OnKindCommand(wParam) && ChangedCtrlId(wParam))
         Refresh();
@@ -174,15 +183,12 @@ cCommonVarCondDlg::cCommonVarCondDlg(int nTemplateId, cDlg* pParent, int nKind, 
     : cVarCondDlgBase(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre, 1045, g_vVarName,
                       true)
 {
-    s_pInstance = this;
-    m_pfnClassProc = &ForwardDlgProc<cCommonVarCondDlg>;
+    TakeInstance(this);
 }
 
 cCommonVarCondDlg::~cCommonVarCondDlg()
 {
-    DestroyIfOpen();
-    if (s_pInstance == this)
-        s_pInstance = nullptr;
+    DropInstance(this);
 }
 
 cStageVarCondDlg::cStageVarCondDlg(int nTemplateId, cDlg* pParent, int nKind, const cEditTarget& target,
@@ -190,15 +196,12 @@ cStageVarCondDlg::cStageVarCondDlg(int nTemplateId, cDlg* pParent, int nKind, co
     : cVarCondDlgBase(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre, 1049,
                       g_Stage.m_vVarName, false)
 {
-    s_pInstance = this;
-    m_pfnClassProc = &ForwardDlgProc<cStageVarCondDlg>;
+    TakeInstance(this);
 }
 
 cStageVarCondDlg::~cStageVarCondDlg()
 {
-    DestroyIfOpen();
-    if (s_pInstance == this)
-        s_pInstance = nullptr;
+    DropInstance(this);
 }
 
 // ---- 218 -------------------------------------------------------------------------------------
@@ -207,8 +210,7 @@ cCharaVarCondDlg::cCharaVarCondDlg(int nTemplateId, cDlg* pParent, int nKind, co
                                    cWindowList* pRegistry, cCtrl* pAnchor, int bCentre)
     : cCondDlgBase(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
 {
-    s_pInstance = this;
-    m_pfnClassProc = &ForwardDlgProc<cCharaVarCondDlg>;
+    TakeInstance(this);
     cCond& cond = Cond();
     if (m_Target.m_bNew)
         cond.m_sLeftVar = 1;
@@ -222,9 +224,7 @@ cCharaVarCondDlg::cCharaVarCondDlg(int nTemplateId, cDlg* pParent, int nKind, co
 
 cCharaVarCondDlg::~cCharaVarCondDlg()
 {
-    DestroyIfOpen();
-    if (s_pInstance == this)
-        s_pInstance = nullptr;
+    DropInstance(this);
 }
 
 void cCharaVarCondDlg::AddKindCtrls() {}
@@ -235,8 +235,7 @@ cStatusCondDlg::cStatusCondDlg(int nTemplateId, cDlg* pParent, int nKind, const 
                                cWindowList* pRegistry, cCtrl* pAnchor, int bCentre)
     : cCondDlgBase(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
 {
-    s_pInstance = this;
-    m_pfnClassProc = &ForwardDlgProc<cStatusCondDlg>;
+    TakeInstance(this);
     cCond& c = Cond();
     if (m_Target.m_bNew)
     {
@@ -293,9 +292,7 @@ cStatusCondDlg::cStatusCondDlg(int nTemplateId, cDlg* pParent, int nKind, const 
 
 cStatusCondDlg::~cStatusCondDlg()
 {
-    DestroyIfOpen();
-    if (s_pInstance == this)
-        s_pInstance = nullptr;
+    DropInstance(this);
 }
 
 cVector<std::string>* cStatusCondDlg::StatusNames(int nSubject)
@@ -494,8 +491,7 @@ cStatusCond2Dlg::cStatusCond2Dlg(int nTemplateId, cDlg* pParent, int nKind, cons
                                  cWindowList* pRegistry, cCtrl* pAnchor, int bCentre)
     : cCondDlgBase(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
 {
-    s_pInstance = this;
-    m_pfnClassProc = &ForwardDlgProc<cStatusCond2Dlg>;
+    TakeInstance(this);
     cCond& c = Cond();
     if (m_Target.m_bNew)
         c.m_cLeftStatus = 1;
@@ -522,9 +518,7 @@ cStatusCond2Dlg::cStatusCond2Dlg(int nTemplateId, cDlg* pParent, int nKind, cons
 
 cStatusCond2Dlg::~cStatusCond2Dlg()
 {
-    DestroyIfOpen();
-    if (s_pInstance == this)
-        s_pInstance = nullptr;
+    DropInstance(this);
 }
 
 void cStatusCond2Dlg::AddKindCtrls() {}
@@ -575,8 +569,7 @@ cStatusCond3Dlg::cStatusCond3Dlg(int nTemplateId, cDlg* pParent, int nKind, cons
                                  cWindowList* pRegistry, cCtrl* pAnchor, int bCentre)
     : cCondDlgBase(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
 {
-    s_pInstance = this;
-    m_pfnClassProc = &ForwardDlgProc<cStatusCond3Dlg>;
+    TakeInstance(this);
     cCond& c = Cond();
     BuildTargetList(m_vTargets, 0);
     m_vByteCombos.resize(3);
@@ -587,9 +580,7 @@ cStatusCond3Dlg::cStatusCond3Dlg(int nTemplateId, cDlg* pParent, int nKind, cons
 
 cStatusCond3Dlg::~cStatusCond3Dlg()
 {
-    DestroyIfOpen();
-    if (s_pInstance == this)
-        s_pInstance = nullptr;
+    DropInstance(this);
 }
 
 void cStatusCond3Dlg::AddKindCtrls() {}
@@ -600,8 +591,7 @@ cDistanceCondDlg::cDistanceCondDlg(int nTemplateId, cDlg* pParent, int nKind, co
                                    cWindowList* pRegistry, cCtrl* pAnchor, int bCentre)
     : cCondDlgBase(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
 {
-    s_pInstance = this;
-    m_pfnClassProc = &ForwardDlgProc<cDistanceCondDlg>;
+    TakeInstance(this);
     cCond& c = Cond();
     if (m_Target.m_bNew)
     {
@@ -628,9 +618,7 @@ cDistanceCondDlg::cDistanceCondDlg(int nTemplateId, cDlg* pParent, int nKind, co
 
 cDistanceCondDlg::~cDistanceCondDlg()
 {
-    DestroyIfOpen();
-    if (s_pInstance == this)
-        s_pInstance = nullptr;
+    DropInstance(this);
 }
 
 void cDistanceCondDlg::AddKindCtrls() {}
@@ -687,8 +675,7 @@ cCondKindDlg::cCondKindDlg(int nTemplateId, cDlg* pParent, int nKind, const cEdi
                            cWindowList* pRegistry, cCtrl* pAnchor, int bCentre)
     : cDlg(nTemplateId, pParent, nKind, pRegistry, pAnchor, bCentre), m_Target(target)
 {
-    s_pInstance = this;
-    m_pfnClassProc = &ForwardDlgProc<cCondKindDlg>;
+    TakeInstance(this);
     m_vKindButtons.resize(7);
     for (size_t i = 0; i < 7; ++i)
         m_vKindButtons[i].m_Bind.SetId(g_CondKindEntries[i + 1].m_wButtonId);
@@ -696,9 +683,7 @@ cCondKindDlg::cCondKindDlg(int nTemplateId, cDlg* pParent, int nKind, const cEdi
 
 cCondKindDlg::~cCondKindDlg()
 {
-    DestroyIfOpen();
-    if (s_pInstance == this)
-        s_pInstance = nullptr;
+    DropInstance(this);
 }
 
 void cCondKindDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)
@@ -741,13 +726,7 @@ void cCondKindDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 int cCondKindDlg::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    const int nHandled = WndProc(hWnd, uMsg, wParam, lParam);
-    if (uMsg == WM_CLOSE)
-        Close(0);
-    else if (!nHandled && uMsg != WM_INITDIALOG)
-        return 0;
-    RedrawParent();
-    return 1;
+    return EditorDlgProc(this, hWnd, uMsg, wParam, lParam);
 }
 
 void cCondKindDlg::RedrawParent()

@@ -41,6 +41,27 @@ template <class D> INT_PTR CALLBACK ForwardDlgProc(HWND hWnd, UINT uMsg, WPARAM 
     return D::s_pInstance ? D::s_pInstance->DlgProc(hWnd, uMsg, wParam, lParam) : FALSE;
 }
 
+// Each dialog class keeps its running instance in D::s_pInstance, which its procedure forwards to.
+template <class D> void TakeInstance(D* pDlg)
+{
+    D::s_pInstance = pDlg;
+    pDlg->m_pfnClassProc = &ForwardDlgProc<D>;
+}
+template <class D> void DropInstance(D* pDlg)
+{
+    pDlg->DestroyIfOpen();
+    if (D::s_pInstance == pDlg)
+        D::s_pInstance = nullptr;
+}
+
+// The procedure of the condition, key-condition and graphic dialogs: the base's handling; the close
+// box closes with 0; a message the base left alone returns 0, every other one repaints (OnPaint)
+// and returns 1.
+int EditorDlgProc(cDlg* pDlg, HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+// OK reads every control into its member and closes with 1, Cancel closes with 0; false for any
+// other command.
+bool OnOkOrCancel(cDlg* pDlg, WPARAM wParam);
+
 class cCondDlgBase : public cDlg
 {
 public:

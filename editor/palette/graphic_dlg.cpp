@@ -28,8 +28,7 @@ cGraphicDlg::cGraphicDlg(int nTemplateId, cDlg* pParent, int nKind, cWindowList*
                          int bCentre)
     : cDlg(nTemplateId, pParent, nKind, pRegistry, pAnchor, bCentre)
 {
-    s_pInstance = this;
-    m_pfnClassProc = &ForwardDlgProc<cGraphicDlg>;
+    TakeInstance(this);
     SetSizeLimits(kSheetWidth, kSheetHeight, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     m_PictureBind.Set(IDC_PICTURE, kSheetWidth, kSheetHeight);
     m_pTarget = g_StageDoc.m_pGraphicTarget;
@@ -38,9 +37,7 @@ cGraphicDlg::cGraphicDlg(int nTemplateId, cDlg* pParent, int nKind, cWindowList*
 
 cGraphicDlg::~cGraphicDlg()
 {
-    DestroyIfOpen();
-    if (s_pInstance == this)
-        s_pInstance = nullptr;
+    DropInstance(this);
 }
 
 void cGraphicDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)

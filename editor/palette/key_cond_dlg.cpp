@@ -12,8 +12,6 @@ const WORD g_KeyCondComboIds[19] = {1089, 1091, 1092, 1093, 1094, 1095, 1096, 10
 namespace
 {
 
-constexpr int IDC_OK = 1000;
-constexpr int IDC_CANCEL = 1001;
 constexpr int IDC_SHORTEST = 1038;
 constexpr int IDC_LONGEST = 1109;
 constexpr int IDC_ANY_LENGTH = 1111;
@@ -25,8 +23,7 @@ cKeyCondDlg::cKeyCondDlg(int nTemplateId, cDlg* pParent, int nKind, const cEditT
                          cWindowList* pRegistry, cCtrl* pAnchor, int bCentre)
     : cDlg(nTemplateId, pParent, nKind, pRegistry, pAnchor, bCentre), m_Target(target)
 {
-    s_pInstance = this;
-    m_pfnClassProc = &ForwardDlgProc<cKeyCondDlg>;
+    TakeInstance(this);
     cKeyCond& key = *m_Target.Record<cKeyCond>();
     m_vEdits.resize(2);
     m_vEdits[0].m_Bind.Set(IDC_SHORTEST, &key.m_sFrameMin, static_cast<short>(1), kLongestPress, 1039,
@@ -47,9 +44,7 @@ cKeyCondDlg::cKeyCondDlg(int nTemplateId, cDlg* pParent, int nKind, const cEditT
 
 cKeyCondDlg::~cKeyCondDlg()
 {
-    DestroyIfOpen();
-    if (s_pInstance == this)
-        s_pInstance = nullptr;
+    DropInstance(this);
 }
 
 void cKeyCondDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)
@@ -68,31 +63,13 @@ void cKeyCondDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)
 void cKeyCondDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnCommand(wParam, lParam);
-    switch (LOWORD(wParam))
-    {
-        case IDC_OK:
-            CtrlsToData();
-            Close(1);
-            return;
-        case IDC_CANCEL:
-            Close(0);
-            return;
-        default:
-            break;
-    }
-    if (m_bReady && ChangedCtrlId(wParam))
+    if (!OnOkOrCancel(this, wParam) && m_bReady && ChangedCtrlId(wParam))
         Refresh();
 }
 
 int cKeyCondDlg::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    const int nHandled = WndProc(hWnd, uMsg, wParam, lParam);
-    if (uMsg == WM_CLOSE)
-        Close(0);
-    else if (!nHandled && uMsg != WM_INITDIALOG)
-        return 0;
-    OnPaint();
-    return 1;
+    return EditorDlgProc(this, hWnd, uMsg, wParam, lParam);
 }
 
 void cKeyCondDlg::Refresh()

@@ -149,3 +149,4 @@ template class cCtrlCombo<char>;
 template class cCtrlCombo<short>;
 template class cCtrlCombo<int>;
 template class cCtrlCombo<unsigned char>;
+template class cCtrlCombo<signed char>;

@@ -26,6 +26,7 @@ typedef cVector<cCtrlEntry<cCtrlCombo<short>>> cComboShortTable;
 typedef cVector<cCtrlEntry<cCtrlCombo<int>>> cComboTable;
 // The codes of the condition and key-condition records.
 typedef cVector<cCtrlEntry<cCtrlCombo<unsigned char>>> cComboUByteTable;
+typedef cVector<cCtrlEntry<cCtrlCombo<signed char>>> cComboSByteTable;
 typedef cVector<cCtrlEntry<cCtrlEditVal<char>>> cEditValByteTable;
 typedef cVector<cCtrlEntry<cCtrlEditVal<short>>> cEditValShortTable;
 typedef cVector<cCtrlEntry<cCtrlEditVal<int>>> cEditValTable;

@@ -9,6 +9,7 @@
 #include "editor/shell/entry_draw.h"
 #include "editor/shell/stage_doc.h"
 #include "editor/shell/stage_edit_wnd.h"
+#include "editor/shell/window_openers.h"
 #include "project/common_palette.h"
 #include "project/database.h"
 #include "project/edit_config.h"
@@ -458,22 +459,20 @@ void cBlockPage::OnItemPalette()
 
 void cBlockPage::OnPrev()
 {
-    if (Mode() != EDIT_STAGE_PALETTE && Mode() != EDIT_COMMON_PALETTE)
-        return;
-    cCtrl* pLabel = &m_vStatics[0].m_Ctrl;
-    if (!StepBlockEntry(g_StageDoc.m_pEditBlock, g_StageDoc.m_nSelEntry, -1, *this, pLabel))
-        return;
-    m_cPrevAction = -1;
-    m_CondList.m_Ctrl.SelectOnly(0, 0);
-    RunHandlers();
+    Step(-1);
 }
 
 void cBlockPage::OnNext()
 {
+    Step(1);
+}
+
+void cBlockPage::Step(int nDelta)
+{
     if (Mode() != EDIT_STAGE_PALETTE && Mode() != EDIT_COMMON_PALETTE)
         return;
     cCtrl* pLabel = &m_vStatics[0].m_Ctrl;
-    if (!StepBlockEntry(g_StageDoc.m_pEditBlock, g_StageDoc.m_nSelEntry, 1, *this, pLabel))
+    if (!StepBlockEntry(g_StageDoc.m_pEditBlock, g_StageDoc.m_nSelEntry, nDelta, *this, pLabel))
         return;
     m_cPrevAction = -1;
     m_CondList.m_Ctrl.SelectOnly(0, 0);
@@ -506,11 +505,6 @@ void cBlockPage::DrawPreview()
 void cBlockPage::OnPaint()
 {
     DrawPreview();
-}
-
-void cBlockPage::PasteOrRefuse(WPARAM)
-{
-    ErrorBox("「距離条件」の貼り付けはできません！");
 }
 
 void cBlockPage::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -546,7 +540,8 @@ void cBlockPage::OnCommand(WPARAM wParam, LPARAM lParam)
             for (const cCond& cond : list.m_vClip)
                 if (cond.m_cKind == COND_DISTANCE)
                 {
-                    PasteOrRefuse(wParam);
+                    // Nothing is pasted, and the sheet is not told of a change.
+                    ErrorBox("「距離条件」の貼り付けはできません！");
                     return;
                 }
             break;
@@ -747,8 +742,9 @@ void cBlockDataWnd::CreatePages()
     if (!m_hSheet)
         return;
     SetWindowTextA(m_hSheet, "ブロックデータ");
-    // The window has one page: a remembered index beyond it stays on that page.
-    SetCurPage(g_EditConfig.m_nBlockSheetPage == 0 ? 0 : 0);
+    // The remembered page; the window has one, so an index beyond it (a damaged setting) stays there.
+    const int nPage = g_EditConfig.m_nBlockSheetPage;
+    SetCurPage(nPage >= 0 && nPage < 1 ? nPage : 0);
 }
 
 void OpenBlockWindow(cDlg* pOwner, cPropSheet*& rpSlot)
@@ -759,13 +755,7 @@ void OpenBlockWindow(cDlg* pOwner, cPropSheet*& rpSlot)
     cWindowList* pRegistry = pOwner->m_pRegistry;
     if (pRegistry)
         pRegistry->EnableAll(false);
-    if (rpSlot)
-    {
-        cPropSheet* pOld = rpSlot;
-        rpSlot = nullptr;
-        pOld->DestroySheetWindow();
-        delete pOld;
-    }
+    DestroyHeldSheet(rpSlot);
     auto* pWnd = new (std::nothrow) cBlockDataWnd(1, pOwner, pRegistry, &rpSlot);
     if (!pWnd)
     {

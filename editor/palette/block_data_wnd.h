@@ -102,7 +102,8 @@ private:
     int Mode() const;
     void Apply();
     void ShowNumber();
-    void PasteOrRefuse(WPARAM wParam);
+    // ←/→: the working copy back into the palette copy, the entry nDelta away shown.
+    void Step(int nDelta);
     void EditCond();
     void InsertCond();
     void RememberPage();

@@ -365,13 +365,7 @@ void OpenPrjOptionWnd(cPropSheet*& pHolder, cDlg* pParent, cWindowList* pRegistr
 {
     // A sheet still open goes first: its closing page brings the windows back, which the new
     // sheet hides again.
-    if (pHolder)
-    {
-        cPropSheet* pOld = pHolder;
-        pHolder = nullptr;
-        pOld->DestroySheetWindow();
-        delete pOld;
-    }
+    DestroyHeldSheet(pHolder);
     if (pRegistry)
     {
         pRegistry->ShowAll(false);

@@ -1,5 +1,7 @@
 #include "editor/shell/window_openers.h"
 
+#include "common/prop_sheet.h"
+
 #include <map>
 #include <utility>
 
@@ -40,4 +42,14 @@ bool RunWindowOpener(int nCommandId, int nKind, cDlg* pOwner, cPropSheet*& rpSlo
         return false;
     pfnOpener(pOwner, rpSlot);
     return true;
+}
+
+void DestroyHeldSheet(cPropSheet*& rpHolder)
+{
+    if (!rpHolder)
+        return;
+    cPropSheet* pOld = rpHolder;
+    rpHolder = nullptr;
+    pOld->DestroySheetWindow();
+    delete pOld;
 }

@@ -41,5 +41,9 @@ tWindowOpener FindWindowOpener(int nCommandId, int nKind);
 // Empties the table: a test that installed the openers restores the shell's fallbacks.
 void ClearWindowOpeners();
 
+// The sheet the holder keeps, if any, is closed and deleted first, and the holder emptied: how an
+// opener replaces the window a slot holds.
+void DestroyHeldSheet(cPropSheet*& rpHolder);
+
 // Calls the row's opener and returns true; false when the row is missing.
 bool RunWindowOpener(int nCommandId, int nKind, cDlg* pOwner, cPropSheet*& rpSlot);

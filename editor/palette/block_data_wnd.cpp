@@ -652,6 +652,9 @@ void cBlockPage::Apply()
 int cBlockPage::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
+    cListCtrl<cCond>& list = m_CondList.m_Ctrl;
+    if (WantsPopup() && list.m_hPopupMenu && list.HitTest(m_ptPopup))
+        TrackPopupMenu(list.m_hPopupMenu);
     switch (uMsg)
     {
         case WM_INITDIALOG:

@@ -34,18 +34,18 @@ void Unavailable(const char* pszKind)
 
 void OpenBlockDataWnd(cDlg* pOwner, cPropSheet*& rpSlot)
 {
-    if (!RunWindowOpener(OPEN_BLOCK_DATA, OPENER_DATA_WINDOW, pOwner, rpSlot))
+    if (!pOwner || !RunWindowOpener(OPEN_BLOCK_DATA, OPENER_DATA_WINDOW, pOwner, rpSlot))
         Unavailable("block");
 }
 
 void OpenCharaDataWnd(cDlg* pOwner, cPropSheet*& rpSlot)
 {
-    if (!RunWindowOpener(OPEN_CHARA_DATA, OPENER_DATA_WINDOW, pOwner, rpSlot))
+    if (!pOwner || !RunWindowOpener(OPEN_CHARA_DATA, OPENER_DATA_WINDOW, pOwner, rpSlot))
         Unavailable("character");
 }
 
 void OpenItemDataWnd(cDlg* pOwner, cPropSheet*& rpSlot)
 {
-    if (!RunWindowOpener(OPEN_ITEM_DATA, OPENER_DATA_WINDOW, pOwner, rpSlot))
+    if (!pOwner || !RunWindowOpener(OPEN_ITEM_DATA, OPENER_DATA_WINDOW, pOwner, rpSlot))
         Unavailable("item");
 }

@@ -5,8 +5,8 @@
 // and shown.
 //
 // The windows live in a library the shell does not link: each opener runs its row of the opener
-// table (window_openers.h). Without the row it records the request in the report file and touches
-// neither the windows nor the slot.
+// table (window_openers.h). Without the row, or without an owner to hold the window, it records
+// the request in the report file and touches neither the windows nor the slot.
 #pragma once
 
 class cDlg;

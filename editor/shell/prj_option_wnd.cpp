@@ -124,6 +124,9 @@ cPrjGeneralPage::cPrjGeneralPage(cDlg* pParent, cWindowList* pRegistry)
 
 cPrjGeneralPage::~cPrjGeneralPage()
 {
+    // A default entry's window must not outlive the slot that holds it.
+    for (cPropSheet*& pSlot : m_pDefDataWnd)
+        DestroyHeldSheet(pSlot);
     DestroyIfOpen();
     if (s_pInstance == this)
         s_pInstance = nullptr;

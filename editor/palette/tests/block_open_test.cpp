@@ -5,6 +5,8 @@
 #include "editor/palette/window_install.h"
 #include "editor/shell/entry_openers.h"
 #include "editor/shell/palette_wnd.h"
+#include "editor/shell/prj_option_wnd.h"
+#include "project/prj_option.h"
 #include "editor/shell/tests/stage_wnd_fixture.h"
 #include "editor/shell/window_openers.h"
 #include "testsupport/dialog_driver.h"
@@ -112,6 +114,33 @@ TEST_F(BlockOpen, APaletteEntryOpensFromItsPaletteAndCancelWritesNothing)
     EXPECT_EQ(g_StageDoc.m_nUndoCount, nUndo);
     EXPECT_FALSE(g_StageDoc.m_bStageChanged);
     EXPECT_TRUE(IsWindowEnabled(Wnd()));
+}
+
+TEST_F(BlockOpen, TheProjectOptionsOpenTheDefaultBlock)
+{
+    g_PrjOption.m_DefBlock.m_strName = "default";
+    cPropSheet* pOptions = nullptr;
+    OpenPrjOptionWnd(pOptions, m_pWnd.get(), &m_List);
+    Loop();
+    ASSERT_NE(pOptions, nullptr);
+    ASSERT_NE(cPrjGeneralPage::s_pInstance, nullptr);
+    cPrjGeneralPage& page = *cPrjGeneralPage::s_pInstance;
+    PlatformTest_Click(GetDlgItem(page.m_hWnd, IDC_PRJ_DEF_BLOCK), 2, 2, VK_LBUTTON);
+    Loop();
+    ASSERT_NE(page.m_pDefDataWnd[0], nullptr) << "held in the page's block slot";
+    EXPECT_EQ(g_StageDoc.m_nEditContext, EDIT_DEFAULT_ENTRY);
+    HWND hPage = cBlockPage::s_pInstance->m_hWnd;
+    EXPECT_EQ(dlgtest::Text(hPage, 1002), "default");
+    EXPECT_FALSE(dlgtest::Visible(hPage, 1023));
+    dlgtest::Type(hPage, 1002, "changed");
+    Loop();
+    Finish(page.m_pDefDataWnd[0], IDOK);
+    EXPECT_EQ(page.m_pDefDataWnd[0], nullptr);
+    EXPECT_EQ(g_PrjOption.m_DefBlock.m_strName, "changed");
+    PlatformTest_Click(GetDlgItem(pOptions->m_hSheet, IDCANCEL), 2, 2, VK_LBUTTON);
+    Loop();
+    Loop();
+    EXPECT_EQ(pOptions, nullptr);
 }
 
 } // namespace

@@ -107,6 +107,16 @@ void cCtrl::Resize(int nWidth, int nHeight)
     SetWindowPos(m_hWnd, nullptr, m_nRelX, m_nRelY, nWidth, nHeight, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void cCtrl::MoveTo(int x, int y)
+{
+    if (!m_hWnd)
+        return;
+    RECT rc{0, 0, 0, 0};
+    GetWindowRect(m_hWnd, &rc);
+    SetWindowPos(m_hWnd, nullptr, x, y, rc.right - rc.left, rc.bottom - rc.top, 0);
+    UpdatePos();
+}
+
 bool cCtrl::HitTest(POINT pt) const
 {
     RECT rc;
@@ -373,6 +383,21 @@ int cCtrlScroll::SetPos(int nPos, BOOL bRedraw)
 int cCtrlScroll::ScrollBy(int nDelta)
 {
     return SetPos(GetPos() + nDelta, TRUE);
+}
+
+int cCtrlScroll::MoveBy(int nDelta)
+{
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_POS;
+    GetScrollInfo(m_hWnd, SB_CTL, &si);
+    const int nOld = si.nPos;
+    si.fMask = SIF_POS;
+    si.nPos = nOld + nDelta;
+    SetScrollInfo(m_hWnd, SB_CTL, &si, TRUE);
+    si.fMask = SIF_POS;
+    GetScrollInfo(m_hWnd, SB_CTL, &si);
+    return si.nPos != nOld ? 1 : 0;
 }
 
 void cCtrlScroll::SetRange(int nMin, int nMax)

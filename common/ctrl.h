@@ -69,6 +69,9 @@ public:
     // Screen position and the position in the owner's client area, from the window rectangle.
     void UpdatePos();
     void Resize(int nWidth, int nHeight);
+    // Moves the window to (x, y) of its parent's client area at its size, and refreshes the stored
+    // positions.
+    void MoveTo(int x, int y);
     // The screen point lies in the window rectangle, all four edges included.
     bool HitTest(POINT pt) const;
     void Show(bool bShow);
@@ -352,6 +355,9 @@ public:
     // Adds delta to the position (redrawn); the position the bar kept, so that a caller sees whether
     // the bar moved.
     int ScrollBy(int nDelta);
+    // Adds delta to the bar control's own position (SB_CTL, redrawn, clamped to the range): 1 when
+    // the position changed, else 0.
+    int MoveBy(int nDelta);
     // Stored and set, redrawn.
     void SetRange(int nMin, int nMax);
     void SetPage(int nPage);

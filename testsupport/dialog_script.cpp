@@ -36,7 +36,11 @@ void CALLBACK cScript::Tick(HWND, UINT, UINT_PTR, DWORD)
     {
         HWND hActive = GetActiveWindow();
         if (hActive)
+        {
+            if (s->m_Unanswered)
+                s->m_Unanswered(hActive);
             EndDialog(hActive, -2);
+        }
     }
 }
 

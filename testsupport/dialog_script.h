@@ -22,6 +22,11 @@ public:
     cScript(const cScript&) = delete;
     cScript& operator=(const cScript&) = delete;
 
+    // Called with the active window just before the script ends it for want of an answer.
+    void SetUnansweredHook(std::function<void(HWND)> hook) { m_Unanswered = std::move(hook); }
+    // All the steps have run.
+    bool Done() const { return m_nNext >= m_Steps.size(); }
+
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
     static inline cScript* s_pCurrent = nullptr;
@@ -30,6 +35,7 @@ private:
     int m_nIdle = 0;
     int m_nIdleTicks;
     UINT_PTR m_Timer = 0;
+    std::function<void(HWND)> m_Unanswered;
 };
 
 // Answers every message box captioned "エラー" that opens while it lives, keeping its texts (those

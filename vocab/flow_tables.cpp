@@ -58,6 +58,13 @@ constexpr const char* const s_DistTarget[] = {"主人公",      "ターゲット
 constexpr const char* const s_DistKind[] = {"横", "前", "後", "縦", "前Y", "後Y", "円", ""};
 constexpr const char* const s_DistWithin[] = {"以内", "外", ""};
 constexpr const char* const s_RangeShow[] = {"表示しない", "表示する", "テストプレイ時のみ表示", ""};
+constexpr const char* const s_RangeColor[] = {"赤", "緑", "青", "黄", "赤紫", "青紫", "黒", "虹", ""};
+constexpr const char* const s_Compare[] = {"である", "でない",       "以上",         "以下", "より上",
+                                           "より下", "の倍数である", "の倍数でない", ""};
+constexpr const char* const s_CharaVarNo[] = {"1 キャラ変数-1", "2 キャラ変数-2", "3 キャラ変数-3",
+                                              "4 キャラ変数-4", "5 キャラ変数-5", "6 キャラ変数-6",
+                                              "7 キャラ変数-7", "8 キャラ変数-8", ""};
+constexpr const char* const s_If[] = {"なら", "でないなら", ""};
 
 constexpr const char* const s_Control[] = {"プレイヤー", "コンピューター", ""};
 constexpr const char* const s_PlayerNo[] = {"1", ""};
@@ -101,6 +108,10 @@ constinit const cTextTable DistTargetNames(s_DistTarget);
 constinit const cTextTable DistKindNames(s_DistKind);
 constinit const cTextTable DistWithinNames(s_DistWithin);
 constinit const cTextTable RangeShowNames(s_RangeShow);
+constinit const cTextTable RangeColorNames(s_RangeColor);
+constinit const cTextTable g_CompareTable(s_Compare);
+constinit const cTextTable g_CharaVarNoTable(s_CharaVarNo);
+constinit const cTextTable IfNames(s_If);
 constinit const cTextTable ControlNames(s_Control);
 constinit const cTextTable PlayerNoNames(s_PlayerNo);
 constinit const cTextTable g_FlyModeTable(s_FlyMode);

@@ -38,6 +38,15 @@ extern const cTextTable DistTargetNames;
 extern const cTextTable DistKindNames;
 extern const cTextTable DistWithinNames;
 extern const cTextTable RangeShowNames;
+extern const cTextTable RangeColorNames;
+
+// The words of a condition: the comparison (kinds 1 to 5), the character variables by number - 1,
+// and "なら" / "でないなら" (kind 6).
+extern const cTextTable g_CompareTable;
+inline constexpr const cTextTable& CompareNames = g_CompareTable;
+extern const cTextTable g_CharaVarNoTable;
+inline constexpr const cTextTable& CharaVarNames = g_CharaVarNoTable;
+extern const cTextTable IfNames;
 
 // Value names of the character palette entry.
 extern const cTextTable ControlNames;

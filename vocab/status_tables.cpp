@@ -21,6 +21,8 @@ constexpr const char* const s_VarScope[] = {"コモン変数", "ステージ変�
 constexpr const char* const s_CalcMode[] = {"通常の計算", "最大値に対する％で指定", "現在値に対する％で指定",
                                             ""};
 
+constexpr const char* const s_Operator[] = {"＝", "＋", "－", "×", "÷", "÷ X の余り", "X ％", ""};
+
 constexpr cStatusEntry s_CharaStatus[] = {
     {"キャラ変数", -999999, 999999, -999999, 999999, 0, 0, 1},
     {"HP", 0, 999999, -999999, 999999, 0, 1, 1},
@@ -63,6 +65,7 @@ constinit const cTextTable g_LeftKindTable(s_LeftKind);
 constinit const cTextTable g_OperandKindTable(s_OperandKind);
 constinit const cTextTable g_VarScopeTable(s_VarScope);
 constinit const cTextTable g_CalcModeTable(s_CalcMode);
+constinit const cTextTable g_OperatorTable(s_Operator);
 constinit const cStatusTable g_CharaStatusTable(s_CharaStatus);
 constinit const cStatusTable g_SystemStatusTable(s_SystemStatus);
 constinit const cTextTable g_OnOnlyTable(s_OnOnly);

@@ -29,6 +29,9 @@ extern const cTextTable g_VarScopeTable;
 inline constexpr const cTextTable& VarKindNames = g_VarScopeTable;
 extern const cTextTable g_CalcModeTable;
 inline constexpr const cTextTable& StatusCalcNames = g_CalcModeTable;
+// The operators of a calculation: "＝", "＋", "－", "×", "÷", "÷ X の余り", "X ％".
+extern const cTextTable g_OperatorTable;
+inline constexpr const cTextTable& CalcOpNames = g_OperatorTable;
 
 // A status: the range of the status itself, the range a constant or random operand may take, and
 // where "％で指定" is offered. The value range travels with the row; the ranges the game clamps to

@@ -148,3 +148,5 @@ template <class T> void cCtrlCombo<T>::SetMin(int nMin)
 template class cCtrlCombo<char>;
 template class cCtrlCombo<short>;
 template class cCtrlCombo<int>;
+template class cCtrlCombo<unsigned char>;
+template class cCtrlCombo<signed char>;

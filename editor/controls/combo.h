@@ -92,3 +92,7 @@ private:
 extern template class cCtrlCombo<char>;
 extern template class cCtrlCombo<short>;
 extern template class cCtrlCombo<int>;
+// The condition records keep their codes in unsigned bytes; compared as signed bytes as the char one.
+extern template class cCtrlCombo<unsigned char>;
+// The palette entries keep some of their codes in signed bytes.
+extern template class cCtrlCombo<signed char>;

@@ -24,6 +24,9 @@ typedef cVector<cCtrlEntry<cCtrlBitmap>> cBitmapTable;
 typedef cVector<cCtrlEntry<cCtrlCombo<char>>> cComboByteTable;
 typedef cVector<cCtrlEntry<cCtrlCombo<short>>> cComboShortTable;
 typedef cVector<cCtrlEntry<cCtrlCombo<int>>> cComboTable;
+// The codes of the condition and key-condition records.
+typedef cVector<cCtrlEntry<cCtrlCombo<unsigned char>>> cComboUByteTable;
+typedef cVector<cCtrlEntry<cCtrlCombo<signed char>>> cComboSByteTable;
 typedef cVector<cCtrlEntry<cCtrlEditVal<char>>> cEditValByteTable;
 typedef cVector<cCtrlEntry<cCtrlEditVal<short>>> cEditValShortTable;
 typedef cVector<cCtrlEntry<cCtrlEditVal<int>>> cEditValTable;

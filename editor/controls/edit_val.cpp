@@ -261,6 +261,15 @@ template <class T> T cCtrlEditVal<T>::ParseText()
     return N::Narrow(value);
 }
 
+template <class T> void cCtrlEditVal<T>::Revalidate()
+{
+    if (!m_hWnd || m_bTextInvalid)
+        return;
+    const T value = ParseText();
+    if (value < m_Min || value > m_Max)
+        ShowValue(value, true);
+}
+
 template <class T> void cCtrlEditVal<T>::ShowValue(T value, bool bForce)
 {
     using N = cNum<T>;

@@ -95,6 +95,8 @@ public:
     T ParseText();
     // Shows the value clamped to the range; an unforced show keeps a text being typed.
     void ShowValue(T value, bool bForce);
+    // After SetRange: a text whose value now lies outside the range is shown clamped into it.
+    void Revalidate();
 
     static LRESULT CALLBACK EditValProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 

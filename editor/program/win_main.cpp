@@ -6,6 +6,7 @@
 #include "common/message_box.h"
 #include "common/path_helpers.h"
 #include "common/window_list.h"
+#include "editor/palette/window_install.h"
 #include "editor/shell/editor_app.h"
 #include "editor/shell/editor_records.h"
 
@@ -65,6 +66,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int)
     // 8-9
     g_EditorApp.m_hInstance = hInstance;
     InstallEditorRoutes();
+    InstallEditorWindows();
     if (!RegisterEditorClass(hInstance) || !InitApp())
     {
         CloseMutex(hMutex);

@@ -2,6 +2,7 @@
 
 #include "common/logs.h"
 #include "editor/shell/stage_doc.h"
+#include "editor/shell/window_openers.h"
 
 #include <string>
 
@@ -31,17 +32,20 @@ void Unavailable(const char* pszKind)
 
 } // namespace
 
-void OpenBlockDataWnd(cDlg*, cPropSheet*&)
+void OpenBlockDataWnd(cDlg* pOwner, cPropSheet*& rpSlot)
 {
-    Unavailable("block");
+    if (!pOwner || !RunWindowOpener(OPEN_BLOCK_DATA, OPENER_DATA_WINDOW, pOwner, rpSlot))
+        Unavailable("block");
 }
 
-void OpenCharaDataWnd(cDlg*, cPropSheet*&)
+void OpenCharaDataWnd(cDlg* pOwner, cPropSheet*& rpSlot)
 {
-    Unavailable("character");
+    if (!pOwner || !RunWindowOpener(OPEN_CHARA_DATA, OPENER_DATA_WINDOW, pOwner, rpSlot))
+        Unavailable("character");
 }
 
-void OpenItemDataWnd(cDlg*, cPropSheet*&)
+void OpenItemDataWnd(cDlg* pOwner, cPropSheet*& rpSlot)
 {
-    Unavailable("item");
+    if (!pOwner || !RunWindowOpener(OPEN_ITEM_DATA, OPENER_DATA_WINDOW, pOwner, rpSlot))
+        Unavailable("item");
 }

@@ -4,8 +4,9 @@
 // the window disables the others, the slot's previous window goes, and the new one is made, paged
 // and shown.
 //
-// The data windows are not part of the editor yet: until they are, an opener records the request
-// in the report file and touches neither the windows nor the slot.
+// The windows live in a library the shell does not link: each opener runs its row of the opener
+// table (window_openers.h). Without the row, or without an owner to hold the window, it records
+// the request in the report file and touches neither the windows nor the slot.
 #pragma once
 
 class cDlg;

@@ -6,6 +6,8 @@
 #include "common/message_box.h"
 #include "common/path_helpers.h"
 #include "common/window_list.h"
+#include "editor/shell/stage_doc.h"
+#include "editor/shell/window_openers.h"
 
 #include <commctrl.h>
 
@@ -122,6 +124,9 @@ cPrjGeneralPage::cPrjGeneralPage(cDlg* pParent, cWindowList* pRegistry)
 
 cPrjGeneralPage::~cPrjGeneralPage()
 {
+    // A default entry's window must not outlive the slot that holds it.
+    for (cPropSheet*& pSlot : m_pDefDataWnd)
+        DestroyHeldSheet(pSlot);
     DestroyIfOpen();
     if (s_pInstance == this)
         s_pInstance = nullptr;
@@ -183,10 +188,14 @@ void cPrjGeneralPage::OnCommand(WPARAM wParam, LPARAM lParam)
         case IDC_PRJ_DEF_CHARA:
         case IDC_PRJ_DEF_ITEM:
         {
-            // The data windows of the default entries are not part of the editor yet.
-            static const char* const kKinds[] = {"ブロック", "キャラ", "アイテム"};
-            WriteReport("%sのデフォルト設定のデータウインドウはまだありません",
-                        kKinds[LOWORD(wParam) - IDC_PRJ_DEF_BLOCK]);
+            if (HIWORD(wParam) != BN_CLICKED)
+                break;
+            const int nKind = LOWORD(wParam) - IDC_PRJ_DEF_BLOCK;
+            if (!OpenDefaultDataWnd(nKind))
+            {
+                static const char* const kKinds[] = {"ブロック", "キャラ", "アイテム"};
+                WriteReport("%sのデフォルト設定のデータウインドウはまだありません", kKinds[nKind]);
+            }
             break;
         }
         default:
@@ -196,6 +205,19 @@ void cPrjGeneralPage::OnCommand(WPARAM wParam, LPARAM lParam)
     if (wChanged)
         UpdateEnabling();
     TellSheetChanged(this);
+}
+
+bool cPrjGeneralPage::OpenDefaultDataWnd(int nKind)
+{
+    const int nCommand = OPEN_BLOCK_DATA + nKind;
+    if (!FindWindowOpener(nCommand, OPENER_DATA_WINDOW))
+        return false;
+    cStageDoc& doc = g_StageDoc;
+    doc.m_nEditContext = EDIT_DEFAULT_ENTRY;
+    doc.m_pEditBlock = nKind == 0 ? &g_PrjOption.m_DefBlock : nullptr;
+    doc.m_pEditChara = nKind == 1 ? &g_PrjOption.m_DefChara : nullptr;
+    doc.m_pEditItem = nKind == 2 ? &g_PrjOption.m_DefItem : nullptr;
+    return RunWindowOpener(nCommand, OPENER_DATA_WINDOW, this, m_pDefDataWnd[nKind]);
 }
 
 void cPrjGeneralPage::BrowseGame()
@@ -346,13 +368,7 @@ void OpenPrjOptionWnd(cPropSheet*& pHolder, cDlg* pParent, cWindowList* pRegistr
 {
     // A sheet still open goes first: its closing page brings the windows back, which the new
     // sheet hides again.
-    if (pHolder)
-    {
-        cPropSheet* pOld = pHolder;
-        pHolder = nullptr;
-        pOld->DestroySheetWindow();
-        delete pOld;
-    }
+    DestroyHeldSheet(pHolder);
     if (pRegistry)
     {
         pRegistry->ShowAll(false);

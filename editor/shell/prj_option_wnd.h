@@ -70,9 +70,14 @@ public:
     cCtrlEntry<cCtrlCheck<int>> m_GameAuto;
     cCtrlEntry<cCtrlCombo<int>> m_OldVersion;
     cCtrlEntry<cCtrlButton> m_Buttons[4]; // 1371, 1430, 1431, 1432
+    // The data windows of the default block, character and item.
+    cPropSheet* m_pDefDataWnd[3] = {nullptr, nullptr, nullptr};
 
 private:
     void BrowseGame();
+    // The data window of the default entry of a kind (0 blocks, 1 characters, 2 items), when the
+    // program installed its opener; false without one.
+    bool OpenDefaultDataWnd(int nKind);
 };
 
 class cInheritDefPage : public cDlg

@@ -9,6 +9,7 @@
 #include "editor/shell/stage_doc.h"
 #include "editor/shell/stage_edit_wnd.h"
 #include "editor/shell/stage_option_dlg.h"
+#include "editor/shell/window_openers.h"
 #include "project/edit_config.h"
 #include "project/project_paths.h"
 #include "project/stage.h"
@@ -31,7 +32,7 @@ template <class TLayer> void EmptyLayer(TLayer& cells)
         cell.SetDefault();
 }
 
-// The windows that later parts of the editor bring: until they are there, their commands leave a
+// The windows that the shell cannot link: without their row of the opener table, their commands leave a
 // line in the report and change nothing, above all they hide and disable no window, since only
 // the missing window would show and enable them again.
 const char* MissingWindowName(int nId)
@@ -259,7 +260,15 @@ void cStageEditWnd::OnToolCommand(int nId)
         default:
             break;
     }
-    if (const char* pszWindow = MissingWindowName(nId))
+    const char* pszWindow = MissingWindowName(nId);
+    if (!pszWindow)
+        return;
+    cPropSheet* pNoSlot = nullptr;
+    cPropSheet*& rpSlot = nId == ID_SETTINGS   ? m_pStageSheet
+                          : nId == ID_DATABASE ? m_pDatabaseWnd
+                          : nId == ID_SYSTEM   ? m_pSystemSheet
+                                               : pNoSlot;
+    if (!RunWindowOpener(nId, OPENER_COMMAND, this, rpSlot))
         WriteReport("%s はこのプログラムにありません。", pszWindow);
 }
 

@@ -320,6 +320,45 @@ TEST_F(Kinds, TheScrollBarMovesWithinItsRangeAndPage)
     EXPECT_EQ(bar.ScrollBy(-100), 0);
 }
 
+TEST_F(Kinds, TheScrollBarMoveTellsWhetherThePositionChanged)
+{
+    Open();
+    cCtrlScroll& bar = m_pDlg->m_vScroll.At(0).m_Ctrl;
+    EXPECT_EQ(bar.MoveBy(-1), 0) << "at the start";
+    EXPECT_EQ(bar.MoveBy(3), 1);
+    EXPECT_EQ(bar.GetPos(), 3);
+    EXPECT_EQ(bar.MoveBy(100), 1) << "clamped, but moved";
+    EXPECT_EQ(bar.GetPos(), 20);
+    EXPECT_EQ(bar.MoveBy(1), 0) << "at the end of the range";
+    EXPECT_EQ(bar.MoveBy(0), 0);
+    EXPECT_EQ(bar.MoveBy(-2), 1);
+    EXPECT_EQ(bar.GetPos(), 18);
+}
+
+TEST_F(Kinds, MoveToPlacesTheControlAndRefreshesItsPositions)
+{
+    Open();
+    cCtrlScroll& bar = m_pDlg->m_vScroll.At(0).m_Ctrl;
+    RECT before{};
+    GetWindowRect(bar.m_hWnd, &before);
+    bar.MoveTo(0, 0);
+    RECT after{};
+    GetWindowRect(bar.m_hWnd, &after);
+    EXPECT_EQ(after.right - after.left, before.right - before.left) << "the size stays";
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+    POINT origin{0, 0};
+    ClientToScreen(m_pDlg->m_hWnd, &origin);
+    EXPECT_EQ(after.left, origin.x);
+    EXPECT_EQ(after.top, origin.y);
+    EXPECT_EQ(bar.m_nScreenX, origin.x);
+    EXPECT_EQ(bar.m_nScreenY, origin.y);
+    EXPECT_EQ(bar.m_nRelX, 0) << "the owner's frame is taken off";
+    EXPECT_EQ(bar.m_nRelY, 0);
+    bar.MoveTo(12, 7);
+    EXPECT_EQ(bar.m_nRelX, 12);
+    EXPECT_EQ(bar.m_nRelY, 7);
+}
+
 class Modal : public OwnerDialog
 {
 };

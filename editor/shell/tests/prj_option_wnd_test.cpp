@@ -7,6 +7,8 @@
 #include "common/main_window.h"
 #include "common/window_list.h"
 #include "editor/shell/prj_option_wnd.h"
+#include "editor/shell/stage_doc.h"
+#include "editor/shell/window_openers.h"
 #include "project/data_error.h"
 #include "project/prj_option.h"
 #include "testsupport/dialog_script.h"
@@ -299,6 +301,41 @@ TEST_F(PrjOptionWnd, DefaultEntryButtonsOnlyReportWhileTheirWindowsAreMissing)
     EXPECT_TRUE(IsWindowEnabled(cPrjGeneralPage::s_pInstance->m_hWnd));
     const std::vector<std::string> lines = cLogCapture::Lines("Report_Test.txt");
     ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("キャラ"), std::string::npos);
+}
+
+namespace
+{
+
+cDlg* g_pOpenerOwner = nullptr;
+cPropSheet** g_ppOpenerSlot = nullptr;
+int g_nOpenerCalls = 0;
+
+void RecordOpener(cDlg* pOwner, cPropSheet*& rpSlot)
+{
+    ++g_nOpenerCalls;
+    g_pOpenerOwner = pOwner;
+    g_ppOpenerSlot = &rpSlot;
+}
+
+} // namespace
+
+TEST_F(PrjOptionWnd, DefaultEntryButtonsRunTheInstalledOpenerOnTheDefaultEntry)
+{
+    ASSERT_EQ(SetReportFile("Report_Test.txt"), 1);
+    g_nOpenerCalls = 0;
+    SetWindowOpener(OPEN_ITEM_DATA, OPENER_DATA_WINDOW, &RecordOpener);
+    Open();
+    Click(General(IDC_PRJ_DEF_ITEM));
+    Click(General(IDC_PRJ_DEF_CHARA));
+    ClearWindowOpeners();
+    EXPECT_EQ(g_nOpenerCalls, 1) << "only the item row is installed";
+    EXPECT_EQ(g_pOpenerOwner, cPrjGeneralPage::s_pInstance);
+    EXPECT_EQ(g_ppOpenerSlot, &cPrjGeneralPage::s_pInstance->m_pDefDataWnd[2]);
+    EXPECT_EQ(g_StageDoc.m_nEditContext, EDIT_DEFAULT_ENTRY);
+    EXPECT_EQ(g_StageDoc.m_pEditItem, &g_PrjOption.m_DefItem);
+    const std::vector<std::string> lines = cLogCapture::Lines("Report_Test.txt");
+    ASSERT_EQ(lines.size(), 1u) << "the character button without its row still reports";
     EXPECT_NE(lines[0].find("キャラ"), std::string::npos);
 }
 

@@ -257,6 +257,58 @@ TEST(Dialog, ModalInsideModal)
     EXPECT_EQ(result, IDOK);
 }
 
+// A dialog whose initialisation ends it is never shown and returns the code it ended with.
+int g_nShownWhileInit = -1;
+
+INT_PTR CALLBACK EndAtInitProc(HWND hDlg, UINT msg, WPARAM, LPARAM)
+{
+    if (msg == WM_INITDIALOG)
+    {
+        EndDialog(hDlg, 31);
+        return TRUE;
+    }
+    if (msg == WM_SHOWWINDOW)
+        g_nShownWhileInit = 1;
+    return FALSE;
+}
+
+TEST(Dialog, EndingDuringInitialisationReturnsTheCodeUnshown)
+{
+    g_nShownWhileInit = 0;
+    cScript script({}, 20);
+    EXPECT_EQ(DialogBoxParamA(Self(), MAKEINTRESOURCEA(IDD_SETTINGS), nullptr, &EndAtInitProc, 0), 31);
+    EXPECT_EQ(g_nShownWhileInit, 0);
+}
+
+TEST(Dialog, AHiddenOwnerIsDisabledAroundANestedLoopAndEnabledAfter)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = Self();
+    wc.lpszClassName = "MgHiddenOwner";
+    RegisterClassA(&wc);
+    HWND hOwner = CreateWindowExA(0, "MgHiddenOwner", "owner", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                                  Self(), nullptr);
+    ASSERT_NE(hOwner, nullptr);
+    ASSERT_FALSE(IsWindowVisible(hOwner));
+    bool bDisabledInside = false;
+    INT_PTR result = 0;
+    {
+        cScript script({
+            [&]
+            {
+                bDisabledInside = !IsWindowEnabled(hOwner);
+                EndDialog(GetActiveWindow(), IDCANCEL);
+            },
+        });
+        result = DialogBoxParamA(Self(), MAKEINTRESOURCEA(IDD_NESTED), hOwner, &InnerProc, 0);
+    }
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(bDisabledInside);
+    EXPECT_TRUE(IsWindowEnabled(hOwner));
+    DestroyWindow(hOwner);
+}
+
 TEST(Dialog, DamagedOrMissingTemplatesFail)
 {
     EXPECT_EQ(DialogBoxParamA(DialogSelf(), MAKEINTRESOURCEA(999), nullptr, &OuterProc, 0), -1);

@@ -1,0 +1,9 @@
+#include "editor/palette/window_install.h"
+
+#include "editor/palette/block_data_wnd.h"
+#include "editor/shell/window_openers.h"
+
+void InstallEditorWindows()
+{
+    SetWindowOpener(OPEN_BLOCK_DATA, OPENER_DATA_WINDOW, &OpenBlockWindow);
+}

@@ -1,0 +1,101 @@
+// Driving the editor's dialogs in tests as a user would, through the messages the controls get:
+// the editor's loop (each message offered to the window list first), combo lines chosen with the
+// notification the user's choice brings, typing, clicks, double-clicks on list lines, and the
+// texts and states read back. Scripted steps inside modal loops name the dialog they expect by its
+// template id (boxes by caption), so a step never acts on the wrong window, and a dialog that no
+// step answered fails the test by name instead of being read as OK. The template check makes a
+// dialog from its template and checks its layout.
+#pragma once
+
+#include "testsupport/dialog_script.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class cDlg;
+class cWindowList;
+
+namespace dlgtest
+{
+
+// Retrieves and dispatches until the queue is empty, offering each message to the list first.
+void RunLoop(cWindowList* pRegistry);
+
+// The dialog object of a window (its "DLG_CLASS" property); null for another window.
+cDlg* DlgOf(HWND hWnd);
+// The template id of the window's dialog object; -1 for another window.
+int TemplateOf(HWND hWnd);
+std::string CaptionOf(HWND hWnd);
+
+// The controls of a dialog, by id.
+// A combo line chosen as the user chooses it: the selection, then the CBN_SELCHANGE that
+// CB_SETCURSEL does not send.
+void Choose(HWND hDlg, int nId, int nLine);
+// A list line chosen likewise (LB_SETCURSEL, then LBN_SELCHANGE).
+void Select(HWND hDlg, int nId, int nLine);
+// The text set as typed (the edit sends EN_UPDATE and EN_CHANGE itself).
+void Type(HWND hDlg, int nId, const std::string& strText);
+// A click with the left button at the control's top-left corner, handled before it returns (a
+// dialog the click opens runs its loop from here).
+void Click(HWND hDlg, int nId);
+// A list line selected, then double-clicked (LBN_DBLCLK).
+void DoubleClickLine(HWND hDlg, int nId, int nLine);
+
+std::string Text(HWND hDlg, int nId);
+int ComboSel(HWND hDlg, int nId);
+int ComboCount(HWND hDlg, int nId);
+std::string ComboLine(HWND hDlg, int nId, int nLine);
+int ListSel(HWND hDlg, int nId);
+int ListCount(HWND hDlg, int nId);
+std::string ListLine(HWND hDlg, int nId, int nLine);
+bool Checked(HWND hDlg, int nId);
+bool Enabled(HWND hDlg, int nId);
+bool Visible(HWND hDlg, int nId);
+
+// The steps of a script for the modal loops a call runs. Each step acts on the active window once
+// everything queued before it is handled; a step for a dialog acts only when the active window is
+// that template's dialog (a box: has that caption) and fails the test naming both otherwise.
+class cDialogSteps
+{
+public:
+    using tAct = std::function<void(HWND)>;
+
+    cDialogSteps& On(int nTemplateId, tAct act);
+    cDialogSteps& OnBox(const std::string& strCaption, tAct act);
+    // Ends the dialog with the code, as its OK or Cancel would.
+    cDialogSteps& End(int nTemplateId, int nCode);
+    // Clicks a button of the dialog.
+    cDialogSteps& Press(int nTemplateId, int nId);
+    // Any step.
+    cDialogSteps& Then(std::function<void()> step);
+
+    // Runs the call with the steps; a dialog left unanswered and steps left unrun fail the test.
+    void Run(const std::function<void()>& call, int nIdleTicks = 100);
+
+private:
+    std::vector<std::function<void()>> m_vSteps;
+};
+
+// The active window is the dialog of the template (or the box with the caption); fails naming what
+// is active instead.
+bool ExpectActiveDialog(int nTemplateId);
+bool ExpectActiveBox(const std::string& strCaption);
+
+// What the template check expects of an item: its id, window class (as GetClassNameA gives it,
+// compared without regard to case) and the style bits it must have.
+struct cItemSpec
+{
+    int m_nId;
+    const char* m_pszClass;
+    DWORD m_dwStyle;
+};
+
+// Makes the template's dialog unshown (a child template inside a stand-in parent) and checks that
+// every item lies inside the client area, that no two items overlap (group boxes aside) and that
+// each listed item is there with its class and style.
+void CheckTemplate(int nTemplateId, const std::vector<cItemSpec>& vItems);
+
+} // namespace dlgtest

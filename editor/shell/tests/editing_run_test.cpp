@@ -109,8 +109,9 @@ TEST_F(EditingRunTest, OpensClearsUndoesRedoesSavesAndCloses)
     // double-start message.
     fs::create_symlink(MG_GAME_PROGRAM, m_Project / "Game");
     fs::copy_file(fs::path(MG_GAME_PROGRAM).parent_path() / "Vox.so", m_Project / "Vox.so");
-    const std::string strGame = "command=#104,40165;wait=class:Mossgrove,60000;sleep=1500;"
-                                "post=class:Mossgrove,WM_CLOSE;gone=class:Mossgrove,60000;sleep=1000;";
+    const std::string strGame =
+        "command=#104,40165;wait=class:Mossgrove,60000;sleep=1500;"
+        "post=class:Mossgrove,WM_CLOSE;gone=class:Mossgrove,60000;ended=class:Mossgrove,60000;";
     const std::string strPlay = "program=Editor;wait=" + strOpened + ",30000;" + strGame + strGame +
                                 "post=#104,WM_CLOSE;gone=#104,60000";
     EXPECT_EQ(0, Run(U8(u8"終了確認=YES;#103=OK"), strPlay, strErr)) << strErr;

@@ -303,6 +303,22 @@ bool ServiceSentMessages()
     }
 }
 
+bool SleepUntilSent(DWORD dwMilliseconds)
+{
+    std::shared_ptr<cThreadObject> self = CurrentThread();
+    std::shared_ptr<cMessageQueue> queue;
+    std::unique_lock<std::mutex> lock(WaitLock());
+    queue = self->m_pQueue;
+    if (!queue)
+        return false;
+    const unsigned long long nSeen = queue->ChangeCountLocked();
+    cDeadline deadline(dwMilliseconds);
+    while (!(queue->HasSentLocked() && queue->ChangeCountLocked() != nSeen))
+        if (!deadline.Wait(lock))
+            break;
+    return true;
+}
+
 void WakeQueue(const std::shared_ptr<cMessageQueue>& queue)
 {
     {

@@ -98,6 +98,13 @@ LRESULT SendToQueue(const std::shared_ptr<cMessageQueue>& queue, std::function<L
 // waits of the window manager call it where Windows would handle sent messages.
 bool ServiceSentMessages();
 
+// Sleep on a thread that has a message queue: sleeps up to dwMilliseconds (not INFINITE), ending as
+// soon as a message is sent to the thread, so that a loop that sleeps between its looks at the queue
+// serves a sender at once instead of after its sleep. A message that waited before the sleep began
+// ends it only with a further change of the queue, so a loop that never looks does not spin. False
+// (and no sleep) when the thread has no queue.
+bool SleepUntilSent(DWORD dwMilliseconds);
+
 // Wakes the queue's thread to look at its queue again (see WakeLocked).
 void WakeQueue(const std::shared_ptr<cMessageQueue>& queue);
 

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "../message_queue.h"
+#include "../wait.h"
 #include "testsupport/bounded_wait.h"
 
 #include <gtest/gtest.h>
@@ -503,6 +504,64 @@ TEST_F(WindowQueues, SentWorkIsHandledInsidePeekMessageEvenWithoutRemoving)
             return bRan.load();
         }));
     EXPECT_EQ(sender.Join(), 3u);
+}
+
+// A loop that looks at its queue and then sleeps, as the programs' UI loops do: a send ends the
+// sleep, so each of several sends in a row is served at once, not after a whole sleep each.
+TEST_F(WindowQueues, ASleepBetweenLooksEndsWhenAMessageIsSent)
+{
+    std::atomic<bool> bStop{false};
+    cRunner receiver(
+        [&]() -> DWORD
+        {
+            MSG msg;
+            while (!bStop)
+            {
+                PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
+                Sleep(500);
+            }
+            return 0;
+        });
+    std::shared_ptr<plat::cMessageQueue> queue;
+    ASSERT_TRUE(EventuallyTrue([&] { return (queue = plat::QueueOfThread(receiver.Id())) != nullptr; }));
+    const DWORD dwStart = GetTickCount();
+    int nSum = 0;
+    for (int i = 1; i <= 5; ++i)
+        nSum += static_cast<int>(plat::SendToQueue(
+            queue, [i] { return LRESULT{i}; }, nullptr));
+    const DWORD dwElapsed = GetTickCount() - dwStart;
+    EXPECT_EQ(nSum, 15);
+    // Served after the sleeps they arrived in, the five would take at least two seconds.
+    EXPECT_LT(dwElapsed, 1000u);
+    bStop = true;
+    plat::SendToQueue(
+        queue, [] { return LRESULT{0}; }, nullptr);
+}
+
+// A message that was waiting before the sleep began does not end it, so a loop that sleeps without
+// looking at its queue still sleeps, and the sender is served at the next look.
+TEST_F(WindowQueues, AMessageWaitingBeforeASleepDoesNotShortenIt)
+{
+    std::shared_ptr<plat::cMessageQueue> mainQueue = plat::CurrentQueue();
+    cRunner sender(
+        [&]() -> DWORD
+        {
+            return static_cast<DWORD>(plat::SendToQueue(
+                mainQueue, [] { return LRESULT{4}; }, nullptr));
+        });
+    ASSERT_TRUE(EventuallyTrue(
+        [&]
+        {
+            std::lock_guard<std::mutex> guard(plat::WaitLock());
+            return mainQueue->HasSentLocked();
+        }));
+    const DWORD dwStart = GetTickCount();
+    for (int i = 0; i < 3; ++i)
+        Sleep(100);
+    EXPECT_GE(GetTickCount() - dwStart, 295u);
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    EXPECT_EQ(sender.Join(), 4u);
 }
 
 TEST_F(WindowQueues, ASendToAThreadThatEndsWithoutLookingIsNotDelivered)

@@ -93,9 +93,9 @@ bool ReadRaw(long& nBytes)
 // Every load starts from an empty stage, so that none of them pays for releasing what another read.
 void EmptyLoadedStage()
 {
-    cVector<cEdBlock>().swap(g_LoadedStage.m_vBlock);
-    cVector<cEdChara>().swap(g_LoadedStage.m_vChara);
-    cVector<cEdItem>().swap(g_LoadedStage.m_vItem);
+    cCellLayer<cEdBlock>().swap(g_LoadedStage.m_vBlock);
+    cCellLayer<cEdChara>().swap(g_LoadedStage.m_vChara);
+    cCellLayer<cEdItem>().swap(g_LoadedStage.m_vItem);
 }
 } // namespace
 

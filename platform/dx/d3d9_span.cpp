@@ -222,7 +222,9 @@ template <ePixFormat DF, eSpanBlend B> void DrawConstantT(const cSpanQuad& q)
 
 template <ePixFormat DF, eSpanBlend B> bool DrawB(const cSpanQuad& q)
 {
-    if (!q.m_pTexture)
+    // A stage that multiplies every channel by zero gives its constant whatever the texels are (a
+    // fill drawn as a textured quad): they are not read.
+    if (!q.m_pTexture || q.m_dwMul == 0)
     {
         DrawConstantT<DF, B>(q);
         return true;

@@ -124,6 +124,7 @@ int Retrieve(LPMSG lpMsg, HWND hWnd, UINT wMin, UINT wMax, UINT wRemoveMsg, bool
             queue->m_bPostedSinceLook = false;
             bFound = TakePostedLocked(*queue, hWnd, matching, wMin, wMax, bRemove, lpMsg);
             nSeen = queue->ChangeCountLocked();
+            queue->m_nLooked = nSeen;
             bSent = queue->HasSentLocked();
         }
         DWORD dwWakeMs = INFINITE;
@@ -311,11 +312,15 @@ bool SleepUntilSent(DWORD dwMilliseconds)
     queue = self->m_pQueue;
     if (!queue)
         return false;
-    const unsigned long long nSeen = queue->ChangeCountLocked();
+    // What the latest look saw, unless a sleep already ended for what it missed.
+    unsigned long long nSeen = queue->m_nLooked;
+    if (queue->m_nSleepCutFor == nSeen)
+        nSeen = queue->ChangeCountLocked();
     cDeadline deadline(dwMilliseconds);
     while (!(queue->HasSentLocked() && queue->ChangeCountLocked() != nSeen))
         if (!deadline.Wait(lock))
-            break;
+            return true;
+    queue->m_nSleepCutFor = queue->m_nLooked;
     return true;
 }
 
@@ -380,6 +385,7 @@ BOOL WaitMessage()
             if (queue->m_bPostedSinceLook)
                 break;
             nSeen = queue->ChangeCountLocked();
+            queue->m_nLooked = nSeen;
             bPosted = !queue->m_Posted.empty() || queue->HasSentLocked();
         }
         DWORD dwWakeMs = INFINITE;

@@ -59,6 +59,10 @@ public:
     std::deque<MSG> m_Posted;
     // Set by every post, cleared whenever the thread looks at its queue: what WaitMessage waits for.
     bool m_bPostedSinceLook = false;
+    // The change count as of the thread's latest look at its queue, and the look for which a sleep
+    // last ended early (see SleepUntilSent).
+    unsigned long long m_nLooked = 0;
+    unsigned long long m_nSleepCutFor = ~0ull;
 
     // The change count as of the thread's latest look that found nothing to retrieve (no message
     // sent, posted or generated for any window); every change up to it has been handled, as far as
@@ -99,10 +103,11 @@ LRESULT SendToQueue(const std::shared_ptr<cMessageQueue>& queue, std::function<L
 bool ServiceSentMessages();
 
 // Sleep on a thread that has a message queue: sleeps up to dwMilliseconds (not INFINITE), ending as
-// soon as a message is sent to the thread, so that a loop that sleeps between its looks at the queue
-// serves a sender at once instead of after its sleep. A message that waited before the sleep began
-// ends it only with a further change of the queue, so a loop that never looks does not spin. False
-// (and no sleep) when the thread has no queue.
+// soon as a message sent to the thread waits that its latest look at the queue did not see (one sent
+// during the sleep, or between the look and the sleep), so that a loop that sleeps between its looks
+// serves a sender at once instead of after its sleep. Only one sleep ends early for what a look
+// missed, so a loop that sleeps without looking sleeps on. False (and no sleep) when the thread has
+// no queue.
 bool SleepUntilSent(DWORD dwMilliseconds);
 
 // Wakes the queue's thread to look at its queue again (see WakeLocked).

@@ -173,12 +173,12 @@ TEST_F(DirectSoundTest, EveryFormatMixesToItsKnownSamples)
                            {1, 16, 44100, 30011, -900, 0, false},
                            {2, 16, 22050, 51234, -150, 4000, true},
                            {2, 16, 44100, 44100, -50, -700, false}};
-    int nSeed = 7;
+    unsigned uSeed = 7;
     for (const cCase& c : cases)
     {
         std::vector<BYTE> bytes(static_cast<size_t>(c.m_nChannels * c.m_nBits / 8) * 1500);
         for (BYTE& b : bytes)
-            b = static_cast<BYTE>((nSeed = nSeed * 1103515245 + 12345) >> 16);
+            b = static_cast<BYTE>((uSeed = uSeed * 1103515245u + 12345u) >> 16);
         LPDIRECTSOUNDBUFFER p = Make(c.m_nChannels, c.m_nBits, c.m_dwRate, bytes);
         ASSERT_TRUE(p);
         ASSERT_EQ(p->SetFrequency(c.m_dwFrequency), DS_OK);

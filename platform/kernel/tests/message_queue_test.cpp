@@ -538,28 +538,38 @@ TEST_F(WindowQueues, ASleepBetweenLooksEndsWhenAMessageIsSent)
         queue, [] { return LRESULT{0}; }, nullptr);
 }
 
-// A message that was waiting before the sleep began does not end it, so a loop that sleeps without
-// looking at its queue still sleeps, and the sender is served at the next look.
-TEST_F(WindowQueues, AMessageWaitingBeforeASleepDoesNotShortenIt)
+// A message sent after the thread's latest look, before its sleep began, ends that sleep at once: the
+// loop had no chance to see it. The sleeps after it, with no look in between, sleep their time, so a
+// loop that sleeps without looking at its queue does not spin; the sender is served at the next look.
+TEST_F(WindowQueues, AMessageSentBetweenALookAndASleepEndsOnlyThatSleep)
 {
     std::shared_ptr<plat::cMessageQueue> mainQueue = plat::CurrentQueue();
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
     cRunner sender(
         [&]() -> DWORD
         {
             return static_cast<DWORD>(plat::SendToQueue(
                 mainQueue, [] { return LRESULT{4}; }, nullptr));
         });
-    ASSERT_TRUE(EventuallyTrue(
-        [&]
+    const DWORD dwBound = GetTickCount() + kSignalBoundMs;
+    for (;;)
+    {
         {
             std::lock_guard<std::mutex> guard(plat::WaitLock());
-            return mainQueue->HasSentLocked();
-        }));
-    const DWORD dwStart = GetTickCount();
-    for (int i = 0; i < 3; ++i)
+            if (mainQueue->HasSentLocked())
+                break;
+        }
+        ASSERT_LT(GetTickCount(), dwBound);
+        Sleep(0); // a yield: a sleep would end for the send
+    }
+    DWORD dwStart = GetTickCount();
+    Sleep(3000);
+    EXPECT_LT(GetTickCount() - dwStart, 1500u) << "the first sleep ends for the send";
+    dwStart = GetTickCount();
+    for (int i = 0; i < 2; ++i)
         Sleep(100);
-    EXPECT_GE(GetTickCount() - dwStart, 295u);
-    MSG msg;
+    EXPECT_GE(GetTickCount() - dwStart, 195u) << "later sleeps without a look sleep their time";
     PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
     EXPECT_EQ(sender.Join(), 4u);
 }

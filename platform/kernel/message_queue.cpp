@@ -138,8 +138,14 @@ int Retrieve(LPMSG lpMsg, HWND hWnd, UINT wMin, UINT wMax, UINT wRemoveMsg, bool
         // Only a look for every message says that nothing is left; a filtered one leaves the rest.
         if (!bSent && !hWnd && wMin == 0 && wMax == 0)
             NoteIdle(*queue, nSeen);
+        // A message sent during the look is run before the retrieval returns: the look counted it
+        // as seen, so the sleep a polling loop takes next would not end for it.
         if (!bBlock)
+        {
+            if (bSent)
+                continue;
             return 0;
+        }
         WaitForChange(queue, nSeen, dwWakeMs);
     }
 }

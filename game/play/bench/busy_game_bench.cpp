@@ -9,6 +9,8 @@
 //
 // Not a test: ninja game_play_busy_bench in an optimised build, then run it on one core
 // (taskset -c 1). The program is started as a child, so its times are the shell's `time` of it.
+// With --game PATH it plays that Game instead of this build's, so that two builds can be compared on
+// the same stage in the same conditions.
 #include "game/files/globals.h"
 #include "game/play/tests/support/heavy_stage.h"
 #include "game/play/tests/support/play_project.h"
@@ -84,13 +86,13 @@ cTimes TimeCommand(const std::string& command)
 
 // A frame of Game on the stage: the run of kFrames less a run of kShortFrames, so that the start-up
 // and the end are not counted.
-cTimes TimeGameFrame(const fs::path& runtime)
+cTimes TimeGameFrame(const fs::path& runtime, const std::string& strGame)
 {
     auto run = [&](int nFrames)
     {
         return TimeCommand("env XDG_RUNTIME_DIR='" + runtime.string() +
                            "' MOSSGROVE_HOST=null MOSSGROVE_FRAMES=" + std::to_string(nFrames) + " '" +
-                           MG_GAME_PROGRAM + "' 'data\\\\vexa\\\\Busy.vexa_779'");
+                           strGame + "' 'data\\\\vexa\\\\Busy.vexa_779'");
     };
     const cTimes shortRun = run(kShortFrames), longRun = run(kFrames);
     cTimes t;
@@ -104,6 +106,13 @@ cTimes TimeGameFrame(const fs::path& runtime)
 
 int main(int argc, char** argv)
 {
+    std::string strGame = MG_GAME_PROGRAM;
+    if (argc > 2 && std::string(argv[1]) == "--game")
+    {
+        strGame = fs::absolute(argv[2]).string();
+        argc -= 2;
+        argv += 2;
+    }
     playtest::cPlayProject project;
     const std::string strFailed = project.Open(argc > 1 ? argv[1] : MG_DEFAULT_PROJECT_DIR);
     if (!strFailed.empty())
@@ -147,7 +156,7 @@ int main(int argc, char** argv)
         SetIni("Direct3D", m.m_pszDirect3D);
         SetIni("WindowMode", "1");
         SetIni("Bpp", m.m_pszBpp);
-        const cTimes t = TimeGameFrame(runtime);
+        const cTimes t = TimeGameFrame(runtime, strGame);
         if (!t.m_bOk)
         {
             status = 1;

@@ -13,6 +13,8 @@
 # is the same for a program of its own, for the rare test that needs a program set up differently.
 #
 # mg_test_flags(<target>) gives a target the test sources' compile flags.
+#
+# mg_add_bench(<target> <source>...) builds a benchmark program.
 
 include(${CMAKE_CURRENT_LIST_DIR}/resources.cmake)
 
@@ -33,6 +35,14 @@ function(mg_test_flags target)
   if(MOSSGROVE_SANITIZE)
     target_compile_options(${target} PRIVATE -O0 -g1)
   endif()
+endfunction()
+
+# Benchmarks are part of every build, so that a change that breaks one fails the build of CI (which
+# compiles them, never runs them). There they take the test sources' flags: they are few, and at -O0
+# they add little to the build. scripts/bench runs them from an ordinary, optimised build.
+function(mg_add_bench target)
+  add_executable(${target} ${ARGN})
+  mg_test_flags(${target})
 endfunction()
 
 function(mg_add_test_program target)

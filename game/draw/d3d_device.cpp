@@ -406,6 +406,14 @@ int DDRestoreSurface()
         WriteErrorLog("DDではDDRestoreSurfaceは未対応");
         return 1;
     }
+    // A device that is not lost has nothing to restore. The first activation of a full-screen window
+    // asks for a restore too; releasing the resources then would leave them released for good (the
+    // reset below refuses a device that needs none), and every frame black.
+    if (lpDevice->TestCooperativeLevel() == D3D_OK)
+    {
+        WriteErrorLog("Restore Out");
+        return 1;
+    }
     for (DDSURFACEDATA* lpSD : g_TextureList)
     {
         DTDATA* dt = lpSD->m_lpDT;

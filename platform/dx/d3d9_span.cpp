@@ -110,14 +110,36 @@ template <ePixFormat DF, eSpanBlend B, class tRaw> inline tRaw BlendPixel(tRaw r
     }
 }
 
+// Whether the block's alphas are all 0 or 255: 0 and 255 are the two values a + 1 turns into a
+// multiple of 256.
+inline bool BlockIsKeyed(const DWORD* __restrict src)
+{
+    DWORD partial = 0;
+    for (int k = 0; k < kBlock; ++k)
+        partial |= ((src[k] >> 24) + 1) & 0xFE;
+    return partial == 0;
+}
+
 template <ePixFormat DF, eSpanBlend B> void BlendRow(BYTE* row, LONG x0, int n, const DWORD* __restrict src)
 {
     using tRaw = decltype(PackArgb<DF>(0));
     tRaw* __restrict dst = reinterpret_cast<tRaw*>(row) + x0;
     int i = 0;
     for (; i + kBlock <= n; i += kBlock)
+    {
+        // A colour-keyed picture (a background layer, a sprite) blends with alphas of 0 and 255 only,
+        // where the blend is a choice between the stored value and the source: a key test a pixel
+        // instead of two multiplies (the checks above prove the blend of those two alphas equal).
+        if constexpr (B == eSpanBlend::Alpha)
+            if (BlockIsKeyed(src + i))
+            {
+                for (int k = 0; k < kBlock; ++k)
+                    dst[i + k] = (src[i + k] >> 24) != 0 ? PackArgb<DF>(src[i + k]) : dst[i + k];
+                continue;
+            }
         for (int k = 0; k < kBlock; ++k)
             dst[i + k] = BlendPixel<DF, B>(dst[i + k], src[i + k]);
+    }
     for (; i < n; ++i)
         dst[i] = BlendPixel<DF, B>(dst[i], src[i]);
 }
@@ -200,7 +222,9 @@ template <ePixFormat DF, eSpanBlend B> void DrawConstantT(const cSpanQuad& q)
 
 template <ePixFormat DF, eSpanBlend B> bool DrawB(const cSpanQuad& q)
 {
-    if (!q.m_pTexture)
+    // A stage that multiplies every channel by zero gives its constant whatever the texels are (a
+    // fill drawn as a textured quad): they are not read.
+    if (!q.m_pTexture || q.m_dwMul == 0)
     {
         DrawConstantT<DF, B>(q);
         return true;

@@ -1,5 +1,6 @@
 #include "kernel/clock.h"
 
+#include "kernel/message_queue.h"
 #include "kernel/thread_state.h"
 
 #include <windows.h>
@@ -68,6 +69,30 @@ void ToSystemTime(LONGLONG ns, bool bLocal, LPSYSTEMTIME pTime)
     pTime->wMinute = static_cast<WORD>(parts.tm_min);
     pTime->wSecond = static_cast<WORD>(parts.tm_sec);
     pTime->wMilliseconds = static_cast<WORD>(rest / static_cast<LONGLONG>(kNsPerMs));
+}
+
+// Sleeps the whole time, INFINITE for ever. An absolute deadline, so that signals interrupting the
+// sleep do not stretch it.
+void SleepUninterrupted(DWORD dwMilliseconds)
+{
+    timespec deadline;
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    const bool bForever = dwMilliseconds == INFINITE;
+    deadline.tv_sec += dwMilliseconds / 1000;
+    deadline.tv_nsec += static_cast<long>(dwMilliseconds % 1000) * 1000000L;
+    if (deadline.tv_nsec >= 1000000000L)
+    {
+        ++deadline.tv_sec;
+        deadline.tv_nsec -= 1000000000L;
+    }
+    for (;;)
+    {
+        int rc = clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
+        if (rc == 0 && bForever)
+            deadline.tv_sec += 1000000;
+        else if (rc != EINTR)
+            break;
+    }
 }
 
 // How many times each period was begun and not yet ended.
@@ -174,25 +199,9 @@ void Sleep(DWORD dwMilliseconds)
     }
     else
     {
-        // An absolute deadline, so that signals interrupting the sleep do not stretch it.
-        timespec deadline;
-        clock_gettime(CLOCK_MONOTONIC, &deadline);
-        bool bForever = dwMilliseconds == INFINITE;
-        deadline.tv_sec += dwMilliseconds / 1000;
-        deadline.tv_nsec += static_cast<long>(dwMilliseconds % 1000) * 1000000L;
-        if (deadline.tv_nsec >= 1000000000L)
-        {
-            ++deadline.tv_sec;
-            deadline.tv_nsec -= 1000000000L;
-        }
-        for (;;)
-        {
-            int rc = clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
-            if (rc == 0 && bForever)
-                deadline.tv_sec += 1000000;
-            else if (rc != EINTR)
-                break;
-        }
+        // A thread with a message queue is woken by a message sent to it (see SleepUntilSent).
+        if (dwMilliseconds == INFINITE || !plat::SleepUntilSent(dwMilliseconds))
+            plat::SleepUninterrupted(dwMilliseconds);
         plat::cManualClock& m = plat::Manual();
         if (m.m_bOn.load() && m.m_bSleepAdvances.load())
             m.m_nsNow.fetch_add(static_cast<ULONGLONG>(dwMilliseconds) * plat::kNsPerMs);

@@ -124,6 +124,7 @@ int Retrieve(LPMSG lpMsg, HWND hWnd, UINT wMin, UINT wMax, UINT wRemoveMsg, bool
             queue->m_bPostedSinceLook = false;
             bFound = TakePostedLocked(*queue, hWnd, matching, wMin, wMax, bRemove, lpMsg);
             nSeen = queue->ChangeCountLocked();
+            queue->m_nLooked = nSeen;
             bSent = queue->HasSentLocked();
         }
         DWORD dwWakeMs = INFINITE;
@@ -137,8 +138,14 @@ int Retrieve(LPMSG lpMsg, HWND hWnd, UINT wMin, UINT wMax, UINT wRemoveMsg, bool
         // Only a look for every message says that nothing is left; a filtered one leaves the rest.
         if (!bSent && !hWnd && wMin == 0 && wMax == 0)
             NoteIdle(*queue, nSeen);
+        // A message sent during the look is run before the retrieval returns: the look counted it
+        // as seen, so the sleep a polling loop takes next would not end for it.
         if (!bBlock)
+        {
+            if (bSent)
+                continue;
             return 0;
+        }
         WaitForChange(queue, nSeen, dwWakeMs);
     }
 }
@@ -303,6 +310,26 @@ bool ServiceSentMessages()
     }
 }
 
+bool SleepUntilSent(DWORD dwMilliseconds)
+{
+    std::shared_ptr<cThreadObject> self = CurrentThread();
+    std::shared_ptr<cMessageQueue> queue;
+    std::unique_lock<std::mutex> lock(WaitLock());
+    queue = self->m_pQueue;
+    if (!queue)
+        return false;
+    // What the latest look saw, unless a sleep already ended for what it missed.
+    unsigned long long nSeen = queue->m_nLooked;
+    if (queue->m_nSleepCutFor == nSeen)
+        nSeen = queue->ChangeCountLocked();
+    cDeadline deadline(dwMilliseconds);
+    while (!(queue->HasSentLocked() && queue->ChangeCountLocked() != nSeen))
+        if (!deadline.Wait(lock))
+            return true;
+    queue->m_nSleepCutFor = queue->m_nLooked;
+    return true;
+}
+
 void WakeQueue(const std::shared_ptr<cMessageQueue>& queue)
 {
     {
@@ -364,6 +391,7 @@ BOOL WaitMessage()
             if (queue->m_bPostedSinceLook)
                 break;
             nSeen = queue->ChangeCountLocked();
+            queue->m_nLooked = nSeen;
             bPosted = !queue->m_Posted.empty() || queue->HasSentLocked();
         }
         DWORD dwWakeMs = INFINITE;

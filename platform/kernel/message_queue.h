@@ -59,6 +59,10 @@ public:
     std::deque<MSG> m_Posted;
     // Set by every post, cleared whenever the thread looks at its queue: what WaitMessage waits for.
     bool m_bPostedSinceLook = false;
+    // The change count as of the thread's latest look at its queue, and the look for which a sleep
+    // last ended early (see SleepUntilSent).
+    unsigned long long m_nLooked = 0;
+    unsigned long long m_nSleepCutFor = ~0ull;
 
     // The change count as of the thread's latest look that found nothing to retrieve (no message
     // sent, posted or generated for any window); every change up to it has been handled, as far as
@@ -97,6 +101,14 @@ LRESULT SendToQueue(const std::shared_ptr<cMessageQueue>& queue, std::function<L
 // Runs the messages sent to the calling thread; true when there was one. Modal loops and blocking
 // waits of the window manager call it where Windows would handle sent messages.
 bool ServiceSentMessages();
+
+// Sleep on a thread that has a message queue: sleeps up to dwMilliseconds (not INFINITE), ending as
+// soon as a message sent to the thread waits that its latest look at the queue did not see (one sent
+// during the sleep, or between the look and the sleep), so that a loop that sleeps between its looks
+// serves a sender at once instead of after its sleep. Only one sleep ends early for what a look
+// missed, so a loop that sleeps without looking sleeps on. False (and no sleep) when the thread has
+// no queue.
+bool SleepUntilSent(DWORD dwMilliseconds);
 
 // Wakes the queue's thread to look at its queue again (see WakeLocked).
 void WakeQueue(const std::shared_ptr<cMessageQueue>& queue);

@@ -60,9 +60,6 @@ public:
     // Position in bytes and setting it (rounded down to a whole frame, clamped to the end).
     DWORD BytePos() const;
     void SetBytePos(DWORD dwBytes);
-
-private:
-    float Sample(DWORD dwFrame, int nChannel) const;
 };
 
 } // namespace plat

@@ -92,16 +92,24 @@ TEST_F(GameRunTest, RunsOnBothImplementationsInAWindowAndFullScreen)
         const char* m_pszWindowMode;
         const char* m_pszBpp;
     };
-    const cMode modes[] = {{"1", "1", "0"}, {"1", "0", "16"}, {"0", "0", "16"}, {"0", "0", "0"}};
+    const cMode modes[] = {
+        {"1", "1", "0"}, {"1", "0", "16"}, {"1", "0", "32"}, {"0", "0", "16"}, {"0", "0", "0"}};
     for (const cMode& m : modes)
     {
         SetIni(m_Project, "Direct3D", m.m_pszDirect3D);
         SetIni(m_Project, "WindowMode", m.m_pszWindowMode);
         SetIni(m_Project, "Bpp", m.m_pszBpp);
-        const cRunResult r = Run(m_Project, "MOSSGROVE_FRAMES=20");
+        for (const char* pszShot : {"f_000010.bmp", "f_000020.bmp"})
+            fs::remove(m_Project / pszShot);
+        const cRunResult r =
+            Run(m_Project, "MOSSGROVE_FRAMES=20 MOSSGROVE_SHOT=f.bmp MOSSGROVE_SHOT_EVERY=10");
         const std::string what = std::string("Direct3D=") + m.m_pszDirect3D +
                                  " WindowMode=" + m.m_pszWindowMode + " Bpp=" + m.m_pszBpp;
         EXPECT_EQ(0, r.m_nExit) << what << "\n" << r.m_strErr;
+        // Frames were played: pictures, not a blank screen, and the title moved between them.
+        const std::string tenth = Shot(m_Project, 10), twentieth = Shot(m_Project, 20);
+        EXPECT_NE(std::string::npos, twentieth.find_first_not_of(twentieth[100], 54)) << what;
+        EXPECT_NE(tenth, twentieth) << what;
         // DirectDraw keeps glyph caches by default (DD_FontCache=1), whose counts the shutdown reports.
         if (m.m_pszDirect3D[0] == '0')
         {

@@ -5,6 +5,8 @@
 //   layer batches them) against SDL's blended SDL_BlitSurface of the same ARGB sprites;
 // - one alpha-blended 640 x 480 quad (a background layer) against SDL's blended SDL_BlitSurface of
 //   the same full-screen ARGB surface;
+// - one colour-keyed 640 x 480 quad (a keyed background layer: alphas 0 and 255) against SDL's
+//   colour-keyed SDL_BlitSurface of the same layer;
 // - the 1,200 quads against memcpy of the frame, for scale.
 // Each figure is the median of several repetitions, ours and the baseline alternating, and is printed
 // on one line with its ratio and its goal.
@@ -302,6 +304,24 @@ DWORD KeyedTexel(int x, int y)
     return Inside(x, y) ? 0x00336699 : kKey;
 }
 
+// A colour-keyed background layer, holes in runs of every length: for SDL the key colour, for
+// Direct3D alpha 0 (opaque texels alpha 255), as a keyed picture's texture holds it.
+bool LayerHole(int x, int y)
+{
+    return ((x / 7 + y / 5) % 3 == 0) || ((x * y) & 63) == 5;
+}
+
+DWORD KeyedLayerSdl(int x, int y)
+{
+    return LayerHole(x, y) ? kKey
+                           : static_cast<DWORD>(x & 255) << 16 | static_cast<DWORD>(y & 255) << 8 | 0x40;
+}
+
+DWORD KeyedLayerTexel(int x, int y)
+{
+    return LayerHole(x, y) ? 0 : 0xFF000000u | KeyedLayerSdl(x, y);
+}
+
 } // namespace
 
 int main()
@@ -335,6 +355,12 @@ int main()
         cSdl sdl(origin, kW, kH, SDL_PIXELFORMAT_ARGB8888, LayerTexel, false);
         Measure([&] { d3d.Frame(); }, [&] { sdl.Frame(); }, 200, a, b);
         Report("d3d alpha quad 640x480", a, "SDL blend 640x480", b, "<=1x");
+    }
+    {
+        cDirect3D d3d(origin, kW, kH, KeyedLayerTexel);
+        cSdl sdl(origin, kW, kH, SDL_PIXELFORMAT_XRGB8888, KeyedLayerSdl, true);
+        Measure([&] { d3d.Frame(); }, [&] { sdl.Frame(); }, 200, a, b);
+        Report("d3d colour-keyed quad 640x480", a, "SDL colour-keyed blit 640x480", b, "<=1x");
     }
     std::printf("A 60 Hz frame lasts 16.667 ms.\n");
     return 0;

@@ -666,12 +666,18 @@ public:
 
 TEST(Direct3DSpans, TheSpanPathDrawsTheGeneralPathsPixels)
 {
-    plat::cPixels tex[5];
+    plat::cPixels tex[6];
     for (int i = 0; i < 5; ++i)
     {
         ASSERT_TRUE(tex[i].Allocate(kSpanFormats[i], 13, 10)); // sizes no power of two
         FillPattern(tex[i], 77 + i);
     }
+    // A colour-keyed picture: alphas of 0 and 255 only, in runs long and short.
+    ASSERT_TRUE(tex[5].Allocate(plat::ePixFormat::A8R8G8B8, 13, 10));
+    FillPattern(tex[5], 83);
+    for (LONG y = 0; y < 10; ++y)
+        for (LONG x = 0; x < 13; ++x)
+            tex[5].Row(y)[4 * x + 3] = (y < 4 && x > 2) || (x * y) % 7 == 3 ? 0 : 255;
     int nCases = 0;
     for (plat::ePixFormat tf : kSpanFormats)
     {
@@ -727,7 +733,7 @@ TEST(Direct3DSpans, TheSpanPathDrawsTheGeneralPathsPixels)
                         ++nCases;
                     }
     }
-    EXPECT_EQ(5 * 5 * 8 * 5 * 17, nCases);
+    EXPECT_EQ(5 * 6 * 8 * 5 * 17, nCases);
 }
 
 // The rectangle path gives the pixels of the two triangles it stands for, so that a quad looks the

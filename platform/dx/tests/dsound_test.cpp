@@ -156,6 +156,43 @@ TEST_F(DirectSoundTest, OneShotStopsAtTheEndAndLoopingWraps)
     EXPECT_EQ(Pull(1)[0], 110);
 }
 
+// The mix of every format at once, resampled, at a volume and pan, looping and one-shot plays ending
+// inside a block, held to its known samples: the mixer's inner loops may be rearranged for speed, but
+// what they sound must stay the same to the last bit.
+TEST_F(DirectSoundTest, EveryFormatMixesToItsKnownSamples)
+{
+    struct cCase
+    {
+        int m_nChannels, m_nBits;
+        DWORD m_dwRate, m_dwFrequency;
+        LONG m_lVolume, m_lPan;
+        bool m_bLoop;
+    };
+    const cCase cases[] = {{1, 8, 22050, 17000, -300, -2500, true},
+                           {2, 8, 11025, 11025, 0, 1200, false},
+                           {1, 16, 44100, 30011, -900, 0, false},
+                           {2, 16, 22050, 51234, -150, 4000, true},
+                           {2, 16, 44100, 44100, -50, -700, false}};
+    unsigned uSeed = 7;
+    for (const cCase& c : cases)
+    {
+        std::vector<BYTE> bytes(static_cast<size_t>(c.m_nChannels * c.m_nBits / 8) * 1500);
+        for (BYTE& b : bytes)
+            b = static_cast<BYTE>((uSeed = uSeed * 1103515245u + 12345u) >> 16);
+        LPDIRECTSOUNDBUFFER p = Make(c.m_nChannels, c.m_nBits, c.m_dwRate, bytes);
+        ASSERT_TRUE(p);
+        ASSERT_EQ(p->SetFrequency(c.m_dwFrequency), DS_OK);
+        ASSERT_EQ(p->SetVolume(c.m_lVolume), DS_OK);
+        ASSERT_EQ(p->SetPan(c.m_lPan), DS_OK);
+        ASSERT_EQ(p->Play(0, 0, c.m_bLoop ? DSBPLAY_LOOPING : 0), DS_OK);
+    }
+    unsigned uHash = 2166136261u;
+    for (int nBlock = 0; nBlock < 6; ++nBlock)
+        for (SHORT s : Pull(997))
+            uHash = (uHash ^ static_cast<unsigned short>(s)) * 16777619u;
+    EXPECT_EQ(uHash, 177864520u);
+}
+
 TEST_F(DirectSoundTest, DuplicatePlaysOnItsOwnOverTheSameSamples)
 {
     LPDIRECTSOUNDBUFFER src = Make(1, 16, 44100, Mono16(Ramp(100, 10)));

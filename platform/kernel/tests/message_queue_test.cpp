@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "../message_queue.h"
+#include "../wait.h"
 #include "testsupport/bounded_wait.h"
 
 #include <gtest/gtest.h>
@@ -503,6 +504,74 @@ TEST_F(WindowQueues, SentWorkIsHandledInsidePeekMessageEvenWithoutRemoving)
             return bRan.load();
         }));
     EXPECT_EQ(sender.Join(), 3u);
+}
+
+// A loop that looks at its queue and then sleeps, as the programs' UI loops do: a send ends the
+// sleep, so each of several sends in a row is served at once, not after a whole sleep each.
+TEST_F(WindowQueues, ASleepBetweenLooksEndsWhenAMessageIsSent)
+{
+    std::atomic<bool> bStop{false};
+    cRunner receiver(
+        [&]() -> DWORD
+        {
+            MSG msg;
+            while (!bStop)
+            {
+                PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
+                Sleep(500);
+            }
+            return 0;
+        });
+    std::shared_ptr<plat::cMessageQueue> queue;
+    ASSERT_TRUE(EventuallyTrue([&] { return (queue = plat::QueueOfThread(receiver.Id())) != nullptr; }));
+    const DWORD dwStart = GetTickCount();
+    int nSum = 0;
+    for (int i = 1; i <= 5; ++i)
+        nSum += static_cast<int>(plat::SendToQueue(
+            queue, [i] { return LRESULT{i}; }, nullptr));
+    const DWORD dwElapsed = GetTickCount() - dwStart;
+    EXPECT_EQ(nSum, 15);
+    // Served after the sleeps they arrived in, the five would take at least two seconds.
+    EXPECT_LT(dwElapsed, 1000u);
+    bStop = true;
+    plat::SendToQueue(
+        queue, [] { return LRESULT{0}; }, nullptr);
+}
+
+// A message sent after the thread's latest look, before its sleep began, ends that sleep at once: the
+// loop had no chance to see it. The sleeps after it, with no look in between, sleep their time, so a
+// loop that sleeps without looking at its queue does not spin; the sender is served at the next look.
+TEST_F(WindowQueues, AMessageSentBetweenALookAndASleepEndsOnlyThatSleep)
+{
+    std::shared_ptr<plat::cMessageQueue> mainQueue = plat::CurrentQueue();
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    cRunner sender(
+        [&]() -> DWORD
+        {
+            return static_cast<DWORD>(plat::SendToQueue(
+                mainQueue, [] { return LRESULT{4}; }, nullptr));
+        });
+    const DWORD dwBound = GetTickCount() + kSignalBoundMs;
+    for (;;)
+    {
+        {
+            std::lock_guard<std::mutex> guard(plat::WaitLock());
+            if (mainQueue->HasSentLocked())
+                break;
+        }
+        ASSERT_LT(GetTickCount(), dwBound);
+        Sleep(0); // a yield: a sleep would end for the send
+    }
+    DWORD dwStart = GetTickCount();
+    Sleep(3000);
+    EXPECT_LT(GetTickCount() - dwStart, 1500u) << "the first sleep ends for the send";
+    dwStart = GetTickCount();
+    for (int i = 0; i < 2; ++i)
+        Sleep(100);
+    EXPECT_GE(GetTickCount() - dwStart, 195u) << "later sleeps without a look sleep their time";
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    EXPECT_EQ(sender.Join(), 4u);
 }
 
 TEST_F(WindowQueues, ASendToAThreadThatEndsWithoutLookingIsNotDelivered)

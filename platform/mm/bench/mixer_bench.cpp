@@ -74,7 +74,7 @@ int main()
     std::sort(took.begin(), took.end());
     const double dTook = took[took.size() / 2];
     std::printf(
-        "mm mixer 32 voices, 10 s of 44.1 kHz stereo: %.3f s, real time %.0f s, ratio %.2f%%, goal <=2%%\n",
+        "mm mixer 32 voices, 10 s of 44.1 kHz stereo: %.3f s, real time %.0f s, ratio %.2f%%, goal <=1.5%%\n",
         dTook, dSeconds, 100.0 * dTook / dSeconds);
     for (LPDIRECTSOUNDBUFFER p : buffers)
         p->Release();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -190,6 +191,47 @@ TEST(DrawSurfaces, CheckBitmapSizeUnderDirectDraw)
     EXPECT_EQ(bLarger, 0);
     EXPECT_EQ(DDCheckBitmapSize(&bLarger, "pic.bmp", 19, 10), 1);
     EXPECT_EQ(bLarger, 1);
+}
+
+// A sheet and its mirrored copy, loaded in slot order as the game loads them (under Direct3D the
+// copy is linked to the sheet and shares its texture): the sheet draws as stored and the copy with
+// every cell reversed, under both implementations.
+TEST(DrawSurfaces, TheMirroredSlotDrawsTheCellsReversedAndTheSheetAsStored)
+{
+    const std::vector<DWORD> stored = {0x100000, 0x200000, 0x300000, 0x400000,
+                                       0x001000, 0x002000, 0x003000, 0x004000};
+    for (const cMode& mode : {kD3D32Full, cMode{"", false, 32, 0}})
+    {
+        cDrawEnvironment env;
+        ASSERT_EQ(1, env.Start(mode));
+        drawtest::WriteFile("sheet.bmp", drawtest::BmpBytes(8, 1, 24, stored));
+        for (int i = 0; i < 2; ++i)
+        {
+            DDSURFACEDESC_REC& d = env.m_Descs[i];
+            std::strcpy(d.m_szFileName, "sheet.bmp");
+            d.m_nMirrorWidth = i == 1 ? 4 : 0;
+            d.m_lpShared = i == 1 ? reinterpret_cast<void*>(std::uintptr_t{1}) : nullptr;
+        }
+        if (mode.m_bDirect3D)
+            env.m_Table[1].m_lpMirrorSD = &env.m_Table[0];
+        const int slots[] = {0, 1};
+        ASSERT_TRUE(DDLoadBitmap(env.m_Table, slots, 2));
+        DDSURFACEDATA dst{};
+        ASSERT_TRUE(DDCreateSurface(&dst, 8, 1, 0, 0));
+        for (int nSlot = 0; nSlot < 2; ++nSlot)
+        {
+            for (int nCell = 0; nCell < 2; ++nCell) // cell by cell, as characters are drawn
+                DDBlt(&dst, 4 * nCell, 0, 4, 1, &env.m_Table[nSlot], 4 * nCell, 0, 0);
+            DDFlushDrawList();
+            for (int x = 0; x < 8; ++x)
+            {
+                const int nFrom = nSlot == 0 ? x : 4 * (x / 4) + 3 - x % 4;
+                EXPECT_EQ(PixelAt(&dst, x, 0) & 0xFFFFFF, stored[nFrom])
+                    << (mode.m_bDirect3D ? "Direct3D" : "DirectDraw") << " slot " << nSlot << " x " << x;
+            }
+        }
+        DDReleaseSurface(&dst);
+    }
 }
 
 // ---- Loss ---------------------------------------------------------------------------------------

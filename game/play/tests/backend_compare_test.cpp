@@ -1,8 +1,8 @@
 // Both drawing implementations draw the same picture: every stage of the default project and the
 // heavy stage, played with the same input under DirectDraw and under Direct3D at 32 bits, present
 // the same frames pixel for pixel. Text is the exception: Direct3D draws it with the helper's
-// smoothed glyphs, DirectDraw with GDI's plain ones, so the lines the play scene writes on (the
-// status line and the free-stage notice) are left out of the comparison.
+// smoothed glyphs, DirectDraw with GDI's plain ones, so the line the play scene writes on (the
+// status line's figures) is left out of the comparison.
 #include "game/draw/tests/support/draw_fixture.h"
 #include "game/files/globals.h"
 #include "game/play/tests/support/heavy_stage.h"
@@ -36,8 +36,8 @@ struct cArea
     int m_nLeft, m_nTop, m_nRight, m_nBottom;
 };
 
-// Where the play scene writes text: the status line's figures and the free-stage notice.
-constexpr cArea kTextLines[] = {{0, 3, 640, 19}, {240, 454, 400, 472}};
+// Where the play scene writes text: the status line's figures.
+constexpr cArea kTextLines[] = {{0, 4, 640, 18}};
 
 bool InText(int x, int y)
 {
@@ -85,6 +85,10 @@ cFrames Draw(bool bDirect3D, const std::string& strStage, std::string& strError)
         cHeavyStageSpec spec;
         spec.m_strLayerPicture = "bmp\\back\\Sky.bmp";
         BuildHeavyStage(g_LoadedStage, spec);
+        // Its last layer lies in front of everything; here it goes behind, so that the characters and
+        // their shots show over the picture layers.
+        for (cScrollLayer& layer : g_LoadedStage.m_vScrollLayer)
+            layer.m_nFront = 0;
         g_PlayStage.CopySettingsFrom(g_LoadedStage, 1);
     }
     PlatformTest_UseManualClock(kClock);

@@ -11,6 +11,8 @@
 #include "game/play/game_scene.h"
 #include "game/play/scene_maker.h"
 #include "game/shell/game_main.h"
+#include "game/shell/ini_settings.h"
+#include "game/shell/startup.h"
 #include "game/shell/title_scene.h"
 #include "project/system_data.h"
 
@@ -97,13 +99,14 @@ cSceneRun::cSceneRun(bool bDirect3D) : m_bDirect3D(bDirect3D)
     }
     if (bDirect3D)
         LinkSharedSlots();
-    if (!DDLoadPaletteFromFile(g_PalBuf, g_GraphicTable[0].m_szFileName, 1))
+    if (!LoadPaletteAndTransmit(true))
     {
         m_strStartError = "the palette";
         return;
     }
-    std::memcpy(g_WorkPal, g_PalBuf, sizeof g_WorkPal);
     SetFontFaces(g_FontDescs, GAME_FONT_COUNT, g_SystemData.m_nFont);
+    SetFontCacheModes(g_FontDescs, GAME_FONT_COUNT,
+                      bDirect3D ? g_IniSettings.m_nD3D_FontCache : g_IniSettings.m_nDD_FontCache);
     if (!CreateFonts(g_Fonts, g_FontDescs, GAME_FONT_COUNT))
         m_strStartError = "the fonts";
 }

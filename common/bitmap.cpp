@@ -71,6 +71,30 @@ bool MakeSection(int nWidth, int nHeight, int nBpp, HDC& hdc, HBITMAP& hbm, HGDI
     return hOld != nullptr;
 }
 
+// The rows of a run-length encoded file, as the layer's picture loader (the decoder every picture
+// loader shares) decodes them: false when it refuses the runs or gives another picture than the
+// headers describe.
+bool ReadRunLengthRows(const char* path, int nWidth, int nHeight, BYTE* pDst, LONG nDstStride)
+{
+    HBITMAP hbm = static_cast<HBITMAP>(
+        LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE));
+    if (!hbm)
+        return false;
+    BITMAP bm{};
+    const bool ok = GetObjectA(hbm, sizeof bm, &bm) != 0 && bm.bmBits && bm.bmWidth == nWidth &&
+                    bm.bmHeight == nHeight && bm.bmBitsPixel == 8 && bm.bmWidthBytes <= nDstStride;
+    if (ok)
+    {
+        // Runs are stored bottom-up; the picture is top-down.
+        const BYTE* pBits = static_cast<const BYTE*>(bm.bmBits);
+        for (int y = 0; y < nHeight; ++y)
+            std::memcpy(pDst + static_cast<size_t>(y) * nDstStride,
+                        pBits + static_cast<size_t>(nHeight - 1 - y) * bm.bmWidthBytes, bm.bmWidthBytes);
+    }
+    DeleteObject(hbm);
+    return ok;
+}
+
 bool SameBgr(const BYTE* p, const RGBTRIPLE& c)
 {
     return p[0] == c.rgbtBlue && p[1] == c.rgbtGreen && p[2] == c.rgbtRed;
@@ -189,10 +213,13 @@ bool cBitmap::Load(const cBitmapParam& param)
     bool topDown = height < 0;
     uint64_t h = topDown ? -static_cast<int64_t>(height) : height;
     uint64_t fileStride = (static_cast<uint64_t>(width > 0 ? width : 0) * bpp + 31) / 32 * 4;
+    // A 256-colour file may be run-length encoded (paint programs write them so): its runs end where
+    // they say, and the layer's loader checks them.
+    const bool bRunLength = compression == BI_RLE8 && bpp == 8 && !topDown;
     bool fits = headerSize >= 40 && width > 0 && h > 0 && h <= 0x7FFFFFFF &&
-                (compression == BI_RGB || (compression == BI_BITFIELDS && bpp == 32)) &&
+                (compression == BI_RGB || (compression == BI_BITFIELDS && bpp == 32) || bRunLength) &&
                 (bpp != 8 || clrUsed <= 256) && offBits >= headersEnd &&
-                offBits + fileStride * h <= data.size();
+                (bRunLength ? offBits < data.size() : offBits + fileStride * h <= data.size());
     if (!fits)
     {
         ShowLoadError(kCannotRead, path);
@@ -205,8 +232,16 @@ bool cBitmap::Load(const cBitmapParam& param)
             ShowLoadError(kCannotRead, path);
         return false;
     }
+    if (bRunLength)
+    {
+        if (!ReadRunLengthRows(path, width, static_cast<int>(h), m_pBits, m_Bitmap.bmWidthBytes))
+        {
+            ShowLoadError(kCannotRead, path);
+            return false;
+        }
+    }
     // File rows are bottom-up (unless the height is negative); the picture is top-down.
-    for (uint64_t y = 0; y < h; ++y)
+    for (uint64_t y = 0; !bRunLength && y < h; ++y)
     {
         uint64_t fileRow = topDown ? y : h - 1 - y;
         std::memcpy(m_pBits + y * m_Bitmap.bmWidthBytes, data.data() + offBits + fileRow * fileStride,

@@ -4,10 +4,12 @@
 #include "support/draw_fixture.h"
 
 #include "testsupport/dlg_support.h"
+#include "testsupport/rle_pictures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <cstring>
 
 namespace
@@ -231,6 +233,38 @@ TEST(DrawSurfaces, TheMirroredSlotDrawsTheCellsReversedAndTheSheetAsStored)
             }
         }
         DDReleaseSurface(&dst);
+    }
+}
+
+// The game's pictures from run-length encoded files: under each implementation and depth the same
+// surface as from the uncompressed twin, and a damaged file is the load failure the slots report.
+TEST(DrawSurfaces, RunLengthEncodedFilesMakeTheSurfacesOfTheirTwins)
+{
+    for (const cMode& mode : {kD3D32Full, cMode{"", false, 32, 0}, cMode{"", false, 8, 0}, kDD16Full})
+    {
+        cDrawEnvironment env;
+        ASSERT_EQ(1, env.Start(mode));
+        rletest::CopyTwins(std::filesystem::current_path());
+        for (const rletest::cTwin& twin : rletest::kTwins)
+        {
+            DDSURFACEDATA rle{}, plain{};
+            ASSERT_EQ(DDCreateSurfaceFromFile(&rle, twin.m_pszRle, 1, mode.m_nBpp, 0), 0) << twin.m_pszRle;
+            ASSERT_EQ(DDCreateSurfaceFromFile(&plain, twin.m_pszPlain, 1, mode.m_nBpp, 0), 0);
+            EXPECT_EQ(rle.m_nWidth, plain.m_nWidth);
+            EXPECT_EQ(rle.m_nHeight, plain.m_nHeight);
+            EXPECT_TRUE(drawtest::ReadPixels(&rle) == drawtest::ReadPixels(&plain))
+                << twin.m_pszRle << " at " << mode.m_nBpp << " bits"
+                << (mode.m_bDirect3D ? ", Direct3D" : "");
+            DDReleaseSurface(&rle);
+            DDReleaseSurface(&plain);
+        }
+        for (const rletest::cDamage& damage : rletest::DamagedRuns())
+        {
+            drawtest::WriteFile("damaged.bmp", damage.m_strFile);
+            DDSURFACEDATA sd{};
+            EXPECT_EQ(DDCreateSurfaceFromFile(&sd, "damaged.bmp", 1, mode.m_nBpp, 0), 8) << damage.m_pszWhat;
+            DDReleaseSurface(&sd);
+        }
     }
 }
 

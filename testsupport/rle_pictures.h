@@ -41,6 +41,16 @@ inline void CopyTwins(const std::filesystem::path& folder)
                                        std::filesystem::copy_options::overwrite_existing);
 }
 
+// The path of a file in the folder in the Windows form the system passes ("C:\\...\\name").
+inline std::string WindowsPath(const std::filesystem::path& folder, const char* pszName)
+{
+    std::string s = "C:" + (folder / pszName).string();
+    for (char& c : s)
+        if (c == '/')
+            c = '\\';
+    return s;
+}
+
 // The headers and colour table of odd_rle8.bmp (23 x 9, rows of 24 bytes) followed by these runs.
 inline std::string WithRuns(const std::vector<unsigned char>& runs)
 {

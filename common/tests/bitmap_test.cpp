@@ -164,12 +164,7 @@ void KeepShown(const char* pszText)
 TEST_F(BitmapFiles, RunLengthEncodedFilesLoadAsTheirTwinsAndDamagedRunsAreRefusedWithTheMessage)
 {
     rletest::CopyTwins(m_Dir);
-    auto path = [&](const char* pszName)
-    {
-        std::string s = "C:" + (m_Dir / pszName).string();
-        std::replace(s.begin(), s.end(), '/', '\\');
-        return s;
-    };
+    auto path = [&](const char* pszName) { return rletest::WindowsPath(m_Dir, pszName); };
     for (const rletest::cTwin& twin : rletest::kTwins)
         for (int nMirror : {0, 8})
         {

@@ -277,12 +277,7 @@ TEST_F(BmpFiles, DamagedFilesAreRefused)
 TEST_F(BmpFiles, RunLengthEncodedFilesLoadAsTheirUncompressedTwins)
 {
     rletest::CopyTwins(m_Dir);
-    auto path = [&](const char* pszName)
-    {
-        std::string s = "C:" + (m_Dir / pszName).string();
-        std::replace(s.begin(), s.end(), '/', '\\');
-        return s;
-    };
+    auto path = [&](const char* pszName) { return rletest::WindowsPath(m_Dir, pszName); };
     for (const rletest::cTwin& twin : rletest::kTwins)
     {
         cLoadedBmp rle, plain;

@@ -5,9 +5,11 @@
 
 #include <wincrt.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 RGBQUAD g_LibPalette[256];
@@ -71,29 +73,47 @@ bool MakeSection(int nWidth, int nHeight, int nBpp, HDC& hdc, HBITMAP& hbm, HGDI
     return hOld != nullptr;
 }
 
-// The rows of a run-length encoded file, as the layer's picture loader (the decoder every picture
-// loader shares) decodes them: false when it refuses the runs or gives another picture than the
-// headers describe.
-bool ReadRunLengthRows(const char* path, int nWidth, int nHeight, BYTE* pDst, LONG nDstStride)
+// A run-length encoded file as the layer's picture loader (the decoder every picture loader shares)
+// decodes it, held until its rows are copied: decoded before the picture is made, so that damaged
+// runs cost no picture.
+class cDecodedRuns
 {
-    HBITMAP hbm = static_cast<HBITMAP>(
-        LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE));
-    if (!hbm)
-        return false;
-    BITMAP bm{};
-    const bool ok = GetObjectA(hbm, sizeof bm, &bm) != 0 && bm.bmBits && bm.bmWidth == nWidth &&
-                    bm.bmHeight == nHeight && bm.bmBitsPixel == 8 && bm.bmWidthBytes <= nDstStride;
-    if (ok)
+public:
+    explicit cDecodedRuns(const char* path)
+        : m_hbm(static_cast<HBITMAP>(
+              LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE)))
     {
-        // Runs are stored bottom-up; the picture is top-down.
-        const BYTE* pBits = static_cast<const BYTE*>(bm.bmBits);
-        for (int y = 0; y < nHeight; ++y)
-            std::memcpy(pDst + static_cast<size_t>(y) * nDstStride,
-                        pBits + static_cast<size_t>(nHeight - 1 - y) * bm.bmWidthBytes, bm.bmWidthBytes);
+        if (m_hbm && GetObjectA(m_hbm, sizeof m_bm, &m_bm) == 0)
+            m_bm = BITMAP{};
     }
-    DeleteObject(hbm);
-    return ok;
-}
+    ~cDecodedRuns()
+    {
+        if (m_hbm)
+            DeleteObject(m_hbm);
+    }
+    cDecodedRuns(const cDecodedRuns&) = delete;
+    cDecodedRuns& operator=(const cDecodedRuns&) = delete;
+
+    // The loader took the runs, and its picture is the one the headers describe.
+    bool Fits(int nWidth, int nHeight) const
+    {
+        return m_bm.bmBits && m_bm.bmWidth == nWidth && m_bm.bmHeight == nHeight && m_bm.bmBitsPixel == 8;
+    }
+
+    // Runs are stored bottom-up; the picture is top-down.
+    void CopyRows(BYTE* pDst, LONG nDstStride) const
+    {
+        const BYTE* pBits = static_cast<const BYTE*>(m_bm.bmBits);
+        const size_t nRow = static_cast<size_t>(std::min(m_bm.bmWidthBytes, nDstStride));
+        for (int y = 0; y < m_bm.bmHeight; ++y)
+            std::memcpy(pDst + static_cast<size_t>(y) * nDstStride,
+                        pBits + static_cast<size_t>(m_bm.bmHeight - 1 - y) * m_bm.bmWidthBytes, nRow);
+    }
+
+private:
+    HBITMAP m_hbm;
+    BITMAP m_bm{};
+};
 
 bool SameBgr(const BYTE* p, const RGBTRIPLE& c)
 {
@@ -225,6 +245,16 @@ bool cBitmap::Load(const cBitmapParam& param)
         ShowLoadError(kCannotRead, path);
         return false;
     }
+    std::unique_ptr<cDecodedRuns> runs;
+    if (bRunLength)
+    {
+        runs = std::make_unique<cDecodedRuns>(path);
+        if (!runs->Fits(width, static_cast<int>(h)))
+        {
+            ShowLoadError(kCannotRead, path);
+            return false;
+        }
+    }
     if (!Create(width, static_cast<int>(h), bpp, param.bMask != 0))
     {
         // The picture takes the library palette, so an 8-bit file's own colours are not read.
@@ -232,14 +262,8 @@ bool cBitmap::Load(const cBitmapParam& param)
             ShowLoadError(kCannotRead, path);
         return false;
     }
-    if (bRunLength)
-    {
-        if (!ReadRunLengthRows(path, width, static_cast<int>(h), m_pBits, m_Bitmap.bmWidthBytes))
-        {
-            ShowLoadError(kCannotRead, path);
-            return false;
-        }
-    }
+    if (runs)
+        runs->CopyRows(m_pBits, m_Bitmap.bmWidthBytes);
     // File rows are bottom-up (unless the height is negative); the picture is top-down.
     for (uint64_t y = 0; !bRunLength && y < h; ++y)
     {

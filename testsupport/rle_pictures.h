@@ -70,6 +70,10 @@ inline std::vector<cDamage> DamagedRuns()
 {
     std::string noEnd = DataBytes("odd_rle8.bmp");
     noEnd.resize(noEnd.size() - 2); // its last two bytes are the end-of-picture mark
+    // 3000 x 3000: a picture the layer holds, far more than two bytes of runs may ask for.
+    std::string huge = WithRuns({0, 1});
+    for (size_t at : {size_t{18}, size_t{22}})
+        huge.replace(at, 4, std::string("\xB8\x0B\0\0", 4));
     return {
         {"a run past the padded row", WithRuns({25, 1, 0, 1})},
         {"a literal run past the padded row", WithRuns({20, 1, 0, 5, 1, 2, 3, 4, 5, 0, 0, 1})},
@@ -81,6 +85,7 @@ inline std::vector<cDamage> DamagedRuns()
         {"a move cut off by the end of the file", WithRuns({0, 2, 1})},
         {"no runs at all", WithRuns({})},
         {"the end-of-picture mark missing", noEnd},
+        {"a picture of 3000 x 3000 from two bytes", huge},
     };
 }
 

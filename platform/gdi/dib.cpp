@@ -217,8 +217,17 @@ bool ParseDib(const BYTE* p, uint64_t size, uint64_t pixelOffset, cDibLayout& ou
     uint64_t stride = DibStride(static_cast<uint64_t>(out.m_nWidth), bpp);
     if (stride == 0)
         return false;
+    // The runs say for themselves where they end. A few bytes of runs may describe a picture of any
+    // size; beyond 4 M pixels, which any file may describe, a picture is held to what its data can
+    // reach (a move of four bytes passes over at most 255 x 255 pixels), and always to a quarter of
+    // the layer's largest picture.
     if (IsRunLength(out))
-        return out.m_nPixelStart < size; // the runs say for themselves where they end
+    {
+        if (out.m_nPixelStart >= size || stride * static_cast<uint64_t>(out.m_nHeight) > kMaxBitmapBytes / 4)
+            return false;
+        const uint64_t pixels = static_cast<uint64_t>(out.m_nWidth) * static_cast<uint64_t>(out.m_nHeight);
+        return pixels <= (uint64_t{1} << 22) || pixels <= (size - out.m_nPixelStart) * (255 * 255 / 4);
+    }
     uint64_t rowsEnd = out.m_nPixelStart + stride * static_cast<uint64_t>(out.m_nHeight);
     return rowsEnd <= size;
 }

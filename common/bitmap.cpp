@@ -5,9 +5,11 @@
 
 #include <wincrt.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 RGBQUAD g_LibPalette[256];
@@ -70,6 +72,48 @@ bool MakeSection(int nWidth, int nHeight, int nBpp, HDC& hdc, HBITMAP& hbm, HGDI
     hOld = SelectObject(hdc, hbm);
     return hOld != nullptr;
 }
+
+// A run-length encoded file as the layer's picture loader (the decoder every picture loader shares)
+// decodes it, held until its rows are copied: decoded before the picture is made, so that damaged
+// runs cost no picture.
+class cDecodedRuns
+{
+public:
+    explicit cDecodedRuns(const char* path)
+        : m_hbm(static_cast<HBITMAP>(
+              LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE)))
+    {
+        if (m_hbm && GetObjectA(m_hbm, sizeof m_bm, &m_bm) == 0)
+            m_bm = BITMAP{};
+    }
+    ~cDecodedRuns()
+    {
+        if (m_hbm)
+            DeleteObject(m_hbm);
+    }
+    cDecodedRuns(const cDecodedRuns&) = delete;
+    cDecodedRuns& operator=(const cDecodedRuns&) = delete;
+
+    // The loader took the runs, and its picture is the one the headers describe.
+    bool Fits(int nWidth, int nHeight) const
+    {
+        return m_bm.bmBits && m_bm.bmWidth == nWidth && m_bm.bmHeight == nHeight && m_bm.bmBitsPixel == 8;
+    }
+
+    // Runs are stored bottom-up; the picture is top-down.
+    void CopyRows(BYTE* pDst, LONG nDstStride) const
+    {
+        const BYTE* pBits = static_cast<const BYTE*>(m_bm.bmBits);
+        const size_t nRow = static_cast<size_t>(std::min(m_bm.bmWidthBytes, nDstStride));
+        for (int y = 0; y < m_bm.bmHeight; ++y)
+            std::memcpy(pDst + static_cast<size_t>(y) * nDstStride,
+                        pBits + static_cast<size_t>(m_bm.bmHeight - 1 - y) * m_bm.bmWidthBytes, nRow);
+    }
+
+private:
+    HBITMAP m_hbm;
+    BITMAP m_bm{};
+};
 
 bool SameBgr(const BYTE* p, const RGBTRIPLE& c)
 {
@@ -189,14 +233,27 @@ bool cBitmap::Load(const cBitmapParam& param)
     bool topDown = height < 0;
     uint64_t h = topDown ? -static_cast<int64_t>(height) : height;
     uint64_t fileStride = (static_cast<uint64_t>(width > 0 ? width : 0) * bpp + 31) / 32 * 4;
+    // A 256-colour file may be run-length encoded (paint programs write them so): its runs end where
+    // they say, and the layer's loader checks them.
+    const bool bRunLength = compression == BI_RLE8 && bpp == 8 && !topDown;
     bool fits = headerSize >= 40 && width > 0 && h > 0 && h <= 0x7FFFFFFF &&
-                (compression == BI_RGB || (compression == BI_BITFIELDS && bpp == 32)) &&
+                (compression == BI_RGB || (compression == BI_BITFIELDS && bpp == 32) || bRunLength) &&
                 (bpp != 8 || clrUsed <= 256) && offBits >= headersEnd &&
-                offBits + fileStride * h <= data.size();
+                (bRunLength ? offBits < data.size() : offBits + fileStride * h <= data.size());
     if (!fits)
     {
         ShowLoadError(kCannotRead, path);
         return false;
+    }
+    std::unique_ptr<cDecodedRuns> runs;
+    if (bRunLength)
+    {
+        runs = std::make_unique<cDecodedRuns>(path);
+        if (!runs->Fits(width, static_cast<int>(h)))
+        {
+            ShowLoadError(kCannotRead, path);
+            return false;
+        }
     }
     if (!Create(width, static_cast<int>(h), bpp, param.bMask != 0))
     {
@@ -205,8 +262,10 @@ bool cBitmap::Load(const cBitmapParam& param)
             ShowLoadError(kCannotRead, path);
         return false;
     }
+    if (runs)
+        runs->CopyRows(m_pBits, m_Bitmap.bmWidthBytes);
     // File rows are bottom-up (unless the height is negative); the picture is top-down.
-    for (uint64_t y = 0; y < h; ++y)
+    for (uint64_t y = 0; !bRunLength && y < h; ++y)
     {
         uint64_t fileRow = topDown ? y : h - 1 - y;
         std::memcpy(m_pBits + y * m_Bitmap.bmWidthBytes, data.data() + offBits + fileRow * fileStride,

@@ -1,9 +1,12 @@
 #include "common/bitmap.h"
 
+#include "testsupport/rle_pictures.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace
@@ -149,6 +152,44 @@ TEST_F(BitmapFiles, MirroringTurnsEachCellOverInItsPlace)
     cBitmap both;
     ASSERT_TRUE(both.LoadFile(Write(MakeBmp(64, 2, 24, px)).c_str(), 24, false, 32, 2));
     EXPECT_EQ(At(both, 0, 0), RGB(0, 0, 132)) << "turned over both ways";
+}
+
+std::vector<std::string> g_Shown;
+
+void KeepShown(const char* pszText)
+{
+    g_Shown.push_back(pszText);
+}
+
+TEST_F(BitmapFiles, RunLengthEncodedFilesLoadAsTheirTwinsAndDamagedRunsAreRefusedWithTheMessage)
+{
+    rletest::CopyTwins(m_Dir);
+    auto path = [&](const char* pszName) { return rletest::WindowsPath(m_Dir, pszName); };
+    for (const rletest::cTwin& twin : rletest::kTwins)
+        for (int nMirror : {0, 8})
+        {
+            cBitmap rle, plain;
+            ASSERT_TRUE(rle.LoadFile(path(twin.m_pszRle).c_str(), 8, true, nMirror, 0)) << twin.m_pszRle;
+            ASSERT_TRUE(plain.LoadFile(path(twin.m_pszPlain).c_str(), 8, true, nMirror, 0))
+                << twin.m_pszPlain;
+            ASSERT_EQ(rle.m_nWidth, plain.m_nWidth);
+            ASSERT_EQ(rle.m_nHeight, plain.m_nHeight);
+            const size_t nBytes = static_cast<size_t>(rle.m_Bitmap.bmWidthBytes) * rle.m_nHeight;
+            EXPECT_EQ(std::memcmp(rle.m_pBits, plain.m_pBits, nBytes), 0)
+                << twin.m_pszRle << " mirror " << nMirror;
+            EXPECT_EQ(std::memcmp(rle.m_pMaskBits, plain.m_pMaskBits, nBytes), 0) << twin.m_pszRle;
+        }
+    const LoadErrorRoute pfnOld = SetLoadErrorRoute(&KeepShown);
+    for (const rletest::cDamage& damage : rletest::DamagedRuns())
+    {
+        g_Shown.clear();
+        cBitmap b;
+        const std::string strPath =
+            Write(std::vector<BYTE>(damage.m_strFile.begin(), damage.m_strFile.end()));
+        EXPECT_FALSE(b.LoadFile(strPath.c_str(), 8, true, 0, 0)) << damage.m_pszWhat;
+        EXPECT_EQ(g_Shown, std::vector<std::string>{strPath + " が読み込めません！"}) << damage.m_pszWhat;
+    }
+    SetLoadErrorRoute(pfnOld);
 }
 
 TEST_F(BitmapFiles, TheMaskShowsTheBackgroundWhereThePictureHasItsTransparentColour)

@@ -354,7 +354,11 @@ int CreateFromFileD3D(DDSURFACEDATA* lpSD, const char* lpFileName, int bColorKey
         lpSD->m_nTexWidth = static_cast<int>(dt->m_dtDesc.Width);
         lpSD->m_nTexHeight = static_cast<int>(dt->m_dtDesc.Height);
     }
-    if (nMirrorWidth != 0 || nMirrorHeight != 0)
+    // A record with a texture of its own holds its mirrored cells in it, as a DirectDraw surface does.
+    // One drawn through another record's texture is flipped at draw time (DDApplyMirror): building
+    // the mirror here would go through that link and mirror the other record's picture, so the
+    // stored picture and its mirror would change places.
+    if ((nMirrorWidth != 0 || nMirrorHeight != 0) && !lpShared && !lpSD->m_lpMirrorSD)
     {
         DDSURFACEDATA tmp{};
         DDCreateSurfaceFromFile(&tmp, lpFileName, bColorKey, nBpp, nMemory, nMemType, nullptr, 0, 0, 0, 0);

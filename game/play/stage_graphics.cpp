@@ -55,8 +55,9 @@ void LoadEntry(cVector<DDSURFACEDATA>& records, cVector<DDSURFACEDESC_REC>& desc
                         0, 0, plan.m_nMirrorWidth, 0, 0, 0);
         descs.push_back(desc);
     }
-    // The links go in before the surfaces are made: a shared surface with a mirror cell width
-    // mirrors into the surface it links to, which, made last, does not exist yet and is left alone.
+    // The links go in before the surfaces are made: a shared surface takes only its sizes and is
+    // drawn from the texture of the surface it links to (flipped at draw time when it has a mirror
+    // cell width).
     if (bShare)
         for (int k = 0; k < nPlans; ++k)
             if (plans[k].m_nSameFileAs >= 0)

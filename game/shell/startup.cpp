@@ -211,6 +211,38 @@ void InstallGameRoutes(HWND hMainWnd)
     DDInstallMessageBoxRoute();
 }
 
+bool LoadPaletteAndTransmit(bool bWindowed)
+{
+    if (!lpDTCon && !lpDDPalette)
+        return true;
+    const char* pszPalette = g_GraphicTable[0].m_szFileName;
+    if (!DDLoadPaletteFromFile(g_PalBuf, pszPalette, bWindowed))
+    {
+        WriteErrorLog("DDLoadPaletteFromFile失敗");
+        return false;
+    }
+    std::memcpy(g_WorkPal, g_PalBuf, sizeof g_WorkPal);
+    if (g_SystemData.m_nBmpFormat == 0 || g_IniSettings.m_nBpp == 16)
+    {
+        if (!DDSetTransmit(pszPalette))
+        {
+            WriteErrorLog("DDSetTransmit失敗");
+            return false;
+        }
+        if (g_SystemData.m_nBmpFormat != 0)
+        {
+            const RGBTRIPLE rgb{g_SystemData.m_cTransB, g_SystemData.m_cTransG, g_SystemData.m_cTransR};
+            if (lpDTCon)
+                lpDTCon->m_rgbTransmit16 = rgb;
+            if (lpDDCon)
+                lpDDCon->m_rgbTransmit16 = rgb;
+        }
+    }
+    else
+        DDSetTransmit(g_SystemData.m_cTransR, g_SystemData.m_cTransG, g_SystemData.m_cTransB);
+    return true;
+}
+
 bool InitGame(const char* lpCmdLine, int nCmdShow)
 {
     HWND hWnd = g_MainWnd.m_hWnd;
@@ -346,34 +378,8 @@ bool InitGame(const char* lpCmdLine, int nCmdShow)
     GetDisplayInfoText(1);
     WriteErrorLog("DDInit成功");
     // 23: palette and transparent colour.
-    if (bDirect3D || lpDDPalette)
-    {
-        const char* pszPalette = g_GraphicTable[0].m_szFileName;
-        if (!DDLoadPaletteFromFile(g_PalBuf, pszPalette, bWindowed))
-        {
-            WriteErrorLog("DDLoadPaletteFromFile失敗");
-            return false;
-        }
-        std::memcpy(g_WorkPal, g_PalBuf, sizeof g_WorkPal);
-        if (g_SystemData.m_nBmpFormat == 0 || g_IniSettings.m_nBpp == 16)
-        {
-            if (!DDSetTransmit(pszPalette))
-            {
-                WriteErrorLog("DDSetTransmit失敗");
-                return false;
-            }
-            if (g_SystemData.m_nBmpFormat != 0)
-            {
-                const RGBTRIPLE rgb{g_SystemData.m_cTransB, g_SystemData.m_cTransG, g_SystemData.m_cTransR};
-                if (lpDTCon)
-                    lpDTCon->m_rgbTransmit16 = rgb;
-                if (lpDDCon)
-                    lpDDCon->m_rgbTransmit16 = rgb;
-            }
-        }
-        else
-            DDSetTransmit(g_SystemData.m_cTransR, g_SystemData.m_cTransG, g_SystemData.m_cTransB);
-    }
+    if (!LoadPaletteAndTransmit(bWindowed))
+        return false;
     // 24: how DirectDraw presents.
     if (!bDirect3D)
     {

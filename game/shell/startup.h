@@ -12,6 +12,10 @@ extern std::atomic<int> g_bTestPlay;
 
 // True when the game can run; false after a failure whose message was shown or logged.
 bool InitGame(const char* lpCmdLine, int nCmdShow);
+// The palette of the graphics table's first slot and the transparent colour of the system data, once
+// the drawing layer has started (nothing to do for DirectDraw without a palette); false on a failure,
+// which is logged.
+bool LoadPaletteAndTransmit(bool bWindowed);
 void UnInitGame();
 
 // The program's own routes of the libraries' messages and questions (main window, closer, default

@@ -76,10 +76,42 @@ struct cImage
 {
     LONG m_nWidth = 0;
     LONG m_nHeight = 0;
-    int m_nBitCount = 0;
-    std::vector<DWORD> m_vArgb; // opaque 0xFFRRGGBB, top-down
+    D3DFORMAT m_eFormat = D3DFMT_UNKNOWN; // the file's own pixel format, as the source information tells it
+    std::vector<DWORD> m_vArgb;           // opaque 0xFFRRGGBB, top-down
     std::vector<RGBQUAD> m_vColors;
 };
+
+// The format of a packed DIB's pixels: its bit count, and for 16 and 32 bits its colour masks and the
+// alpha mask of the longer headers. Masks no format of the layer has give the format of the bit
+// count alone.
+D3DFORMAT SourceFormat(const BYTE* dib, size_t n)
+{
+    const uint32_t headerSize = Read32(dib);
+    const int bits = headerSize == 12 ? Read16(dib + 10) : Read16(dib + 14);
+    if (bits <= 8)
+        return D3DFMT_P8;
+    if (bits == 24)
+        return D3DFMT_R8G8B8;
+    uint32_t red = 0, green = 0, blue = 0, alpha = 0;
+    if (headerSize >= 40 && Read32(dib + 16) == BI_BITFIELDS && n >= 52)
+    {
+        red = Read32(dib + 40);
+        green = Read32(dib + 44);
+        blue = Read32(dib + 48);
+    }
+    if (headerSize >= 56 && n >= 56)
+        alpha = Read32(dib + 52);
+    if (bits == 16)
+    {
+        if (red == 0xF800 && green == 0x07E0 && blue == 0x001F)
+            return D3DFMT_R5G6B5;
+        if (red == 0x7C00 && green == 0x03E0 && blue == 0x001F && alpha == 0x8000)
+            return D3DFMT_A1R5G5B5;
+        return D3DFMT_X1R5G5B5;
+    }
+    const bool bStandard = red == 0 || (red == 0xFF0000 && green == 0xFF00 && blue == 0xFF);
+    return bStandard && alpha == 0xFF000000u ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+}
 
 bool DecodeBmp(const BYTE* p, size_t n, cImage& img)
 {
@@ -96,13 +128,13 @@ bool DecodeBmp(const BYTE* p, size_t n, cImage& img)
     HBITMAP hbm = CreateBitmapFromPackedDib(packed.data(), packed.size(), true);
     if (!hbm)
         return false;
+    img.m_eFormat = SourceFormat(packed.data(), packed.size());
     cPixelSurface s;
     bool ok = GetBitmapSurface(hbm, s) && s.m_nWidth > 0 && s.m_nHeight > 0;
     if (ok)
     {
         img.m_nWidth = s.m_nWidth;
         img.m_nHeight = s.m_nHeight;
-        img.m_nBitCount = s.m_nBitCount;
         if (s.m_pColors)
             img.m_vColors.assign(s.m_pColors, s.m_pColors + s.m_nColors);
         try
@@ -123,23 +155,6 @@ bool DecodeBmp(const BYTE* p, size_t n, cImage& img)
     }
     DeleteObject(hbm);
     return ok;
-}
-
-D3DFORMAT SourceFormat(int bits)
-{
-    switch (bits)
-    {
-        case 1:
-        case 4:
-        case 8:
-            return D3DFMT_P8;
-        case 16:
-            return D3DFMT_X1R5G5B5;
-        case 24:
-            return D3DFMT_R8G8B8;
-        default:
-            return D3DFMT_X8R8G8B8;
-    }
 }
 
 HRESULT TextureFromImage(IDirect3DDevice9* pDevice, const cImage& img, UINT w, UINT h, UINT levels,
@@ -200,7 +215,7 @@ HRESULT TextureFromImage(IDirect3DDevice9* pDevice, const cImage& img, UINT w, U
         pInfo->Height = static_cast<UINT>(img.m_nHeight);
         pInfo->Depth = 1;
         pInfo->MipLevels = 1;
-        pInfo->Format = SourceFormat(img.m_nBitCount);
+        pInfo->Format = img.m_eFormat;
         pInfo->ResourceType = D3DRTYPE_TEXTURE;
         pInfo->ImageFileFormat = D3DXIFF_BMP;
     }

@@ -39,6 +39,85 @@ struct cDibLayout
     uint64_t m_nPixelStart = 0; // from the start of the header
 };
 
+bool IsRunLength(const cDibLayout& layout)
+{
+    return layout.m_dwCompression == BI_RLE8 || layout.m_dwCompression == BI_RLE4;
+}
+
+// Writes the runs of an RLE8 or RLE4 picture into rows of the bitmap (stored bottom-up, as the runs
+// are). A row's runs may fill its padding, as encoders that compress the padded rows write them;
+// those pixels are dropped. Pixels the runs skip stay at index 0. A run or skip that would go past
+// the padded row or past the picture, runs cut off by the end of the data, and data that ends
+// without the end-of-picture mark make the picture unreadable: nothing is read or written outside
+// the data and the rows.
+bool DecodeRunLength(const BYTE* p, uint64_t n, bool b4Bit, LONG width, LONG height, BYTE* bits, LONG stride)
+{
+    const LONG limit = b4Bit ? stride * 2 : stride; // pixels a row holds with its padding
+    uint64_t at = 0;
+    LONG x = 0, y = 0; // y counts stored rows, the bottom row first
+    auto put = [&](BYTE value)
+    {
+        if (x < width)
+        {
+            BYTE* row = bits + static_cast<ptrdiff_t>(y) * stride;
+            if (b4Bit)
+            {
+                const int shift = (x & 1) ? 0 : 4;
+                row[x / 2] = static_cast<BYTE>((row[x / 2] & ~(0xF << shift)) | (value & 0xF) << shift);
+            }
+            else
+                row[x] = value;
+        }
+        ++x;
+    };
+    while (at + 2 <= n)
+    {
+        const BYTE count = p[at], value = p[at + 1];
+        at += 2;
+        if (count > 0)
+        {
+            if (y >= height || count > limit - x)
+                return false;
+            for (int i = 0; i < count; ++i)
+                put(b4Bit ? static_cast<BYTE>((i & 1) ? value & 0xF : value >> 4) : value);
+            continue;
+        }
+        switch (value)
+        {
+            case 0: // end of the row
+                x = 0;
+                ++y;
+                break;
+            case 1: // end of the picture
+                return true;
+            case 2: // move right and up
+            {
+                if (at + 2 > n)
+                    return false;
+                const LONG dx = p[at], dy = p[at + 1];
+                at += 2;
+                if (dx > limit - x || dy > height - y || (dy == height - y && (dx > 0 || x > 0)))
+                    return false;
+                x += dx;
+                y += dy;
+                break;
+            }
+            default: // value pixels stored as they are, padded to a whole word
+            {
+                const uint64_t bytes = b4Bit ? (value + 1u) / 2 : value;
+                if (y >= height || value > limit - x || at + bytes > n)
+                    return false;
+                for (int i = 0; i < value; ++i)
+                    put(b4Bit ? static_cast<BYTE>((i & 1) ? p[at + i / 2] & 0xF : p[at + i / 2] >> 4)
+                              : p[at + i]);
+                at += (bytes + 1) & ~uint64_t(1);
+                break;
+            }
+        }
+    }
+    return false;
+}
+
 // Reads the headers and colour table of a packed DIB. pixelOffset, when nonzero, is where the
 // rows start (from the start of the header, as a file header's bfOffBits gives it); otherwise they
 // follow the colour table. Everything must lie inside size bytes.
@@ -92,8 +171,14 @@ bool ParseDib(const BYTE* p, uint64_t size, uint64_t pixelOffset, cDibLayout& ou
             if ((out.m_dwMasks[0] | out.m_dwMasks[1] | out.m_dwMasks[2]) == 0)
                 return false;
         }
+        else if (out.m_dwCompression == BI_RLE8 || out.m_dwCompression == BI_RLE4)
+        {
+            // Runs are stored from the bottom row up; a top-down picture cannot be run-length encoded.
+            if (out.m_nBitCount != (out.m_dwCompression == BI_RLE8 ? 8 : 4) || height < 0)
+                return false;
+        }
         else if (out.m_dwCompression != BI_RGB)
-            return false; // run-length and embedded JPEG or PNG pictures are not read here
+            return false; // embedded JPEG or PNG pictures are not read here
     }
     else
         return false;
@@ -132,6 +217,17 @@ bool ParseDib(const BYTE* p, uint64_t size, uint64_t pixelOffset, cDibLayout& ou
     uint64_t stride = DibStride(static_cast<uint64_t>(out.m_nWidth), bpp);
     if (stride == 0)
         return false;
+    // The runs say for themselves where they end. A few bytes of runs may describe a picture of any
+    // size; beyond 4 M pixels, which any file may describe, a picture is held to what its data can
+    // reach (a move of four bytes passes over at most 255 x 255 pixels), and always to a quarter of
+    // the layer's largest picture.
+    if (IsRunLength(out))
+    {
+        if (out.m_nPixelStart >= size || stride * static_cast<uint64_t>(out.m_nHeight) > kMaxBitmapBytes / 4)
+            return false;
+        const uint64_t pixels = static_cast<uint64_t>(out.m_nWidth) * static_cast<uint64_t>(out.m_nHeight);
+        return pixels <= (uint64_t{1} << 22) || pixels <= (size - out.m_nPixelStart) * (255 * 255 / 4);
+    }
     uint64_t rowsEnd = out.m_nPixelStart + stride * static_cast<uint64_t>(out.m_nHeight);
     return rowsEnd <= size;
 }
@@ -146,6 +242,15 @@ std::shared_ptr<cBitmapObject> BitmapFromDib(const BYTE* p, uint64_t size, uint6
                              layout.m_dwMasks[0], layout.m_dwMasks[1], layout.m_dwMasks[2]);
     if (!bitmap)
         return nullptr;
+    if (IsRunLength(layout))
+    {
+        std::memset(bitmap->m_pBits.get(), 0, static_cast<size_t>(bitmap->m_nStride) * bitmap->m_nHeight);
+        if (!DecodeRunLength(p + layout.m_nPixelStart, size - layout.m_nPixelStart,
+                             layout.m_dwCompression == BI_RLE4, layout.m_nWidth, layout.m_nHeight,
+                             bitmap->m_pBits.get(), bitmap->m_nStride))
+            return nullptr;
+        return bitmap;
+    }
     // Memory rows are the file's rows, in the file's order.
     std::memcpy(bitmap->m_pBits.get(), p + layout.m_nPixelStart,
                 static_cast<size_t>(bitmap->m_nStride) * bitmap->m_nHeight);

@@ -14,6 +14,7 @@
 #include "project/world_map.h"
 #include "testsupport/bmp_image.h"
 #include "testsupport/dialog_script.h"
+#include "testsupport/rle_pictures.h"
 #include "testsupport/temp_folder.h"
 
 #include <testhost.h>
@@ -166,6 +167,29 @@ TEST_F(ProjectLoadTest, LoadsTheDefaultProjectWithItsPicturesAndSheets)
     ASSERT_TRUE(LoadPalette(second, "bmp\\plt\\Palette2.bmp"));
     EXPECT_EQ(0, std::memcmp(second, g_RefPalette, sizeof second));
     EXPECT_EQ(&g_LibPalette[0], &m_Pal[0]);
+}
+
+// A character sheet saved run-length encoded (as paint programs save 256-colour pictures) loads as
+// its uncompressed twin does, mirrored copy included.
+TEST_F(ProjectLoadTest, ARunLengthEncodedCharacterSheetLoadsAsItsTwin)
+{
+    rletest::CopyTwins(Folder());
+    fs::copy_file(Folder() / "sprite_rle8.bmp", Folder() / "bmp" / "Character1.bmp",
+                  fs::copy_options::overwrite_existing);
+    std::vector<std::string> texts;
+    ASSERT_EQ(1, Load(&texts));
+    EXPECT_TRUE(texts.empty()) << texts[0];
+    for (int nMirror : {0, 32})
+    {
+        cBitmap twin;
+        ASSERT_TRUE(twin.LoadFile("sprite_plain8.bmp", 8, true, nMirror, 0));
+        const cBitmap& loaded = g_Bitmap[PIC_CHARA_FIRST + (nMirror ? 1 : 0)];
+        ASSERT_EQ(twin.m_nWidth, loaded.m_nWidth);
+        ASSERT_EQ(twin.m_nHeight, loaded.m_nHeight);
+        EXPECT_EQ(0, std::memcmp(twin.m_pBits, loaded.m_pBits,
+                                 static_cast<size_t>(twin.m_Bitmap.bmWidthBytes) * twin.m_nHeight))
+            << "mirror " << nMirror;
+    }
 }
 
 TEST_F(ProjectLoadTest, EachMissingOrRefusedFileEndsTheLoadWithItsMessage)

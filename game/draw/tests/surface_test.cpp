@@ -4,9 +4,12 @@
 #include "support/draw_fixture.h"
 
 #include "testsupport/dlg_support.h"
+#include "testsupport/rle_pictures.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <cstring>
 
 namespace
@@ -190,6 +193,79 @@ TEST(DrawSurfaces, CheckBitmapSizeUnderDirectDraw)
     EXPECT_EQ(bLarger, 0);
     EXPECT_EQ(DDCheckBitmapSize(&bLarger, "pic.bmp", 19, 10), 1);
     EXPECT_EQ(bLarger, 1);
+}
+
+// A sheet and its mirrored copy, loaded in slot order as the game loads them (under Direct3D the
+// copy is linked to the sheet and shares its texture): the sheet draws as stored and the copy with
+// every cell reversed, under both implementations.
+TEST(DrawSurfaces, TheMirroredSlotDrawsTheCellsReversedAndTheSheetAsStored)
+{
+    const std::vector<DWORD> stored = {0x100000, 0x200000, 0x300000, 0x400000,
+                                       0x001000, 0x002000, 0x003000, 0x004000};
+    for (const cMode& mode : {kD3D32Full, cMode{"", false, 32, 0}})
+    {
+        cDrawEnvironment env;
+        ASSERT_EQ(1, env.Start(mode));
+        drawtest::WriteFile("sheet.bmp", drawtest::BmpBytes(8, 1, 24, stored));
+        for (int i = 0; i < 2; ++i)
+        {
+            DDSURFACEDESC_REC& d = env.m_Descs[i];
+            std::strcpy(d.m_szFileName, "sheet.bmp");
+            d.m_nMirrorWidth = i == 1 ? 4 : 0;
+            d.m_lpShared = i == 1 ? reinterpret_cast<void*>(std::uintptr_t{1}) : nullptr;
+        }
+        if (mode.m_bDirect3D)
+            env.m_Table[1].m_lpMirrorSD = &env.m_Table[0];
+        const int slots[] = {0, 1};
+        ASSERT_TRUE(DDLoadBitmap(env.m_Table, slots, 2));
+        DDSURFACEDATA dst{};
+        ASSERT_TRUE(DDCreateSurface(&dst, 8, 1, 0, 0));
+        for (int nSlot = 0; nSlot < 2; ++nSlot)
+        {
+            for (int nCell = 0; nCell < 2; ++nCell) // cell by cell, as characters are drawn
+                DDBlt(&dst, 4 * nCell, 0, 4, 1, &env.m_Table[nSlot], 4 * nCell, 0, 0);
+            DDFlushDrawList();
+            for (int x = 0; x < 8; ++x)
+            {
+                const int nFrom = nSlot == 0 ? x : 4 * (x / 4) + 3 - x % 4;
+                EXPECT_EQ(PixelAt(&dst, x, 0) & 0xFFFFFF, stored[nFrom])
+                    << (mode.m_bDirect3D ? "Direct3D" : "DirectDraw") << " slot " << nSlot << " x " << x;
+            }
+        }
+        DDReleaseSurface(&dst);
+    }
+}
+
+// The game's pictures from run-length encoded files: under each implementation and depth the same
+// surface as from the uncompressed twin, and a damaged file is the load failure the slots report.
+TEST(DrawSurfaces, RunLengthEncodedFilesMakeTheSurfacesOfTheirTwins)
+{
+    for (const cMode& mode : {kD3D32Full, cMode{"", false, 32, 0}, cMode{"", false, 8, 0}, kDD16Full})
+    {
+        cDrawEnvironment env;
+        ASSERT_EQ(1, env.Start(mode));
+        rletest::CopyTwins(std::filesystem::current_path());
+        for (const rletest::cTwin& twin : rletest::kTwins)
+        {
+            DDSURFACEDATA rle{}, plain{};
+            ASSERT_EQ(DDCreateSurfaceFromFile(&rle, twin.m_pszRle, 1, mode.m_nBpp, 0), 0) << twin.m_pszRle;
+            ASSERT_EQ(DDCreateSurfaceFromFile(&plain, twin.m_pszPlain, 1, mode.m_nBpp, 0), 0);
+            EXPECT_EQ(rle.m_nWidth, plain.m_nWidth);
+            EXPECT_EQ(rle.m_nHeight, plain.m_nHeight);
+            EXPECT_TRUE(drawtest::ReadPixels(&rle) == drawtest::ReadPixels(&plain))
+                << twin.m_pszRle << " at " << mode.m_nBpp << " bits"
+                << (mode.m_bDirect3D ? ", Direct3D" : "");
+            DDReleaseSurface(&rle);
+            DDReleaseSurface(&plain);
+        }
+        for (const rletest::cDamage& damage : rletest::DamagedRuns())
+        {
+            drawtest::WriteFile("damaged.bmp", damage.m_strFile);
+            DDSURFACEDATA sd{};
+            EXPECT_EQ(DDCreateSurfaceFromFile(&sd, "damaged.bmp", 1, mode.m_nBpp, 0), 8) << damage.m_pszWhat;
+            DDReleaseSurface(&sd);
+        }
+    }
 }
 
 // ---- Loss ---------------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // sprite.
 #include "../dx_present.h"
 
+#include "testsupport/rle_pictures.h"
+
 #include <d3dx9.h>
 #include <windows.h>
 
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace
@@ -189,6 +192,112 @@ TEST(D3DXTexture, DamagedAndMissingPicturesFailCleanly)
     EXPECT_EQ(60u, desc.Height);
     EXPECT_EQ(static_cast<DWORD>(D3DUSAGE_RENDERTARGET), desc.Usage);
     t->Release();
+}
+
+// Every texel of a texture made from the file in memory at its own size, with no colour key; the
+// reported source format.
+std::vector<DWORD> Texels(cDevice& d, const std::string& file, D3DFORMAT& source)
+{
+    std::vector<DWORD> texels;
+    IDirect3DTexture9* t = nullptr;
+    D3DXIMAGE_INFO info{};
+    EXPECT_EQ(D3D_OK, D3DXCreateTextureFromFileInMemoryEx(
+                          d.dev, file.data(), static_cast<UINT>(file.size()), 0, 0, 1, 0, D3DFMT_X8R8G8B8,
+                          D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT, 0, &info, nullptr, &t));
+    if (!t)
+        return texels;
+    source = info.Format;
+    for (UINT y = 0; y < info.Height; ++y)
+        for (UINT x = 0; x < info.Width; ++x)
+            texels.push_back(d.Texel(t, x, y));
+    t->Release();
+    return texels;
+}
+
+TEST(D3DXTexture, RunLengthEncodedFilesGiveTheTexelsOfTheirTwinsAndDamagedRunsFail)
+{
+    cDevice d;
+    for (const rletest::cTwin& twin : rletest::kTwins)
+    {
+        D3DFORMAT rleFormat = D3DFMT_UNKNOWN, plainFormat = D3DFMT_UNKNOWN;
+        const std::vector<DWORD> rle = Texels(d, rletest::DataBytes(twin.m_pszRle), rleFormat);
+        const std::vector<DWORD> plain = Texels(d, rletest::DataBytes(twin.m_pszPlain), plainFormat);
+        EXPECT_FALSE(rle.empty()) << twin.m_pszRle;
+        EXPECT_TRUE(rle == plain) << twin.m_pszRle;
+        EXPECT_EQ(D3DFMT_P8, rleFormat);
+        EXPECT_EQ(D3DFMT_P8, plainFormat);
+    }
+    for (const rletest::cDamage& damage : rletest::DamagedRuns())
+    {
+        IDirect3DTexture9* t = nullptr;
+        EXPECT_EQ(D3DXERR_INVALIDDATA,
+                  D3DXCreateTextureFromFileInMemoryEx(d.dev, damage.m_strFile.data(),
+                                                      static_cast<UINT>(damage.m_strFile.size()), 0, 0, 1, 0,
+                                                      D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
+                                                      D3DX_DEFAULT, 0, nullptr, nullptr, &t))
+            << damage.m_pszWhat;
+        EXPECT_EQ(nullptr, t);
+    }
+}
+
+// A 2 x 1 picture of 16 or 32 bits with bit fields, in the short header (masks after it) or the
+// longer one that also holds an alpha mask.
+std::vector<BYTE> BitfieldBmp(int bits, uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha,
+                              uint32_t headerSize)
+{
+    const uint32_t stride = 8, off = 14 + headerSize + (headerSize == 40 ? 12 : 0);
+    std::vector<BYTE> b(off + stride, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    Put32(b, 2, static_cast<uint32_t>(b.size()));
+    Put32(b, 10, off);
+    Put32(b, 14, headerSize);
+    Put32(b, 18, 2);
+    Put32(b, 22, 1);
+    Put16(b, 26, 1);
+    Put16(b, 28, static_cast<uint16_t>(bits));
+    Put32(b, 30, BI_BITFIELDS);
+    Put32(b, 54, red);
+    Put32(b, 58, green);
+    Put32(b, 62, blue);
+    if (headerSize >= 56)
+        Put32(b, 66, alpha);
+    for (uint32_t i = 0; i < stride; ++i)
+        b[off + i] = BYTE(0x11 * (i + 1));
+    return b;
+}
+
+TEST(D3DXTexture, TheSourceFormatIsTheFilesOwn)
+{
+    cDevice d;
+    const struct
+    {
+        const char* m_pszWhat;
+        std::vector<BYTE> m_File;
+        D3DFORMAT m_eFormat;
+    } cases[] = {
+        {"5-6-5", BitfieldBmp(16, 0xF800, 0x07E0, 0x001F, 0, 40), D3DFMT_R5G6B5},
+        {"5-6-5, long header", BitfieldBmp(16, 0xF800, 0x07E0, 0x001F, 0, 108), D3DFMT_R5G6B5},
+        {"5-5-5", BitfieldBmp(16, 0x7C00, 0x03E0, 0x001F, 0, 40), D3DFMT_X1R5G5B5},
+        {"1-5-5-5", BitfieldBmp(16, 0x7C00, 0x03E0, 0x001F, 0x8000, 124), D3DFMT_A1R5G5B5},
+        {"8-8-8 with an alpha mask", BitfieldBmp(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u, 108),
+         D3DFMT_A8R8G8B8},
+        {"8-8-8 without one", BitfieldBmp(32, 0xFF0000, 0xFF00, 0xFF, 0, 108), D3DFMT_X8R8G8B8},
+        {"8-8-8, short header", BitfieldBmp(32, 0xFF0000, 0xFF00, 0xFF, 0, 40), D3DFMT_X8R8G8B8},
+        {"24 bits", Bmp24(2, 1, {1, 2}), D3DFMT_R8G8B8},
+    };
+    for (const auto& c : cases)
+    {
+        IDirect3DTexture9* t = nullptr;
+        D3DXIMAGE_INFO info{};
+        ASSERT_EQ(D3D_OK,
+                  D3DXCreateTextureFromFileInMemoryEx(
+                      d.dev, c.m_File.data(), static_cast<UINT>(c.m_File.size()), 0, 0, 1, 0, D3DFMT_A8R8G8B8,
+                      D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT, 0, &info, nullptr, &t))
+            << c.m_pszWhat;
+        EXPECT_EQ(c.m_eFormat, info.Format) << c.m_pszWhat;
+        t->Release();
+    }
 }
 
 D3DXFONT_DESCA FontDesc(int height)

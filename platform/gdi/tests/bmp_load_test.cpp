@@ -2,6 +2,9 @@
 // damaged files refused without harm.
 #include "dib_fixture.h"
 
+#include "testsupport/bmp_image.h"
+#include "testsupport/rle_pictures.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -242,7 +245,8 @@ TEST_F(BmpFiles, DamagedFilesAreRefused)
         {"zero height", [](std::vector<BYTE>& f) { Put32(f, 22, 0); }},
         {"two planes", [](std::vector<BYTE>& f) { Put16(f, 26, 2); }},
         {"seven bits", [](std::vector<BYTE>& f) { Put16(f, 28, 7); }},
-        {"run-length coded", [](std::vector<BYTE>& f) { Put32(f, 30, BI_RLE8); }},
+        {"plain rows marked run-length coded", [](std::vector<BYTE>& f) { Put32(f, 30, BI_RLE8); }},
+        {"run-length coding at 24 bits", [](std::vector<BYTE>& f) { Put32(f, 30, BI_RLE4); }},
         {"bit fields at eight bits", [](std::vector<BYTE>& f) { Put32(f, 30, BI_BITFIELDS); }},
         {"an unknown header size", [](std::vector<BYTE>& f) { Put32(f, 14, 1000); }},
         {"a picture far larger than the file",
@@ -268,6 +272,76 @@ TEST_F(BmpFiles, DamagedFilesAreRefused)
     EXPECT_EQ(LoadImageA(nullptr, "C:\\no\\such\\folder\\x.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE),
               nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST_F(BmpFiles, RunLengthEncodedFilesLoadAsTheirUncompressedTwins)
+{
+    rletest::CopyTwins(m_Dir);
+    auto path = [&](const char* pszName) { return rletest::WindowsPath(m_Dir, pszName); };
+    for (const rletest::cTwin& twin : rletest::kTwins)
+    {
+        cLoadedBmp rle, plain;
+        ASSERT_TRUE(LoadBmpThroughGdi(path(twin.m_pszRle).c_str(), rle)) << twin.m_pszRle;
+        ASSERT_TRUE(LoadBmpThroughGdi(path(twin.m_pszPlain).c_str(), plain)) << twin.m_pszPlain;
+        EXPECT_EQ(rle.m_nWidth, plain.m_nWidth);
+        EXPECT_EQ(rle.m_nHeight, plain.m_nHeight);
+        EXPECT_EQ(rle.m_nBpp, 8);
+        EXPECT_TRUE(rle.m_vPixels == plain.m_vPixels) << twin.m_pszRle;
+        ASSERT_EQ(rle.m_vColours.size(), plain.m_vColours.size());
+        EXPECT_EQ(std::memcmp(rle.m_vColours.data(), plain.m_vColours.data(), rle.m_vColours.size() * 4), 0);
+    }
+    for (const rletest::cDamage& d : rletest::DamagedRuns())
+    {
+        SetLastError(0);
+        EXPECT_EQ(Load(std::vector<BYTE>(d.m_strFile.begin(), d.m_strFile.end())), nullptr) << d.m_pszWhat;
+        EXPECT_NE(GetLastError(), 0u) << d.m_pszWhat;
+    }
+}
+
+// What no conversion program here writes: moves over pixels, which keep index 0, and the 4-bit form
+// with its runs of two alternating pixels and its literal runs of half bytes.
+TEST_F(BmpFiles, RunLengthMovesLeavePixelsAtZeroAndFourBitRunsAlternate)
+{
+    struct cCase
+    {
+        int m_nBpp;
+        std::vector<BYTE> m_Runs;
+        std::vector<uint32_t> m_Want; // 5 x 3, from the top row
+    } cases[] = {
+        // Bottom row: two 7s, a move of 2 right and 1 up; there a 9; end of row; top row: 3 literal 4 5 6.
+        {8,
+         {2, 7, 0, 2, 2, 1, 1, 9, 0, 0, 0, 3, 4, 5, 6, 0, 0, 1},
+         {4, 5, 6, 0, 0, /**/ 0, 0, 0, 0, 9, /**/ 7, 7, 0, 0, 0}},
+        // Bottom row: five of 0x12 alternating; middle row: literal 3, 4, 5, 6, 7; top row left at zero.
+        {4,
+         {5, 0x12, 0, 0, 0, 5, 0x34, 0x56, 0x70, 0, 0, 0, 0, 1},
+         {0, 0, 0, 0, 0, /**/ 3, 4, 5, 6, 7, /**/ 1, 2, 1, 2, 1}},
+    };
+    for (const cCase& c : cases)
+    {
+        cBmpSpec spec;
+        spec.width = 5;
+        spec.bpp = c.m_nBpp;
+        spec.tableEntries = 1 << c.m_nBpp;
+        spec.compression = c.m_nBpp == 8 ? BI_RLE8 : BI_RLE4;
+        std::vector<BYTE> f = MakeBmp(spec);
+        const size_t nOffset = f[10] | f[11] << 8;
+        f.resize(nOffset);
+        f.insert(f.end(), c.m_Runs.begin(), c.m_Runs.end());
+        HBITMAP hbm = Load(f);
+        ASSERT_NE(hbm, nullptr) << c.m_nBpp << " bits";
+        BITMAP bm{};
+        ASSERT_EQ(GetObjectA(hbm, sizeof bm, &bm), static_cast<int>(sizeof bm));
+        EXPECT_EQ(bm.bmBitsPixel, c.m_nBpp);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x)
+                EXPECT_EQ(StoredPixel(bm, x, y, false), c.m_Want[static_cast<size_t>(y) * 5 + x])
+                    << c.m_nBpp << " bits at " << x << "," << y;
+        DeleteObject(hbm);
+        // The same runs marked top-down: run-length pictures are stored bottom-up only.
+        Put32(f, 22, static_cast<uint32_t>(-3));
+        EXPECT_EQ(Load(f), nullptr) << c.m_nBpp << " bits top-down";
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/main_window.h"
 #include "game/draw/font.h"
 #include "game/files/globals.h"
+#include "game/files/graphic_table.h"
 #include "game/files/load_steps.h"
 #include "game/files/replay_files.h"
 #include "game/files/replay_stage.h"
@@ -10,6 +11,8 @@
 #include "game/play/game_scene.h"
 #include "game/play/scene_maker.h"
 #include "game/shell/game_main.h"
+#include "game/shell/ini_settings.h"
+#include "game/shell/startup.h"
 #include "game/shell/title_scene.h"
 #include "project/system_data.h"
 
@@ -73,30 +76,37 @@ cInputWords ShootingStageScript(int nFrame)
     return w;
 }
 
-cSceneRun::cSceneRun()
+cSceneRun::cSceneRun(bool bDirect3D) : m_bDirect3D(bDirect3D)
 {
     WNDCLASSA wc{};
     wc.lpfnWndProc = &QuietWndProc;
     wc.lpszClassName = "MgSceneRun";
     RegisterClassA(&wc);
-    m_hWnd = CreateWindowExA(0, "MgSceneRun", "run", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480,
-                             nullptr, nullptr, nullptr, nullptr);
+    // A client area of the frame's size, as the game's window has: DirectDraw's back buffer in a
+    // window is the client area's size.
+    m_hWnd = CreateWindowExA(0, "MgSceneRun", "run", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
+                             nullptr, nullptr);
     m_hOldMain = GetMainWindow();
     SetMainWindow(m_hWnd);
     PlatformTest_SetDesktopRefreshRate(60);
     PlatformTest_SetDesktopDepth(32);
-    if (DDInit(0, m_hWnd, 640, 480, 32, 0, 1, 1, 60, 0, g_Surfaces, g_GraphicTable, GRAPHIC_SLOT_COUNT) != 1)
+    if (DDInit(bDirect3D ? 1 : 0, m_hWnd, 640, 480, 32, 0, 1, 1, 60, 0, g_Surfaces, g_GraphicTable,
+               GRAPHIC_SLOT_COUNT) != 1 ||
+        (lpDTCon != nullptr) != bDirect3D)
     {
         m_strStartError = "DDInit";
         return;
     }
-    if (!DDLoadPaletteFromFile(g_PalBuf, g_GraphicTable[0].m_szFileName, 1))
+    if (bDirect3D)
+        LinkSharedSlots();
+    if (!LoadPaletteAndTransmit(true))
     {
         m_strStartError = "the palette";
         return;
     }
-    std::memcpy(g_WorkPal, g_PalBuf, sizeof g_WorkPal);
     SetFontFaces(g_FontDescs, GAME_FONT_COUNT, g_SystemData.m_nFont);
+    SetFontCacheModes(g_FontDescs, GAME_FONT_COUNT,
+                      bDirect3D ? g_IniSettings.m_nD3D_FontCache : g_IniSettings.m_nDD_FontCache);
     if (!CreateFonts(g_Fonts, g_FontDescs, GAME_FONT_COUNT))
         m_strStartError = "the fonts";
 }
@@ -110,6 +120,10 @@ cSceneRun::~cSceneRun()
     for (cFont& font : g_Fonts)
         font.Release();
     DDRelease();
+    // The links of the shared sheets belong to this run's Direct3D start.
+    if (m_bDirect3D)
+        for (DDSURFACEDATA& sd : g_Surfaces)
+            sd.m_lpMirrorSD = nullptr;
     SetMainWindow(m_hOldMain);
     DestroyWindow(m_hWnd);
     UnregisterClassA("MgSceneRun", nullptr);
@@ -137,7 +151,8 @@ bool cSceneRun::StartReplay(const char* pszReplayPath)
     return true;
 }
 
-bool cSceneRun::Run(const InputScript& script, int nMaxFrames)
+bool cSceneRun::Run(const InputScript& script, int nMaxFrames,
+                    const std::function<void(int nFrame)>& afterFrame)
 {
     m_Frames.clear();
     // The play scene as the game's start registers it, made new for each run: the manager keeps a
@@ -159,6 +174,8 @@ bool cSceneRun::Run(const InputScript& script, int nMaxFrames)
         pScene->Update();
         if (bPlays)
             m_Frames.push_back(TakeFrameDigest(scene));
+        if (afterFrame)
+            afterFrame(m_nFramesRun);
         if (scene.m_nState == kStateStageEnd)
             return true;
     }

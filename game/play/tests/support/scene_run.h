@@ -1,8 +1,9 @@
 // The play scene run as the game runs it, headless on the null host, in the current project folder:
-// a main window that takes the scene's requests, the drawing layer in a 32-bit window with the
-// game's fonts, and the scene made by the scene manager as scene 4 and stepped by its Update, with
-// player 1's input set before each frame. Every frame that plays (the scene in its play state) leaves
-// one digest, up to the frame that reaches the stage-end state.
+// a main window that takes the scene's requests, the drawing layer (DirectDraw, or Direct3D with the
+// shared sheets linked as the game's start links them) in a 32-bit window with the game's fonts, and the
+// scene made by the scene manager as scene 4 and stepped by its Update, with player 1's input set before each
+// frame. Every frame that plays (the scene in its play state) leaves one digest, up to the frame that reaches
+// the stage-end state.
 #pragma once
 
 #include "game/play/tests/support/frame_digest.h"
@@ -32,7 +33,7 @@ cInputWords ShootingStageScript(int nFrame);
 class cSceneRun
 {
 public:
-    cSceneRun();
+    explicit cSceneRun(bool bDirect3D = false);
     ~cSceneRun();
     cSceneRun(const cSceneRun&) = delete;
     cSceneRun& operator=(const cSceneRun&) = delete;
@@ -45,8 +46,13 @@ public:
     // Replay playback (game type 4) of the replay file.
     bool StartReplay(const char* pszReplayPath);
 
-    // Frames until the stage-end state or nMaxFrames frames: true when the stage ended.
-    bool Run(const InputScript& script, int nMaxFrames);
+    // Frames until the stage-end state or nMaxFrames frames: true when the stage ended. After each
+    // frame, afterFrame (when given) is called with its number.
+    bool Run(const InputScript& script, int nMaxFrames,
+             const std::function<void(int nFrame)>& afterFrame = {});
+
+    // The window the frames are presented to.
+    HWND Window() const { return m_hWnd; }
 
     std::vector<cFrameDigest> m_Frames; // one per frame that played
     int m_nFramesRun = 0;
@@ -54,6 +60,7 @@ public:
 private:
     HWND m_hWnd = nullptr;
     HWND m_hOldMain = nullptr;
+    bool m_bDirect3D = false;
     std::string m_strStartError;
 };
 

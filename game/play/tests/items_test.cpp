@@ -21,7 +21,7 @@ constexpr int kTakeNever = 2;
 constexpr int kItemStageClear = 2;
 constexpr int kDbSoundBase = 16;
 constexpr int kPlayerDeathSound = 8;
-constexpr int kKillSound = 9;
+constexpr int kItemsKillSound = 9;
 
 bool Has(const std::vector<int>& v, int n)
 {
@@ -250,11 +250,11 @@ TEST_F(cItemsTest, ReapHpDeathsVanishingAndDyingCharacters)
         EXPECT_EQ(g_StageCharas.size(), nLeft) << bDeathEffect;
         EXPECT_EQ(faction.size(), nLeft) << bDeathEffect;
         EXPECT_EQ(faction.front(), bDeathEffect ? &dying : &alive) << bDeathEffect;
-        EXPECT_EQ(Has(TakeSounds(), kKillSound), bDeathEffect != 0) << bDeathEffect;
+        EXPECT_EQ(Has(TakeSounds(), kItemsKillSound), bDeathEffect != 0) << bDeathEffect;
 
         // A second reap does not kill the dying one again.
         EXPECT_EQ(Scene().ReapHpDeaths(), 0) << bDeathEffect;
-        EXPECT_FALSE(Has(TakeSounds(), kKillSound)) << bDeathEffect;
+        EXPECT_FALSE(Has(TakeSounds(), kItemsKillSound)) << bDeathEffect;
         EXPECT_EQ(g_StageCharas.size(), nLeft) << bDeathEffect;
     }
 }

@@ -21,8 +21,8 @@ using drawtest::cMode;
 using drawtest::PixelAt;
 using playtest::cCharaSpec;
 
-const cMode kDD32 = {"DD32Window", false, 32, 1};
-const cMode kD3D32 = {"D3D32Window", true, 32, 1};
+const cMode kStageDrawDD32 = {"DD32Window", false, 32, 1};
+const cMode kStageDrawD3D32 = {"D3D32Window", true, 32, 1};
 
 // A layer picture of 4 x 3 cells of 16 dots, cell (i, j) in colour 20 + i + 4j.
 constexpr int kPicW = 64;
@@ -97,7 +97,7 @@ TEST_F(cLayerDrawTest, PictureOffsetsFollowTheScrollByTheLayersOwnRules)
         {"fixed layer", 900.0, 700.0, 0.0, 0.0, 0, 0, 0, 0, 0, 0},
         {"auto-scroll stays fixed to the stage", 330.7, 321.0, 3.0, 3.0, 1, 1, 5.5, 2.9, 16, 3},
     };
-    for (const cMode& mode : {kDD32, kD3D32})
+    for (const cMode& mode : {kStageDrawDD32, kStageDrawD3D32})
     {
         StartDrawing(mode);
         g_LoadedStage.m_vScrollLayer.clear();
@@ -122,7 +122,7 @@ TEST_F(cLayerDrawTest, PictureOffsetsFollowTheScrollByTheLayersOwnRules)
 
 TEST_F(cLayerDrawTest, LayerScrollMovesAutoLayersAndWrapsOnce)
 {
-    StartDrawing(kDD32);
+    StartDrawing(kStageDrawDD32);
     MakeLayerPicture(0);
     cScrollLayer& layer = AddLayer();
     layer.m_nAutoScrollX = 1;
@@ -153,7 +153,7 @@ TEST_F(cLayerDrawTest, LayerScrollMovesAutoLayersAndWrapsOnce)
 
 TEST_F(cLayerDrawTest, WhatCountsAsDrawnBehindTheCharacters)
 {
-    StartDrawing(kDD32);
+    StartDrawing(kStageDrawDD32);
     const DWORD dwEmpty = Colour(16);
     // No layer at all, and a layer that is not shown: colour 16.
     DDFillSurface(&g_BackBufferSD, 1);
@@ -192,7 +192,7 @@ TEST_F(cLayerDrawTest, WhatCountsAsDrawnBehindTheCharacters)
 
 TEST_F(cLayerDrawTest, OnlyTheFirstLayerBehindIsCopiedOpaque)
 {
-    for (const cMode& mode : {kDD32, kD3D32})
+    for (const cMode& mode : {kStageDrawDD32, kStageDrawD3D32})
     {
         StartDrawing(mode);
         g_LoadedStage.m_vScrollLayer.clear();
@@ -228,7 +228,7 @@ class cSightMaskTest : public playtest::cStageDrawTest
 
 TEST_F(cSightMaskTest, TheHoleTakesTheShapeOfTheSight)
 {
-    StartDrawing(kDD32);
+    StartDrawing(kStageDrawDD32);
     cPlayerChara& player = AddPlayer(cCharaSpec{});
     DDSURFACEDATA* lpMask = &g_Surfaces[65];
     DDSURFACEDATA* lpStencil = &g_Surfaces[66];
@@ -300,7 +300,7 @@ protected:
 
 TEST_F(cStatusDrawTest, ItemsShareThePanelWidthEvenly)
 {
-    StartDrawing(kDD32, true);
+    StartDrawing(kStageDrawDD32, true);
     MakeSystemSheet();
     Scene().m_bShowStatus = 1;
     // A single item 160 wide, as a five-character label with 5 digits would be.
@@ -376,7 +376,7 @@ TEST_F(cStatusDrawTest, ItemsShareThePanelWidthEvenly)
 
 TEST_F(cStatusDrawTest, UnlimitedLivesShowADash)
 {
-    StartDrawing(kDD32, true);
+    StartDrawing(kStageDrawDD32, true);
     MakeSystemSheet();
     Scene().m_bShowStatus = 1;
     Item(4).m_nShow = 1;
@@ -415,7 +415,7 @@ LRESULT CALLBACK RecordSounds(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam
 
 TEST_F(cStatusDrawTest, TimeDigitsAndTheWarningCount)
 {
-    StartDrawing(kDD32);
+    StartDrawing(kStageDrawDD32);
     DDSURFACEDATA* lpDigits = MakeSlot(51, 320, 192, 0);
     for (int d = 0; d < 10; ++d)
         DDFillRect(lpDigits, 32 * d, 160, 32, 32, static_cast<DWORD>(80 + d));

@@ -196,7 +196,7 @@ TEST(D3DXTexture, DamagedAndMissingPicturesFailCleanly)
 
 // Every texel of a texture made from the file in memory at its own size, with no colour key; the
 // reported source format.
-std::vector<DWORD> Texels(cDevice& d, const std::string& file, D3DFORMAT& source)
+std::vector<DWORD> Texels(cD3DXDevice& d, const std::string& file, D3DFORMAT& source)
 {
     std::vector<DWORD> texels;
     IDirect3DTexture9* t = nullptr;
@@ -216,7 +216,7 @@ std::vector<DWORD> Texels(cDevice& d, const std::string& file, D3DFORMAT& source
 
 TEST(D3DXTexture, RunLengthEncodedFilesGiveTheTexelsOfTheirTwinsAndDamagedRunsFail)
 {
-    cDevice d;
+    cD3DXDevice d;
     for (const rletest::cTwin& twin : rletest::kTwins)
     {
         D3DFORMAT rleFormat = D3DFMT_UNKNOWN, plainFormat = D3DFMT_UNKNOWN;
@@ -269,7 +269,7 @@ std::vector<BYTE> BitfieldBmp(int bits, uint32_t red, uint32_t green, uint32_t b
 
 TEST(D3DXTexture, TheSourceFormatIsTheFilesOwn)
 {
-    cDevice d;
+    cD3DXDevice d;
     const struct
     {
         const char* m_pszWhat;

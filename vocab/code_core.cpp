@@ -2,6 +2,9 @@
 
 #include <climits>
 
+const char* const kCodeTooLongMessage = "コードが長すぎます！（5120バイト未満にしてください）";
+const char* const kCodeTooDeepMessage = "括弧の入れ子が深すぎます！";
+
 CodeWordKind ClassifyCodeWord(const char* pszWord, int32_t* pCode)
 {
     // Every keyword begins with a letter or is a one-byte operator, so a word that begins with a

@@ -12,6 +12,15 @@
 #include <cstddef>
 #include <cstdint>
 
+// The limits of a text that both sides refuse, with one message each: every text, a text grown by
+// a substitution and every word stay below kCodeTextLimit bytes (the size of the game's working
+// buffers), and parenthesised parts and call arguments nest at most kCodeNestingLimit levels
+// below the whole text (0).
+inline constexpr int kCodeTextLimit = 5120;
+inline constexpr int kCodeNestingLimit = 256;
+extern const char* const kCodeTooLongMessage;
+extern const char* const kCodeTooDeepMessage;
+
 // Operator codes (positions in CodeOperators).
 enum CodeOperator
 {

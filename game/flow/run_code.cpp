@@ -19,9 +19,6 @@
 
 int32_t CodeError = 0;
 
-const char* const kCodeTooLongMessage = "コードが長すぎます！（5120バイト未満にしてください）";
-const char* const kCodeTooDeepMessage = "括弧の入れ子が深すぎます！";
-
 namespace
 {
 

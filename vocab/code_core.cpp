@@ -109,3 +109,46 @@ bool cCodeScanner::Next(cCodePiece* pPiece)
         ++m_pNext;
     return true;
 }
+
+size_t FindCodeClose(const std::string& strText, size_t nOpen)
+{
+    int nDepth = 0;
+    for (size_t j = nOpen + 1; j < strText.size(); ++j)
+    {
+        if (strText[j] == '(')
+            ++nDepth;
+        else if (strText[j] == ')')
+        {
+            if (nDepth == 0)
+                return j;
+            --nDepth;
+        }
+    }
+    return std::string::npos;
+}
+
+void SplitCodeArguments(const std::string& strText, size_t nOpen, size_t nClose,
+                        std::vector<std::string>& vArgs)
+{
+    vArgs.clear();
+    std::string strArg;
+    int nLevel = 0;
+    for (size_t k = nOpen + 1; k <= nClose && k < strText.size(); ++k)
+    {
+        const char c = strText[k];
+        if (c == '(')
+            ++nLevel;
+        else if (c == ')' && nLevel > 0)
+            --nLevel;
+        else if ((c == ',' || c == ')') && nLevel == 0)
+        {
+            if (!strArg.empty())
+                vArgs.push_back(strArg);
+            strArg.clear();
+            if (c == ')')
+                break;
+            continue;
+        }
+        strArg += c;
+    }
+}

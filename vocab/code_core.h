@@ -11,6 +11,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // The limits of a text that both sides refuse, with one message each: every text, a text grown by
 // a substitution and every word stay below kCodeTextLimit bytes (the size of the game's working
@@ -57,6 +59,15 @@ int32_t ReadCodeNumber(const char* pszText);
 // result, INT32_MIN / -1, is INT32_MIN, and its remainder 0. False, with *pResult untouched, for a
 // division or remainder by 0 and for "=" or a code that names no arithmetic operator.
 bool CodeArithmetic(int nOperator, int32_t a, int32_t b, int32_t* pResult);
+
+// The ")" that closes the "(" at nOpen, counting the pairs inside; npos when the text ends first.
+size_t FindCodeClose(const std::string& strText, size_t nOpen);
+
+// The arguments of the call whose "(" is at nOpen and whose ")" is at nClose, in order: split at the
+// commas outside inner brackets, each kept as written (inner brackets and their commas belong to
+// it); empty arguments are left out, so "()" has none.
+void SplitCodeArguments(const std::string& strText, size_t nOpen, size_t nClose,
+                        std::vector<std::string>& vArgs);
 
 // One piece of a flat text: a word closed by a space or by the end of the text, or an object prefix
 // closed by "." (which may be empty, as in ".hp" or "my..hp").

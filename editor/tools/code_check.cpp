@@ -70,66 +70,24 @@ bool AdmitLevel(cCheckRun& run, int nDepth)
 int32_t Brackets(cCheckRun& run, const std::string& strText, int nDepth);
 int32_t Operators(cCheckRun& run, const std::string& strText);
 
-// The ")" closing the "(" at nOpen, or npos when the text ends first.
-size_t CheckCloseOf(const std::string& s, size_t nOpen)
-{
-    int nDepth = 0;
-    for (size_t j = nOpen + 1; j < s.size(); ++j)
-    {
-        if (s[j] == '(')
-            ++nDepth;
-        else if (s[j] == ')')
-        {
-            if (nDepth == 0)
-                return j;
-            --nDepth;
-        }
-    }
-    return std::string::npos;
-}
-
 // The rand call whose "(" is at nOpen and whose ")" is at nClose; false after an error.
 bool CheckRand(cCheckRun& run, const std::string& s, size_t nOpen, size_t nClose, int nDepth,
                const std::string& strName, int32_t* pValue)
 {
+    std::vector<std::string> vArgs;
+    SplitCodeArguments(s, nOpen, nClose, vArgs);
     int32_t anArgs[2] = {0, 0};
-    int nArgs = 0;
-    std::string strArg;
-    int nLevel = 0;
-    for (size_t k = nOpen + 1; k <= nClose; ++k)
+    for (size_t k = 0; k < vArgs.size(); ++k)
     {
-        const char c = s[k];
-        if (c == '(')
-        {
-            ++nLevel;
-            strArg += c;
-        }
-        else if (c == ')' && nLevel > 0)
-        {
-            --nLevel;
-            strArg += c;
-        }
-        else if ((c == ',' || c == ')') && nLevel == 0)
-        {
-            if (!strArg.empty())
-            {
-                if (!AdmitLevel(run, nDepth + 1))
-                    return false;
-                const int32_t v = Brackets(run, strArg, nDepth + 1);
-                if (run.m_bRefused)
-                    return false;
-                if (nArgs < 2)
-                    anArgs[nArgs] = v;
-                ++nArgs;
-                strArg.clear();
-            }
-            if (c == ')')
-                break;
-        }
-        else
-            strArg += c;
+        if (!AdmitLevel(run, nDepth + 1))
+            return false;
+        const int32_t v = Brackets(run, vArgs[k], nDepth + 1);
+        if (run.m_bRefused)
+            return false;
+        if (k < 2)
+            anArgs[k] = v;
     }
-    if (nArgs != 2)
+    if (vArgs.size() != 2)
     {
         ErrorBox("関数 %s の引数が不正です！", strName.c_str());
         Flag();
@@ -159,7 +117,7 @@ int32_t Brackets(cCheckRun& run, const std::string& strText, int nDepth)
             ++i;
             continue;
         }
-        const size_t nClose = CheckCloseOf(s, i);
+        const size_t nClose = FindCodeClose(s, i);
         if (nClose == std::string::npos)
         {
             ErrorBox("%s", "\")\"が見つかりません！");

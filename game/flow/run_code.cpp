@@ -125,67 +125,25 @@ bool EnterLevel(cCodeRun& run, int nDepth)
 int32_t Parse(cCodeRun& run, const char* pszText, int nDepth);
 int32_t Eval(cCodeRun& run, std::string& strFlat);
 
-// The ")" that closes the "(" at nOpen, or npos when the text ends first.
-size_t FindClose(const std::string& s, size_t nOpen)
-{
-    int nDepth = 0;
-    for (size_t j = nOpen + 1; j < s.size(); ++j)
-    {
-        if (s[j] == '(')
-            ++nDepth;
-        else if (s[j] == ')')
-        {
-            if (nDepth == 0)
-                return j;
-            --nDepth;
-        }
-    }
-    return std::string::npos;
-}
-
 // The call whose "(" is at nOpen and whose ")" is at nClose; false when it failed (the message
-// shown) or the run was refused.
+// shown) or the run was refused. The arguments run in order, so one refused stops those after it.
 bool CallRand(cCodeRun& run, const std::string& s, size_t nOpen, size_t nClose, int nDepth,
               const std::string& strName, int32_t* pValue)
 {
+    std::vector<std::string> vArgs;
+    SplitCodeArguments(s, nOpen, nClose, vArgs);
     int32_t anArgs[2] = {0, 0};
-    int nArgs = 0;
-    std::string strArg;
-    int nLevel = 0;
-    for (size_t k = nOpen + 1; k <= nClose; ++k)
+    for (size_t k = 0; k < vArgs.size(); ++k)
     {
-        const char c = s[k];
-        if (c == '(')
-        {
-            ++nLevel;
-            strArg += c;
-        }
-        else if (c == ')' && nLevel > 0)
-        {
-            --nLevel;
-            strArg += c;
-        }
-        else if ((c == ',' || c == ')') && nLevel == 0)
-        {
-            if (!strArg.empty())
-            {
-                if (!EnterLevel(run, nDepth + 1))
-                    return false;
-                const int32_t v = Parse(run, strArg.c_str(), nDepth + 1);
-                if (run.m_bRefused)
-                    return false;
-                if (nArgs < 2)
-                    anArgs[nArgs] = v;
-                ++nArgs;
-                strArg.clear();
-            }
-            if (c == ')')
-                break;
-        }
-        else
-            strArg += c;
+        if (!EnterLevel(run, nDepth + 1))
+            return false;
+        const int32_t v = Parse(run, vArgs[k].c_str(), nDepth + 1);
+        if (run.m_bRefused)
+            return false;
+        if (k < 2)
+            anArgs[k] = v;
     }
-    if (nArgs != 2)
+    if (vArgs.size() != 2)
     {
         ShowError(run, kBadArgsFormat, strName.c_str());
         Fail();
@@ -217,7 +175,7 @@ int32_t Parse(cCodeRun& run, const char* pszText, int nDepth)
             ++i;
             continue;
         }
-        const size_t nClose = FindClose(s, i);
+        const size_t nClose = FindCodeClose(s, i);
         if (nClose == std::string::npos)
         {
             ShowError(run, "%s", kNoCloseMessage);

@@ -174,4 +174,34 @@ TEST(CodeCore, ArithmeticWrapsTruncatesAndTraps)
     }
 }
 
+// Where a bracket closes and what a call's arguments are, with brackets and commas inside them.
+TEST(CodeCore, BracketsCloseAndCallsSplitIntoArguments)
+{
+    const struct
+    {
+        const char* m_pszText; // the "(" at the first bracket
+        size_t m_nClose;
+        std::vector<std::string> m_Args;
+    } aCases[] = {
+        {"rand(0,5)", 8, {"0", "5"}},
+        {"rand()", 5, {}},
+        {"rand(,5,)", 8, {"5"}},
+        {"rand(rand(1,2), (3,4))", 21, {"rand(1,2)", " (3,4)"}},
+        {"rand(0,(5)", std::string::npos, {}},
+        {"(1 + (2)) * 3", 8, {"1 + (2)"}},
+    };
+    for (const auto& c : aCases)
+    {
+        const std::string s = c.m_pszText;
+        const size_t nOpen = s.find('(');
+        const size_t nClose = FindCodeClose(s, nOpen);
+        EXPECT_EQ(nClose, c.m_nClose) << s;
+        if (nClose == std::string::npos)
+            continue;
+        std::vector<std::string> vArgs = {"stale"};
+        SplitCodeArguments(s, nOpen, nClose, vArgs);
+        EXPECT_EQ(vArgs, c.m_Args) << s;
+    }
+}
+
 } // namespace

@@ -250,16 +250,7 @@ TEST_F(RunCodeTest, LimitsOfLengthAndNesting)
     std::string strGrowing = "C1 = 7";
     while (strGrowing.size() < 4000)
         strGrowing += " (C9)";
-    const auto Nested = [](int nLevels, const std::string& strOpen, const std::string& strClose)
-    {
-        std::string s;
-        for (int i = 0; i < nLevels; ++i)
-            s += strOpen;
-        s += "1";
-        for (int i = 0; i < nLevels; ++i)
-            s += strClose;
-        return s;
-    };
+    const auto Nested = &codeagree::AgreementNest;
     const std::vector<cRow> rows = {
         {strLong, 1, true, 7, "", [](RunCodeTest& t) { EXPECT_EQ(t.m_CommonVars[1], 7); }, none},
         {strLong + " ", 0, true, 0, kCodeTooLongMessage, unchanged, none},

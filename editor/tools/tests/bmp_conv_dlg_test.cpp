@@ -205,6 +205,36 @@ TEST_F(BmpConvDlgTest, OptionsAreStoredAsTheyChangeAndEnableTheirEdits)
         .Run([&] { dlg.DoModal(0); });
 }
 
+// "リストへ追加" takes several files at once; "参照" puts the chosen folder, made relative, into the
+// edit and the settings.
+TEST_F(BmpConvDlgTest, TheFileDialogAddsSeveralAndTheBrowserSetsTheOutput)
+{
+    MakeFolder("bmp");
+    MakeFolder("bmp/convert");
+    MakeFile("bmp/p.bmp", ConvDlgBitmap());
+    MakeFile("bmp/q.bmp", ConvDlgBitmap());
+    cBmpConvDlg dlg(nullptr, nullptr);
+    cDialogSteps()
+        .On(IDD_BMP_CONV, [&](HWND h) { Click(h, IDC_CONV_ADD); })
+        .Then([] { PlatformTest_CompositionResult("\"p.bmp\" \"q.bmp\""); })
+        .Then([] { PlatformTest_TypeKey(VK_RETURN); })
+        .On(IDD_BMP_CONV,
+            [&](HWND h)
+            {
+                EXPECT_EQ(ListedPaths(h), (std::vector<std::string>{".\\bmp\\p.bmp", ".\\bmp\\q.bmp"}));
+                Click(h, IDC_CONV_BROWSE);
+            })
+        .Then([] { PlatformTest_TypeKey(VK_RETURN); })
+        .On(IDD_BMP_CONV,
+            [&](HWND h)
+            {
+                EXPECT_EQ(g_EditConfig.m_strConvOutput, ".\\bmp\\convert");
+                EXPECT_EQ(Text(h, IDC_CONV_OUTPUT), ".\\bmp\\convert");
+            })
+        .End(IDD_BMP_CONV, 0)
+        .Run([&] { dlg.DoModal(0); });
+}
+
 TEST_F(BmpConvDlgTest, OverwritingReplacesTheListedFiles)
 {
     g_EditConfig.m_nConvOverwrite = 1;

@@ -152,3 +152,35 @@ void SplitCodeArguments(const std::string& strText, size_t nOpen, size_t nClose,
         strArg += c;
     }
 }
+
+bool NextCodeBracket(const std::string& strText, size_t* pnPos, size_t* pnWord, cCodeBracket* pBracket)
+{
+    size_t i = *pnPos;
+    while (i < strText.size())
+    {
+        const char c = strText[i];
+        if (c == ' ')
+        {
+            *pnWord = ++i;
+            continue;
+        }
+        if (c != '(')
+        {
+            ++i;
+            continue;
+        }
+        pBracket->m_nWord = *pnWord;
+        pBracket->m_nOpen = i;
+        pBracket->m_nClose = FindCodeClose(strText, i);
+        pBracket->m_bGroup = i == *pnWord;
+        if (pBracket->m_nClose == std::string::npos || pBracket->m_bGroup ||
+            CodeFuncNames.Find(strText.substr(*pnWord, i - *pnWord).c_str()) >= 0)
+        {
+            *pnPos = i;
+            return true;
+        }
+        ++i;
+    }
+    *pnPos = i;
+    return false;
+}

@@ -63,6 +63,22 @@ bool CodeArithmetic(int nOperator, int32_t a, int32_t b, int32_t* pResult);
 // The ")" that closes the "(" at nOpen, counting the pairs inside; npos when the text ends first.
 size_t FindCodeClose(const std::string& strText, size_t nOpen);
 
+// A parenthesised part of a text, or a call, that the substitution stage resolves: the text from
+// the start of its word to its ")" makes way for its value.
+struct cCodeBracket
+{
+    size_t m_nWord = 0; // where the word holding the "(" starts
+    size_t m_nOpen = 0;
+    size_t m_nClose = 0;   // npos: the text ends before the ")"
+    bool m_bGroup = false; // the "(" starts its word; else the word before it names a function
+};
+
+// The next bracket from *pnPos on, with *pnWord the start of the word *pnPos is in (both 0 for a
+// whole text): false when none is left. A "(" without its ")" is found whatever comes before it; a
+// "(" after a word that names no function is passed over, the word staying as it is. The caller
+// that substitutes restarts at the bracket's word.
+bool NextCodeBracket(const std::string& strText, size_t* pnPos, size_t* pnWord, cCodeBracket* pBracket);
+
 // The arguments of the call whose "(" is at nOpen and whose ")" is at nClose, in order: split at the
 // commas outside inner brackets, each kept as written (inner brackets and their commas belong to
 // it); empty arguments are left out, so "()" has none.

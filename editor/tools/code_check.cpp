@@ -102,55 +102,38 @@ int32_t Brackets(cCheckRun& run, const std::string& strText, int nDepth)
     if (run.m_bRefused || !AdmitText(run, strText.size()))
         return 0;
     std::string s = strText;
+    size_t nPos = 0;
     size_t nWord = 0;
-    size_t i = 0;
-    while (i < s.size())
+    cCodeBracket bracket;
+    while (NextCodeBracket(s, &nPos, &nWord, &bracket))
     {
-        const char c = s[i];
-        if (c == ' ')
-        {
-            nWord = ++i;
-            continue;
-        }
-        if (c != '(')
-        {
-            ++i;
-            continue;
-        }
-        const size_t nClose = FindCodeClose(s, i);
-        if (nClose == std::string::npos)
+        // A missing ")" is reported before the name is looked at; a word that names no function
+        // is passed over and fails as a constant.
+        if (bracket.m_nClose == std::string::npos)
         {
             ErrorBox("%s", "\")\"が見つかりません！");
             Flag();
             return 0;
         }
         int32_t v = 0;
-        if (i == nWord)
+        if (bracket.m_bGroup)
         {
             if (!AdmitLevel(run, nDepth + 1))
                 return 0;
-            v = Brackets(run, s.substr(i + 1, nClose - i - 1), nDepth + 1);
+            v = Brackets(run, s.substr(bracket.m_nOpen + 1, bracket.m_nClose - bracket.m_nOpen - 1),
+                         nDepth + 1);
             if (run.m_bRefused)
                 return 0;
         }
-        else
-        {
-            const std::string strName = s.substr(nWord, i - nWord);
-            if (CodeFuncNames.Find(strName.c_str()) < 0)
-            {
-                // Not a function: the word stays, and fails as a constant.
-                ++i;
-                continue;
-            }
-            if (!CheckRand(run, s, i, nClose, nDepth, strName, &v))
-                return 0;
-        }
+        else if (!CheckRand(run, s, bracket.m_nOpen, bracket.m_nClose, nDepth,
+                            s.substr(bracket.m_nWord, bracket.m_nOpen - bracket.m_nWord), &v))
+            return 0;
         char szValue[16];
         std::snprintf(szValue, sizeof(szValue), "%d", v);
-        s.replace(nWord, nClose + 1 - nWord, szValue);
+        s.replace(bracket.m_nWord, bracket.m_nClose + 1 - bracket.m_nWord, szValue);
         if (!AdmitText(run, s.size()))
             return 0;
-        i = nWord;
+        nPos = bracket.m_nWord;
     }
     return Operators(run, s);
 }

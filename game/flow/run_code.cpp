@@ -160,56 +160,37 @@ int32_t Parse(cCodeRun& run, const char* pszText, int nDepth)
     std::string s(pszText);
     if (!Admit(run, static_cast<size_t>(StrSyncLen(s))))
         return 0;
+    size_t nPos = 0;
     size_t nWord = 0;
-    size_t i = 0;
-    while (i <= s.size())
+    cCodeBracket bracket;
+    while (NextCodeBracket(s, &nPos, &nWord, &bracket))
     {
-        const char c = i < s.size() ? s[i] : '\0';
-        if (c == ' ')
-        {
-            nWord = ++i;
-            continue;
-        }
-        if (c != '(')
-        {
-            ++i;
-            continue;
-        }
-        const size_t nClose = FindCodeClose(s, i);
-        if (nClose == std::string::npos)
+        if (bracket.m_nClose == std::string::npos)
         {
             ShowError(run, "%s", kNoCloseMessage);
             Fail();
             return 0;
         }
         int32_t v = 0;
-        if (i == nWord)
+        if (bracket.m_bGroup)
         {
             if (!EnterLevel(run, nDepth + 1))
                 return 0;
-            v = Parse(run, s.substr(i + 1, nClose - i - 1).c_str(), nDepth + 1);
+            v = Parse(run, s.substr(bracket.m_nOpen + 1, bracket.m_nClose - bracket.m_nOpen - 1).c_str(),
+                      nDepth + 1);
             if (run.m_bRefused)
                 return 0;
         }
-        else
-        {
-            const std::string strName = s.substr(nWord, i - nWord);
-            if (CodeFuncNames.Find(strName.c_str()) != 0)
-            {
-                // Not a function: the word stays as it is, one token for EvalCode.
-                ++i;
-                continue;
-            }
-            if (!CallRand(run, s, i, nClose, nDepth, strName, &v))
-                return 0;
-        }
+        else if (!CallRand(run, s, bracket.m_nOpen, bracket.m_nClose, nDepth,
+                           s.substr(bracket.m_nWord, bracket.m_nOpen - bracket.m_nWord), &v))
+            return 0;
         char szValue[16];
         std::snprintf(szValue, sizeof(szValue), "%d", v);
         // "%s%d%s": the text before the word, the value, the text after the ")".
-        s.replace(nWord, nClose + 1 - nWord, szValue);
+        s.replace(bracket.m_nWord, bracket.m_nClose + 1 - bracket.m_nWord, szValue);
         if (!Admit(run, s.size()))
             return 0;
-        i = nWord;
+        nPos = bracket.m_nWord;
     }
     return Eval(run, s);
 }

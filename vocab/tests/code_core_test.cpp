@@ -204,4 +204,35 @@ TEST(CodeCore, BracketsCloseAndCallsSplitIntoArguments)
     }
 }
 
+// The brackets the substitution stage resolves, in order: groups and calls, a "(" without its ")"
+// whatever word holds it, and not a "(" after a word that names no function.
+TEST(CodeCore, TheSubstitutionFindsGroupsCallsAndUnclosedBrackets)
+{
+    const struct
+    {
+        const char* m_pszText;
+        std::vector<std::string> m_Found; // word start, "(" and ")" positions, g(roup) or c(all)
+    } aCases[] = {
+        {"foo(1) (2) rand(3,4)", {"7 7 9 g", "11 15 19 c"}},
+        {"C1 = x(1", {"5 6 npos c"}},
+        {"Rand(1,2) (", {"10 10 npos g"}},
+        {"no brackets", {}},
+    };
+    for (const auto& c : aCases)
+    {
+        const std::string s = c.m_pszText;
+        std::vector<std::string> found;
+        size_t nPos = 0, nWord = 0;
+        cCodeBracket b;
+        while (NextCodeBracket(s, &nPos, &nWord, &b))
+        {
+            found.push_back(std::to_string(b.m_nWord) + " " + std::to_string(b.m_nOpen) + " " +
+                            (b.m_nClose == std::string::npos ? "npos" : std::to_string(b.m_nClose)) +
+                            (b.m_bGroup ? " g" : " c"));
+            nPos = b.m_nOpen + 1; // passed over, as no substitution is made here
+        }
+        EXPECT_EQ(found, c.m_Found) << s;
+    }
+}
+
 } // namespace

@@ -2,6 +2,9 @@
 
 #include <climits>
 
+const char* const kCodeTooLongMessage = "コードが長すぎます！（5120バイト未満にしてください）";
+const char* const kCodeTooDeepMessage = "括弧の入れ子が深すぎます！";
+
 CodeWordKind ClassifyCodeWord(const char* pszWord, int32_t* pCode)
 {
     // Every keyword begins with a letter or is a one-byte operator, so a word that begins with a
@@ -105,4 +108,79 @@ bool cCodeScanner::Next(cCodePiece* pPiece)
     if (pPiece->m_bPrefix)
         ++m_pNext;
     return true;
+}
+
+size_t FindCodeClose(const std::string& strText, size_t nOpen)
+{
+    int nDepth = 0;
+    for (size_t j = nOpen + 1; j < strText.size(); ++j)
+    {
+        if (strText[j] == '(')
+            ++nDepth;
+        else if (strText[j] == ')')
+        {
+            if (nDepth == 0)
+                return j;
+            --nDepth;
+        }
+    }
+    return std::string::npos;
+}
+
+void SplitCodeArguments(const std::string& strText, size_t nOpen, size_t nClose,
+                        std::vector<std::string>& vArgs)
+{
+    vArgs.clear();
+    std::string strArg;
+    int nLevel = 0;
+    for (size_t k = nOpen + 1; k <= nClose && k < strText.size(); ++k)
+    {
+        const char c = strText[k];
+        if (c == '(')
+            ++nLevel;
+        else if (c == ')' && nLevel > 0)
+            --nLevel;
+        else if ((c == ',' || c == ')') && nLevel == 0)
+        {
+            if (!strArg.empty())
+                vArgs.push_back(strArg);
+            strArg.clear();
+            if (c == ')')
+                break;
+            continue;
+        }
+        strArg += c;
+    }
+}
+
+bool NextCodeBracket(const std::string& strText, size_t* pnPos, size_t* pnWord, cCodeBracket* pBracket)
+{
+    size_t i = *pnPos;
+    while (i < strText.size())
+    {
+        const char c = strText[i];
+        if (c == ' ')
+        {
+            *pnWord = ++i;
+            continue;
+        }
+        if (c != '(')
+        {
+            ++i;
+            continue;
+        }
+        pBracket->m_nWord = *pnWord;
+        pBracket->m_nOpen = i;
+        pBracket->m_nClose = FindCodeClose(strText, i);
+        pBracket->m_bGroup = i == *pnWord;
+        if (pBracket->m_nClose == std::string::npos || pBracket->m_bGroup ||
+            CodeFuncNames.Find(strText.substr(*pnWord, i - *pnWord).c_str()) >= 0)
+        {
+            *pnPos = i;
+            return true;
+        }
+        ++i;
+    }
+    *pnPos = i;
+    return false;
 }

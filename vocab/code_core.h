@@ -11,6 +11,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
+
+// The limits of a text that both sides refuse, with one message each: every text, a text grown by
+// a substitution and every word stay below kCodeTextLimit bytes (the size of the game's working
+// buffers), and parenthesised parts and call arguments nest at most kCodeNestingLimit levels
+// below the whole text (0).
+inline constexpr int kCodeTextLimit = 5120;
+inline constexpr int kCodeNestingLimit = 256;
+extern const char* const kCodeTooLongMessage;
+extern const char* const kCodeTooDeepMessage;
 
 // Operator codes (positions in CodeOperators).
 enum CodeOperator
@@ -48,6 +59,31 @@ int32_t ReadCodeNumber(const char* pszText);
 // result, INT32_MIN / -1, is INT32_MIN, and its remainder 0. False, with *pResult untouched, for a
 // division or remainder by 0 and for "=" or a code that names no arithmetic operator.
 bool CodeArithmetic(int nOperator, int32_t a, int32_t b, int32_t* pResult);
+
+// The ")" that closes the "(" at nOpen, counting the pairs inside; npos when the text ends first.
+size_t FindCodeClose(const std::string& strText, size_t nOpen);
+
+// A parenthesised part of a text, or a call, that the substitution stage resolves: the text from
+// the start of its word to its ")" makes way for its value.
+struct cCodeBracket
+{
+    size_t m_nWord = 0; // where the word holding the "(" starts
+    size_t m_nOpen = 0;
+    size_t m_nClose = 0;   // npos: the text ends before the ")"
+    bool m_bGroup = false; // the "(" starts its word; else the word before it names a function
+};
+
+// The next bracket from *pnPos on, with *pnWord the start of the word *pnPos is in (both 0 for a
+// whole text): false when none is left. A "(" without its ")" is found whatever comes before it; a
+// "(" after a word that names no function is passed over, the word staying as it is. The caller
+// that substitutes restarts at the bracket's word.
+bool NextCodeBracket(const std::string& strText, size_t* pnPos, size_t* pnWord, cCodeBracket* pBracket);
+
+// The arguments of the call whose "(" is at nOpen and whose ")" is at nClose, in order: split at the
+// commas outside inner brackets, each kept as written (inner brackets and their commas belong to
+// it); empty arguments are left out, so "()" has none.
+void SplitCodeArguments(const std::string& strText, size_t nOpen, size_t nClose,
+                        std::vector<std::string>& vArgs);
 
 // One piece of a flat text: a word closed by a space or by the end of the text, or an object prefix
 // closed by "." (which may be empty, as in ".hp" or "my..hp").

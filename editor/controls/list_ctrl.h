@@ -159,6 +159,16 @@ protected:
     cOwnedMenu m_Menu;
 };
 
+// A record back to its defaults: the record types' own SetDefault; a string list's record empties.
+template <class T> void SetListRecordDefault(T& record)
+{
+    record.SetDefault();
+}
+inline void SetListRecordDefault(std::string& str)
+{
+    str.clear();
+}
+
 template <class T> struct cListBind
 {
     // Writes the line text of record nIndex (counted from the vector's start).
@@ -246,6 +256,9 @@ public:
     int DeleteItems(int nLine, int bCaretOnly);
     int ClearItems();
     int SetCount(int nCount);
+    // The record appended unless an equal one (==) is in the list already or the list is full; the
+    // lines are refilled with the selection kept. 1 when appended.
+    int AddUnique(const T& record);
     // The clipboard becomes a copy of the records (owners keep clipboards across their windows).
     void AssignRecords(const cVector<T>& records) { m_vClip.Assign(records); }
 
@@ -364,7 +377,7 @@ template <class T> void cListCtrl<T>::LoadFrom(int nLine)
 template <class T> void cListCtrl<T>::ResetDetail()
 {
     if (m_pDetail)
-        m_pDetail->SetDefault();
+        SetListRecordDefault(*m_pDetail);
 }
 
 template <class T> void cListCtrl<T>::Refill()
@@ -703,6 +716,21 @@ template <class T> int cListCtrl<T>::AppendItem()
     return 1;
 }
 
+template <class T> int cListCtrl<T>::AddUnique(const T& record)
+{
+    if (m_nStorage != kStorageVector || !m_pvWork)
+        return 0;
+    for (const T& existing : *m_pvWork)
+        if (existing == record)
+            return 0;
+    if (RecordCount() >= m_nOffset + m_nMax)
+        return 0;
+    m_pvWork->push_back(record);
+    Refill();
+    RestoreSel();
+    return 1;
+}
+
 template <class T> int cListCtrl<T>::DeleteItems(int nLine, int bCaretOnly)
 {
     m_nLastOp = kOpDelete;
@@ -802,7 +830,7 @@ template <class T> int cListCtrl<T>::ClearItems()
         const int nLine = GetCurSel();
         if (T* pRecord = RecordAtLine(nLine))
         {
-            pRecord->SetDefault();
+            SetListRecordDefault(*pRecord);
             LoadFrom(nLine);
         }
     }
@@ -811,7 +839,7 @@ template <class T> int cListCtrl<T>::ClearItems()
         for (int i = 0; i < m_vSel.Count(); ++i)
             if (m_vSel[static_cast<size_t>(i)])
                 if (T* pRecord = RecordAtLine(i))
-                    pRecord->SetDefault();
+                    SetListRecordDefault(*pRecord);
         LoadFrom(m_nCaret);
     }
     Refill();

@@ -29,3 +29,4 @@ template class cListCtrl<cEdFlow>;
 template class cListCtrl<cKeyCond>;
 template class cListCtrl<cEdCmd>;
 template class cListCtrl<cCond>;
+template class cListCtrl<std::string>;

@@ -167,6 +167,11 @@ constexpr cListSetup kListSetupFlowCond =
     DialogListSetup(1086, 99, IDR_ACCEL_LIST_2, IDR_MENU_LIST_DELETE_2, 40019, 40012, 40017, 40035, 40103,
                     40104, 40105, 40107, 170, 1, 1, 0);
 
+// The bitmap conversion tool's input paths (188): its own vector, one line selectable, 0 to 1000
+// paths, the extra line, no ids.
+constexpr cListSetup kListSetupConvFiles = {
+    .m_wListId = 1328, .m_nMin = 0, .m_nMax = 1000, .m_bExtraLine = 1};
+
 extern template class cListCtrl<cEdAnime>;
 extern template class cListCtrl<cEdAnimeSet>;
 extern template class cListCtrl<cEdAnimeFrame>;
@@ -184,6 +189,7 @@ extern template class cListCtrl<cEdFlow>;
 extern template class cListCtrl<cKeyCond>;
 extern template class cListCtrl<cEdCmd>;
 extern template class cListCtrl<cCond>;
+extern template class cListCtrl<std::string>;
 
 // The entries the pages hold their lists in.
 typedef cCtrlEntry<cListCtrl<cCond>> cCondListEntry;

@@ -13,17 +13,13 @@
 #pragma once
 
 #include "common/checked_vector.h"
+#include "vocab/code_core.h"
 
 #include <cstddef>
 #include <cstdint>
 
 class cChara;
 struct cScroll;
-
-// The size of the working buffers: every text handled here must stay below it.
-inline constexpr int kCodeTextLimit = 5120;
-// Parenthesised parts and call arguments inside one another, counted from the whole text (0).
-inline constexpr int kCodeNestingLimit = 256;
 
 enum CodeTokenKind
 {
@@ -99,7 +95,3 @@ void FillSceneCodeContext(cCodeContext& context, cChara* pChara);
 // and a flat text. Each returns the text's value, 0 after a failure.
 int32_t ParseCode(cCodeContext& context, const char* pszText);
 int32_t EvalCode(cCodeContext& context, const char* pszText);
-
-// The two messages of a refused text (besides the five of the language itself).
-extern const char* const kCodeTooLongMessage;
-extern const char* const kCodeTooDeepMessage;

@@ -174,4 +174,65 @@ TEST(CodeCore, ArithmeticWrapsTruncatesAndTraps)
     }
 }
 
+// Where a bracket closes and what a call's arguments are, with brackets and commas inside them.
+TEST(CodeCore, BracketsCloseAndCallsSplitIntoArguments)
+{
+    const struct
+    {
+        const char* m_pszText; // the "(" at the first bracket
+        size_t m_nClose;
+        std::vector<std::string> m_Args;
+    } aCases[] = {
+        {"rand(0,5)", 8, {"0", "5"}},
+        {"rand()", 5, {}},
+        {"rand(,5,)", 8, {"5"}},
+        {"rand(rand(1,2), (3,4))", 21, {"rand(1,2)", " (3,4)"}},
+        {"rand(0,(5)", std::string::npos, {}},
+        {"(1 + (2)) * 3", 8, {"1 + (2)"}},
+    };
+    for (const auto& c : aCases)
+    {
+        const std::string s = c.m_pszText;
+        const size_t nOpen = s.find('(');
+        const size_t nClose = FindCodeClose(s, nOpen);
+        EXPECT_EQ(nClose, c.m_nClose) << s;
+        if (nClose == std::string::npos)
+            continue;
+        std::vector<std::string> vArgs = {"stale"};
+        SplitCodeArguments(s, nOpen, nClose, vArgs);
+        EXPECT_EQ(vArgs, c.m_Args) << s;
+    }
+}
+
+// The brackets the substitution stage resolves, in order: groups and calls, a "(" without its ")"
+// whatever word holds it, and not a "(" after a word that names no function.
+TEST(CodeCore, TheSubstitutionFindsGroupsCallsAndUnclosedBrackets)
+{
+    const struct
+    {
+        const char* m_pszText;
+        std::vector<std::string> m_Found; // word start, "(" and ")" positions, g(roup) or c(all)
+    } aCases[] = {
+        {"foo(1) (2) rand(3,4)", {"7 7 9 g", "11 15 19 c"}},
+        {"C1 = x(1", {"5 6 npos c"}},
+        {"Rand(1,2) (", {"10 10 npos g"}},
+        {"no brackets", {}},
+    };
+    for (const auto& c : aCases)
+    {
+        const std::string s = c.m_pszText;
+        std::vector<std::string> found;
+        size_t nPos = 0, nWord = 0;
+        cCodeBracket b;
+        while (NextCodeBracket(s, &nPos, &nWord, &b))
+        {
+            found.push_back(std::to_string(b.m_nWord) + " " + std::to_string(b.m_nOpen) + " " +
+                            (b.m_nClose == std::string::npos ? "npos" : std::to_string(b.m_nClose)) +
+                            (b.m_bGroup ? " g" : " c"));
+            nPos = b.m_nOpen + 1; // passed over, as no substitution is made here
+        }
+        EXPECT_EQ(found, c.m_Found) << s;
+    }
+}
+
 } // namespace

@@ -231,6 +231,46 @@ TEST_F(ListInstances, TheStatesOfAnAnimationSetAreOnlySelected)
     EXPECT_EQ(set.m_vAnime.size(), 4u);
 }
 
+// The conversion tool's path list: AddUnique appends a path only when no listed one equals it
+// exactly (case counts), keeps the selection and stops at the row's 1000; clearing a line empties
+// its path.
+TEST_F(ListInstances, ThePathListAddsEachPathOnce)
+{
+    cListSetup setup = kListSetupConvFiles;
+    EXPECT_EQ(setup.m_wListId, 1328);
+    EXPECT_EQ(setup.m_bMulti, 0);
+    EXPECT_EQ(setup.m_nMin, 0);
+    EXPECT_EQ(setup.m_nMax, 1000);
+    EXPECT_EQ(setup.m_bExtraLine, 1);
+    EXPECT_EQ(setup.m_nAccelTable, 0);
+    setup.m_wListId = 1160; // the single-selection list of the stand-in page
+    cCtrlEntry<cListCtrl<std::string>> files;
+    cVector<std::string> vFiles;
+    setup.Bind(
+        files.m_Bind, nullptr, &vFiles, nullptr,
+        +[](std::string& str, int, const std::string* p) { str = *p; });
+    m_nTemplateId = IDD_LIST_STATES;
+    Use(files);
+    Open();
+    cListCtrl<std::string>& list = files.m_Ctrl;
+    EXPECT_EQ(list.AddUnique("a.bmp"), 1);
+    EXPECT_EQ(list.AddUnique("b.bmp"), 1);
+    ClickLine(Item(1160), 1);
+    EXPECT_EQ(list.AddUnique("a.bmp"), 0);
+    EXPECT_EQ(list.AddUnique("A.bmp"), 1);
+    const std::vector<std::string> lines = LinesOf(Item(1160));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+              (std::vector<std::string>{"a.bmp", "b.bmp", "A.bmp"}));
+    EXPECT_EQ(list.GetCurIndex(), 1);
+    EXPECT_EQ(list.ClearItems(), 1);
+    EXPECT_EQ(vFiles[1], "");
+    while (vFiles.size() < 1000)
+        vFiles.push_back("f" + std::to_string(vFiles.size()));
+    EXPECT_EQ(list.AddUnique("new.bmp"), 0);
+    EXPECT_EQ(vFiles.size(), 1000u);
+}
+
 TEST_F(ListInstances, TheValueChoiceAndCheckInstancesOfThePagesExist)
 {
     const cCtrlEditVal<short> editShort;

@@ -2,6 +2,7 @@
 // failures with their messages and what a failed run leaves assigned, and the limits that keep any
 // text from overrunning, recursing without end or writing through nothing.
 #include "game/flow/tests/support/code_fixture.h"
+#include "testsupport/code_agreement.h"
 #include "testsupport/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -249,16 +250,7 @@ TEST_F(RunCodeTest, LimitsOfLengthAndNesting)
     std::string strGrowing = "C1 = 7";
     while (strGrowing.size() < 4000)
         strGrowing += " (C9)";
-    const auto Nested = [](int nLevels, const std::string& strOpen, const std::string& strClose)
-    {
-        std::string s;
-        for (int i = 0; i < nLevels; ++i)
-            s += strOpen;
-        s += "1";
-        for (int i = 0; i < nLevels; ++i)
-            s += strClose;
-        return s;
-    };
+    const auto Nested = &codeagree::AgreementNest;
     const std::vector<cRow> rows = {
         {strLong, 1, true, 7, "", [](RunCodeTest& t) { EXPECT_EQ(t.m_CommonVars[1], 7); }, none},
         {strLong + " ", 0, true, 0, kCodeTooLongMessage, unchanged, none},
@@ -417,6 +409,17 @@ TEST_F(RunCodeTest, LongAuthorTextsInMessagesAreCut)
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_LT(Boxes()[0].m_strText.size(), 1024u);
     EXPECT_EQ(Boxes()[0].m_strText.rfind("0除算が行われました！(1 / 0 %d", 0), 0u);
+}
+
+// The texts the editor's syntax check is held to as well: what the game runs, the check passes.
+TEST_F(RunCodeTest, AgreesWithTheEditorsCheck)
+{
+    for (const codeagree::cAgreementRow& row : codeagree::AgreementRows(kCodeTextLimit, kCodeNestingLimit))
+    {
+        SCOPED_TRACE("\"" + row.m_strText.substr(0, 60) + "\"");
+        Reset();
+        EXPECT_EQ(Run(row.m_strText), row.m_bAccepted ? 1 : 0);
+    }
 }
 
 } // namespace

@@ -368,6 +368,11 @@ TEST_F(StageLoadTest, MessagesOfTheCallingThreadAreDispatchedDuringTheLoad)
                                 GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(hWnd, nullptr);
     WriteStage(kStage779);
+    // Only this message waits: the load's loop ends with the load, so one left by an earlier case
+    // could take its turn.
+    MSG stale;
+    while (PeekMessageA(&stale, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&stale);
     s_nDispatched = 0;
     ASSERT_TRUE(PostMessageA(hWnd, WM_USER + 7, 0, 0));
     std::vector<std::string> texts;

@@ -1,5 +1,7 @@
 #include "editor/tools/bmp_conv_dlg.h"
 
+#include "editor/shell/modal_dlg.h"
+
 #include "common/file_dialogs.h"
 #include "common/message_box.h"
 #include "common/path_helpers.h"
@@ -63,20 +65,14 @@ INT_PTR CALLBACK cBmpConvDlg::DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LP
 
 int cBmpConvDlg::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
-    switch (uMsg)
+    // The dialog takes the drops itself: the list box passes none on.
+    if (uMsg == WM_DROPFILES)
     {
-        case WM_INITDIALOG:
-            return TRUE;
-        case WM_CLOSE:
-            Close(0);
-            return TRUE;
-        case WM_DROPFILES:
-            OnDropFiles(reinterpret_cast<HDROP>(wParam));
-            return TRUE;
-        default:
-            return nResult;
+        WndProc(hWnd, uMsg, wParam, lParam);
+        OnDropFiles(reinterpret_cast<HDROP>(wParam));
+        return TRUE;
     }
+    return ModalDlgProc(this, hWnd, uMsg, wParam, lParam);
 }
 
 void cBmpConvDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)

@@ -10,6 +10,7 @@
 //
 // Usage: project_stage_bench [repetitions]   (5 by default; pin it to one core with taskset)
 #include "common/record.h"
+#include "project/bench/full_stage.h"
 #include "project/stage_file.h"
 
 #include <windows.h>
@@ -32,20 +33,6 @@ double Milliseconds()
     QueryPerformanceCounter(&count);
     QueryPerformanceFrequency(&frequency);
     return 1000.0 * static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-void FillLayers(cStage& stage)
-{
-    for (int y = 0; y < stage.m_nHeight; ++y)
-        for (int x = 0; x < stage.m_nWidth; ++x)
-        {
-            const int nCell = stage.CellIndex(x, y);
-            stage.m_vBlock[nCell].m_sGraphic = static_cast<short>(1 + (x + y) % 999);
-            stage.m_vChara[nCell].m_sGraphic = static_cast<short>(1 + x % 999);
-            stage.m_vChara[nCell].m_vFlow.resize(1);
-            stage.m_vChara[nCell].m_vFlow[0].m_cTrigger = 1;
-            stage.m_vItem[nCell].m_sGraphic = static_cast<short>(1 + y % 999);
-        }
 }
 
 bool ReadWhole(const char* pszPath, std::vector<char>& bytes)
@@ -87,7 +74,7 @@ int MeasureWrite(int nWidth, int nHeight, const char* pszPath, const char* pszRe
     cStage* pStage = new cStage;
     if (!pStage->SetSize(nWidth, nHeight, 0, 0))
         return 1;
-    FillLayers(*pStage);
+    FillFullStage(*pStage);
     MapPathOnce(pszPath);
     const double dStart = Milliseconds();
     const int bSaved = pStage->Save(pszPath);

@@ -12,6 +12,7 @@
 #include "project/build_settings.h"
 #include "project/edit_config.h"
 #include "project/palette_context.h"
+#include "project/bench/full_stage.h"
 #include "project/stage.h"
 
 #include <windows.h>
@@ -122,32 +123,6 @@ private:
     bool m_bTime = false;
 };
 
-// Every cell of every layer occupied, one hero among computer characters, each with a flow.
-bool WriteStage(const std::string& strPath)
-{
-    cStage* pStage = new cStage;
-    bool bOk = pStage->SetSize(kSize, kSize, 0, 0) != 0;
-    for (int y = 0; y < kSize && bOk; ++y)
-        for (int x = 0; x < kSize; ++x)
-        {
-            const int nCell = pStage->CellIndex(x, y);
-            pStage->m_vBlock[nCell].m_sGraphic = static_cast<short>(1 + (x + y) % 999);
-            cEdChara& chara = pStage->m_vChara[nCell];
-            chara.m_sGraphic = static_cast<short>(1 + x % 999);
-            chara.m_cControl = x == 0 && y == 0 ? 0 : 1;
-            chara.m_vFlow.resize(1);
-            chara.m_vFlow[0].m_cTrigger = 1;
-            pStage->m_vItem[nCell].m_sGraphic = static_cast<short>(1 + y % 999);
-        }
-    if (bOk)
-    {
-        cEntryContextScope scope(ProjectEntryContext().WithStage(pStage));
-        bOk = pStage->Save(strPath.c_str()) != 0;
-    }
-    delete pStage;
-    return bOk;
-}
-
 double StageReadMs(const std::string& strPath)
 {
     cStage* pStage = new cStage;
@@ -179,7 +154,8 @@ int main(int argc, char** argv)
         const std::string strStart = "program=Editor;wait=#104,60000;" + strOpenClose;
         const std::string strStagePath = (runs.Project() / "data" / "vexa" / "Bench512.vexa_779").string();
         // The first start makes the project's data from its default folder.
-        if (!runs.Run(strStart).m_bOk || !runs.SetLastStage("") || !WriteStage(strStagePath))
+        if (!runs.Run(strStart).m_bOk || !runs.SetLastStage("") ||
+            !WriteFullStage(strStagePath.c_str(), kSize))
         {
             std::printf("cannot prepare the project in %s\n", folder.c_str());
             fs::remove_all(folder);

@@ -12,6 +12,7 @@
 #include "common/record.h"
 #include "game/files/globals.h"
 #include "game/files/stage_load.h"
+#include "project/bench/full_stage.h"
 #include "project/build_settings.h"
 #include "project/palette_context.h"
 
@@ -46,32 +47,11 @@ double Median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Written by the editor's build: every cell of every layer occupied, one hero among computer
-// characters, each with a flow.
+// The benchmark's stage, written in the editor's record build.
 bool WriteStage()
 {
     SetEditorRecordBuild();
-    cStage* pStage = new cStage;
-    bool bOk = pStage->SetSize(kSize, kSize, 0, 0) != 0;
-    for (int y = 0; y < kSize && bOk; ++y)
-        for (int x = 0; x < kSize; ++x)
-        {
-            const int nCell = pStage->CellIndex(x, y);
-            pStage->m_vBlock[nCell].m_sGraphic = static_cast<short>(1 + (x + y) % 999);
-            cEdChara& chara = pStage->m_vChara[nCell];
-            chara.m_sGraphic = static_cast<short>(1 + x % 999);
-            chara.m_cControl = x == 0 && y == 0 ? 0 : 1;
-            chara.m_vFlow.resize(1);
-            chara.m_vFlow[0].m_cTrigger = 1;
-            pStage->m_vItem[nCell].m_sGraphic = static_cast<short>(1 + y % 999);
-        }
-    if (bOk)
-    {
-        cEntryContextScope scope(ProjectEntryContext().WithStage(pStage));
-        bOk = pStage->Save(kPath) != 0;
-    }
-    delete pStage;
-    return bOk;
+    return WriteFullStage(kPath, kSize);
 }
 
 // Into a buffer of the file's size that was touched before the clock started, with the file in the

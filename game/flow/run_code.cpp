@@ -125,25 +125,67 @@ bool EnterLevel(cCodeRun& run, int nDepth)
 int32_t Parse(cCodeRun& run, const char* pszText, int nDepth);
 int32_t Eval(cCodeRun& run, std::string& strFlat);
 
+// The ")" that closes the "(" at nOpen, or npos when the text ends first.
+size_t FindClose(const std::string& s, size_t nOpen)
+{
+    int nDepth = 0;
+    for (size_t j = nOpen + 1; j < s.size(); ++j)
+    {
+        if (s[j] == '(')
+            ++nDepth;
+        else if (s[j] == ')')
+        {
+            if (nDepth == 0)
+                return j;
+            --nDepth;
+        }
+    }
+    return std::string::npos;
+}
+
 // The call whose "(" is at nOpen and whose ")" is at nClose; false when it failed (the message
-// shown) or the run was refused. The arguments run in order, so one refused stops those after it.
+// shown) or the run was refused.
 bool CallRand(cCodeRun& run, const std::string& s, size_t nOpen, size_t nClose, int nDepth,
               const std::string& strName, int32_t* pValue)
 {
-    std::vector<std::string> vArgs;
-    SplitCodeArguments(s, nOpen, nClose, vArgs);
     int32_t anArgs[2] = {0, 0};
-    for (size_t k = 0; k < vArgs.size(); ++k)
+    int nArgs = 0;
+    std::string strArg;
+    int nLevel = 0;
+    for (size_t k = nOpen + 1; k <= nClose; ++k)
     {
-        if (!EnterLevel(run, nDepth + 1))
-            return false;
-        const int32_t v = Parse(run, vArgs[k].c_str(), nDepth + 1);
-        if (run.m_bRefused)
-            return false;
-        if (k < 2)
-            anArgs[k] = v;
+        const char c = s[k];
+        if (c == '(')
+        {
+            ++nLevel;
+            strArg += c;
+        }
+        else if (c == ')' && nLevel > 0)
+        {
+            --nLevel;
+            strArg += c;
+        }
+        else if ((c == ',' || c == ')') && nLevel == 0)
+        {
+            if (!strArg.empty())
+            {
+                if (!EnterLevel(run, nDepth + 1))
+                    return false;
+                const int32_t v = Parse(run, strArg.c_str(), nDepth + 1);
+                if (run.m_bRefused)
+                    return false;
+                if (nArgs < 2)
+                    anArgs[nArgs] = v;
+                ++nArgs;
+                strArg.clear();
+            }
+            if (c == ')')
+                break;
+        }
+        else
+            strArg += c;
     }
-    if (vArgs.size() != 2)
+    if (nArgs != 2)
     {
         ShowError(run, kBadArgsFormat, strName.c_str());
         Fail();
@@ -160,37 +202,56 @@ int32_t Parse(cCodeRun& run, const char* pszText, int nDepth)
     std::string s(pszText);
     if (!Admit(run, static_cast<size_t>(StrSyncLen(s))))
         return 0;
-    size_t nPos = 0;
     size_t nWord = 0;
-    cCodeBracket bracket;
-    while (NextCodeBracket(s, &nPos, &nWord, &bracket))
+    size_t i = 0;
+    while (i <= s.size())
     {
-        if (bracket.m_nClose == std::string::npos)
+        const char c = i < s.size() ? s[i] : '\0';
+        if (c == ' ')
+        {
+            nWord = ++i;
+            continue;
+        }
+        if (c != '(')
+        {
+            ++i;
+            continue;
+        }
+        const size_t nClose = FindClose(s, i);
+        if (nClose == std::string::npos)
         {
             ShowError(run, "%s", kNoCloseMessage);
             Fail();
             return 0;
         }
         int32_t v = 0;
-        if (bracket.m_bGroup)
+        if (i == nWord)
         {
             if (!EnterLevel(run, nDepth + 1))
                 return 0;
-            v = Parse(run, s.substr(bracket.m_nOpen + 1, bracket.m_nClose - bracket.m_nOpen - 1).c_str(),
-                      nDepth + 1);
+            v = Parse(run, s.substr(i + 1, nClose - i - 1).c_str(), nDepth + 1);
             if (run.m_bRefused)
                 return 0;
         }
-        else if (!CallRand(run, s, bracket.m_nOpen, bracket.m_nClose, nDepth,
-                           s.substr(bracket.m_nWord, bracket.m_nOpen - bracket.m_nWord), &v))
-            return 0;
+        else
+        {
+            const std::string strName = s.substr(nWord, i - nWord);
+            if (CodeFuncNames.Find(strName.c_str()) != 0)
+            {
+                // Not a function: the word stays as it is, one token for EvalCode.
+                ++i;
+                continue;
+            }
+            if (!CallRand(run, s, i, nClose, nDepth, strName, &v))
+                return 0;
+        }
         char szValue[16];
         std::snprintf(szValue, sizeof(szValue), "%d", v);
         // "%s%d%s": the text before the word, the value, the text after the ")".
-        s.replace(bracket.m_nWord, bracket.m_nClose + 1 - bracket.m_nWord, szValue);
+        s.replace(nWord, nClose + 1 - nWord, szValue);
         if (!Admit(run, s.size()))
             return 0;
-        nPos = bracket.m_nWord;
+        i = nWord;
     }
     return Eval(run, s);
 }

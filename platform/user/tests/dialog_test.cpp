@@ -276,7 +276,7 @@ TEST(Dialog, EndingDuringInitialisationReturnsTheCodeUnshown)
 {
     g_nShownWhileInit = 0;
     cScript script({}, 20);
-    EXPECT_EQ(DialogBoxParamA(Self(), MAKEINTRESOURCEA(IDD_SETTINGS), nullptr, &EndAtInitProc, 0), 31);
+    EXPECT_EQ(DialogBoxParamA(DialogSelf(), MAKEINTRESOURCEA(IDD_SETTINGS), nullptr, &EndAtInitProc, 0), 31);
     EXPECT_EQ(g_nShownWhileInit, 0);
 }
 
@@ -284,11 +284,11 @@ TEST(Dialog, AHiddenOwnerIsDisabledAroundANestedLoopAndEnabledAfter)
 {
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = Self();
+    wc.hInstance = DialogSelf();
     wc.lpszClassName = "MgHiddenOwner";
     RegisterClassA(&wc);
     HWND hOwner = CreateWindowExA(0, "MgHiddenOwner", "owner", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
-                                  Self(), nullptr);
+                                  DialogSelf(), nullptr);
     ASSERT_NE(hOwner, nullptr);
     ASSERT_FALSE(IsWindowVisible(hOwner));
     bool bDisabledInside = false;
@@ -301,7 +301,7 @@ TEST(Dialog, AHiddenOwnerIsDisabledAroundANestedLoopAndEnabledAfter)
                 EndDialog(GetActiveWindow(), IDCANCEL);
             },
         });
-        result = DialogBoxParamA(Self(), MAKEINTRESOURCEA(IDD_NESTED), hOwner, &InnerProc, 0);
+        result = DialogBoxParamA(DialogSelf(), MAKEINTRESOURCEA(IDD_NESTED), hOwner, &InnerProc, 0);
     }
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_TRUE(bDisabledInside);

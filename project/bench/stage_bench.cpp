@@ -10,6 +10,7 @@
 //
 // Usage: project_stage_bench [repetitions]   (5 by default; pin it to one core with taskset)
 #include "common/record.h"
+#include "project/bench/bench_clock.h"
 #include "project/bench/full_stage.h"
 #include "project/stage_file.h"
 
@@ -26,14 +27,6 @@
 namespace
 {
 constexpr size_t kBlockBytes = 65536;
-
-double Milliseconds()
-{
-    LARGE_INTEGER count, frequency;
-    QueryPerformanceCounter(&count);
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 bool ReadWhole(const char* pszPath, std::vector<char>& bytes)
 {
@@ -181,15 +174,6 @@ struct cFigures
     long m_nBytes = 0;
     unsigned long long m_nHash = 0;
 };
-
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0.0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 bool RunChild(const std::string& strSelf, const std::string& strArgs, const char* pszResult,
               std::string& strOut)

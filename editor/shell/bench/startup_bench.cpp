@@ -12,6 +12,7 @@
 #include "project/build_settings.h"
 #include "project/edit_config.h"
 #include "project/palette_context.h"
+#include "project/bench/bench_clock.h"
 #include "project/bench/full_stage.h"
 #include "project/stage.h"
 
@@ -32,21 +33,6 @@ namespace fs = std::filesystem;
 
 constexpr int kSize = 512;
 constexpr char kStage[] = "data\\vexa\\Bench512.vexa_779";
-
-double Milliseconds()
-{
-    LARGE_INTEGER count, frequency;
-    QueryPerformanceCounter(&count);
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 std::string U8(const char8_t* text)
 {

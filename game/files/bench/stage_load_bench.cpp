@@ -12,6 +12,7 @@
 #include "common/record.h"
 #include "game/files/globals.h"
 #include "game/files/stage_load.h"
+#include "project/bench/bench_clock.h"
 #include "project/bench/full_stage.h"
 #include "project/build_settings.h"
 #include "project/palette_context.h"
@@ -31,21 +32,6 @@ namespace
 constexpr size_t kBlockBytes = 65536;
 constexpr int kSize = 512;
 const char kPath[] = "stage_load_bench.vexa_779";
-
-double Milliseconds()
-{
-    LARGE_INTEGER count, frequency;
-    QueryPerformanceCounter(&count);
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 // The benchmark's stage, written in the editor's record build.
 bool WriteStage()

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 cStage g_Stage;
 
@@ -290,64 +291,80 @@ int cStage::SetSize(int nWidth, int nHeight, int bExtendLeft, int bExtendUp)
     if (nWidth < 0 || nHeight < 0 || nWidth > 512 || nHeight > 512)
         return 0;
 
+    // The new layers are built and filled beside the old ones and swapped in only once complete: a
+    // size that memory cannot hold leaves the stage whole, and the caller may go on with it.
+    int nPitch = 0, nShift = 0;
+    CalcPitch(nWidth, nPitch, nShift);
+    const size_t nCells = static_cast<size_t>(nPitch) * static_cast<size_t>(nHeight);
+    cCellLayer<cEdBlock> vNewBlock;
+    cCellLayer<cEdChara> vNewChara;
+    cCellLayer<cEdItem> vNewItem;
+    const bool bKeep = !m_vBlock.empty() || !m_vChara.empty() || !m_vItem.empty();
     int nHeroX = -1, nHeroY = -1;
     FindFirstChara(nHeroX, nHeroY);
-    if (nHeroX >= 0 && (nHeroX >= nWidth || nHeroY >= nHeight) && !m_vChara.empty())
-        m_vChara[0] = m_vChara.At(CellIndex(nHeroX, nHeroY));
-
-    const bool bKeep = !m_vBlock.empty() || !m_vChara.empty() || !m_vItem.empty();
-    cCellLayer<cEdBlock> vOldBlock;
-    cCellLayer<cEdChara> vOldChara;
-    cCellLayer<cEdItem> vOldItem;
-    const int nOldWidth = m_nWidth, nOldHeight = m_nHeight, nOldShift = m_nPitchShift;
-    if (bKeep)
+    const bool bMoveHero = nHeroX >= 0 && (nHeroX >= nWidth || nHeroY >= nHeight) && !m_vChara.empty();
+    cEdChara firstCell;
+    bool bHeroMoved = false;
+    try
     {
-        vOldBlock.swap(m_vBlock);
-        vOldChara.swap(m_vChara);
-        vOldItem.swap(m_vItem);
+        vNewBlock.assign(nCells, cEdBlock());
+        vNewChara.assign(nCells, cEdChara());
+        vNewItem.assign(nCells, cEdItem());
+        // A hero that the new size leaves outside goes to the top-left cell first.
+        if (bMoveHero)
+        {
+            firstCell = m_vChara[0];
+            m_vChara[0] = m_vChara.At(CellIndex(nHeroX, nHeroY));
+            bHeroMoved = true;
+        }
+        if (bKeep)
+        {
+            int nRowSrc = 0, nRowDst = 0, nColSrc = 0, nColDst = 0;
+            if (bExtendUp == 1)
+            {
+                if (nHeight > m_nHeight)
+                    nRowDst = nHeight - m_nHeight;
+                else
+                    nRowSrc = m_nHeight - nHeight;
+            }
+            if (bExtendLeft == 1)
+            {
+                if (nWidth > m_nWidth)
+                    nColDst = nWidth - m_nWidth;
+                else
+                    nColSrc = m_nWidth - nWidth;
+            }
+            const int nRows = std::min(nHeight, m_nHeight);
+            const int nCols = std::min(nWidth, m_nWidth);
+            for (int i = 0; i < nRows; ++i)
+            {
+                for (int j = 0; j < nCols; ++j)
+                {
+                    const int nSrc = ((i + nRowSrc) << m_nPitchShift) + nColSrc + j;
+                    const int nDst = ((i + nRowDst) << nShift) + nColDst + j;
+                    CopyLayerCells(vNewBlock, m_vBlock, nDst, nSrc);
+                    CopyLayerCells(vNewChara, m_vChara, nDst, nSrc);
+                    CopyLayerCells(vNewItem, m_vItem, nDst, nSrc);
+                }
+            }
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        if (bHeroMoved)
+            m_vChara[0] = firstCell;
+        return 0;
     }
 
+    m_vBlock.swap(vNewBlock);
+    m_vChara.swap(vNewChara);
+    m_vItem.swap(vNewItem);
     m_nWidth = nWidth;
     m_nHeight = nHeight;
     m_nWidthDots = nWidth * 32;
     m_nHeightDots = nHeight * 32;
-    CalcPitch(nWidth, m_nPitch, m_nPitchShift);
-    const size_t nCells = static_cast<size_t>(m_nPitch) * static_cast<size_t>(nHeight);
-    m_vBlock.assign(nCells, cEdBlock());
-    m_vChara.assign(nCells, cEdChara());
-    m_vItem.assign(nCells, cEdItem());
-
-    if (bKeep)
-    {
-        int nRowSrc = 0, nRowDst = 0, nColSrc = 0, nColDst = 0;
-        if (bExtendUp == 1)
-        {
-            if (nHeight > nOldHeight)
-                nRowDst = nHeight - nOldHeight;
-            else
-                nRowSrc = nOldHeight - nHeight;
-        }
-        if (bExtendLeft == 1)
-        {
-            if (nWidth > nOldWidth)
-                nColDst = nWidth - nOldWidth;
-            else
-                nColSrc = nOldWidth - nWidth;
-        }
-        const int nRows = std::min(nHeight, nOldHeight);
-        const int nCols = std::min(nWidth, nOldWidth);
-        for (int i = 0; i < nRows; ++i)
-        {
-            for (int j = 0; j < nCols; ++j)
-            {
-                const int nSrc = ((i + nRowSrc) << nOldShift) + nColSrc + j;
-                const int nDst = ((i + nRowDst) << m_nPitchShift) + nColDst + j;
-                CopyLayerCells(m_vBlock, vOldBlock, nDst, nSrc);
-                CopyLayerCells(m_vChara, vOldChara, nDst, nSrc);
-                CopyLayerCells(m_vItem, vOldItem, nDst, nSrc);
-            }
-        }
-    }
+    m_nPitch = nPitch;
+    m_nPitchShift = nShift;
     // The cells were built and copied by this build's classes, so they are registered for the
     // current version already.
     ClampScrollLimits();

@@ -145,7 +145,7 @@ public:
     void Reset();
     void Validate(const cEntryContext& context);
     void Validate() { Validate(CurrentEntryContext()); }
-    // 0, and nothing changes, when a size is 0.
+    // 0, and nothing changes, when a size is 0 or out of range or memory cannot hold the new layers.
     int SetSize(int nWidth, int nHeight, int bExtendLeft, int bExtendUp);
     static void CalcPitch(int nWidth, int& nPitch, int& nShift);
     void SetHitLevel(int nLevel);

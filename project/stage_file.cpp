@@ -240,6 +240,9 @@ void cStage::Read(FILE* fp)
     }
     if (nVersion < 779)
         FixOldVersion(nVersion);
+    // The settings sheet binds the five ranking items; a file that gave fewer shows the rest.
+    if (m_vnRanking.Count() < 5)
+        m_vnRanking.resize(5, 1);
     Validate(context);
 }
 

@@ -76,6 +76,15 @@ cScrollLayer& cScrollLayer::operator=(const cScrollLayer& src)
     return *this;
 }
 
+bool cScrollLayer::operator==(const cScrollLayer& other) const
+{
+    return m_nShowAtStart == other.m_nShowAtStart && m_nColorOnly == other.m_nColorOnly &&
+           m_nColor == other.m_nColor && m_nFront == other.m_nFront && m_dSpeedX == other.m_dSpeedX &&
+           m_dSpeedY == other.m_dSpeedY && m_nAutoScrollX == other.m_nAutoScrollX &&
+           m_nAutoScrollY == other.m_nAutoScrollY && m_strPicture == other.m_strPicture &&
+           m_dExtra[0] == other.m_dExtra[0] && m_dExtra[1] == other.m_dExtra[1];
+}
+
 void cScrollLayer::RegisterMembers(int nVersion)
 {
     ClearMembers();

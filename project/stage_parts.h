@@ -48,6 +48,8 @@ public:
     cScrollLayer();
     cScrollLayer(const cScrollLayer& src);
     cScrollLayer& operator=(const cScrollLayer& src);
+    // Every stored field alike.
+    bool operator==(const cScrollLayer& other) const;
 
     void RegisterMembers(int nVersion) override;
     void SetDefault();

@@ -12,6 +12,7 @@
 #include "project/db_sword.h"
 #include "project/flow.h"
 #include "project/key_cond.h"
+#include "project/stage_parts.h"
 
 #include "resources/editor/resource.h"
 
@@ -172,6 +173,19 @@ constexpr cListSetup kListSetupFlowCond =
 constexpr cListSetup kListSetupConvFiles = {
     .m_wListId = 1328, .m_nMin = 0, .m_nMax = 1000, .m_bExtraLine = 1};
 
+// The background layers of the stage settings' basic page (144): numbered, 0 to 8 layers, the
+// extra line, variant-1 ids (Ctrl+I inserts, Delete removes); layers are edited in dialog 136.
+constexpr cListSetup kListSetupBackLayers = {.m_wListId = 1222,
+                                             .m_bMulti = 1,
+                                             .m_bNumbering = 1,
+                                             .m_nMin = 0,
+                                             .m_nMax = 8,
+                                             .m_bExtraLine = 1,
+                                             .m_nAccelTable = IDR_ACCEL_LIST,
+                                             .m_nMenu = IDR_MENU_LIST_DELETE,
+                                             .m_nVariant = 1,
+                                             .m_nKind = 1};
+
 extern template class cListCtrl<cEdAnime>;
 extern template class cListCtrl<cEdAnimeSet>;
 extern template class cListCtrl<cEdAnimeFrame>;
@@ -190,6 +204,7 @@ extern template class cListCtrl<cKeyCond>;
 extern template class cListCtrl<cEdCmd>;
 extern template class cListCtrl<cCond>;
 extern template class cListCtrl<std::string>;
+extern template class cListCtrl<cScrollLayer>;
 
 // The entries the pages hold their lists in.
 typedef cCtrlEntry<cListCtrl<cCond>> cCondListEntry;

@@ -1,0 +1,19 @@
+// The choices of the stage settings sheet's combo boxes: the resize directions, the hit-test level
+// and precision, and the hit boxes' positions, display and colours.
+#pragma once
+
+#include "vocab/text_table.h"
+
+// Where a stage grows or loses columns (EditConfig's resize direction, 0 right, 1 left).
+extern const cTextTable g_ResizeXTable;
+// Where it grows or loses rows (0 bottom, 1 top).
+extern const cTextTable g_ResizeYTable;
+// The stage's hit-test level: position p stands for level p + 1 (1..19).
+extern const cTextTable g_HitLevelTable;
+extern const cTextTable g_ShotHitPrecisionTable;
+// A hit box's place within the character: 0 centred, 1 at the bottom; the short words for labels.
+extern const cTextTable g_HitPosTable;
+extern const cTextTable g_HitPosShortTable;
+// How test play shows one of the hero's boxes, and in which colour.
+extern const cTextTable g_HitShowTable;
+extern const cTextTable g_HitColourTable;

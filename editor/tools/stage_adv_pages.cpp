@@ -33,16 +33,22 @@ struct cHitBoxRow
 std::vector<cHitBoxRow> HitBoxRows(cStage& s)
 {
     return {
-        {12862, 1312, 11232, 1313, 11177, 32, &s.m_nHeroBlockBox[0], 1314, &s.m_nHeroBlockBoxPos[0], 16, 24, 1},
-        {12863, 1315, 11237, 1316, 11182, 32, &s.m_nHeroBlockBox[2], 1317, &s.m_nHeroBlockBoxPos[1], 16, 16, 0},
+        {12862, 1312, 11232, 1313, 11177, 32, &s.m_nHeroBlockBox[0], 1314, &s.m_nHeroBlockBoxPos[0], 16, 24,
+         1},
+        {12863, 1315, 11237, 1316, 11182, 32, &s.m_nHeroBlockBox[2], 1317, &s.m_nHeroBlockBoxPos[1], 16, 16,
+         0},
         {12860, 1270, 11224, 1271, 11169, 32, s.m_nHeroCharaBox, 1286, &s.m_nHeroCharaBoxPos[0], 16, 24, 1},
-        {12861, 1304, 11230, 1305, 11175, 32, s.m_nHeroFlyCharaBox, 1306, &s.m_nHeroCharaBoxPos[1], 16, 16, 0},
+        {12861, 1304, 11230, 1305, 11175, 32, s.m_nHeroFlyCharaBox, 1306, &s.m_nHeroCharaBoxPos[1], 16, 16,
+         0},
         {1287, 1272, 11225, 1273, 11170, 32, s.m_nHeroItemBox, 0, nullptr, 16, 16, -1},
         {1290, 1276, 11226, 1277, 11171, 32, s.m_nHeroShotBox, 0, nullptr, 12, 8, -1},
-        {1326, 1320, 11238, 1321, 11183, 32, &s.m_nEnemyBlockBox[0], 1322, &s.m_nEnemyBlockBoxPos[0], 16, 24, 1},
-        {1327, 1323, 11239, 1324, 11184, 32, &s.m_nEnemyBlockBox[2], 1325, &s.m_nEnemyBlockBoxPos[1], 16, 16, 0},
+        {1326, 1320, 11238, 1321, 11183, 32, &s.m_nEnemyBlockBox[0], 1322, &s.m_nEnemyBlockBoxPos[0], 16, 24,
+         1},
+        {1327, 1323, 11239, 1324, 11184, 32, &s.m_nEnemyBlockBox[2], 1325, &s.m_nEnemyBlockBoxPos[1], 16, 16,
+         0},
         {1291, 1280, 11227, 1281, 11172, 32, s.m_nEnemyCharaBox, 1310, &s.m_nEnemyCharaBoxPos[0], 12, 24, 1},
-        {1308, 1307, 11231, 1309, 11176, 32, s.m_nEnemyFlyCharaBox, 1311, &s.m_nEnemyCharaBoxPos[1], 12, 16, 0},
+        {1308, 1307, 11231, 1309, 11176, 32, s.m_nEnemyFlyCharaBox, 1311, &s.m_nEnemyCharaBoxPos[1], 12, 16,
+         0},
         {1292, 1288, 11229, 1289, 11174, 32, s.m_nEnemyShotBox, 0, nullptr, 30, 30, -1},
         {1293, 1282, 11228, 1283, 11173, 32, s.m_nItemCharaBox, 0, nullptr, 28, 28, -1},
         {1300, 1284, 11233, 1285, 11178, 16, s.m_nHeroShotCharaBox, 0, nullptr, 16, 16, -1},
@@ -66,7 +72,8 @@ constexpr cHitShowRow kHitShowRows[] = {
     {1278, 1279, cStage::BOX_SHOT},
 };
 
-constexpr int kVanishRows = static_cast<int>(cStage::SUBREC_COUNT) * static_cast<int>(cStageSubRec::SIDE_COUNT);
+constexpr int kVanishRows =
+    static_cast<int>(cStage::SUBREC_COUNT) * static_cast<int>(cStageSubRec::SIDE_COUNT);
 constexpr int kSides[cStageSubRec::SIDE_COUNT] = {cStageSubRec::SIDE_LEFT, cStageSubRec::SIDE_RIGHT,
                                                   cStageSubRec::SIDE_TOP, cStageSubRec::SIDE_BOTTOM};
 
@@ -91,8 +98,8 @@ cStageAdvPage::cStageAdvPage(cDlg* pParent, cWindowList* pRegistry)
         cStageSubRec& rec = stage.m_SubRec[i / cStageSubRec::SIDE_COUNT];
         const int nSide = kSides[i % cStageSubRec::SIDE_COUNT];
         m_vChecks[static_cast<size_t>(2 + i)].m_Bind.Set(IDC_ADV_VANISH_CHECK_FIRST + i, &rec.m_nOn[nSide]);
-        m_vValues[static_cast<size_t>(1 + i)].m_Bind.Set(IDC_ADV_VANISH_EDIT_FIRST + i, &rec.m_nMargin[nSide], 0, 99,
-                                                         11168 + i, 1);
+        m_vValues[static_cast<size_t>(1 + i)].m_Bind.Set(IDC_ADV_VANISH_EDIT_FIRST + i, &rec.m_nMargin[nSide],
+                                                         0, 99, 11168 + i, 1);
     }
     m_vCombos.resize(2);
     // The level is stored from 1: line p is level p + 1.
@@ -196,9 +203,10 @@ cStageAdv2Page::cStageAdv2Page(cDlg* pParent, cWindowList* pRegistry)
     }
     for (const cHitShowRow& row : kHitShowRows)
     {
-        m_vCombos[nCombo++].m_Bind.Set(row.m_nShowId, &stage.m_nHeroShowBox[row.m_nBox], g_HitShowTable.Data(), 0);
-        m_vCombos[nCombo++].m_Bind.Set(row.m_nColourId, &stage.m_nHeroBoxColor[row.m_nBox], g_HitColourTable.Data(),
-                                       0);
+        m_vCombos[nCombo++].m_Bind.Set(row.m_nShowId, &stage.m_nHeroShowBox[row.m_nBox],
+                                       g_HitShowTable.Data(), 0);
+        m_vCombos[nCombo++].m_Bind.Set(row.m_nColourId, &stage.m_nHeroBoxColor[row.m_nBox],
+                                       g_HitColourTable.Data(), 0);
     }
 }
 
@@ -247,7 +255,8 @@ void cStageAdv2Page::OnInitDialog(WPARAM wParam, LPARAM lParam)
     {
         label.Attach(this, row.m_nLabelId);
         if (row.m_nPosId)
-            label.AppendTextF(" (%d,%d,%s)", row.m_nDefWidth, row.m_nDefHeight, g_HitPosShortTable.At(row.m_nDefPos));
+            label.AppendTextF(" (%d,%d,%s)", row.m_nDefWidth, row.m_nDefHeight,
+                              g_HitPosShortTable.At(row.m_nDefPos));
         else
             label.AppendTextF(" (%d,%d)", row.m_nDefWidth, row.m_nDefHeight);
     }
@@ -294,8 +303,8 @@ cBackDlg::cBackDlg(cDlg* pParent, cWindowList* pRegistry, cScrollLayer* pLayer)
     m_Speed[0].m_Bind.Set(IDC_BACK_SPEED_X, &layer.m_dSpeedX, -640.0, 640.0, 1257, 0.01);
     m_Speed[1].m_Bind.Set(IDC_BACK_SPEED_Y, &layer.m_dSpeedY, -480.0, 480.0, 1260, 0.01);
     const std::pair<int, int*> aChecks[] = {
-        {IDC_BACK_SHOW, &layer.m_nShowAtStart}, {IDC_BACK_BY_COLOUR, &layer.m_nColorOnly},
-        {IDC_BACK_FRONT, &layer.m_nFront},      {IDC_BACK_AUTO_X, &layer.m_nAutoScrollX},
+        {IDC_BACK_SHOW, &layer.m_nShowAtStart},   {IDC_BACK_BY_COLOUR, &layer.m_nColorOnly},
+        {IDC_BACK_FRONT, &layer.m_nFront},        {IDC_BACK_AUTO_X, &layer.m_nAutoScrollX},
         {IDC_BACK_AUTO_Y, &layer.m_nAutoScrollY},
     };
     m_vChecks.resize(std::size(aChecks));
@@ -366,7 +375,8 @@ void cBackDlg::DrawPreview()
     const RGBQUAD& entry = m_Pal[nColour];
     surface.Fill(RGB(entry.rgbRed, entry.rgbGreen, entry.rgbBlue));
     if (picture.m_WindowDc.m_hDC)
-        BitBlt(picture.m_WindowDc.m_hDC, 0, 0, surface.m_nWidth, surface.m_nHeight, surface.m_hDC, 0, 0, SRCCOPY);
+        BitBlt(picture.m_WindowDc.m_hDC, 0, 0, surface.m_nWidth, surface.m_nHeight, surface.m_hDC, 0, 0,
+               SRCCOPY);
 }
 
 void cBackDlg::Browse()

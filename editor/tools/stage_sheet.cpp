@@ -110,7 +110,8 @@ cStageBasicPage::cStageBasicPage(cDlg* pParent, cWindowList* pRegistry)
     m_nWidth = stage.m_nWidth;
     m_nHeight = stage.m_nHeight;
 
-    kListSetupBackLayers.Bind(m_BackList.m_Bind, &stage.m_vScrollLayer, &m_vBackWork, nullptr, &BackLayerLine);
+    kListSetupBackLayers.Bind(m_BackList.m_Bind, &stage.m_vScrollLayer, &m_vBackWork, nullptr,
+                              &BackLayerLine);
     m_Name.m_Bind.Set(IDC_STAGE_NAME, &stage.m_strName, 30, 1);
 
     const cValueRow aValues[] = {
@@ -175,9 +176,9 @@ cStageBasicPage::cStageBasicPage(cDlg* pParent, cWindowList* pRegistry)
     for (size_t i = 0; i < std::size(aChecks); ++i)
         m_vChecks[i].m_Bind.Set(aChecks[i].m_nId, aChecks[i].m_pValue);
 
-    const int anPlain[] = {IDC_STAGE_MEMORY,           IDC_STAGE_UNDO_WARNING, IDC_STAGE_HIDDEN_FIRST,
+    const int anPlain[] = {IDC_STAGE_MEMORY,           IDC_STAGE_UNDO_WARNING,     IDC_STAGE_HIDDEN_FIRST,
                            IDC_STAGE_HIDDEN_FIRST + 1, IDC_STAGE_HIDDEN_FIRST + 2, IDC_STAGE_HIDDEN_FIRST + 3,
-                           IDC_STAGE_BGM_PLAY,         IDC_STAGE_BACK_INSERT,  IDC_STAGE_BACK_EDIT,
+                           IDC_STAGE_BGM_PLAY,         IDC_STAGE_BACK_INSERT,      IDC_STAGE_BACK_EDIT,
                            IDC_STAGE_BACK_DELETE};
     m_vPlain.resize(std::size(anPlain));
     for (size_t i = 0; i < std::size(anPlain); ++i)
@@ -305,7 +306,8 @@ void cStageBasicPage::ShowMemoryEstimate()
 {
     const cMemoryEstimate estimate = EstimateMemory(EditValue(IDC_STAGE_WIDTH), EditValue(IDC_STAGE_HEIGHT));
     std::string str;
-    FormatString(str, "%9u KB\r\n%9u KB\r\n", SaturatedKb(estimate.m_nNeeded), SaturatedKb(estimate.m_nAvailable));
+    FormatString(str, "%9u KB\r\n%9u KB\r\n", SaturatedKb(estimate.m_nNeeded),
+                 SaturatedKb(estimate.m_nAvailable));
     SetDlgItemTextA(m_hWnd, IDC_STAGE_MEMORY, str.c_str());
     const int nUndo = g_Stage.m_nUndoSteps;
     str.clear();
@@ -453,7 +455,8 @@ void cStageBasicPage::Apply()
         return;
     }
     ShowMessageWnd(this, m_pRegistry, "サイズを変更しています...", "ステージサイズの変更", this, 1, 1);
-    const int bDone = stage.SetSize(m_nWidth, m_nHeight, g_EditConfig.m_nSizeChangeX, g_EditConfig.m_nSizeChangeY);
+    const int bDone =
+        stage.SetSize(m_nWidth, m_nHeight, g_EditConfig.m_nSizeChangeX, g_EditConfig.m_nSizeChangeY);
     CloseMessageWnd();
     // SetSize changes nothing when it fails, so the editor goes on with the stage as it was.
     if (!bDone)

@@ -346,7 +346,42 @@ void cSystemData::Read(FILE* fp)
     MoveLists(*this, fp, nVersion, true);
     if (nVersion < 779)
         FixOldVersion(nVersion);
+    FillShortLists();
     CheckMusicIndexes();
+}
+
+namespace
+{
+
+template <class T> void GrowFrom(cVector<T>& v, const cVector<T>& defaults)
+{
+    for (int i = v.Count(); i < defaults.Count(); ++i)
+        v.push_back(defaults.At(i));
+}
+
+} // namespace
+
+void cSystemData::FillShortLists()
+{
+    const cSystemData defaults;
+    GrowFrom(m_bbStock, defaults.m_bbStock);
+    GrowFrom(m_bbResetAfterDeath, defaults.m_bbResetAfterDeath);
+    GrowFrom(m_vStatus, defaults.m_vStatus);
+    GrowFrom(m_vnInitLives, defaults.m_vnInitLives);
+    GrowFrom(m_vnInfiniteLives, defaults.m_vnInfiniteLives);
+    GrowFrom(m_vRanking, defaults.m_vRanking);
+    for (cSysFlagSet& ranking : m_vRanking)
+        if (ranking.m_bbCriteria.Count() < RANKCRIT_COUNT)
+            ranking.m_bbCriteria.resize(RANKCRIT_COUNT, 0);
+    GrowFrom(m_vstrTerm, defaults.m_vstrTerm);
+    GrowFrom(m_vstrSound, defaults.m_vstrSound);
+    GrowFrom(m_vnBgm, defaults.m_vnBgm);
+    GrowFrom(m_bbBgmLoop, defaults.m_bbBgmLoop);
+    GrowFrom(m_vTitleMenu, defaults.m_vTitleMenu);
+    GrowFrom(m_vMapMenu, defaults.m_vMapMenu);
+    GrowFrom(m_vOptionMenu, defaults.m_vOptionMenu);
+    GrowFrom(m_vstrRankingKind, defaults.m_vstrRankingKind);
+    GrowFrom(m_vIni, defaults.m_vIni);
 }
 
 void cSystemData::Write(FILE* fp)

@@ -138,6 +138,9 @@ private:
     void CopyData(const cSystemData& src);
     // The fix-ups that bring a file older than the current version to the current layout.
     void FixOldVersion(int nVersion);
+    // The lists whose positions have fixed meanings, grown to their lengths with the default
+    // elements where a file gave them short: readers index them by position.
+    void FillShortLists();
 };
 
 // The project's system data.

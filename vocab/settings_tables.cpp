@@ -26,6 +26,10 @@ constexpr const char* s_HitPos[] = {"中央", "下", ""};
 constexpr const char* s_HitPosShort[] = {"中", "下", ""};
 constexpr const char* s_HitShow[] = {"表示しない", "表示する", "枠のみ表示", ""};
 constexpr const char* s_HitColour[] = {"赤", "緑", "青", "黄", "赤紫", "青紫", "黒", "虹", ""};
+constexpr const char* s_BmpFormat[] = {"256色(8bit) カラーパレットあり", "1677万色(24bit) カラーパレットなし",
+                                       ""};
+constexpr const char* s_D3DDepth[] = {"32bit(1677万色)", "16bit(32768色)", ""};
+constexpr const char* s_DDDepth[] = {"32bit(1677万色)", "16bit(32768色)", "8bit(256色)", ""};
 
 } // namespace
 
@@ -37,3 +41,6 @@ constinit const cTextTable g_HitPosTable(s_HitPos);
 constinit const cTextTable g_HitPosShortTable(s_HitPosShort);
 constinit const cTextTable g_HitShowTable(s_HitShow);
 constinit const cTextTable g_HitColourTable(s_HitColour);
+constinit const cTextTable g_BmpFormatTable(s_BmpFormat);
+constinit const cTextTable g_D3DDepthTable(s_D3DDepth);
+constinit const cTextTable g_DDDepthTable(s_DDDepth);

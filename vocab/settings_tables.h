@@ -1,5 +1,6 @@
-// The choices of the stage settings sheet's combo boxes: the resize directions, the hit-test level
-// and precision, and the hit boxes' positions, display and colours.
+// The choices of the settings sheets' combo boxes: the stage's resize directions, hit-test level and
+// precision and hit boxes' positions, display and colours; the system's bitmap format and the colour
+// depths of the automatic full-screen depth.
 #pragma once
 
 #include "vocab/text_table.h"
@@ -17,3 +18,8 @@ extern const cTextTable g_HitPosShortTable;
 // How test play shows one of the hero's boxes, and in which colour.
 extern const cTextTable g_HitShowTable;
 extern const cTextTable g_HitColourTable;
+// The project's bitmap format: 0 8 bits with a palette, 1 24 bits.
+extern const cTextTable g_BmpFormatTable;
+// The depth the game takes in full screen when "Bpp" is 0, under Direct3D and under DirectDraw.
+extern const cTextTable g_D3DDepthTable;
+extern const cTextTable g_DDDepthTable;

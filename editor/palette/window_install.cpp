@@ -4,10 +4,12 @@
 #include "editor/shell/window_openers.h"
 #include "editor/tools/bmp_conv_dlg.h"
 #include "editor/tools/stage_sheet.h"
+#include "editor/tools/system_sheet.h"
 
 void InstallEditorWindows()
 {
     SetWindowOpener(OPEN_BLOCK_DATA, OPENER_DATA_WINDOW, &OpenBlockWindow);
     SetWindowOpener(IDM_TOOL_BMP_CONV, OPENER_COMMAND, &OpenBmpConvDlg);
     SetWindowOpener(IDM_TOOL_STAGE_SETTINGS, OPENER_COMMAND, &OpenStageSheet);
+    SetWindowOpener(IDM_TOOL_SYSTEM_SETTINGS, OPENER_COMMAND, &OpenSystemSheet);
 }

@@ -110,13 +110,13 @@ public:
     cSysPageOf(int nTemplateId, cDlg* pParent, cWindowList* pRegistry, int bOwnsApply)
         : cSysPage(nTemplateId, pParent, pRegistry, bOwnsApply)
     {
-        s_pInstance = static_cast<P*>(this);
+        s_pInstance = this;
         m_pfnClassProc = &DialogProc;
     }
     ~cSysPageOf() override
     {
         DestroyIfOpen();
-        if (s_pInstance == static_cast<P*>(this))
+        if (s_pInstance == this)
             s_pInstance = nullptr;
     }
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
@@ -124,7 +124,9 @@ public:
         return s_pInstance ? s_pInstance->DlgProc(hWnd, uMsg, wParam, lParam) : FALSE;
     }
 
-    static inline P* s_pInstance = nullptr;
+    // The page object of the class that lives now (the derived part is not yet built while the
+    // base's constructor runs, so the pointer is kept as the base).
+    static inline cSysPage* s_pInstance = nullptr;
 };
 
 // General: title, switches, the font with its preview, the 1UP score and the invincibility effect.

@@ -13,6 +13,7 @@
 #include "project/edit_config.h"
 #include "project/project_paths.h"
 #include "project/stage.h"
+#include "editor/tools/tests/support/settings_specs.h"
 #include "testsupport/dialog_driver.h"
 #include "testsupport/dialog_script.h"
 
@@ -30,6 +31,7 @@ namespace
 {
 
 using namespace stagetest;
+using namespace settingstest;
 
 class StageSheet : public cStageWndTest
 {
@@ -593,22 +595,6 @@ TEST_F(StageSheet, TheMusicComboListsTheRecordsAfterNone)
 }
 
 // ---- the templates -------------------------------------------------------------------------------
-
-template <class E>
-void AddSpecs(std::vector<dlgtest::cItemSpec>& v, const std::vector<E>& entries, const char* pszClass)
-{
-    for (const E& e : entries)
-        v.push_back({e.m_Bind.m_wId, pszClass, 0});
-}
-template <class E> void AddValueSpecs(std::vector<dlgtest::cItemSpec>& v, const std::vector<E>& entries)
-{
-    for (const E& e : entries)
-    {
-        v.push_back({e.m_Bind.m_wId, "Edit", 0});
-        if (e.m_Bind.m_wSpinId)
-            v.push_back({e.m_Bind.m_wSpinId, "msctls_updown32", UDS_SETBUDDYINT});
-    }
-}
 
 TEST(StageSheetTemplates, EveryBoundControlIsThereAsItsKind)
 {

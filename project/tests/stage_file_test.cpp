@@ -183,6 +183,11 @@ TEST_F(StageFileTest, OldFilesReadWithTheirFixUps)
     WriteAsAndRead(old, 753);
     EXPECT_EQ(Stage().m_vVarName.size(), 1000u);
     EXPECT_EQ(Stage().m_vnRanking, cVector<int>(5, 1));
+
+    // A list shorter than the five ranking items reads with the missing ones shown.
+    old.m_vnRanking.assign(2, 0);
+    WriteAsAndRead(old, 753);
+    EXPECT_EQ(Stage().m_vnRanking, cVector<int>({0, 0, 1, 1, 1}));
 }
 
 TEST_F(StageFileTest, EndMarkFromVersion173AndRepairFrom174)

@@ -51,7 +51,7 @@ protected:
         sys.m_bbBgmLoop.At(2) = 0;
         sys.m_vTitleMenu.At(4).m_nEnabled = 0;
         sys.m_vMapMenu.At(1).m_strText = "自動保存";
-        sys.m_vOptionMenu.pop_back();
+        sys.m_vOptionMenu.At(5).m_strText = "戻る";
         sys.m_vstrRankingKind.At(0) = "手動";
         sys.m_vIni.At(INIKEY_FREESTAGE).m_strTextDefault = "Stage1";
         return sys;
@@ -95,8 +95,17 @@ TEST_F(SystemDataTest, RecordWrittenAtTheCurrentVersionReadsBackEqual)
     const cSystemData read = RoundTrip(sys);
     EXPECT_EQ(read, sys);
     EXPECT_NE(read, cSystemData());
-    EXPECT_EQ(read.m_vOptionMenu.size(), 5u);
     EXPECT_EQ(read.m_cTransG, 177);
+
+    // A list whose positions mean something, read short, gets the missing ones by default: the
+    // settings sheet and the game index them by position.
+    cSystemData shortened = sys;
+    shortened.m_vOptionMenu.pop_back();
+    shortened.m_vnBgm.resize(1);
+    const cSystemData grown = RoundTrip(shortened);
+    ASSERT_EQ(grown.m_vOptionMenu.size(), 6u);
+    EXPECT_EQ(grown.m_vOptionMenu.At(5).m_strText, cSystemData().m_vOptionMenu.At(5).m_strText);
+    EXPECT_EQ(grown.m_vnBgm, cVector<int>({1, 0, 0, 0}));
 
     // Copies stand on their own.
     cSystemData copy(sys);

@@ -155,16 +155,24 @@ private:
 // program: a missing id is a fault of the dialog's own tables.
 void ReportMissingCtrlId(WORD wId);
 
-// The first entry of the vector whose control has the id (16 bits compared); none, after the report,
-// when no entry has it.
-template <class E> E* FindCtrlById(std::vector<E>& entries, int nId)
+// The first entry of the vector whose control has the id (16 bits compared), or none: for a
+// dialog that looks an id up in several of its tables in turn.
+template <class E> E* FindCtrlEntry(std::vector<E>& entries, int nId)
 {
     const WORD wId = static_cast<WORD>(nId);
     for (E& entry : entries)
         if (entry.m_Ctrl.m_wId == wId)
             return &entry;
-    ReportMissingCtrlId(wId);
     return nullptr;
+}
+
+// FindCtrlEntry; none, after the report, when no entry has the id.
+template <class E> E* FindCtrlById(std::vector<E>& entries, int nId)
+{
+    E* pEntry = FindCtrlEntry(entries, nId);
+    if (!pEntry)
+        ReportMissingCtrlId(static_cast<WORD>(nId));
+    return pEntry;
 }
 
 // Enable (a value edit's buddy with it) or Show the control with the id; none when no entry has it.

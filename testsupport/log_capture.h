@@ -74,3 +74,20 @@ private:
     HWND m_hOldMain;
     MainWindowCloser m_pfnOldCloser;
 };
+
+// Counts the requests to close the main window while it lives, the main window left as it is: a
+// control id that a dialog's tables miss ends the program that way.
+class cCloseRequestCount
+{
+public:
+    cCloseRequestCount() : m_pfnOld(SetMainWindowCloser(&Count)) { s_nCount = 0; }
+    ~cCloseRequestCount() { SetMainWindowCloser(m_pfnOld); }
+    cCloseRequestCount(const cCloseRequestCount&) = delete;
+    cCloseRequestCount& operator=(const cCloseRequestCount&) = delete;
+    static int Requests() { return s_nCount; }
+
+private:
+    static void Count(HWND) { ++s_nCount; }
+    static inline std::atomic<int> s_nCount{0};
+    MainWindowCloser m_pfnOld;
+};

@@ -107,7 +107,8 @@ private:
     void EditCond();
     void InsertCond();
     void RememberPage();
-    template <class E> auto* Find(cVector<E>& v, int nId) { return FindCtrlById(v, nId); }
+    // An id is looked up in the page's tables in turn: only the last lookup may report it missing.
+    template <class E> auto* Find(cVector<E>& v, int nId) { return FindCtrlEntry(v, nId); }
     void EnableId(int nId, bool bEnable);
     int ComboData(int nId);
 };

@@ -322,11 +322,11 @@ int cStatusCondDlg::Data(int nId)
 
 void cStatusCondDlg::Enable(int nId, bool bEnable)
 {
-    if (FindCtrlById(m_vByteCombos, nId))
+    if (FindCtrlEntry(m_vByteCombos, nId))
         ByteCombo(nId).Enable(bEnable);
-    else if (FindCtrlById(m_vEdits, nId))
+    else if (FindCtrlEntry(m_vEdits, nId))
         Edit(nId).Enable(bEnable);
-    else if (FindCtrlById(m_vShortCombos, nId))
+    else if (FindCtrlEntry(m_vShortCombos, nId))
         ShortCombo(nId).Enable(bEnable);
     else
         EnableCtrlById(m_vButtons, nId, bEnable);

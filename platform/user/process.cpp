@@ -61,7 +61,8 @@ bool FindChildExit(pid_t pid, DWORD* pdwCode, bool bWaitForReaper = false)
     cChildExits& exits = ChildExits();
     std::unique_lock<std::mutex> guard(exits.m_Lock);
     if (bWaitForReaper)
-        exits.m_Reaped.wait_for(guard, std::chrono::seconds(5), [&] { return exits.m_Running.count(pid) == 0; });
+        exits.m_Reaped.wait_for(guard, std::chrono::seconds(5),
+                                [&] { return exits.m_Running.count(pid) == 0; });
     auto it = exits.m_Codes.find(pid);
     if (it == exits.m_Codes.end())
         return false;

@@ -10,6 +10,7 @@
 #include "editor/shell/tests/stage_wnd_fixture.h"
 #include "editor/shell/window_openers.h"
 #include "testsupport/dialog_driver.h"
+#include "testsupport/log_capture.h"
 
 #include <string>
 
@@ -100,9 +101,11 @@ TEST_F(BlockOpen, APlacedBlockIsWrittenWithOneUndoStep)
 TEST_F(BlockOpen, APaletteEntryOpensFromItsPaletteAndCancelWritesNothing)
 {
     const int nUndo = g_StageDoc.m_nUndoCount;
+    cCloseRequestCount closes;
     StagePalette().EditEntry(2);
     Loop();
     ASSERT_NE(StagePalette().m_pBlockDataWnd, nullptr);
+    EXPECT_EQ(closes.Requests(), 0) << "every control the page enables is in one of its tables";
     EXPECT_EQ(g_StageDoc.m_nEditContext, EDIT_STAGE_PALETTE);
     HWND hPage = cBlockPage::s_pInstance->m_hWnd;
     EXPECT_EQ(dlgtest::Text(hPage, 1023), "No.2");

@@ -6,6 +6,7 @@
 #include "project/cond.h"
 #include "project/project_paths.h"
 #include "support/palette_fixture.h"
+#include "testsupport/log_capture.h"
 
 #include <testhost_window.h>
 
@@ -329,6 +330,7 @@ protected:
 
 TEST_F(StatusCond, EnablingFollowsTheOperandKinds)
 {
+    cCloseRequestCount closes;
     cCond cond = NewCond();
     cond.m_cKind = COND_STATUS;
     cDialogSteps steps;
@@ -379,6 +381,7 @@ TEST_F(StatusCond, EnablingFollowsTheOperandKinds)
              });
     EXPECT_EQ(Run(cond, 1, steps), 0);
     EXPECT_EQ(cond.m_cLeftKind, 0) << "Cancel";
+    EXPECT_EQ(closes.Requests(), 0) << "every control the dialog enables is in one of its tables";
 }
 
 TEST_F(StatusCond, TheStatusSetsRangesAndThePercentBox)

@@ -74,8 +74,9 @@ TEST_F(cBlockTriggersTest, SidePushes)
 
 TEST_F(cBlockTriggersTest, LandingAndHeadBump)
 {
-    const std::vector<int> triggers = {FLOWTRIGGER_HIT_BLOCK, FLOWTRIGGER_BLOCK_SIDE, FLOWTRIGGER_BLOCK_VERTICAL,
-                                       FLOWTRIGGER_BLOCK_ABOVE, FLOWTRIGGER_BLOCK_BELOW};
+    const std::vector<int> triggers = {FLOWTRIGGER_HIT_BLOCK, FLOWTRIGGER_BLOCK_SIDE,
+                                       FLOWTRIGGER_BLOCK_VERTICAL, FLOWTRIGGER_BLOCK_ABOVE,
+                                       FLOWTRIGGER_BLOCK_BELOW};
     PutBlock(10, 5, 1);
     // The feet ten dots into the block.
     cStageChara& lander = Add(645.5, 480.0 - 20.0, 24, 30, triggers);

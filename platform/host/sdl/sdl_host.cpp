@@ -664,6 +664,14 @@ cHost* StartSdlHost()
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A click that brings a window the desktop's focus is a click too: WM_MOUSEACTIVATE decides
+    // whether it is eaten. SDL would drop it, and under a click-to-focus desktop that is the first
+    // click on every other window (a palette's entry, a dialog's button).
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The window's own surface, not a GPU texture behind it: making the texture re-creates the
+    // window at its first present, which the desktop then places anew (one frame's width further
+    // off than the place it was shown at) and which loses its owner (the window it stays above).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
     SDL_DisplayMode mode;

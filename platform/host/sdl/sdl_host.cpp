@@ -236,6 +236,8 @@ private:
         }
         for (HWND h : changed)
             Apply(h);
+        if (m_bPassFocus)
+            PassFocus();
         if (bWarp)
             SDL_WarpMouseGlobal(ptWarp.x, ptWarp.y);
         if (bTextRect)
@@ -333,7 +335,10 @@ private:
         {
             m_Present.Forget(h);
             if (s.m_pWindow)
+            {
+                GivingUpFocus(s.m_pWindow);
                 SDL_DestroyWindow(s.m_pWindow);
+            }
             m_Shown.erase(h);
             return;
         }
@@ -375,7 +380,10 @@ private:
         if (info.m_bVisible && !old.m_bVisible)
             SDL_ShowWindow(s.m_pWindow);
         if (!info.m_bVisible && old.m_bVisible)
+        {
+            GivingUpFocus(s.m_pWindow);
             SDL_HideWindow(s.m_pWindow);
+        }
         if (info.m_bMinimized && !old.m_bMinimized)
             SDL_MinimizeWindow(s.m_pWindow);
         else if (info.m_bMaximized && !old.m_bMaximized)
@@ -389,6 +397,29 @@ private:
             RaiseOthers(h);
         std::lock_guard<std::mutex> guard(m_Lock);
         m_Dirty.insert(h);
+    }
+
+    // A window that goes while it has the keyboard (an owned dialog closing) leaves the desktop's
+    // focus nowhere when no window manager picks the next one. Windows gives it to the window the
+    // program activates then, so it goes there.
+    void GivingUpFocus(SDL_Window* pWindow)
+    {
+        if (SDL_GetKeyboardFocus() == pWindow)
+            m_bPassFocus = true;
+    }
+
+    // Waits until the program has activated a window shown here.
+    void PassFocus()
+    {
+        auto it = m_Shown.find(GetForegroundWindow());
+        if (it == m_Shown.end() || !it->second.m_pWindow || !it->second.m_Info.m_bVisible ||
+            it->second.m_Info.m_bMinimized || it->second.m_Info.m_bNoActivate)
+            return;
+        m_bPassFocus = false;
+        if (SDL_GetKeyboardFocus() == it->second.m_pWindow)
+            return;
+        SDL_RaiseWindow(it->second.m_pWindow);
+        SDL_SetWindowInputFocus(it->second.m_pWindow);
     }
 
     // A full-screen window lets the program's other windows show over it.
@@ -524,6 +555,7 @@ private:
                             // A popup that got the desktop's focus anyway keeps the program active and
                             // leaves the keyboard where it was.
                             bGained = true;
+                            m_bPassFocus = false;
                             if (m_Shown[h].m_Info.m_bNoActivate)
                                 break;
                             bBack = true;
@@ -650,6 +682,7 @@ private:
     DWORD m_dwLastBlink = 0;
     std::vector<std::string> m_DropFiles; // UTF-8 names of the drop under way
     Uint32 m_DropWindow = 0;
+    bool m_bPassFocus = false; // a window of ours gave up the keyboard; the active one takes it
 };
 
 } // namespace
@@ -664,6 +697,14 @@ cHost* StartSdlHost()
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A click that brings a window the desktop's focus is a click too: WM_MOUSEACTIVATE decides
+    // whether it is eaten. SDL would drop it, and under a click-to-focus desktop that is the first
+    // click on every other window (a palette's entry, a dialog's button).
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The window's own surface, not a GPU texture behind it: making the texture re-creates the
+    // window at its first present, which the desktop then places anew (one frame's width further
+    // off than the place it was shown at) and which loses its owner (the window it stays above).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
     SDL_DisplayMode mode;

@@ -152,6 +152,20 @@ TEST(SdlHost, ShiftedAndPlainKeysTypeEachCharacterOnce)
     DestroyWindow(h);
 }
 
+// Under a desktop that gives the focus on click, the click that focused a palette must still select
+// its entry, and a window must stay the one the desktop placed and was told the owner of: SDL would
+// otherwise drop that click and re-create each window behind a GPU texture at its first present.
+// Both are SDL's choices at start-up; its display-less driver shows neither, so the choices are
+// checked here.
+TEST(SdlHost, FocusingClicksPassAndWindowsKeepTheirOwnSurface)
+{
+    ASSERT_TRUE(StartOnDummyDriver());
+    EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, SDL_FALSE));
+    const char* pszAcceleration = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    ASSERT_NE(pszAcceleration, nullptr);
+    EXPECT_STREQ(pszAcceleration, "0");
+}
+
 // Ctrl+C in the terminal and a kill end the program: SDL's start-up must not take the signals over
 // (it would turn them into a quit event that nothing here asks for).
 TEST(SdlHost, TerminationSignalsStillEndTheProgram)

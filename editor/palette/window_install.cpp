@@ -1,5 +1,6 @@
 #include "editor/palette/window_install.h"
 
+#include "editor/database/database_wnd.h"
 #include "editor/palette/block_data_wnd.h"
 #include "editor/shell/window_openers.h"
 #include "editor/tools/bmp_conv_dlg.h"
@@ -8,4 +9,6 @@ void InstallEditorWindows()
 {
     SetWindowOpener(OPEN_BLOCK_DATA, OPENER_DATA_WINDOW, &OpenBlockWindow);
     SetWindowOpener(IDM_TOOL_BMP_CONV, OPENER_COMMAND, &OpenBmpConvDlg);
+    SetWindowOpener(IDM_DATABASE, OPENER_COMMAND, &OpenDatabaseWnd);
+    SetWindowOpener(IDM_DATABASE, OPENER_IDLE_STEP, &DrawDatabaseWnd);
 }

@@ -420,8 +420,8 @@ cDlgAnimePattern::cDlgAnimePattern(int nTemplateId, cDlg* pParent, int nKind, cW
     s_pInstance = this;
     m_pfnClassProc = &DialogProc;
     m_pAnime = g_StageDoc.m_pEditAnime;
-    if (DatabaseTab() == 0 && cDlgAnimeSet::s_pInstance)
-        m_nSetPattern = cDlgAnimeSet::s_pInstance->PatternLine();
+    if (DatabaseTab() == 0 && cDlgAnimeSet::Instance())
+        m_nSetPattern = cDlgAnimeSet::Instance()->PatternLine();
     if (!m_pAnime)
         return;
     if (m_pAnime->m_vFrame.empty())
@@ -556,9 +556,9 @@ void cDlgAnimePattern::DrawPreview()
     if (!m_bInit || !m_pAnime)
         return;
     int nFly = 0;
-    if ((m_nSetPattern == ANIMESET_FLY || m_nSetPattern == ANIMESET_FLYMOVE) && cDlgAnimeSet::s_pInstance &&
-        cDlgAnimeSet::s_pInstance->m_bInit)
-        nFly = cDlgAnimeSet::s_pInstance->m_vShifts[0].m_Ctrl.ParseText();
+    if ((m_nSetPattern == ANIMESET_FLY || m_nSetPattern == ANIMESET_FLYMOVE) && cDlgAnimeSet::Instance() &&
+        cDlgAnimeSet::Instance()->m_bInit)
+        nFly = cDlgAnimeSet::Instance()->m_vShifts[0].m_Ctrl.ParseText();
     const int nFrame = m_pAnime->m_sSampleStart + m_vEdits[0].m_Ctrl.ParseText() + nFly;
     DrawSampleCell(m_Picture.m_Ctrl, m_pAnime->m_cSampleKind, m_pAnime->m_sSampleNo, nFrame);
 }

@@ -88,7 +88,7 @@ public:
         : cDlg(nTemplateId, pParent, nKind, pRegistry), m_rvDb(rvDb), m_Setup(setup)
     {
         SetSizeLimits(0, 0, 100, 100, 640, 480, 0, 0, 0, 0, 0, 0);
-        s_pInstance = static_cast<P*>(this);
+        s_pPage = this;
         m_pfnClassProc = &DialogProc;
         // The global list is padded at once; a Cancel leaves it padded.
         if (nFillTo <= 1)
@@ -107,13 +107,13 @@ public:
     ~cDbPage() override
     {
         DestroyIfOpen();
-        if (s_pInstance == static_cast<P*>(this))
-            s_pInstance = nullptr;
+        if (s_pPage == this)
+            s_pPage = nullptr;
     }
 
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     {
-        return s_pInstance ? s_pInstance->DlgProc(hWnd, uMsg, wParam, lParam) : FALSE;
+        return s_pPage ? s_pPage->DlgProc(hWnd, uMsg, wParam, lParam) : FALSE;
     }
 
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override
@@ -265,7 +265,9 @@ public:
 
     static void NameLine(std::string& str, int, const T* pRecord) { str = pRecord->m_strName; }
 
-    static inline P* s_pInstance = nullptr;
+    // The running page of the class (once built).
+    static P* Instance() { return static_cast<P*>(s_pPage); }
+    static inline cDbPage* s_pPage = nullptr;
 
     cVector<T>& m_rvDb;
     cListSetup m_Setup;

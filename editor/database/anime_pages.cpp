@@ -42,7 +42,8 @@ void DrawSampleCell(cCtrlBitmap& picture, int nKind, int nNumber, int nFrame)
     chara.m_bMirrorY = 0;
     DrawCharaCell(surface, 0, 0, chara, false);
     if (picture.m_WindowDc.m_hDC)
-        BitBlt(picture.m_WindowDc.m_hDC, 0, 0, surface.m_nWidth, surface.m_nHeight, surface.m_hDC, 0, 0, SRCCOPY);
+        BitBlt(picture.m_WindowDc.m_hDC, 0, 0, surface.m_nWidth, surface.m_nHeight, surface.m_hDC, 0, 0,
+               SRCCOPY);
 }
 
 // "一覧": the graphic chooser of the sample's kind; a choice goes into the number edit.
@@ -138,7 +139,8 @@ void cSampleCtrls::Update(cDlg& dlg, const cEdAnime* pStored)
     }
     if (hList)
         EnableWindow(hList, nKind != kKindSpecial);
-    if (pStored && (pStored->m_sSampleNo != Number().ParseText() || pStored->m_sSampleStart != Start().ParseText()))
+    if (pStored &&
+        (pStored->m_sSampleNo != Number().ParseText() || pStored->m_sSampleStart != Start().ParseText()))
         m_bStale = 1;
 }
 
@@ -292,7 +294,8 @@ void cDlgAnimeSet::EditPattern()
     pattern.m_sSampleNo = first.m_sSampleNo;
     pattern.m_sSampleStart = first.m_sSampleStart;
     g_StageDoc.m_pEditAnime = &pattern;
-    const int nResult = m_Patterns.m_Ctrl.OpenFrameDialog(m_pPatternDlg, IDD_DB_ANIME_PATTERN, m_pRegistry, 0, 1);
+    const int nResult =
+        m_Patterns.m_Ctrl.OpenFrameDialog(m_pPatternDlg, IDD_DB_ANIME_PATTERN, m_pRegistry, 0, 1);
     g_StageDoc.m_pEditAnime = nullptr;
     if (nResult)
         m_List.m_Ctrl.StoreDetail();
@@ -534,7 +537,8 @@ int cDlgAnimePattern::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam
 {
     const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
     cListCtrl<cEdAnimeFrame>& list = m_List.m_Ctrl;
-    if (m_pAnime && WantsPopup() && list.m_hPopupMenu && list.HitTest(m_ptPopup) && list.OnContextMenu(m_ptPopup))
+    if (m_pAnime && WantsPopup() && list.m_hPopupMenu && list.HitTest(m_ptPopup) &&
+        list.OnContextMenu(m_ptPopup))
         TrackPopupMenu(list.m_hPopupMenu);
     switch (uMsg)
     {

@@ -52,14 +52,15 @@ void cDatabaseWnd::CreatePages()
 {
     cDlg* pParent = m_pParentDlg;
     cWindowList* pList = m_pRegistry;
-    if (!MakePage(m_pAnimeSet, IDD_DB_ANIME_SET, pParent, pList) || !MakePage(m_pAnime, IDD_DB_ANIME, pParent, pList) ||
+    if (!MakePage(m_pAnimeSet, IDD_DB_ANIME_SET, pParent, pList) ||
+        !MakePage(m_pAnime, IDD_DB_ANIME, pParent, pList) ||
         !MakePage(m_pCharaBmp, IDD_DB_CHARA_BMP, pParent, pList) ||
         !MakePage(m_pSwordType, IDD_DB_SWORD_TYPE, pParent, pList) ||
         !MakePage(m_pEffect, IDD_DB_EFFECT, pParent, pList) ||
         !MakePage(m_pCharaEffect, IDD_DB_CHARA_EFFECT, pParent, pList) ||
         !MakePage(m_pScrEffect, IDD_DB_SCR_EFFECT, pParent, pList) ||
-        !MakePage(m_pPicture, IDD_DB_PICTURE, pParent, pList) || !MakePage(m_pSound, IDD_DB_SOUND, pParent, pList) ||
-        !MakePage(m_pBgm, IDD_DB_BGM, pParent, pList))
+        !MakePage(m_pPicture, IDD_DB_PICTURE, pParent, pList) ||
+        !MakePage(m_pSound, IDD_DB_SOUND, pParent, pList) || !MakePage(m_pBgm, IDD_DB_BGM, pParent, pList))
         return;
     AddPage(m_pAnimeSet);
     AddPage(m_pAnime);

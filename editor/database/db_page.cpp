@@ -36,7 +36,8 @@ bool BrowseRelative(HWND hOwner, std::string& strOut, const char* lpFolder, cons
                     const char* lpFilter, const char* lpDefExt)
 {
     char szPath[MAX_PATH] = "";
-    if (!ChooseOpenFiles(hOwner, szPath, sizeof szPath, lpFolder, lpTitle, lpFilter, lpDefExt, false, nullptr))
+    if (!ChooseOpenFiles(hOwner, szPath, sizeof szPath, lpFolder, lpTitle, lpFilter, lpDefExt, false,
+                         nullptr))
         return false;
     if (!MakeRelativePath(szPath))
         return false;

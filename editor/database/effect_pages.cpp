@@ -215,8 +215,9 @@ int cDlgEffectAnime::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 // ---- the parameter effect pages --------------------------------------------------------------
 
 template <class P, class T>
-cDbParamEffectPage<P, T>::cDbParamEffectPage(int nTemplateId, cDlg* pParent, int nKind, cWindowList* pRegistry,
-                                             cVector<T>& rvDb, const cListSetup& setup, const cEffectKinds& kinds)
+cDbParamEffectPage<P, T>::cDbParamEffectPage(int nTemplateId, cDlg* pParent, int nKind,
+                                             cWindowList* pRegistry, cVector<T>& rvDb,
+                                             const cListSetup& setup, const cEffectKinds& kinds)
     : cBase(nTemplateId, pParent, nKind, pRegistry, rvDb, setup, 2), m_Kinds(kinds)
 {
     m_Kind.m_Bind.Set(IDC_KIND, &this->m_Detail.m_nKind, m_Kinds.m_pNames->Data(), 1);
@@ -290,7 +291,8 @@ template <class P, class T> void cDbParamEffectPage<P, T>::OnRecordChange()
         ApplyKind(true, false);
 }
 
-template <class P, class T> typename cDbParamEffectPage<P, T>::eOwn cDbParamEffectPage<P, T>::OwnCommand(WPARAM wParam)
+template <class P, class T>
+typename cDbParamEffectPage<P, T>::eOwn cDbParamEffectPage<P, T>::OwnCommand(WPARAM wParam)
 {
     if (LOWORD(wParam) != IDC_KIND)
         return cBase::kOwnNone;
@@ -313,15 +315,16 @@ template <class P, class T> void cDbParamEffectPage<P, T>::DrawColourSample()
     const BYTE bgr[3] = {colour.rgbBlue, colour.rgbGreen, colour.rgbRed};
     surface.FillRGB(bgr);
     if (picture.m_WindowDc.m_hDC)
-        BitBlt(picture.m_WindowDc.m_hDC, 0, 0, surface.m_nWidth, surface.m_nHeight, surface.m_hDC, 0, 0, SRCCOPY);
+        BitBlt(picture.m_WindowDc.m_hDC, 0, 0, surface.m_nWidth, surface.m_nHeight, surface.m_hDC, 0, 0,
+               SRCCOPY);
 }
 
 template class cDbParamEffectPage<cDlgCharaEffect, cEdCharaEffect>;
 template class cDbParamEffectPage<cDlgScrEffect, cEdScrEffect>;
 
 cDlgCharaEffect::cDlgCharaEffect(int nTemplateId, cDlg* pParent, int nKind, cWindowList* pRegistry)
-    : cDbParamEffectPage(nTemplateId, pParent, nKind, pRegistry, g_Database.m_vCharaEffect, kListSetupCharaEffect,
-                         g_CharaEffectKinds)
+    : cDbParamEffectPage(nTemplateId, pParent, nKind, pRegistry, g_Database.m_vCharaEffect,
+                         kListSetupCharaEffect, g_CharaEffectKinds)
 {
 }
 

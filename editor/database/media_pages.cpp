@@ -43,7 +43,8 @@ bool PreviewMediaFile(const std::string& strPath, int nPreview, HWND hNotify)
 }
 
 cDlgPicture::cDlgPicture(int nTemplateId, cDlg* pParent, int nKind, cWindowList* pRegistry)
-    : cDbMediaPage(nTemplateId, pParent, nKind, pRegistry, g_Database.m_vPicture, kListSetupPicture, kPictureKind)
+    : cDbMediaPage(nTemplateId, pParent, nKind, pRegistry, g_Database.m_vPicture, kListSetupPicture,
+                   kPictureKind)
 {
 }
 

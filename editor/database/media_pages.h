@@ -52,7 +52,10 @@ public:
         this->AddCtrl(m_NameFromFile);
     }
     void EnablingRules() { SyncName(); }
-    void SyncName() { SyncNameWithPath(this->m_hWnd, this->m_Name.m_Ctrl, IDC_DB_PATH, IDC_DB_NAME_FROM_FILE); }
+    void SyncName()
+    {
+        SyncNameWithPath(this->m_hWnd, this->m_Name.m_Ctrl, IDC_DB_PATH, IDC_DB_NAME_FROM_FILE);
+    }
     eOwn OwnCommand(WPARAM wParam)
     {
         const WORD wCode = HIWORD(wParam);
@@ -63,8 +66,8 @@ public:
                 if (wCode != BN_CLICKED)
                     return cBase::kOwnDone;
                 std::string strPath;
-                if (!BrowseRelative(this->m_hWnd, strPath, m_Kind.m_lpFolder, m_Kind.m_lpTitle, m_Kind.m_lpFilter,
-                                    m_Kind.m_lpDefExt))
+                if (!BrowseRelative(this->m_hWnd, strPath, m_Kind.m_lpFolder, m_Kind.m_lpTitle,
+                                    m_Kind.m_lpFilter, m_Kind.m_lpDefExt))
                     return cBase::kOwnStop;
                 m_Path.m_Ctrl.SetText(strPath.c_str());
                 return cBase::kOwnDone;

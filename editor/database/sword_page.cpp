@@ -77,7 +77,8 @@ cDlgSwordType::eOwn cDlgSwordType::OwnCommand(WPARAM wParam)
         case IDC_SWORD_POSITIONS:
             if (wCode == LBN_SELCHANGE)
                 positions.SaveSel();
-            else if (wCode == LBN_DBLCLK && positions.EditItem(m_pPosDlg, IDD_DB_SWORD_POS, m_pRegistry, 0, 1))
+            else if (wCode == LBN_DBLCLK &&
+                     positions.EditItem(m_pPosDlg, IDD_DB_SWORD_POS, m_pRegistry, 0, 1))
                 m_List.m_Ctrl.StoreDetail();
             return kOwnDone;
         case IDC_SWORD_EDIT:
@@ -153,7 +154,7 @@ cDlgSwordPos::cDlgSwordPos(int nTemplateId, cDlg* pParent, int nKind, cWindowLis
     const cEditRow rows[] = {
         {1040, &m_pPos->m_nOffsetX, -320, 320, 1045}, {1048, &m_pPos->m_nOffsetY, -240, 240, 1049},
         {11210, &m_pPos->m_nWidth, 0, 640, 11212},    {11211, &m_pPos->m_nHeight, 0, 480, 11166},
-        {1216, &m_pPos->m_nSrcX, 0, 639, 1217},        {1218, &m_pPos->m_nSrcY, 0, 479, 1219},
+        {1216, &m_pPos->m_nSrcX, 0, 639, 1217},       {1218, &m_pPos->m_nSrcY, 0, 479, 1219},
         {1113, &m_pPos->m_nTime, 0, 999, 1114},
     };
     m_vEdits.resize(std::size(rows));

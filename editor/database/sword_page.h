@@ -48,7 +48,8 @@ public:
 class cDlgSwordPos : public cDlg
 {
 public:
-    cDlgSwordPos(int nTemplateId, cDlg* pParent, int nKind, cWindowList* pRegistry, cCtrl* pAnchor, int bCentre);
+    cDlgSwordPos(int nTemplateId, cDlg* pParent, int nKind, cWindowList* pRegistry, cCtrl* pAnchor,
+                 int bCentre);
     ~cDlgSwordPos() override;
 
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);

@@ -65,7 +65,10 @@ protected:
             PostMessageA(Wnd(), WM_NULL, 0, 0);
         RunLoop(&m_List);
     }
-    cDatabaseWnd* Db() const { return m_pWnd ? dynamic_cast<cDatabaseWnd*>(m_pWnd->m_pDatabaseWnd) : nullptr; }
+    cDatabaseWnd* Db() const
+    {
+        return m_pWnd ? dynamic_cast<cDatabaseWnd*>(m_pWnd->m_pDatabaseWnd) : nullptr;
+    }
     HWND Sheet() const { return Db() ? Db()->m_hSheet : nullptr; }
     void OpenDb()
     {
@@ -79,9 +82,16 @@ protected:
         SendMessageA(Sheet(), PSM_SETCURSEL, static_cast<WPARAM>(nTab), 0);
         Loop();
     }
-    HWND Page() const
+    HWND Page() const { return reinterpret_cast<HWND>(SendMessageA(Sheet(), PSM_GETCURRENTPAGEHWND, 0, 0)); }
+    // A line of a list of several selectable lines chosen alone, as a click chooses it.
+    static void SelectLine(HWND hPage, int nId, int nLine)
     {
-        return reinterpret_cast<HWND>(SendMessageA(Sheet(), PSM_GETCURRENTPAGEHWND, 0, 0));
+        const HWND hList = GetDlgItem(hPage, nId);
+        SendMessageA(hList, LB_SETSEL, FALSE, -1);
+        SendMessageA(hList, LB_SETSEL, TRUE, nLine);
+        SendMessageA(hList, LB_SETCARETINDEX, static_cast<WPARAM>(nLine), 0);
+        SendMessageA(hPage, WM_COMMAND, static_cast<WPARAM>(nId | (LBN_SELCHANGE << 16)),
+                     reinterpret_cast<LPARAM>(hList));
     }
     void Finish(int nButton)
     {
@@ -89,12 +99,36 @@ protected:
         Loop();
         Loop();
     }
+    // A file by the path the project names it with (the layer finds it whatever its case); "" when
+    // there is none.
+    static std::string ReadProjectFile(const char* pszPath)
+    {
+        HANDLE hFile =
+            CreateFileA(pszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (hFile == INVALID_HANDLE_VALUE)
+            return "";
+        std::string strBytes(GetFileSize(hFile, nullptr), '\0');
+        DWORD dwRead = 0;
+        if (!strBytes.empty())
+            ReadFile(hFile, strBytes.data(), static_cast<DWORD>(strBytes.size()), &dwRead, nullptr);
+        CloseHandle(hFile);
+        strBytes.resize(dwRead);
+        return strBytes;
+    }
+    static void WriteProjectFile(const char* pszPath, const std::string& strBytes)
+    {
+        HANDLE hFile = CreateFileA(pszPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
+        DWORD dwWritten = 0;
+        WriteFile(hFile, strBytes.data(), static_cast<DWORD>(strBytes.size()), &dwWritten, nullptr);
+        CloseHandle(hFile);
+    }
     // The ten files as the database writes them now.
     static std::vector<std::string> Files()
     {
         std::vector<std::string> files;
         for (int i = 0; i < DBFILE_COUNT; ++i)
-            files.push_back(ReadBytes(DatabaseFilePath(i)));
+            files.push_back(ReadProjectFile(DatabaseFilePath(i)));
         return files;
     }
     static std::vector<std::string> FilesOfPlainSave()
@@ -103,7 +137,7 @@ protected:
         EXPECT_TRUE(g_Database.Save());
         std::vector<std::string> files = Files();
         for (int i = 0; i < DBFILE_COUNT; ++i)
-            WriteBytes(DatabaseFilePath(i), before[static_cast<size_t>(i)]);
+            WriteProjectFile(DatabaseFilePath(i), before[static_cast<size_t>(i)]);
         return files;
     }
     static void RemoveFiles()
@@ -120,14 +154,17 @@ TEST_F(DatabaseWnd, TheTemplatesPlaceTheirControls)
     const DWORD kList = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_EXTENDEDSEL;
     const DWORD kCombo = CBS_DROPDOWNLIST;
     const DWORD kCheck = BS_AUTOCHECKBOX;
-    const std::vector<cItemSpec> family = {{1066, "Button", 0}, {1056, "Button", 0}, {11071, "Button", 0},
-                                           {1002, "Edit", 0},   {1006, "Static", 0}};
+    const std::vector<cItemSpec> family = {{1066, "Button", 0},
+                                           {1056, "Button", 0},
+                                           {11071, "Button", 0},
+                                           {1002, "Edit", 0},
+                                           {1006, "Static", 0}};
     auto with = [&](std::vector<cItemSpec> own)
     {
         own.insert(own.end(), family.begin(), family.end());
         return own;
     };
-    const std::vector<cItemSpec> sample = {{1254, "ComboBox", kCombo}, {1036, "Edit", 0},
+    const std::vector<cItemSpec> sample = {{1254, "ComboBox", kCombo},   {1036, "Edit", 0},
                                            {1037, "msctls_updown32", 0}, {1038, "Edit", 0},
                                            {1446, "Button", 0},          {1070, "Static", 0}};
     std::vector<cItemSpec> set = with({{1159, "ListBox", kList},
@@ -171,23 +208,29 @@ TEST_F(DatabaseWnd, TheTemplatesPlaceTheirControls)
                                        {1227, "Button", 0},
                                        {1228, "Button", 0},
                                        {1229, "Button", 0}}));
-    const std::vector<cItemSpec> kinds = {{1040, "ComboBox", kCombo}, {1160, "Edit", 0},   {1163, "msctls_updown32", 0},
-                                          {1161, "Edit", 0},          {1162, "Edit", 0},   {1169, "Edit", 0},
-                                          {1171, "Edit", 0},          {1059, "msctls_updown32", 0},
-                                          {1165, "Static", 0},        {1170, "Static", 0}, {1455, "Static", 0}};
+    const std::vector<cItemSpec> kinds = {{1040, "ComboBox", kCombo},
+                                          {1160, "Edit", 0},
+                                          {1163, "msctls_updown32", 0},
+                                          {1161, "Edit", 0},
+                                          {1162, "Edit", 0},
+                                          {1169, "Edit", 0},
+                                          {1171, "Edit", 0},
+                                          {1059, "msctls_updown32", 0},
+                                          {1165, "Static", 0},
+                                          {1170, "Static", 0},
+                                          {1455, "Static", 0}};
     std::vector<cItemSpec> chara = with({{1157, "ListBox", kList}, {1185, "Static", 0}});
     chara.insert(chara.end(), kinds.begin(), kinds.end());
     CheckTemplate(IDD_DB_CHARA_EFFECT, chara);
     std::vector<cItemSpec> screen = with({{1224, "ListBox", kList}});
     screen.insert(screen.end(), kinds.begin(), kinds.end());
     CheckTemplate(IDD_DB_SCR_EFFECT, screen);
-    for (const auto& [nId, nList, bPlay] : {std::tuple{IDD_DB_PICTURE, 1232, false},
-                                            std::tuple{IDD_DB_SOUND, 1057, true}, std::tuple{IDD_DB_BGM, 1198, true}})
+    for (const auto& [nId, nList, bPlay] :
+         {std::tuple{IDD_DB_PICTURE, 1232, false}, std::tuple{IDD_DB_SOUND, 1057, true},
+          std::tuple{IDD_DB_BGM, 1198, true}})
     {
-        std::vector<cItemSpec> media = with({{nList, "ListBox", kList},
-                                             {14390, "Button", kCheck},
-                                             {1003, "Edit", 0},
-                                             {1055, "Button", 0}});
+        std::vector<cItemSpec> media = with(
+            {{nList, "ListBox", kList}, {14390, "Button", kCheck}, {1003, "Edit", 0}, {1055, "Button", 0}});
         if (bPlay)
             media.push_back({1309, "Button", 0});
         CheckTemplate(nId, media);
@@ -289,7 +332,10 @@ TEST_F(DatabaseWnd, AFailedSaveKeepsTheSheetOpenWithItsEditsAfterOneBox)
     OpenDb();
     Tab(DB_TAB_BGM);
     Type(Page(), IDC_DB_NAME, "kept");
-    PlatformTest_FailWrites(DatabaseFilePath(DBFILE_BGM), PLATFORMTEST_FAIL_OPEN);
+    // The files are written beside their places first: the folder covers those.
+    std::string strFolder = DatabaseFilePath(DBFILE_BGM);
+    strFolder.erase(strFolder.rfind('\\'));
+    PlatformTest_FailWrites(strFolder.c_str(), PLATFORMTEST_FAIL_OPEN);
     {
         cErrorBoxAnswer boxes;
         Finish(IDOK);
@@ -327,7 +373,7 @@ TEST_F(DatabaseWnd, TheFamilyCountsTheShownRecords)
         {
             cDialogSteps()
                 .On(IDD_VALUE_INPUT, [nCount](HWND h) { Type(h, IDC_INPUT_EDIT, std::to_string(nCount)); })
-                .Press(IDD_VALUE_INPUT, IDOK)
+                .Press(IDD_VALUE_INPUT, 1000)
                 .Run([&] { Click(hPage, IDC_DB_COUNT); });
             Loop();
         };
@@ -342,13 +388,13 @@ TEST_F(DatabaseWnd, TheFamilyCountsTheShownRecords)
         setCount(5);
         EXPECT_EQ(count(), 5);
         // A caret past the new end goes to the first line.
-        Select(hPage, c.m_nList, 4);
+        SelectLine(hPage, c.m_nList, 4);
         setCount(2);
         EXPECT_EQ(ListSel(hPage, c.m_nList), 0);
         Click(hPage, IDC_DB_NEW);
         EXPECT_EQ(count(), 3);
         Type(hPage, IDC_DB_NAME, "named");
-        Select(hPage, c.m_nList, 1);
+        SelectLine(hPage, c.m_nList, 1);
         Type(hPage, IDC_DB_NAME, "second");
         Click(hPage, IDC_DB_CLEAR);
         EXPECT_EQ(count(), 3);
@@ -461,14 +507,14 @@ TEST_F(DatabaseWnd, TheKindOfACharacterEffectSetsLabelsRangesAndDefaults)
     Choose(hPage, IDC_KIND, 3);
     EXPECT_EQ(Text(hPage, 1160), "77");
     // A record of another kind: its labels, its values, the unused edits disabled and shown as 0.
-    Select(hPage, 1157, 1);
+    SelectLine(hPage, 1157, 1);
     EXPECT_EQ(ComboSel(hPage, IDC_KIND), 5);
     EXPECT_EQ(Text(hPage, 1161), "7");
     EXPECT_FALSE(Enabled(hPage, 1162));
     EXPECT_EQ(Text(hPage, 1162), "0");
     EXPECT_EQ(Text(hPage, 1167), "");
     // A damaged kind: nothing chosen, nothing to edit, its values kept.
-    Select(hPage, 1157, 2);
+    SelectLine(hPage, 1157, 2);
     EXPECT_EQ(ComboSel(hPage, IDC_KIND), -1);
     EXPECT_EQ(Text(hPage, IDC_KIND_NOTE), "");
     EXPECT_FALSE(Enabled(hPage, 1160));
@@ -519,6 +565,12 @@ TEST_F(DatabaseWnd, HostileFilesAreReportedByThePreviewsAndChangeNothingElse)
         int m_nTab;
         const char* m_pszPath;
     };
+    static cMusic::tOggPath oggPaths[1] = {""};
+    static cMusic::tMidiPath midiPaths[1] = {""};
+    ASSERT_TRUE(g_Music.Init(1, oggPaths, midiPaths, 1));
+    static const char* const waveFiles[] = {nullptr};
+    g_Mci.Init();
+    ASSERT_TRUE(g_Mci.Open("waveaudio", waveFiles));
     for (const cCase& c : {cCase{DB_TAB_BGM, "bgm\\bad.ogg"}, cCase{DB_TAB_BGM, "bgm\\bad.mid"},
                            cCase{DB_TAB_BGM, "bgm\\theme"}, cCase{DB_TAB_SOUND, "wave\\bad.wav"},
                            cCase{DB_TAB_SOUND, "wave\\a.bmp"}})
@@ -538,6 +590,8 @@ TEST_F(DatabaseWnd, HostileFilesAreReportedByThePreviewsAndChangeNothingElse)
             c.m_nTab == DB_TAB_BGM ? g_Database.m_vBgm[1].m_strPath : g_Database.m_vSound[1].m_strPath;
         EXPECT_EQ(strStored, c.m_pszPath);
     }
+    g_Mci.Destroy();
+    g_Music.Close();
 }
 
 } // namespace

@@ -252,10 +252,14 @@ void cDlgAnimeSet::DrawPreview(int bAdvance)
 {
     if (!m_bInit)
         return;
+    m_Sample.Draw(SampleFrame(bAdvance ? g_AnimPreview.Step() : g_AnimPreview.Current()));
+}
+
+int cDlgAnimeSet::SampleFrame(int nCode)
+{
     const int nLine = PatternLine();
     const int nFly = nLine == ANIMESET_FLY || nLine == ANIMESET_FLYMOVE ? m_vShifts[0].m_Ctrl.ParseText() : 0;
-    const int nCode = bAdvance ? g_AnimPreview.Step() : g_AnimPreview.Current();
-    m_Sample.Draw(m_Sample.Start().ParseText() + nFly + nCode);
+    return m_Sample.Start().ParseText() + nFly + nCode;
 }
 
 cDlgAnimeSet::eOwn cDlgAnimeSet::OwnCommand(WPARAM wParam)

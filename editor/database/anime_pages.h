@@ -83,6 +83,9 @@ public:
 
     void UpdateSample();
     void DrawPreview(int bAdvance);
+    // The frame the sample draws for the sequencer's code: the start frame, the flying shift on the
+    // two flying patterns, and the code.
+    int SampleFrame(int nCode);
     // The pattern list's current line, -1 for none.
     int PatternLine() const;
 

@@ -12,7 +12,7 @@
 #include "editor/shell/editor_records.h"
 #include "editor/shell/input_dlgs.h"
 #include "editor/shell/project_load.h"
-#include "editor/shell/tests/stage_wnd_fixture.h"
+#include "support/database_fixture.h"
 #include "editor/shell/window_openers.h"
 #include "project/database.h"
 #include "testsupport/dialog_driver.h"
@@ -29,124 +29,10 @@
 namespace
 {
 
-using namespace dlgtest;
-using namespace stagetest;
-namespace fs = std::filesystem;
+using namespace dbtest;
 
-class DatabaseWnd : public cStageWndTest
+class DatabaseWnd : public cDatabaseWndTest
 {
-protected:
-    void SetUp() override
-    {
-        cStageWndTest::SetUp();
-        fs::copy(MG_DEFAULT_PROJECT_DIR, Folder(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::copy(Folder() / "default", Folder() / "data",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        m_Saved = g_Database;
-        ASSERT_TRUE(g_Database.Load());
-        InstallEditorWindows();
-        Open();
-        PumpMessages();
-    }
-    void TearDown() override
-    {
-        if (m_pWnd && m_pWnd->m_pDatabaseWnd)
-            DestroyHeldSheet(m_pWnd->m_pDatabaseWnd);
-        Loop();
-        ClearWindowOpeners();
-        g_Music.Stop();
-        cStageWndTest::TearDown();
-        g_Database = m_Saved;
-    }
-    void Loop()
-    {
-        if (m_pWnd && m_pWnd->m_hWnd)
-            PostMessageA(Wnd(), WM_NULL, 0, 0);
-        RunLoop(&m_List);
-    }
-    cDatabaseWnd* Db() const
-    {
-        return m_pWnd ? dynamic_cast<cDatabaseWnd*>(m_pWnd->m_pDatabaseWnd) : nullptr;
-    }
-    HWND Sheet() const { return Db() ? Db()->m_hSheet : nullptr; }
-    void OpenDb()
-    {
-        SendMessageA(Wnd(), WM_COMMAND, IDM_DATABASE, 0);
-        Loop();
-        ASSERT_NE(Db(), nullptr);
-        ASSERT_TRUE(IsWindow(Sheet()));
-    }
-    void Tab(int nTab)
-    {
-        SendMessageA(Sheet(), PSM_SETCURSEL, static_cast<WPARAM>(nTab), 0);
-        Loop();
-    }
-    HWND Page() const { return reinterpret_cast<HWND>(SendMessageA(Sheet(), PSM_GETCURRENTPAGEHWND, 0, 0)); }
-    // A line of a list of several selectable lines chosen alone, as a click chooses it.
-    static void SelectLine(HWND hPage, int nId, int nLine)
-    {
-        const HWND hList = GetDlgItem(hPage, nId);
-        SendMessageA(hList, LB_SETSEL, FALSE, -1);
-        SendMessageA(hList, LB_SETSEL, TRUE, nLine);
-        SendMessageA(hList, LB_SETCARETINDEX, static_cast<WPARAM>(nLine), 0);
-        SendMessageA(hPage, WM_COMMAND, static_cast<WPARAM>(nId | (LBN_SELCHANGE << 16)),
-                     reinterpret_cast<LPARAM>(hList));
-    }
-    void Finish(int nButton)
-    {
-        PlatformTest_Click(GetDlgItem(Sheet(), nButton), 2, 2, VK_LBUTTON);
-        Loop();
-        Loop();
-    }
-    // A file by the path the project names it with (the layer finds it whatever its case); "" when
-    // there is none.
-    static std::string ReadProjectFile(const char* pszPath)
-    {
-        HANDLE hFile =
-            CreateFileA(pszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (hFile == INVALID_HANDLE_VALUE)
-            return "";
-        std::string strBytes(GetFileSize(hFile, nullptr), '\0');
-        DWORD dwRead = 0;
-        if (!strBytes.empty())
-            ReadFile(hFile, strBytes.data(), static_cast<DWORD>(strBytes.size()), &dwRead, nullptr);
-        CloseHandle(hFile);
-        strBytes.resize(dwRead);
-        return strBytes;
-    }
-    static void WriteProjectFile(const char* pszPath, const std::string& strBytes)
-    {
-        HANDLE hFile = CreateFileA(pszPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
-        DWORD dwWritten = 0;
-        WriteFile(hFile, strBytes.data(), static_cast<DWORD>(strBytes.size()), &dwWritten, nullptr);
-        CloseHandle(hFile);
-    }
-    // The ten files as the database writes them now.
-    static std::vector<std::string> Files()
-    {
-        std::vector<std::string> files;
-        for (int i = 0; i < DBFILE_COUNT; ++i)
-            files.push_back(ReadProjectFile(DatabaseFilePath(i)));
-        return files;
-    }
-    static std::vector<std::string> FilesOfPlainSave()
-    {
-        const std::vector<std::string> before = Files();
-        EXPECT_TRUE(g_Database.Save());
-        std::vector<std::string> files = Files();
-        for (int i = 0; i < DBFILE_COUNT; ++i)
-            WriteProjectFile(DatabaseFilePath(i), before[static_cast<size_t>(i)]);
-        return files;
-    }
-    static void RemoveFiles()
-    {
-        for (int i = 0; i < DBFILE_COUNT; ++i)
-            DeleteFileA(DatabaseFilePath(i));
-    }
-
-    cDatabase m_Saved;
 };
 
 TEST_F(DatabaseWnd, TheTemplatesPlaceTheirControls)
@@ -536,6 +422,8 @@ TEST_F(DatabaseWnd, TheColourSamplePaintsThePaletteEntryOfTheFourthParameter)
 {
     g_Database.m_vCharaEffect.resize(2);
     g_Database.m_vCharaEffect[1].SetKind(13);
+    const RGBQUAD saved100 = m_Pal[100];
+    const RGBQUAD saved207 = m_Pal[207];
     m_Pal[100] = RGBQUAD{0x30, 0x20, 0x10, 0};
     m_Pal[207] = RGBQUAD{0x01, 0x02, 0x03, 0};
     OpenDb();
@@ -551,6 +439,8 @@ TEST_F(DatabaseWnd, TheColourSamplePaintsThePaletteEntryOfTheFourthParameter)
     Choose(hPage, IDC_KIND, 0);
     EXPECT_FALSE(Visible(hPage, IDC_COLOUR_SAMPLE));
     Finish(IDCANCEL);
+    m_Pal[100] = saved100;
+    m_Pal[207] = saved207;
 }
 
 TEST_F(DatabaseWnd, HostileFilesAreReportedByThePreviewsAndChangeNothingElse)

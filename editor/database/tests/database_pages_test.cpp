@@ -8,6 +8,7 @@
 #include "editor/database/sword_page.h"
 #include "editor/shell/project_load.h"
 #include "support/database_fixture.h"
+#include "testsupport/dialog_script.h"
 #include "testsupport/ogg_encode.h"
 
 #include <cmath>
@@ -19,7 +20,7 @@ namespace
 
 using namespace dbtest;
 
-class DatabasePages : public cDatabaseWndTest
+class DatabasePagesBase : public cDatabaseWndTest
 {
 protected:
     // A line of a list of several selectable lines chosen alone.
@@ -34,6 +35,10 @@ protected:
     }
     // Lines of a list with the extra line, without it.
     static int Records(HWND hPage, int nId) { return ListCount(hPage, nId) - 1; }
+};
+
+class DatabasePages : public DatabasePagesBase
+{
 };
 
 TEST_F(DatabasePages, ANewAnimeSetHasItsFourPatternsAndThePatternDialogEditsOne)
@@ -305,6 +310,51 @@ TEST_F(DatabasePages, TheMusicPreviewLoopsOnAfterATabSwitchUntilTheWindowCloses)
     Finish(IDCANCEL);
     EXPECT_FALSE(g_Music.Vox().GetPlayer(0) && g_Music.Vox().GetPlayer(0)->IsPlaying());
     g_Music.Close();
+}
+
+} // namespace
+
+namespace
+{
+
+using namespace dbtest;
+
+class DatabaseBrowse : public DatabasePagesBase
+{
+};
+
+TEST_F(DatabaseBrowse, AChosenFileIsStoredRelativeAndNamesTheRecordWhileTheBoxIsTicked)
+{
+    MakeFolder("bgm");
+    MakeFile("bgm/boss.mid", "");
+    OpenDb();
+    Tab(DB_TAB_BGM);
+    const HWND hPage = Page();
+    Click(hPage, IDC_DB_NAME_FROM_FILE);
+    // Apply's button clean: a browse that ends without a file sends no change.
+    Finish(IDC_PROPSHEET_APPLYNOW);
+    ASSERT_FALSE(IsWindowEnabled(GetDlgItem(Sheet(), IDC_PROPSHEET_APPLYNOW)));
+    {
+        cScript steps({[] {}, [] { PlatformTest_TypeKey(VK_ESCAPE); }});
+        Click(hPage, IDC_DB_BROWSE);
+        Loop();
+    }
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Sheet(), IDC_PROPSHEET_APPLYNOW)));
+    EXPECT_EQ(Text(hPage, IDC_DB_PATH), g_Database.m_vBgm[1].m_strPath);
+    {
+        cScript steps({[] {}, [] { PlatformTest_CompositionResult("boss.mid"); },
+                       [] { PlatformTest_TypeKey(VK_RETURN); }});
+        Click(hPage, IDC_DB_BROWSE);
+        Loop();
+    }
+    // Relative as the project's path helper makes it, from the current folder.
+    EXPECT_EQ(Text(hPage, IDC_DB_PATH), ".\\bgm\\boss.mid");
+    EXPECT_EQ(Text(hPage, IDC_DB_NAME), "boss");
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(Sheet(), IDC_PROPSHEET_APPLYNOW)));
+    Finish(IDOK);
+    EXPECT_EQ(g_Database.m_vBgm[1].m_strPath, ".\\bgm\\boss.mid");
+    EXPECT_EQ(g_Database.m_vBgm[1].m_strName, "boss");
+    EXPECT_EQ(g_Database.m_vBgm[1].m_nNameFromFile, 1);
 }
 
 } // namespace

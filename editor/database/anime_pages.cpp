@@ -165,7 +165,7 @@ void cSampleCtrls::Draw(int nFrame)
 // ---- cDlgAnimeSet ----------------------------------------------------------------------------
 
 cDlgAnimeSet::cDlgAnimeSet(int nTemplateId, cDlg* pParent, int nKind, cWindowList* pRegistry)
-    : cDbPage(nTemplateId, pParent, nKind, pRegistry, g_Database.m_vAnimeSet, kListSetupAnimeSet, 1)
+    : cDbAnimatedPage(nTemplateId, pParent, nKind, pRegistry, g_Database.m_vAnimeSet, kListSetupAnimeSet, 1)
 {
     // The sample controls are bound into pattern 0 of the detail: every set the detail takes must
     // have the four patterns, so that assigning one keeps that pattern where it is.
@@ -234,27 +234,6 @@ void cDlgAnimeSet::AfterTail()
         SetSampleSequence(m_Detail.m_vAnime[static_cast<size_t>(nLine)]);
 }
 
-void cDlgAnimeSet::OnSetActive()
-{
-    // The sequencer is shared with the animation page: coming back, the sample plays this page's
-    // pattern again.
-    if (m_bInit)
-        AfterTail();
-}
-
-void cDlgAnimeSet::OnFrame()
-{
-    if (m_bInit && StoredSample())
-        m_Sample.Follow(StoredSample());
-}
-
-void cDlgAnimeSet::DrawPreview(int bAdvance)
-{
-    if (!m_bInit)
-        return;
-    m_Sample.Draw(SampleFrame(bAdvance ? g_AnimPreview.Step() : g_AnimPreview.Current()));
-}
-
 int cDlgAnimeSet::SampleFrame(int nCode)
 {
     const int nLine = PatternLine();
@@ -307,7 +286,7 @@ void cDlgAnimeSet::EditPattern()
 
 int cDlgAnimeSet::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    const int nResult = cDbPage::DlgProc(hWnd, uMsg, wParam, lParam);
+    const int nResult = cDbAnimatedPage::DlgProc(hWnd, uMsg, wParam, lParam);
     if (uMsg != WM_DESTROY && uMsg != WM_NCDESTROY && m_hWnd)
         DrawPreview(0);
     return nResult;
@@ -334,7 +313,7 @@ bool cDlgAnimeSet::OnApplyNotify(HWND hWnd)
 // ---- cDlgAnime -------------------------------------------------------------------------------
 
 cDlgAnime::cDlgAnime(int nTemplateId, cDlg* pParent, int nKind, cWindowList* pRegistry)
-    : cDbPage(nTemplateId, pParent, nKind, pRegistry, g_Database.m_vAnime, kListSetupAnime, 2)
+    : cDbAnimatedPage(nTemplateId, pParent, nKind, pRegistry, g_Database.m_vAnime, kListSetupAnime, 2)
 {
     m_Sample.Bind(m_Detail);
     for (int nId : {IDC_DB_ANIME_EDIT, IDC_DB_GRAPHIC_LIST})
@@ -363,26 +342,6 @@ void cDlgAnime::UpdateSample()
 void cDlgAnime::AfterTail()
 {
     SetSampleSequence(m_Detail);
-}
-
-void cDlgAnime::OnSetActive()
-{
-    if (m_bInit)
-        AfterTail();
-}
-
-void cDlgAnime::OnFrame()
-{
-    if (m_bInit && StoredSample())
-        m_Sample.Follow(StoredSample());
-}
-
-void cDlgAnime::DrawPreview(int bAdvance)
-{
-    if (!m_bInit)
-        return;
-    const int nCode = bAdvance ? g_AnimPreview.Step() : g_AnimPreview.Current();
-    m_Sample.Draw(m_Sample.Start().ParseText() + nCode);
 }
 
 cDlgAnime::eOwn cDlgAnime::OwnCommand(WPARAM wParam)

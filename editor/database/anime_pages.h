@@ -8,6 +8,7 @@
 #include "editor/controls/combo.h"
 #include "editor/controls/edit_val.h"
 #include "editor/database/db_page.h"
+#include "editor/shell/editor_records.h"
 #include "project/db_anime.h"
 
 enum
@@ -63,26 +64,54 @@ struct cSampleCtrls
     cCtrlEditVal<short>& Start() { return m_vEdits[1].m_Ctrl; }
 };
 
-class cDlgAnimeSet : public cDbPage<cDlgAnimeSet, cEdAnimeSet>
+// What the two animated pages do alike: the sample follows the stored record after a range change,
+// plays the page's own selection again when the page comes back, and draws the frame the page
+// computes for the sequencer's code.
+template <class P, class T> class cDbAnimatedPage : public cDbPage<P, T>
+{
+public:
+    using cDbPage<P, T>::cDbPage;
+
+    void OnFrame() override
+    {
+        const cEdAnime* pStored = static_cast<P*>(this)->StoredSample();
+        if (this->m_bInit && pStored)
+            m_Sample.Follow(pStored);
+    }
+    // The sequencer is shared by both pages: coming back, the sample plays this page's selection.
+    void OnSetActive()
+    {
+        if (this->m_bInit)
+            static_cast<P*>(this)->AfterTail();
+    }
+    void EnablingRules() { static_cast<P*>(this)->UpdateSample(); }
+    void DrawPreview(int bAdvance)
+    {
+        if (this->m_bInit)
+            m_Sample.Draw(static_cast<P*>(this)->SampleFrame(bAdvance ? g_AnimPreview.Step()
+                                                                      : g_AnimPreview.Current()));
+    }
+
+    cSampleCtrls m_Sample;
+    cDlgAnimePattern* m_pPatternDlg = nullptr;
+};
+
+class cDlgAnimeSet : public cDbAnimatedPage<cDlgAnimeSet, cEdAnimeSet>
 {
 public:
     cDlgAnimeSet(int nTemplateId, cDlg* pParent, int nKind, cWindowList* pRegistry);
 
-    void OnFrame() override;
     int DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
     void AttachOwn();
     void AfterSelectFirst();
-    void EnablingRules() { UpdateSample(); }
     void AfterTail();
-    void OnSetActive();
     eOwn OwnCommand(WPARAM wParam);
     void OwnListCommand(WPARAM) {}
     void OnDestroy();
     bool OnApplyNotify(HWND hWnd);
 
     void UpdateSample();
-    void DrawPreview(int bAdvance);
     // The frame the sample draws for the sequencer's code: the start frame, the flying shift on the
     // two flying patterns, and the code.
     int SampleFrame(int nCode);
@@ -91,36 +120,28 @@ public:
 
     static void PatternLineText(std::string& str, int nIndex, const cEdAnime* pRecord);
 
+    // Pattern 0 of the set at the caret as the work copy holds it.
+    const cEdAnime* StoredSample() const;
+
     std::vector<cCtrlEntry<cCtrlEditVal<int>>> m_vShifts; // 1201, 1199, 1263
     cCtrlEntry<cListCtrl<cEdAnime>> m_Patterns;
-    cSampleCtrls m_Sample;
-    cDlgAnimePattern* m_pPatternDlg = nullptr;
 
 private:
-    const cEdAnime* StoredSample() const;
     void EditPattern();
 };
 
-class cDlgAnime : public cDbPage<cDlgAnime, cEdAnime>
+class cDlgAnime : public cDbAnimatedPage<cDlgAnime, cEdAnime>
 {
 public:
     cDlgAnime(int nTemplateId, cDlg* pParent, int nKind, cWindowList* pRegistry);
 
-    void OnFrame() override;
-
     void AttachOwn();
-    void EnablingRules() { UpdateSample(); }
     void AfterTail();
-    void OnSetActive();
     eOwn OwnCommand(WPARAM wParam);
 
     void UpdateSample();
-    void DrawPreview(int bAdvance);
-
-    cSampleCtrls m_Sample;
-    cDlgAnimePattern* m_pPatternDlg = nullptr;
-
-private:
+    int SampleFrame(int nCode) { return m_Sample.Start().ParseText() + nCode; }
+    // The animation at the caret as the work copy holds it.
     const cEdAnime* StoredSample() const;
 };
 

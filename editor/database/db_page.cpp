@@ -57,3 +57,36 @@ void TellSheetChanged(const cDlg& page)
     if (page.m_hSheet && page.m_hWnd)
         SendMessageA(page.m_hSheet, PSM_CHANGED, reinterpret_cast<WPARAM>(page.m_hWnd), 0);
 }
+
+void cPartDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    cDlg::OnCommand(wParam, lParam);
+    switch (LOWORD(wParam))
+    {
+        case 1000:
+            CtrlsToData();
+            Close(m_bBound ? IDOK : 0);
+            break;
+        case 1001:
+        case IDCANCEL:
+            Close(0);
+            break;
+        default:
+            break;
+    }
+}
+
+int cPartDlg::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
+    switch (uMsg)
+    {
+        case WM_INITDIALOG:
+            return TRUE;
+        case WM_CLOSE:
+            Close(0);
+            return TRUE;
+        default:
+            return nResult;
+    }
+}

@@ -69,6 +69,19 @@ public:
     }
 };
 
+// The modal dialogs that edit one part of a page's detail in place (a sword position, an effect
+// frame): OK writes the controls into the part, Cancel and the close box leave it as it was. Without
+// a part to edit (none at the caret) a dialog binds nothing and ends with 0.
+class cPartDlg : public cDlg
+{
+public:
+    using cDlg::cDlg;
+    void OnCommand(WPARAM wParam, LPARAM lParam) override;
+    int DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+
+    int m_bBound = 0;
+};
+
 template <class P, class T> class cDbPage : public cDlg
 {
 public:
@@ -256,11 +269,57 @@ public:
     bool OnApplyNotify(HWND) { return false; }
     // Another record is in the detail: every control but the record list shows it.
     void OnRecordChange() { RefreshExcept(0, &m_List.m_Ctrl); }
-    void OpenPopup()
+    void OpenPopup() { PopupOver(m_List.m_Ctrl); }
+    // The list's popup when the pointer is over the list: true then, whether or not a line was hit.
+    template <class L> bool PopupOver(cListCtrl<L>& list)
     {
-        cRecordList& list = m_List.m_Ctrl;
-        if (list.m_hPopupMenu && list.HitTest(m_ptPopup) && list.OnContextMenu(m_ptPopup))
+        if (!list.m_hPopupMenu || !list.HitTest(m_ptPopup))
+            return false;
+        if (list.OnContextMenu(m_ptPopup))
             TrackPopupMenu(list.m_hPopupMenu);
+        return true;
+    }
+
+    // The family's browse button: the chosen file, made relative, into the path edit. A cancelled
+    // choice, or one with no relative path, ends the command without a change.
+    eOwn Browse(WPARAM wParam, cCtrlText& path, const char* lpFolder, const char* lpTitle,
+                const char* lpFilter, const char* lpDefExt)
+    {
+        if (HIWORD(wParam) != BN_CLICKED)
+            return kOwnDone;
+        std::string strPath;
+        if (!BrowseRelative(m_hWnd, strPath, lpFolder, lpTitle, lpFilter, lpDefExt))
+            return kOwnStop;
+        path.SetText(strPath.c_str());
+        return kOwnDone;
+    }
+    // The popup of a page with a second list under the pointer; the record list is tested first.
+    template <class L> void OpenPopupWith(cListCtrl<L>& parts)
+    {
+        if (!PopupOver(m_List.m_Ctrl))
+            PopupOver(parts);
+    }
+    // The parts of the detail (an effect's frames, a sword type's positions) edited in their
+    // dialog, inserted and edited, or deleted: what changed them reaches the work copy at once.
+    enum ePartOp
+    {
+        kPartEdit,
+        kPartInsert,
+        kPartDelete
+    };
+    template <class L, class D> void RunPartOp(cListCtrl<L>& parts, D*& pDlg, int nDialogId, ePartOp op)
+    {
+        const int bChanged = op == kPartEdit     ? parts.EditItem(pDlg, nDialogId, m_pRegistry, 0, 1)
+                             : op == kPartInsert ? parts.InsertAndEdit(pDlg, nDialogId, m_pRegistry, 0, 1)
+                                                 : parts.DeleteItems(-1, 0);
+        if (bChanged)
+            m_List.m_Ctrl.StoreDetail();
+    }
+    // The part list's keys and popup commands.
+    template <class L> void PartListCommand(cListCtrl<L>& parts, WPARAM wParam)
+    {
+        if (parts.OnAccelCommand(wParam) || parts.OnMenuCommand(wParam))
+            m_List.m_Ctrl.StoreDetail();
     }
 
     static void NameLine(std::string& str, int, const T* pRecord) { str = pRecord->m_strName; }

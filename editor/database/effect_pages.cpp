@@ -71,60 +71,28 @@ cDlgEffect::eOwn cDlgEffect::OwnCommand(WPARAM wParam)
 {
     const WORD wCode = HIWORD(wParam);
     cListCtrl<cEdEffectFrame>& frames = m_Frames.m_Ctrl;
-    int bStore = 0;
     switch (LOWORD(wParam))
     {
         case IDC_DB_BROWSE:
-        {
-            if (wCode != BN_CLICKED)
-                return kOwnDone;
-            std::string strPath;
-            if (!BrowseRelative(m_hWnd, strPath, "bmp\\effect\\", "ビットマップの選択", kBitmapFilter, "bmp"))
-                return kOwnStop;
-            m_Path.m_Ctrl.SetText(strPath.c_str());
-            return kOwnDone;
-        }
+            return Browse(wParam, m_Path.m_Ctrl, "bmp\\effect\\", "ビットマップの選択", kBitmapFilter, "bmp");
         case IDC_EFFECT_FRAMES:
             if (wCode == LBN_SELCHANGE)
                 frames.SaveSel();
             else if (wCode == LBN_DBLCLK)
-                bStore = frames.EditItem(m_pFrameDlg, IDD_DB_EFFECT_FRAME, m_pRegistry, 0, 1);
-            break;
+                RunPartOp(frames, m_pFrameDlg, IDD_DB_EFFECT_FRAME, kPartEdit);
+            return kOwnDone;
         case IDC_EFFECT_INSERT:
-            bStore = frames.InsertAndEdit(m_pFrameDlg, IDD_DB_EFFECT_FRAME, m_pRegistry, 0, 1);
-            break;
+            RunPartOp(frames, m_pFrameDlg, IDD_DB_EFFECT_FRAME, kPartInsert);
+            return kOwnDone;
         case IDC_EFFECT_EDIT:
-            bStore = frames.EditItem(m_pFrameDlg, IDD_DB_EFFECT_FRAME, m_pRegistry, 0, 1);
-            break;
+            RunPartOp(frames, m_pFrameDlg, IDD_DB_EFFECT_FRAME, kPartEdit);
+            return kOwnDone;
         case IDC_EFFECT_DELETE:
-            bStore = frames.DeleteItems(-1, 0);
-            break;
+            RunPartOp(frames, m_pFrameDlg, IDD_DB_EFFECT_FRAME, kPartDelete);
+            return kOwnDone;
         default:
             return kOwnNone;
     }
-    if (bStore)
-        m_List.m_Ctrl.StoreDetail();
-    return kOwnDone;
-}
-
-void cDlgEffect::OwnListCommand(WPARAM wParam)
-{
-    cListCtrl<cEdEffectFrame>& frames = m_Frames.m_Ctrl;
-    if (frames.OnAccelCommand(wParam) || frames.OnMenuCommand(wParam))
-        m_List.m_Ctrl.StoreDetail();
-}
-
-void cDlgEffect::OpenPopup()
-{
-    cListCtrl<cEdEffect>& effects = m_List.m_Ctrl;
-    cListCtrl<cEdEffectFrame>& frames = m_Frames.m_Ctrl;
-    if (effects.m_hPopupMenu && effects.HitTest(m_ptPopup))
-    {
-        if (effects.OnContextMenu(m_ptPopup))
-            TrackPopupMenu(effects.m_hPopupMenu);
-    }
-    else if (frames.m_hPopupMenu && frames.HitTest(m_ptPopup) && frames.OnContextMenu(m_ptPopup))
-        TrackPopupMenu(frames.m_hPopupMenu);
 }
 
 // ---- cDlgEffectAnime -------------------------------------------------------------------------
@@ -144,11 +112,12 @@ cEdEffectFrame* EffectFrameAtCaret()
 
 cDlgEffectAnime::cDlgEffectAnime(int nTemplateId, cDlg* pParent, int nKind, cWindowList* pRegistry,
                                  cCtrl* pAnchor, int bCentre)
-    : cDlg(nTemplateId, pParent, nKind, pRegistry, pAnchor, bCentre)
+    : cPartDlg(nTemplateId, pParent, nKind, pRegistry, pAnchor, bCentre)
 {
     s_pInstance = this;
     m_pfnClassProc = &DialogProc;
     m_pFrame = EffectFrameAtCaret();
+    m_bBound = m_pFrame ? 1 : 0;
     if (!m_pFrame)
         return;
     m_vEdits.resize(2);
@@ -177,39 +146,6 @@ void cDlgEffectAnime::OnInitDialog(WPARAM wParam, LPARAM lParam)
         return;
     AddCtrls(m_vEdits);
     DataToCtrls();
-}
-
-void cDlgEffectAnime::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    cDlg::OnCommand(wParam, lParam);
-    switch (LOWORD(wParam))
-    {
-        case 1000:
-            CtrlsToData();
-            Close(m_pFrame ? IDOK : 0);
-            break;
-        case 1001:
-        case IDCANCEL:
-            Close(0);
-            break;
-        default:
-            break;
-    }
-}
-
-int cDlgEffectAnime::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
-    switch (uMsg)
-    {
-        case WM_INITDIALOG:
-            return TRUE;
-        case WM_CLOSE:
-            Close(0);
-            return TRUE;
-        default:
-            return nResult;
-    }
 }
 
 // ---- the parameter effect pages --------------------------------------------------------------

@@ -38,8 +38,8 @@ public:
     void EnablingRules() { SyncName(); }
     void SyncName();
     eOwn OwnCommand(WPARAM wParam);
-    void OwnListCommand(WPARAM wParam);
-    void OpenPopup();
+    void OwnListCommand(WPARAM wParam) { PartListCommand(m_Frames.m_Ctrl, wParam); }
+    void OpenPopup() { OpenPopupWith(m_Frames.m_Ctrl); }
 
     static void FrameLine(std::string& str, int nIndex, const cEdEffectFrame* pRecord);
 
@@ -51,7 +51,7 @@ public:
 };
 
 // "アニメ": the frame at the caret of the effect page's frame list, written on OK.
-class cDlgEffectAnime : public cDlg
+class cDlgEffectAnime : public cPartDlg
 {
 public:
     cDlgEffectAnime(int nTemplateId, cDlg* pParent, int nKind, cWindowList* pRegistry, cCtrl* pAnchor,
@@ -59,8 +59,6 @@ public:
     ~cDlgEffectAnime() override;
 
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
-    void OnCommand(WPARAM wParam, LPARAM lParam) override;
-    int DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
 
     static inline cDlgEffectAnime* s_pInstance = nullptr;

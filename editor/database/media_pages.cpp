@@ -89,13 +89,7 @@ cDlgCharaBmp::eOwn cDlgCharaBmp::OwnCommand(WPARAM wParam)
 {
     if (LOWORD(wParam) != IDC_DB_BROWSE)
         return kOwnNone;
-    if (HIWORD(wParam) != BN_CLICKED)
-        return kOwnDone;
-    std::string strPath;
-    if (!BrowseRelative(m_hWnd, strPath, "bmp\\chara_sp\\", "専用bmpの選択", kBitmapFilter, "bmp"))
-        return kOwnStop;
-    m_Path.m_Ctrl.SetText(strPath.c_str());
-    return kOwnDone;
+    return Browse(wParam, m_Path.m_Ctrl, "bmp\\chara_sp\\", "専用bmpの選択", kBitmapFilter, "bmp");
 }
 
 void cDlgCharaBmp::Apply()

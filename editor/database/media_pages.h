@@ -62,16 +62,8 @@ public:
         switch (LOWORD(wParam))
         {
             case IDC_DB_BROWSE:
-            {
-                if (wCode != BN_CLICKED)
-                    return cBase::kOwnDone;
-                std::string strPath;
-                if (!BrowseRelative(this->m_hWnd, strPath, m_Kind.m_lpFolder, m_Kind.m_lpTitle,
-                                    m_Kind.m_lpFilter, m_Kind.m_lpDefExt))
-                    return cBase::kOwnStop;
-                m_Path.m_Ctrl.SetText(strPath.c_str());
-                return cBase::kOwnDone;
-            }
+                return this->Browse(wParam, m_Path.m_Ctrl, m_Kind.m_lpFolder, m_Kind.m_lpTitle,
+                                    m_Kind.m_lpFilter, m_Kind.m_lpDefExt);
             case IDC_DB_PLAY:
                 if (wCode != BN_CLICKED || !m_Kind.m_nPreview || this->m_Detail.m_strPath.empty())
                     return cBase::kOwnDone;

@@ -65,57 +65,26 @@ cDlgSwordType::eOwn cDlgSwordType::OwnCommand(WPARAM wParam)
     {
         case IDC_SWORD_LEFT_BROWSE:
         case IDC_SWORD_RIGHT_BROWSE:
-        {
-            if (wCode != BN_CLICKED)
-                return kOwnDone;
-            std::string strPath;
-            if (!BrowseRelative(m_hWnd, strPath, "bmp\\sword\\", "ビットマップの選択", kBitmapFilter, "bmp"))
-                return kOwnStop;
-            m_vPaths[wId == IDC_SWORD_LEFT_BROWSE ? 0 : 1].m_Ctrl.SetText(strPath.c_str());
-            return kOwnDone;
-        }
+            return Browse(wParam, m_vPaths[wId == IDC_SWORD_LEFT_BROWSE ? 0 : 1].m_Ctrl, "bmp\\sword\\",
+                          "ビットマップの選択", kBitmapFilter, "bmp");
         case IDC_SWORD_POSITIONS:
             if (wCode == LBN_SELCHANGE)
                 positions.SaveSel();
-            else if (wCode == LBN_DBLCLK &&
-                     positions.EditItem(m_pPosDlg, IDD_DB_SWORD_POS, m_pRegistry, 0, 1))
-                m_List.m_Ctrl.StoreDetail();
+            else if (wCode == LBN_DBLCLK)
+                RunPartOp(positions, m_pPosDlg, IDD_DB_SWORD_POS, kPartEdit);
             return kOwnDone;
         case IDC_SWORD_EDIT:
-            if (positions.EditItem(m_pPosDlg, IDD_DB_SWORD_POS, m_pRegistry, 0, 1))
-                m_List.m_Ctrl.StoreDetail();
+            RunPartOp(positions, m_pPosDlg, IDD_DB_SWORD_POS, kPartEdit);
             return kOwnDone;
         case IDC_SWORD_INSERT:
-            if (positions.InsertAndEdit(m_pPosDlg, IDD_DB_SWORD_POS, m_pRegistry, 0, 1))
-                m_List.m_Ctrl.StoreDetail();
+            RunPartOp(positions, m_pPosDlg, IDD_DB_SWORD_POS, kPartInsert);
             return kOwnDone;
         case IDC_SWORD_DELETE:
-            if (positions.DeleteItems(-1, 0))
-                m_List.m_Ctrl.StoreDetail();
+            RunPartOp(positions, m_pPosDlg, IDD_DB_SWORD_POS, kPartDelete);
             return kOwnDone;
         default:
             return kOwnNone;
     }
-}
-
-void cDlgSwordType::OwnListCommand(WPARAM wParam)
-{
-    cListCtrl<cEdSwordPos>& positions = m_Positions.m_Ctrl;
-    if (positions.OnAccelCommand(wParam) || positions.OnMenuCommand(wParam))
-        m_List.m_Ctrl.StoreDetail();
-}
-
-void cDlgSwordType::OpenPopup()
-{
-    cListCtrl<cEdSwordType>& types = m_List.m_Ctrl;
-    cListCtrl<cEdSwordPos>& positions = m_Positions.m_Ctrl;
-    if (types.m_hPopupMenu && types.HitTest(m_ptPopup))
-    {
-        if (types.OnContextMenu(m_ptPopup))
-            TrackPopupMenu(types.m_hPopupMenu);
-    }
-    else if (positions.m_hPopupMenu && positions.HitTest(m_ptPopup) && positions.OnContextMenu(m_ptPopup))
-        TrackPopupMenu(positions.m_hPopupMenu);
 }
 
 // ---- cDlgSwordPos ----------------------------------------------------------------------------
@@ -135,12 +104,13 @@ cEdSwordPos* SwordPosAtCaret()
 
 cDlgSwordPos::cDlgSwordPos(int nTemplateId, cDlg* pParent, int nKind, cWindowList* pRegistry, cCtrl* pAnchor,
                            int bCentre)
-    : cDlg(nTemplateId, pParent, nKind, pRegistry, pAnchor, bCentre)
+    : cPartDlg(nTemplateId, pParent, nKind, pRegistry, pAnchor, bCentre)
 {
     s_pInstance = this;
     m_pfnClassProc = &DialogProc;
     SetSizeLimits(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     m_pPos = SwordPosAtCaret();
+    m_bBound = m_pPos ? 1 : 0;
     if (!m_pPos)
         return;
     struct cEditRow
@@ -189,37 +159,4 @@ void cDlgSwordPos::OnInitDialog(WPARAM wParam, LPARAM lParam)
     AddCtrls(m_vEdits);
     AddCtrls(m_vChecks);
     DataToCtrls();
-}
-
-void cDlgSwordPos::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    cDlg::OnCommand(wParam, lParam);
-    switch (LOWORD(wParam))
-    {
-        case 1000:
-            CtrlsToData();
-            Close(m_pPos ? 1 : 0);
-            break;
-        case 1001:
-        case IDCANCEL:
-            Close(0);
-            break;
-        default:
-            break;
-    }
-}
-
-int cDlgSwordPos::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
-    switch (uMsg)
-    {
-        case WM_INITDIALOG:
-            return TRUE;
-        case WM_CLOSE:
-            Close(0);
-            return TRUE;
-        default:
-            return nResult;
-    }
 }

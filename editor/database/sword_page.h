@@ -32,8 +32,8 @@ public:
     void AfterSelectFirst();
     void EnablingRules();
     eOwn OwnCommand(WPARAM wParam);
-    void OwnListCommand(WPARAM wParam);
-    void OpenPopup();
+    void OwnListCommand(WPARAM wParam) { PartListCommand(m_Positions.m_Ctrl, wParam); }
+    void OpenPopup() { OpenPopupWith(m_Positions.m_Ctrl); }
 
     static void PositionLine(std::string& str, int nIndex, const cEdSwordPos* pRecord);
 
@@ -45,7 +45,7 @@ public:
 
 // "ソードの位置": the position at the caret of the sword type page's position list, edited in place;
 // OK writes the controls into it, Cancel leaves it as it was.
-class cDlgSwordPos : public cDlg
+class cDlgSwordPos : public cPartDlg
 {
 public:
     cDlgSwordPos(int nTemplateId, cDlg* pParent, int nKind, cWindowList* pRegistry, cCtrl* pAnchor,
@@ -53,8 +53,6 @@ public:
     ~cDlgSwordPos() override;
 
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
-    void OnCommand(WPARAM wParam, LPARAM lParam) override;
-    int DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
 
     static inline cDlgSwordPos* s_pInstance = nullptr;

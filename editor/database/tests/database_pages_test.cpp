@@ -23,16 +23,6 @@ using namespace dbtest;
 class DatabasePagesBase : public cDatabaseWndTest
 {
 protected:
-    // A line of a list of several selectable lines chosen alone.
-    static void PickLine(HWND hPage, int nId, int nLine)
-    {
-        const HWND hList = GetDlgItem(hPage, nId);
-        SendMessageA(hList, LB_SETSEL, FALSE, -1);
-        SendMessageA(hList, LB_SETSEL, TRUE, nLine);
-        SendMessageA(hList, LB_SETCARETINDEX, static_cast<WPARAM>(nLine), 0);
-        SendMessageA(hPage, WM_COMMAND, static_cast<WPARAM>(nId | (LBN_SELCHANGE << 16)),
-                     reinterpret_cast<LPARAM>(hList));
-    }
     // Lines of a list with the extra line, without it.
     static int Records(HWND hPage, int nId) { return ListCount(hPage, nId) - 1; }
 };
@@ -161,7 +151,7 @@ TEST_F(DatabasePages, ThePositionDialogInsertsEditsAndKeepsTheLastPosition)
     Loop();
     EXPECT_EQ(Records(hPage, IDC_SWORD_POSITIONS), 1);
     // OK keeps it, its values held to their ranges.
-    PickLine(hPage, IDC_SWORD_POSITIONS, 1);
+    SelectLine(hPage, IDC_SWORD_POSITIONS, 1);
     cDialogSteps()
         .On(IDD_DB_SWORD_POS,
             [](HWND h)
@@ -195,7 +185,7 @@ TEST_F(DatabasePages, EffectFramesAreEditedInTheDetailAndAResetKeepsThem)
     Click(hPage, IDC_DB_NEW);
     // A new effect has no frames: only the extra line.
     EXPECT_EQ(Records(hPage, IDC_EFFECT_FRAMES), 0);
-    PickLine(hPage, IDC_EFFECT_FRAMES, 0);
+    SelectLine(hPage, IDC_EFFECT_FRAMES, 0);
     cDialogSteps()
         .On(IDD_DB_EFFECT_FRAME,
             [](HWND h)
@@ -209,7 +199,7 @@ TEST_F(DatabasePages, EffectFramesAreEditedInTheDetailAndAResetKeepsThem)
     ASSERT_EQ(Records(hPage, IDC_EFFECT_FRAMES), 1);
     EXPECT_EQ(ListLine(hPage, IDC_EFFECT_FRAMES, 0), "3-10");
     Type(hPage, IDC_EFFECT_WIDTH, "64");
-    PickLine(hPage, 1158, Records(hPage, 1158) - 1);
+    SelectLine(hPage, 1158, Records(hPage, 1158) - 1);
     Click(hPage, IDC_DB_CLEAR);
     EXPECT_EQ(Text(hPage, IDC_EFFECT_WIDTH), "32");
     EXPECT_EQ(Records(hPage, IDC_EFFECT_FRAMES), 1);

@@ -57,6 +57,13 @@ template <class E> E* FindEntry(std::vector<E>& entries, int nId)
     return nullptr;
 }
 
+// The part at the list's caret, edited in place by its dialog; null when the caret is on no part.
+template <class L> L* PartAtCaret(const cListCtrl<L>& list, cVector<L>& parts)
+{
+    const int nCaret = list.m_nCaret;
+    return nCaret >= 0 && nCaret < parts.Count() ? &parts[static_cast<size_t>(nCaret)] : nullptr;
+}
+
 // A combo over a stored code that may lie outside its lines (a damaged file): without a selected line
 // the member keeps its value instead of taking the combo's "none".
 template <class T> class cKeptCombo : public cCtrlCombo<T>
@@ -314,6 +321,36 @@ public:
                                                  : parts.DeleteItems(-1, 0);
         if (bChanged)
             m_List.m_Ctrl.StoreDetail();
+    }
+    // The controls of a part list: the list (double-click edits), its buttons and the dialog.
+    struct cPartCtrls
+    {
+        int m_nList;
+        int m_nEdit;
+        int m_nInsert;
+        int m_nDelete;
+        int m_nDialog;
+    };
+    // A command of the part list's controls; kOwnNone for another control.
+    template <class L, class D>
+    eOwn PartCommand(WPARAM wParam, cListCtrl<L>& parts, D*& pDlg, const cPartCtrls& ids)
+    {
+        const int nId = LOWORD(wParam);
+        if (nId == ids.m_nList)
+        {
+            if (HIWORD(wParam) == LBN_SELCHANGE)
+                parts.SaveSel();
+            else if (HIWORD(wParam) == LBN_DBLCLK)
+                RunPartOp(parts, pDlg, ids.m_nDialog, kPartEdit);
+        }
+        else if (nId == ids.m_nEdit || nId == ids.m_nInsert || nId == ids.m_nDelete)
+            RunPartOp(parts, pDlg, ids.m_nDialog,
+                      nId == ids.m_nEdit     ? kPartEdit
+                      : nId == ids.m_nInsert ? kPartInsert
+                                             : kPartDelete);
+        else
+            return kOwnNone;
+        return kOwnDone;
     }
     // The part list's keys and popup commands.
     template <class L> void PartListCommand(cListCtrl<L>& parts, WPARAM wParam)

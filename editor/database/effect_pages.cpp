@@ -69,30 +69,11 @@ void cDlgEffect::SyncName()
 
 cDlgEffect::eOwn cDlgEffect::OwnCommand(WPARAM wParam)
 {
-    const WORD wCode = HIWORD(wParam);
-    cListCtrl<cEdEffectFrame>& frames = m_Frames.m_Ctrl;
-    switch (LOWORD(wParam))
-    {
-        case IDC_DB_BROWSE:
-            return Browse(wParam, m_Path.m_Ctrl, "bmp\\effect\\", "ビットマップの選択", kBitmapFilter, "bmp");
-        case IDC_EFFECT_FRAMES:
-            if (wCode == LBN_SELCHANGE)
-                frames.SaveSel();
-            else if (wCode == LBN_DBLCLK)
-                RunPartOp(frames, m_pFrameDlg, IDD_DB_EFFECT_FRAME, kPartEdit);
-            return kOwnDone;
-        case IDC_EFFECT_INSERT:
-            RunPartOp(frames, m_pFrameDlg, IDD_DB_EFFECT_FRAME, kPartInsert);
-            return kOwnDone;
-        case IDC_EFFECT_EDIT:
-            RunPartOp(frames, m_pFrameDlg, IDD_DB_EFFECT_FRAME, kPartEdit);
-            return kOwnDone;
-        case IDC_EFFECT_DELETE:
-            RunPartOp(frames, m_pFrameDlg, IDD_DB_EFFECT_FRAME, kPartDelete);
-            return kOwnDone;
-        default:
-            return kOwnNone;
-    }
+    if (LOWORD(wParam) == IDC_DB_BROWSE)
+        return Browse(wParam, m_Path.m_Ctrl, "bmp\\effect\\", "ビットマップの選択", kBitmapFilter, "bmp");
+    static constexpr cPartCtrls kFrameCtrls{IDC_EFFECT_FRAMES, IDC_EFFECT_EDIT, IDC_EFFECT_INSERT,
+                                            IDC_EFFECT_DELETE, IDD_DB_EFFECT_FRAME};
+    return PartCommand(wParam, m_Frames.m_Ctrl, m_pFrameDlg, kFrameCtrls);
 }
 
 // ---- cDlgEffectAnime -------------------------------------------------------------------------
@@ -105,9 +86,7 @@ cEdEffectFrame* EffectFrameAtCaret()
     if (!pWnd || !pWnd->m_pEffect)
         return nullptr;
     cDlgEffect& page = *pWnd->m_pEffect;
-    const int nCaret = page.m_Frames.m_Ctrl.m_nCaret;
-    cVector<cEdEffectFrame>& frames = page.m_Detail.m_vFrame;
-    return nCaret >= 0 && nCaret < frames.Count() ? &frames[static_cast<size_t>(nCaret)] : nullptr;
+    return PartAtCaret(page.m_Frames.m_Ctrl, page.m_Detail.m_vFrame);
 }
 
 cDlgEffectAnime::cDlgEffectAnime(int nTemplateId, cDlg* pParent, int nKind, cWindowList* pRegistry,

@@ -59,32 +59,12 @@ void cDlgSwordType::EnablingRules()
 cDlgSwordType::eOwn cDlgSwordType::OwnCommand(WPARAM wParam)
 {
     const WORD wId = LOWORD(wParam);
-    const WORD wCode = HIWORD(wParam);
-    cListCtrl<cEdSwordPos>& positions = m_Positions.m_Ctrl;
-    switch (wId)
-    {
-        case IDC_SWORD_LEFT_BROWSE:
-        case IDC_SWORD_RIGHT_BROWSE:
-            return Browse(wParam, m_vPaths[wId == IDC_SWORD_LEFT_BROWSE ? 0 : 1].m_Ctrl, "bmp\\sword\\",
-                          "ビットマップの選択", kBitmapFilter, "bmp");
-        case IDC_SWORD_POSITIONS:
-            if (wCode == LBN_SELCHANGE)
-                positions.SaveSel();
-            else if (wCode == LBN_DBLCLK)
-                RunPartOp(positions, m_pPosDlg, IDD_DB_SWORD_POS, kPartEdit);
-            return kOwnDone;
-        case IDC_SWORD_EDIT:
-            RunPartOp(positions, m_pPosDlg, IDD_DB_SWORD_POS, kPartEdit);
-            return kOwnDone;
-        case IDC_SWORD_INSERT:
-            RunPartOp(positions, m_pPosDlg, IDD_DB_SWORD_POS, kPartInsert);
-            return kOwnDone;
-        case IDC_SWORD_DELETE:
-            RunPartOp(positions, m_pPosDlg, IDD_DB_SWORD_POS, kPartDelete);
-            return kOwnDone;
-        default:
-            return kOwnNone;
-    }
+    if (wId == IDC_SWORD_LEFT_BROWSE || wId == IDC_SWORD_RIGHT_BROWSE)
+        return Browse(wParam, m_vPaths[wId == IDC_SWORD_LEFT_BROWSE ? 0 : 1].m_Ctrl, "bmp\\sword\\",
+                      "ビットマップの選択", kBitmapFilter, "bmp");
+    static constexpr cPartCtrls kPositionCtrls{IDC_SWORD_POSITIONS, IDC_SWORD_EDIT, IDC_SWORD_INSERT,
+                                               IDC_SWORD_DELETE, IDD_DB_SWORD_POS};
+    return PartCommand(wParam, m_Positions.m_Ctrl, m_pPosDlg, kPositionCtrls);
 }
 
 // ---- cDlgSwordPos ----------------------------------------------------------------------------
@@ -97,9 +77,7 @@ cEdSwordPos* SwordPosAtCaret()
     if (!pWnd || !pWnd->m_pSwordType)
         return nullptr;
     cDlgSwordType& page = *pWnd->m_pSwordType;
-    const int nCaret = page.m_Positions.m_Ctrl.m_nCaret;
-    cVector<cEdSwordPos>& positions = page.m_Detail.m_vPos;
-    return nCaret >= 0 && nCaret < positions.Count() ? &positions[static_cast<size_t>(nCaret)] : nullptr;
+    return PartAtCaret(page.m_Positions.m_Ctrl, page.m_Detail.m_vPos);
 }
 
 cDlgSwordPos::cDlgSwordPos(int nTemplateId, cDlg* pParent, int nKind, cWindowList* pRegistry, cCtrl* pAnchor,

@@ -10,6 +10,7 @@
 #include "support/database_fixture.h"
 #include "testsupport/dialog_script.h"
 #include "testsupport/ogg_encode.h"
+#include "vocab/effect_tables.h"
 
 #include <cmath>
 #include <string>
@@ -254,22 +255,65 @@ TEST_F(DatabasePages, TheSpecialBitmapsAreRebuiltOnApplyMirroredPerCell)
     }
     EXPECT_NE(GetPixel(mirrored.m_hDC, 0, 10), GetPixel(drawn.m_hDC, 0, 10));
 
-    // A file that does not load: its message and the page's, twice per OK; the files are written.
-    g_Database.m_vBmpCharaExc[1].m_strPath = "bmp\\chara_sp\\missing.bmp";
-    OpenDb();
-    Tab(DB_TAB_CHARA_BMP);
-    Type(Page(), IDC_DB_NAME, "written");
+    // A file that does not load, missing or damaged: its message and the page's, twice per OK; the
+    // files are written all the same.
+    MakeFile("bmp/chara_sp/bad.bmp", std::string("BM\xff\xff\xff\x7f\0\0\0\0\x36\0\0\0", 14) + "garbage");
+    for (const char* pszPath : {"bmp\\chara_sp\\missing.bmp", "bmp\\chara_sp\\bad.bmp"})
     {
-        cErrorBoxAnswer boxes;
-        Finish(IDOK);
-        ASSERT_EQ(boxes.m_vTexts.size(), 4u);
-        EXPECT_NE(boxes.m_vTexts[0].find("missing.bmp"), std::string::npos);
-        EXPECT_NE(boxes.m_vTexts[1].find("キャラの専用bmpの生成に失敗しました！"), std::string::npos);
+        SCOPED_TRACE(pszPath);
+        g_Database.m_vBmpCharaExc[1].m_strPath = pszPath;
+        OpenDb();
+        Tab(DB_TAB_CHARA_BMP);
+        Type(Page(), IDC_DB_NAME, "written");
+        {
+            cErrorBoxAnswer boxes;
+            Finish(IDOK);
+            ASSERT_EQ(boxes.m_vTexts.size(), 4u);
+            EXPECT_NE(boxes.m_vTexts[0].find(pszPath), std::string::npos);
+            EXPECT_NE(boxes.m_vTexts[1].find("キャラの専用bmpの生成に失敗しました！"), std::string::npos);
+        }
+        EXPECT_EQ(Db(), nullptr);
+        g_Database.m_vBmpCharaExc.clear();
+        ASSERT_TRUE(g_Database.Load());
+        EXPECT_EQ(g_Database.m_vBmpCharaExc[1].m_strName, "written");
+        g_Database.m_vBmpCharaExc[1].m_strName.clear();
     }
-    EXPECT_EQ(Db(), nullptr);
-    g_Database.m_vBmpCharaExc.clear();
-    ASSERT_TRUE(g_Database.Load());
-    EXPECT_EQ(g_Database.m_vBmpCharaExc[1].m_strName, "written");
+}
+
+TEST_F(DatabasePages, TheScreenEffectsUseTheirOwnTable)
+{
+    g_Database.m_vScrEffect.resize(2);
+    g_Database.m_vScrEffect[1].SetKind(12);
+    OpenDb();
+    Tab(DB_TAB_SCR_EFFECT);
+    const HWND hPage = Page();
+    // "レンズ": its fifth parameter takes -240 .. 240.
+    Type(hPage, 1171, "-500");
+    EXPECT_EQ(Text(hPage, 1171), "-240");
+    Choose(hPage, IDC_KIND, 0);
+    EXPECT_EQ(Text(hPage, 1165), ScrEffectParam(1, 0).m_pszLabel);
+    Finish(IDOK);
+    const cEdScrEffect& effect = g_Database.m_vScrEffect[1];
+    EXPECT_EQ(effect.m_nKind, 1);
+    const int anExpected[] = {10, 0, 0, 640, 0};
+    for (int p = 0; p < 5; ++p)
+        EXPECT_EQ(effect.m_nParam[p], anExpected[p]) << p;
+}
+
+TEST_F(DatabasePages, TheIdleStepMovesTheSampleOnOnlyOnTheAnimatedPages)
+{
+    OpenDb();
+    auto idle = [this]
+    { EXPECT_TRUE(RunWindowOpener(IDM_DATABASE, OPENER_IDLE_STEP, nullptr, m_pWnd->m_pDatabaseWnd)); };
+    SetSampleSequence(Db()->m_pAnimeSet->m_Detail.m_vAnime[0]);
+    const int nTicks = g_AnimPreview.GetTicks();
+    idle();
+    EXPECT_EQ(g_AnimPreview.GetTicks(), nTicks + 1);
+    Tab(DB_TAB_EFFECT);
+    const int nEffectTicks = g_AnimPreview.GetTicks();
+    idle();
+    EXPECT_EQ(g_AnimPreview.GetTicks(), nEffectTicks);
+    Finish(IDCANCEL);
 }
 
 TEST_F(DatabasePages, TheMusicPreviewLoopsOnAfterATabSwitchUntilTheWindowCloses)

@@ -209,8 +209,14 @@ TEST_F(DatabaseWnd, ReopeningDropsUnappliedEditsAndTheOtherWindowsStayDisabled)
     EXPECT_FALSE(IsWindowEnabled(Wnd()));
     Tab(DB_TAB_SOUND);
     EXPECT_EQ(Text(Page(), IDC_DB_NAME), strOld);
-    Finish(IDCANCEL);
+    Type(Page(), IDC_DB_NAME, "closed");
+    // The close box drops the edits as Cancel does.
+    SendMessageA(Sheet(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    Loop();
+    Loop();
+    EXPECT_EQ(Db(), nullptr);
     EXPECT_EQ(g_Database.m_vSound[1].m_strName, strOld);
+    EXPECT_TRUE(IsWindowEnabled(Wnd()));
 }
 
 TEST_F(DatabaseWnd, AFailedSaveKeepsTheSheetOpenWithItsEditsAfterOneBox)

@@ -261,11 +261,11 @@ TEST_F(DatabaseWnd, TheFamilyCountsTheShownRecords)
         Tab(c.m_nTab);
         const HWND hPage = Page();
         auto count = [&] { return ListCount(hPage, c.m_nList) - 1; };
-        auto setCount = [&](int nCount)
+        auto setCount = [&](int nCount, int nButton = 1000)
         {
             cDialogSteps()
                 .On(IDD_VALUE_INPUT, [nCount](HWND h) { Type(h, IDC_INPUT_EDIT, std::to_string(nCount)); })
-                .Press(IDD_VALUE_INPUT, 1000)
+                .Press(IDD_VALUE_INPUT, nButton)
                 .Run([&] { Click(hPage, IDC_DB_COUNT); });
             Loop();
         };
@@ -274,6 +274,13 @@ TEST_F(DatabaseWnd, TheFamilyCountsTheShownRecords)
             setCount(nCount);
             EXPECT_EQ(count(), nCount);
         }
+        // Refused: cancelled, or outside 1 .. 999 (the number dialog holds it to its range).
+        setCount(3, 1001);
+        EXPECT_EQ(count(), 999);
+        setCount(0);
+        EXPECT_EQ(count(), 1);
+        setCount(1000);
+        EXPECT_EQ(count(), 999);
         // Full: "新規" beeps and adds nothing.
         Click(hPage, IDC_DB_NEW);
         EXPECT_EQ(count(), 999);

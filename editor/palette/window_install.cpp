@@ -1,5 +1,6 @@
 #include "editor/palette/window_install.h"
 
+#include "editor/database/database_wnd.h"
 #include "editor/palette/block_data_wnd.h"
 #include "editor/shell/window_openers.h"
 #include "editor/tools/bmp_conv_dlg.h"
@@ -12,4 +13,6 @@ void InstallEditorWindows()
     SetWindowOpener(IDM_TOOL_BMP_CONV, OPENER_COMMAND, &OpenBmpConvDlg);
     SetWindowOpener(IDM_TOOL_STAGE_SETTINGS, OPENER_COMMAND, &OpenStageSheet);
     SetWindowOpener(IDM_TOOL_SYSTEM_SETTINGS, OPENER_COMMAND, &OpenSystemSheet);
+    SetWindowOpener(IDM_DATABASE, OPENER_COMMAND, &OpenDatabaseWnd);
+    SetWindowOpener(IDM_DATABASE, OPENER_IDLE_STEP, &DrawDatabaseWnd);
 }

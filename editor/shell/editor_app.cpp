@@ -1,6 +1,7 @@
 #include "editor/shell/editor_app.h"
 
 #include "common/bitmap.h"
+#include "common/frame_timer.h"
 #include "common/hook.h"
 #include "common/logs.h"
 #include "common/main_window.h"
@@ -12,7 +13,9 @@
 #include "editor/shell/palette_wnd.h"
 #include "editor/shell/project_load.h"
 #include "editor/shell/stage_doc.h"
+#include "editor/shell/stage_commands.h"
 #include "editor/shell/stage_edit_wnd.h"
+#include "editor/shell/window_openers.h"
 #include "project/data_error.h"
 #include "project/default_data.h"
 #include "project/edit_config.h"
@@ -195,11 +198,19 @@ bool InitApp()
 
 void AppIdle()
 {
-    // 1-2: the database window's animated pages pace the step; until that window exists the step
-    // waits for the next message.
+    // 1-2: while the database window shows one of its animated pages the step runs at 60 a second
+    // for their samples; otherwise it waits for the next message.
     if (!g_pMainWnd)
         return;
-    WaitMessage();
+    cPropSheet* pDatabase = g_pMainWnd->m_pDatabaseWnd;
+    const int nDatabaseTab = pDatabase && pDatabase->m_hSheet ? pDatabase->GetCurPage() : -1;
+    if (nDatabaseTab == 0 || nDatabaseTab == 1)
+    {
+        while (!WaitFrame(60))
+            Sleep(1);
+    }
+    else
+        WaitMessage();
     // 3: the game has switched the display to full screen.
     if (g_bActive)
     {
@@ -223,8 +234,7 @@ void AppIdle()
     // A window's frame may have asked for a rebuild, which is posted: the window is still here.
     if (!g_pMainWnd)
         return;
-    // 6: the current page of each palette's open data window. Step 7 (the database window's page)
-    // joins with that window.
+    // 6: the current page of each palette's open data window.
     static constexpr int kDataWndOrder[] = {cStageEditWnd::PAL_STAGE_BLOCK,  cStageEditWnd::PAL_STAGE_CHARA,
                                             cStageEditWnd::PAL_STAGE_ITEM,   cStageEditWnd::PAL_COMMON_BLOCK,
                                             cStageEditWnd::PAL_COMMON_CHARA, cStageEditWnd::PAL_COMMON_ITEM};
@@ -236,6 +246,9 @@ void AppIdle()
             if (cPropSheet* pData = apData[nSlot % 3])
                 pData->PaintCurPage();
         }
+    // 7: the database window's page, drawn by the library that holds it.
+    if (g_pMainWnd->m_pDatabaseWnd)
+        RunWindowOpener(ID_DATABASE, OPENER_IDLE_STEP, nullptr, g_pMainWnd->m_pDatabaseWnd);
     // 8
     static constexpr int kRepaintOrder[] = {cStageEditWnd::PAL_STAGE_BLOCK, cStageEditWnd::PAL_COMMON_BLOCK,
                                             cStageEditWnd::PAL_STAGE_CHARA, cStageEditWnd::PAL_COMMON_CHARA,

@@ -180,7 +180,7 @@ cStageDoc::cStageDoc()
       m_nPrevPaletteMode(0), m_nPen(0), m_nPenMode(0), m_nRClickMode(0), m_pEditBlock(nullptr),
       m_pEditChara(nullptr), m_pEditItem(nullptr), m_nEditContext(EDIT_PLACED), m_pBlockDataWnd(nullptr),
       m_pCharaDataWnd(nullptr), m_pItemDataWnd(nullptr), m_pGraphicTarget(nullptr), m_nGraphicKind(0),
-      m_pItemFlowList(nullptr), m_nItemFlowArg1(0), m_nItemFlowArg2(0), m_pEditAnimeFrames(nullptr),
+      m_pItemFlowList(nullptr), m_nItemFlowArg1(0), m_nItemFlowArg2(0), m_pEditAnime(nullptr),
       m_bClipValid(0), m_nClipEntry(0), m_nClipPalette(0), m_bClipCut(0), m_nSelPalette(0), m_nSelEntry(0),
       m_nPickX(-1), m_nPickY(-1), m_nPenW(1), m_nPenH(1), m_bDragging(0), m_nLineX(0), m_nLineY(0),
       m_nRectX(0), m_nRectY(0), m_nRectW(0), m_nRectH(0), m_nUndoCount(0), m_nRedoCount(0)

@@ -93,7 +93,8 @@ public:
     cVector<cKeyCond> m_vClipKeyConds;
     cVector<cEdCmd> m_vClipCmds;
     cVector<cEdCmd> m_vClipItemCmds;
-    cVector<cEdAnimeFrame>* m_pEditAnimeFrames;
+    // The animation the pattern dialog of the database window edits while it runs.
+    cEdAnime* m_pEditAnime;
 
     // The palette windows' clipboard of one entry.
     std::shared_ptr<cEdBlock> m_spClipBlock;

@@ -30,3 +30,5 @@ template class cListCtrl<cKeyCond>;
 template class cListCtrl<cEdCmd>;
 template class cListCtrl<cCond>;
 template class cListCtrl<std::string>;
+template class cListCtrl<cWorldMapEvent>;
+template class cListCtrl<cWorldMapEventData>;

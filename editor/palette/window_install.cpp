@@ -2,10 +2,14 @@
 
 #include "editor/palette/block_data_wnd.h"
 #include "editor/shell/window_openers.h"
+#include "editor/shell/app_wnd.h"
 #include "editor/tools/bmp_conv_dlg.h"
+#include "editor/tools/world_map_wnd.h"
 
 void InstallEditorWindows()
 {
     SetWindowOpener(OPEN_BLOCK_DATA, OPENER_DATA_WINDOW, &OpenBlockWindow);
     SetWindowOpener(IDM_TOOL_BMP_CONV, OPENER_COMMAND, &OpenBmpConvDlg);
+    SetWindowOpener(IDM_TOOL_WORLD_MAP, OPENER_COMMAND, &OpenWorldMapWnd);
+    g_pfnShowWorldMap = &ShowWorldMapWindows;
 }

@@ -384,6 +384,9 @@ void cEventPaletteWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     cListCtrl<cWorldMapEvent>& list = m_List.m_Ctrl;
     const int nId = LOWORD(wParam);
     const int nCode = HIWORD(wParam);
+    for (auto& check : m_Checks)
+        if (check.m_Ctrl.m_wId == nId && nCode == BN_CLICKED)
+            check.m_Ctrl.CtrlToData();
     switch (nId)
     {
         case IDC_EVENT_TEMPLATES:

@@ -103,7 +103,8 @@ TEST_F(cWorldMapWndTest, APickPastTheMapLeavesNothingToPaintThere)
     // past the map's right edge.
     RECT rc{};
     GetWindowRect(w.m_hWnd, &rc);
-    SetWindowPos(w.m_hWnd, nullptr, 0, 0, rc.right - rc.left - 16, rc.bottom - rc.top, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(w.m_hWnd, nullptr, 0, 0, rc.right - rc.left - 16, rc.bottom - rc.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
     PumpMessages();
     ASSERT_EQ(w.m_rcView.right, 640 - 16);
     w.m_ScrollH.SetPos(1, TRUE);
@@ -429,17 +430,31 @@ TEST_F(cWorldMapWndTest, TheViewShowsChipsEventsGridCursorAndStatus)
     EXPECT_EQ(Pixel(10, 10), GetPixel(w.m_CtrlPicture.m_Surface.m_hDC, 10, 10));
 }
 
-TEST_F(cWorldMapWndTest, DeactivationHidesTheWindowAndItsPalette)
+TEST_F(cWorldMapWndTest, DeactivationHidesTheWindowAndItsPaletteAndTheIdleStepFocusesItAgain)
 {
     cWorldMapWnd& w = OpenMap();
     HWND hPalette = cChipPaletteWnd::s_pInstance->m_hWnd;
-    SendMessageA(g_AppWnd.m_hWnd ? g_AppWnd.m_hWnd : m_Parent.m_hWnd, WM_NULL, 0, 0);
-    g_pfnShowWorldMap(false);
+    // The application window as the program has it, over the fixture's stand-in.
+    g_AppWnd.m_pStageEditWnd = m_pWnd.get();
+    const HWND hSavedApp = g_AppWnd.m_hWnd;
+    g_AppWnd.HandleMessage(m_Parent.m_hWnd, WM_ACTIVATEAPP, FALSE, 1);
     EXPECT_FALSE(IsWindowVisible(w.m_hWnd));
     EXPECT_FALSE(IsWindowVisible(hPalette));
-    g_pfnShowWorldMap(true);
+    EXPECT_FALSE(IsWindowVisible(Wnd())) << "the stage editor window stays hidden";
+    g_AppWnd.HandleMessage(m_Parent.m_hWnd, WM_ACTIVATEAPP, TRUE, 1);
     EXPECT_TRUE(IsWindowVisible(w.m_hWnd));
     EXPECT_TRUE(IsWindowVisible(hPalette));
+    EXPECT_FALSE(IsWindowVisible(Wnd()));
+    EXPECT_EQ(g_bReactivated, 1);
+
+    SetFocus(hPalette);
+    PostMessageA(m_Parent.m_hWnd, WM_NULL, 0, 0);
+    AppIdle();
+    EXPECT_EQ(GetFocus(), w.m_hWnd);
+    EXPECT_EQ(g_bReactivated, 0);
+    g_AppWnd.m_pStageEditWnd = nullptr;
+    g_AppWnd.m_hWnd = hSavedApp;
+    g_bActive = 0;
 }
 
 TEST_F(cWorldMapWndTest, SpaceSwitchesThePaletteAndEachModeKeepsItsSelection)

@@ -36,7 +36,8 @@ protected:
     {
         namespace fs = std::filesystem;
         stagetest::cStageWndTest::SetUp();
-        fs::copy(MG_DEFAULT_PROJECT_DIR, Folder(), fs::copy_options::recursive | fs::copy_options::skip_existing);
+        fs::copy(MG_DEFAULT_PROJECT_DIR, Folder(),
+                 fs::copy_options::recursive | fs::copy_options::skip_existing);
         fs::copy(Folder() / "default", Folder() / "data",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         stagetest::WriteToolBarImages("e_bmp\\ToolBar_WorldPalette.bmp", 2);
@@ -144,7 +145,8 @@ protected:
     }
     static bool ButtonEnabled(int nId)
     {
-        return (SendMessageA(Map().m_hToolBar, TB_GETSTATE, static_cast<WPARAM>(nId), 0) & TBSTATE_ENABLED) != 0;
+        return (SendMessageA(Map().m_hToolBar, TB_GETSTATE, static_cast<WPARAM>(nId), 0) & TBSTATE_ENABLED) !=
+               0;
     }
     static std::string ReadFile(const char* pszPath)
     {

@@ -44,11 +44,6 @@ protected:
         }
         return v;
     }
-    // Ends the dialog that is up with the button.
-    static std::function<void()> Press(int nId)
-    {
-        return [nId] { SendMessageA(GetActiveWindow(), WM_COMMAND, static_cast<WPARAM>(nId), 0); };
-    }
 };
 
 TEST_F(cMapPalettesTest, AChipClickOnAScrolledPaletteSelectsByRowAndShowsTheName)
@@ -80,7 +75,8 @@ TEST_F(cMapPalettesTest, AChipClickOnAScrolledPaletteSelectsByRowAndShowsTheName
     EXPECT_EQ(g_WorldMapDoc.m_nBrushSize[0], 1);
     EXPECT_EQ(g_WorldMapDoc.m_vnBrush.At(0), 5);
     EXPECT_EQ(StatusText(p.m_hStatusBar), "5 : " + g_WorldMap.m_cgChipList.At(5).m_strName);
-    EXPECT_EQ(GetPixel(p.m_CtrlPicture.m_Surface.m_hDC, 0, 10), RGB(127, 0, 255)) << "the frame at the top-left";
+    EXPECT_EQ(GetPixel(p.m_CtrlPicture.m_Surface.m_hDC, 0, 10), RGB(127, 0, 255))
+        << "the frame at the top-left";
 
     MoveTo(p, 4 * 32 + 3, 32 + 3);
     Button(VK_LBUTTON, true);
@@ -103,7 +99,8 @@ TEST_F(cMapPalettesTest, AFreshMapListsItsDefaultTemplateAndTheExtraLineSelectsN
     EXPECT_EQ(lines[0], "1 デフォルト");
     EXPECT_EQ(g_WorldMapDoc.m_nSelect, 0);
     p.m_List.m_Ctrl.SelectOnly(1, 1);
-    SendMessageA(p.m_hWnd, WM_COMMAND, MAKELONG(IDC_EVENT_TEMPLATES, LBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
+    SendMessageA(p.m_hWnd, WM_COMMAND, MAKELONG(IDC_EVENT_TEMPLATES, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(hList));
     EXPECT_EQ(g_WorldMapDoc.m_nSelect, -1);
     EXPECT_EQ(g_WorldMapDoc.m_nBrushSize[0], 0);
     const size_t nBefore = g_WorldMap.m_cgEventList.size();
@@ -118,7 +115,8 @@ TEST_F(cMapPalettesTest, InsertRunsTheEventDialogAndItsCancelTakesTheTemplateAwa
     PaletteCommand(IDC_EVENT_INSERT, {Press(1001)});
     EXPECT_EQ(before, g_WorldMap.m_cgTemplateList);
 
-    PaletteCommand(IDC_EVENT_INSERT, {[] { SetDlgItemTextA(GetActiveWindow(), IDC_WE_NAME, "新しい"); }, Press(1000)});
+    PaletteCommand(IDC_EVENT_INSERT,
+                   {[] { SetDlgItemTextA(GetActiveWindow(), IDC_WE_NAME, "新しい"); }, Press(1000)});
     ASSERT_EQ(g_WorldMap.m_cgTemplateList.size(), before.size() + 1);
     EXPECT_EQ(g_WorldMap.m_cgTemplateList.At(0).m_strName, "新しい");
     EXPECT_EQ(Lines(GetDlgItem(p.m_hWnd, IDC_EVENT_TEMPLATES)).at(0), "1 新しい");
@@ -129,7 +127,8 @@ TEST_F(cMapPalettesTest, TheCountTakesOneToNinetyNine)
     OpenEvents();
     PaletteCommand(IDC_EVENT_COUNT, {[] { SetDlgItemTextA(GetActiveWindow(), 1003, "5"); }, Press(1000)});
     EXPECT_EQ(g_WorldMap.m_cgTemplateList.Count(), 5);
-    EXPECT_EQ(g_WorldMap.m_cgTemplateList.At(4).m_cgPageList.Count(), 1) << "a new template is a default event";
+    EXPECT_EQ(g_WorldMap.m_cgTemplateList.At(4).m_cgPageList.Count(), 1)
+        << "a new template is a default event";
     PaletteCommand(IDC_EVENT_COUNT, {[] { SetDlgItemTextA(GetActiveWindow(), 1003, "100"); }, Press(1000)});
     EXPECT_LE(g_WorldMap.m_cgTemplateList.Count(), 99);
     PaletteCommand(IDC_EVENT_COUNT, {[] { SetDlgItemTextA(GetActiveWindow(), 1003, "2"); }, Press(1000)});
@@ -170,8 +169,8 @@ TEST_F(cMapPalettesTest, TheOptionsAreStoredAsTheyAreClicked)
     g_WorldMap.m_cgEventList.clear();
     g_WorldMap.PlaceEvent(World(3, "placed"), 4, 4);
     const cWorldMap before = g_WorldMap;
-    cScript script({stagetest::Settle, [] { SetDlgItemTextA(GetActiveWindow(), IDC_WE_NAME, "edited"); },
-                    Press(1000)});
+    cScript script(
+        {stagetest::Settle, [] { SetDlgItemTextA(GetActiveWindow(), IDC_WE_NAME, "edited"); }, Press(1000)});
     ClickCell(4, 4);
     PumpMessages();
     EXPECT_EQ(g_WorldMap.FindEventAt(4, 4)->m_strName, "edited");

@@ -129,6 +129,11 @@ protected:
         MoveToCell(x2, y2);
         Button(VK_RBUTTON, false);
     }
+    // Presses a button of the dialog that is up.
+    static std::function<void()> Press(int nId)
+    {
+        return [nId] { SendMessageA(GetActiveWindow(), WM_COMMAND, static_cast<WPARAM>(nId), 0); };
+    }
     // One idle step of the registered windows.
     void Frame() { m_List.FrameAll(); }
 

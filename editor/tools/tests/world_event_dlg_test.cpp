@@ -48,12 +48,10 @@ protected:
     {
         HWND hCombo = Item(nComboId);
         SendMessageA(hCombo, CB_SETCURSEL, static_cast<WPARAM>(nLine), 0);
-        SendMessageA(Dlg().m_hWnd, WM_COMMAND, MAKELONG(nComboId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hCombo));
+        SendMessageA(Dlg().m_hWnd, WM_COMMAND, MAKELONG(nComboId, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(hCombo));
     }
-    static void Type(int nEditId, const char* pszText)
-    {
-        SetDlgItemTextA(Dlg().m_hWnd, nEditId, pszText);
-    }
+    static void Type(int nEditId, const char* pszText) { SetDlgItemTextA(Dlg().m_hWnd, nEditId, pszText); }
     static std::string Line(int nListId, int nLine)
     {
         char buf[256] = "";
@@ -69,8 +67,8 @@ TEST_F(cWorldEventDlgTest, ARoadShowsWorldNumberZeroAndDisablesTheWorldFields)
     g_WorldMap.m_cgTemplateList.At(0) = World(5, "t");
     std::string strLine;
     bool abWorld[6] = {}, abRoad[6] = {};
-    const int anIds[6] = {IDC_WE_WORLD_NO, IDC_WE_WORLD_NAME, IDC_WE_STAGE, IDC_WE_VARIATION, IDC_WE_PASS,
-                          IDC_WE_GAME_CLEAR};
+    const int anIds[6] = {IDC_WE_WORLD_NO,  IDC_WE_WORLD_NAME, IDC_WE_STAGE,
+                          IDC_WE_VARIATION, IDC_WE_PASS,       IDC_WE_GAME_CLEAR};
     EditTemplate({[&]
                   {
                       for (int i = 0; i < 6; ++i)
@@ -139,16 +137,19 @@ TEST_F(cWorldEventDlgTest, CancelLeavesTheEventWhileARenamedVariableIsSavedAtOnc
 {
     const cWorldMapEvent before = g_WorldMap.m_cgTemplateList.At(0);
     std::remove("data/GValInfo.dat");
-    EditTemplate({[] {
+    EditTemplate({[]
+                  {
                       Type(IDC_WE_NAME, "changed");
                       SendMessageA(Item(IDC_WE_INSERT), BM_CLICK, 0, 0);
                       Choose(IDC_WE_COND_VAR, 2);
                   },
-                  [] {
+                  []
+                  {
                       // The name dialog runs inside this step's command; its own steps follow.
                       PostMessageA(Item(IDC_WE_COND_VAR_NAME), BM_CLICK, 0, 0);
                   },
-                  [] {
+                  []
+                  {
                       HWND hName = GetActiveWindow();
                       SetDlgItemTextA(hName, 1003, "難易度");
                       SendMessageA(hName, WM_COMMAND, 1000, 0);

@@ -5,6 +5,7 @@
 #include "editor/shell/entry_draw.h"
 #include "editor/shell/input_dlgs.h"
 #include "editor/shell/project_load.h"
+#include "editor/shell/wnd_placement.h"
 #include "editor/tools/world_event_dlg.h"
 #include "editor/tools/world_map_wnd.h"
 #include "project/edit_config.h"
@@ -52,22 +53,6 @@ POINT EventCorner(const cDlg* pWorldMap)
     return POINT{rc.right, rc.top + kPaletteGap};
 }
 
-void StoreWindowPlacement(HWND hWnd, int nPlacement, bool bSize)
-{
-    RECT rc{0, 0, 0, 0};
-    if (!hWnd || !GetWindowRect(hWnd, &rc))
-        return;
-    cWndPos& pos = g_EditConfig.m_WndPos[nPlacement];
-    pos.m_nSaved = 1;
-    pos.m_nX = rc.left;
-    pos.m_nY = rc.top;
-    if (bSize)
-    {
-        pos.m_nWidth = rc.right - rc.left;
-        pos.m_nHeight = rc.bottom - rc.top;
-    }
-}
-
 void TemplateLine(std::string& str, int, const cWorldMapEvent* pEvent)
 {
     char szLine[64];
@@ -91,12 +76,8 @@ cChipPaletteWnd::cChipPaletteWnd(cWorldMapWnd* pParent, cWindowList* pRegistry)
     SetTemplate(IDD_CHIP_PALETTE, pParent ? pParent->m_hWnd : nullptr, pRegistry);
     s_pInstance = this;
     m_pfnClassProc = &DialogProc;
-    int nHeight = kMaxRows * kCell;
-    const cWndPos& pos = g_EditConfig.m_WndPos[WNDPOS_CHIP_PALETTE];
-    if (pos.m_nSaved && pos.m_nHeight > 0 && pos.m_nHeight < nHeight + g_nStatusBarHeight)
-        nHeight = kCell;
-    SetSizeLimits(kViewWidth, nHeight, kViewWidth, kCell, kViewWidth, kMaxRows * kCell, kChipStyle, 0, 0, 1,
-                  0, kVertScroll);
+    SetSizeLimits(kViewWidth, kMaxRows * kCell, kViewWidth, kCell, kViewWidth, kMaxRows * kCell, kChipStyle,
+                  0, 0, 1, 0, kVertScroll);
 }
 
 cChipPaletteWnd::~cChipPaletteWnd()
@@ -114,6 +95,11 @@ INT_PTR CALLBACK cChipPaletteWnd::DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam
 void cChipPaletteWnd::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnInitDialog(wParam, lParam);
+    // The stored size, kept within the limits: one or two rows.
+    const cWndPos& pos = g_EditConfig.m_WndPos[WNDPOS_CHIP_PALETTE];
+    if (pos.m_nSaved && pos.m_nWidth > 0 && pos.m_nHeight > 0)
+        SetWindowPos(m_hWnd, nullptr, 0, 0, pos.m_nWidth, pos.m_nHeight,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_hStatusBar = CreateStatusWindowA(WS_CHILD | WS_VISIBLE, "", m_hWnd, kStatusBarId);
     if (m_hStatusBar)
         SendMessageA(m_hStatusBar, SB_SIMPLE, TRUE, 0);
@@ -157,7 +143,7 @@ int cChipPaletteWnd::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 
 void cChipPaletteWnd::StorePlacement()
 {
-    StoreWindowPlacement(m_hWnd, WNDPOS_CHIP_PALETTE, true);
+    StoreWindowPlacement(m_hWnd, g_EditConfig.m_WndPos[WNDPOS_CHIP_PALETTE]);
 }
 
 void cChipPaletteWnd::OnSize()
@@ -281,7 +267,7 @@ int cEventPaletteWnd::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam
 {
     if (uMsg == WM_DESTROY)
     {
-        StoreWindowPlacement(m_hWnd, WNDPOS_EVENT_PALETTE, false);
+        StoreWindowPlacement(m_hWnd, g_EditConfig.m_WndPos[WNDPOS_EVENT_PALETTE], false);
         g_EditConfig.Save(g_lpszPath[PATH_EDIT_CONFIG]);
     }
     const int nResult = WndProc(hWnd, uMsg, wParam, lParam);

@@ -8,6 +8,7 @@
 #include "editor/shell/project_load.h"
 #include "editor/shell/stage_doc.h"
 #include "editor/shell/stage_edit_wnd.h"
+#include "editor/shell/wnd_placement.h"
 #include "editor/tools/map_palettes.h"
 #include "editor/tools/world_event_dlg.h"
 #include "editor/tools/world_map_set_dlg.h"
@@ -44,17 +45,6 @@ constexpr char kClearCaption[] = "データクリアの確認";
 cMapCursor::cCell& Cursor()
 {
     return *g_MapCursor.m_pCur;
-}
-
-cToolButton Button(int nImage, int nCommand, BYTE cStyle, const char* pszTip)
-{
-    cToolButton button{};
-    button.m_Button.iBitmap = nImage;
-    button.m_Button.idCommand = nCommand;
-    button.m_Button.fsState = cStyle == TBSTYLE_SEP ? 0 : TBSTATE_ENABLED;
-    button.m_Button.fsStyle = cStyle;
-    button.m_pszToolTip = pszTip;
-    return button;
 }
 
 POINT FirstCorner(const cDlg* pParent)
@@ -133,16 +123,16 @@ void cWorldMapWnd::OnInitDialog(WPARAM wParam, LPARAM lParam)
     if (m_hToolBar)
     {
         const cToolButton files[] = {
-            Button(STD_FILESAVE, ID_WM_SAVE, TBSTYLE_BUTTON, "上書き保存"),
-            Button(0, 0, TBSTYLE_SEP, nullptr),
-            Button(STD_UNDO, ID_WM_UNDO, TBSTYLE_BUTTON, "元に戻す"),
-            Button(STD_REDOW, ID_WM_REDO, TBSTYLE_BUTTON, "やり直し"),
-            Button(0, 0, TBSTYLE_SEP, nullptr),
+            MakeToolButton(STD_FILESAVE, ID_WM_SAVE, TBSTYLE_BUTTON, "上書き保存"),
+            MakeToolButton(0, 0, TBSTYLE_SEP, nullptr),
+            MakeToolButton(STD_UNDO, ID_WM_UNDO, TBSTYLE_BUTTON, "元に戻す"),
+            MakeToolButton(STD_REDOW, ID_WM_REDO, TBSTYLE_BUTTON, "やり直し"),
+            MakeToolButton(0, 0, TBSTYLE_SEP, nullptr),
         };
         AddToolbarButtons(files, static_cast<int>(std::size(files)));
         const cToolButton palettes[] = {
-            Button(0, ID_WM_CHIP_BUTTON, TBSTYLE_CHECKGROUP, "マップチップパレット"),
-            Button(1, ID_WM_EVENT_BUTTON, TBSTYLE_CHECKGROUP, "イベントパレット"),
+            MakeToolButton(0, ID_WM_CHIP_BUTTON, TBSTYLE_CHECKGROUP, "マップチップパレット"),
+            MakeToolButton(1, ID_WM_EVENT_BUTTON, TBSTYLE_CHECKGROUP, "イベントパレット"),
         };
         AddToolbarButtonsFromFile(palettes, static_cast<int>(std::size(palettes)),
                                   "e_bmp\\ToolBar_WorldPalette.bmp");
@@ -231,15 +221,7 @@ int cWorldMapWnd::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 
 void cWorldMapWnd::StorePlacement()
 {
-    RECT rc{0, 0, 0, 0};
-    if (!m_hWnd || !GetWindowRect(m_hWnd, &rc))
-        return;
-    cWndPos& pos = g_EditConfig.m_WndPos[WNDPOS_WORLD_MAP];
-    pos.m_nSaved = 1;
-    pos.m_nX = rc.left;
-    pos.m_nY = rc.top;
-    pos.m_nWidth = rc.right - rc.left;
-    pos.m_nHeight = rc.bottom - rc.top;
+    StoreWindowPlacement(m_hWnd, g_EditConfig.m_WndPos[WNDPOS_WORLD_MAP]);
 }
 
 void cWorldMapWnd::OnSize()
@@ -471,10 +453,10 @@ void cWorldMapWnd::PopupCommand(int nId)
     if (!pEvent || std::none_of(g_WorldMap.m_cgEventList.begin(), g_WorldMap.m_cgEventList.end(),
                                 [pEvent](const cWorldMapEvent& e) { return &e == pEvent; }))
         pEvent = g_WorldMap.FindEventAt(cx, cy);
-    auto toClipboard = [&doc](const cWorldMapEvent& event)
+    auto toClipboard = [this, &doc](const cWorldMapEvent& event)
     {
         doc.m_ClipEvent = event;
-        if (auto* pPalette = dynamic_cast<cEventPaletteWnd*>(cWorldMapWnd::s_pInstance->m_pPaletteWnd))
+        if (auto* pPalette = dynamic_cast<cEventPaletteWnd*>(m_pPaletteWnd))
             pPalette->TakeClipboard(event);
     };
     switch (nId)

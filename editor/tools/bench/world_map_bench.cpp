@@ -186,17 +186,17 @@ void DragHalf()
                               });
     const cBitmap& view = wnd.m_CtrlPicture.m_Surface;
     HDC hWindow = wnd.m_CtrlPicture.m_WindowDc.m_hDC;
-    const double dBlit = Best([] {},
-                              [&]
-                              {
-                                  for (int i = 0; i < kMoves; ++i)
-                                      BitBlt(hWindow, 0, 0, view.m_nWidth, view.m_nHeight, view.m_hDC, 0, 0,
-                                             SRCCOPY);
-                              });
+    const double dBlit =
+        Best([] {},
+             [&]
+             {
+                 for (int i = 0; i < kMoves; ++i)
+                     BitBlt(hWindow, 0, 0, view.m_nWidth, view.m_nHeight, view.m_hDC, 0, 0, SRCCOPY);
+             });
     std::printf("drag of %d moves over %d x %d, a repaint each: %.1f ms (%.3f ms a move)\n", kMoves,
                 g_WorldMap.m_nWidth, g_WorldMap.m_nHeight, dDrag, dDrag / kMoves);
-    std::printf("%d BitBlts of the %d x %d view:              %.1f ms\n", kMoves, view.m_nWidth, view.m_nHeight,
-                dBlit);
+    std::printf("%d BitBlts of the %d x %d view:              %.1f ms\n", kMoves, view.m_nWidth,
+                view.m_nHeight, dBlit);
     std::printf("ratio:                                       %.1f\n", dDrag / dBlit);
     wnd.DestroyIfOpen();
     PumpMessages();
@@ -208,7 +208,8 @@ int main()
 {
     namespace fs = std::filesystem;
     const fs::path old = fs::current_path();
-    const fs::path scratch = fs::temp_directory_path() / ("mg_world_map_bench_" + std::to_string(GetCurrentProcessId()));
+    const fs::path scratch =
+        fs::temp_directory_path() / ("mg_world_map_bench_" + std::to_string(GetCurrentProcessId()));
     fs::create_directories(scratch / "e_data");
     fs::create_directories(scratch / "data");
     fs::current_path(scratch);

@@ -272,7 +272,9 @@ int cEventPaletteWnd::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam
     }
     const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
     cListCtrl<cWorldMapEvent>& list = m_List.m_Ctrl;
-    if (m_hWnd && WantsPopup() && list.m_hPopupMenu && list.HitTest(m_ptPopup))
+    // The line under the click becomes current and the list takes the focus, so that the menu's
+    // command is the list's.
+    if (m_hWnd && WantsPopup() && list.m_hPopupMenu && list.OnContextMenu(m_ptPopup))
         TrackPopupMenu(list.m_hPopupMenu);
     switch (uMsg)
     {

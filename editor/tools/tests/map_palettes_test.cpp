@@ -179,3 +179,37 @@ TEST_F(cMapPalettesTest, TheOptionsAreStoredAsTheyAreClicked)
 }
 
 } // namespace
+
+namespace
+{
+
+using cMapPalettesMenuTest = cMapPalettesTest;
+
+TEST_F(cMapPalettesMenuTest, ARightClickOnATemplateOpensTheListsMenu)
+{
+    cEventPaletteWnd& p = OpenEvents();
+    HWND hList = GetDlgItem(p.m_hWnd, IDC_EVENT_TEMPLATES);
+    const int nBefore = g_WorldMap.m_cgTemplateList.Count();
+    const std::string strSecond = g_WorldMap.m_cgTemplateList.At(1).m_strName;
+    bool bMenu = false;
+    RECT rc{};
+    GetWindowRect(hList, &rc);
+    PlatformTest_MouseMove(rc.left + 10, rc.top + 2 + 12 + 4);
+    PumpMessages();
+    PlatformTest_MouseButton(VK_RBUTTON, TRUE);
+    PumpMessages();
+    cScript script({stagetest::Settle, [&]
+                    {
+                        bMenu = FindWindowA("#32768", nullptr) != nullptr;
+                        PlatformTest_TypeKey(VK_DOWN);
+                        PlatformTest_TypeKey(VK_RETURN);
+                    }});
+    PlatformTest_MouseButton(VK_RBUTTON, FALSE);
+    PumpMessages();
+    ASSERT_TRUE(bMenu);
+    EXPECT_EQ(g_WorldMap.m_cgTemplateList.Count(), nBefore - 1) << "the first item cuts the line clicked";
+    EXPECT_EQ(g_WorldMapDoc.m_nClipFilled, 1);
+    EXPECT_EQ(g_WorldMapDoc.m_ClipEvent.m_strName, strSecond) << "the second line was under the click";
+}
+
+} // namespace

@@ -17,21 +17,12 @@ void cCursor::Reset()
 
 void cCursor::Push(int nMode)
 {
-    m_vStack.push_back(cCursorState{});
+    PushCursorState(m_vStack, nMode);
     TakeTop();
-    if (nMode == 1)
-        Current() = m_vStack.At(m_nPrevious);
 }
 
 void cCursor::Pop(int nMode)
 {
-    if (m_vStack.Count() < 2)
-        return;
-    const cCursorState closed = Current();
-    m_vStack.pop_back();
-    TakeTop();
-    if (nMode == 0)
-        Current() = cCursorState{};
-    else if (nMode == 2)
-        Current() = closed;
+    if (PopCursorState(m_vStack, nMode))
+        TakeTop();
 }

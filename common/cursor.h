@@ -7,6 +7,31 @@
 
 #include <cstdint>
 
+// The stack steps of a cursor, shared by every cursor whose states are kept in a vector (the menu
+// cursor below, the map views' cursor): Push with mode 1 starts the new top as a copy of the state
+// below, any other mode zeroed; Pop never removes the bottom state and leaves the new top zeroed
+// (mode 0), kept (mode 1 and any other) or holding the closed state (mode 2). Pop gives false when
+// there was nothing to close.
+template <class S> void PushCursorState(cVector<S>& stack, int nMode)
+{
+    stack.push_back(S{});
+    if (nMode == 1 && stack.Count() > 1)
+        stack.At(stack.Count() - 1) = stack.At(stack.Count() - 2);
+}
+
+template <class S> bool PopCursorState(cVector<S>& stack, int nMode)
+{
+    if (stack.Count() < 2)
+        return false;
+    const S closed = stack.At(stack.Count() - 1);
+    stack.pop_back();
+    if (nMode == 0)
+        stack.At(stack.Count() - 1) = S{};
+    else if (nMode == 2)
+        stack.At(stack.Count() - 1) = closed;
+    return true;
+}
+
 struct cCursorState
 {
     int32_t m_nX;      // column (grid) or index (horizontal list)

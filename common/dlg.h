@@ -28,6 +28,9 @@ struct cToolButton
     const char* m_pszToolTip;
 };
 
+// A button of the given image, command, style and tip, enabled unless it is a separator.
+cToolButton MakeToolButton(int nImage, int nCommand, BYTE cStyle, const char* pszTip);
+
 class cDlg : public cWndBase
 {
 public:

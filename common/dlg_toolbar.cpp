@@ -2,6 +2,17 @@
 // bitmap file, each button with a tool tip of its own.
 #include "common/dlg.h"
 
+cToolButton MakeToolButton(int nImage, int nCommand, BYTE cStyle, const char* pszTip)
+{
+    cToolButton button{};
+    button.m_Button.iBitmap = nImage;
+    button.m_Button.idCommand = nCommand;
+    button.m_Button.fsState = cStyle == TBSTYLE_SEP ? 0 : TBSTATE_ENABLED;
+    button.m_Button.fsStyle = cStyle;
+    button.m_pszToolTip = pszTip;
+    return button;
+}
+
 void cDlg::AddToolbarButtons(const cToolButton* pButtons, int nCount)
 {
     TBADDBITMAP std{HINST_COMMCTRL, IDB_STD_SMALL_COLOR};

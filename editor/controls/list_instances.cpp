@@ -31,3 +31,5 @@ template class cListCtrl<cEdCmd>;
 template class cListCtrl<cCond>;
 template class cListCtrl<std::string>;
 template class cListCtrl<cScrollLayer>;
+template class cListCtrl<cWorldMapEvent>;
+template class cListCtrl<cWorldMapEventData>;

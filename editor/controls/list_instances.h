@@ -13,6 +13,7 @@
 #include "project/flow.h"
 #include "project/key_cond.h"
 #include "project/stage_parts.h"
+#include "project/world_map_event.h"
 
 #include "resources/editor/resource.h"
 
@@ -185,6 +186,25 @@ constexpr cListSetup kListSetupBackLayers = {.m_wListId = 1222,
                                              .m_nMenu = IDR_MENU_LIST_DELETE,
                                              .m_nVariant = 1,
                                              .m_nKind = 1};
+// The event palette's templates (158) and the event dialog's pages (161): numbered, 1 to 99, the
+// extra line, the ids of table 108 and menu 115 that each window names (the palette's insert is its
+// own button, so only the page list takes 40033 and 40042).
+constexpr cListSetup WorldListSetup(int nListId, WORD wInsert, WORD wPopupInsert)
+{
+    return cListSetup{.m_wListId = static_cast<WORD>(nListId),
+                      .m_bMulti = 1,
+                      .m_bNumbering = 1,
+                      .m_nMin = 1,
+                      .m_nMax = 99,
+                      .m_bExtraLine = 1,
+                      .m_nAccelTable = IDR_ACCEL_LIST,
+                      .m_nMenu = IDR_MENU_LIST_DELETE,
+                      .m_bExplicitIds = 1,
+                      .m_wAccelIds = {40009, 40001, 40007, 0, wInsert, 0, 40032},
+                      .m_wPopupIds = {40038, 40039, 40040, 0, wPopupInsert, 0, 40043}};
+}
+constexpr cListSetup kListSetupWorldTemplates = WorldListSetup(1241, 0, 0);
+constexpr cListSetup kListSetupWorldPages = WorldListSetup(1254, 40033, 40042);
 
 extern template class cListCtrl<cEdAnime>;
 extern template class cListCtrl<cEdAnimeSet>;
@@ -205,6 +225,8 @@ extern template class cListCtrl<cEdCmd>;
 extern template class cListCtrl<cCond>;
 extern template class cListCtrl<std::string>;
 extern template class cListCtrl<cScrollLayer>;
+extern template class cListCtrl<cWorldMapEvent>;
+extern template class cListCtrl<cWorldMapEventData>;
 
 // The entries the pages hold their lists in.
 typedef cCtrlEntry<cListCtrl<cCond>> cCondListEntry;

@@ -3,9 +3,11 @@
 #include "editor/database/database_wnd.h"
 #include "editor/palette/block_data_wnd.h"
 #include "editor/shell/window_openers.h"
+#include "editor/shell/app_wnd.h"
 #include "editor/tools/bmp_conv_dlg.h"
 #include "editor/tools/stage_sheet.h"
 #include "editor/tools/system_sheet.h"
+#include "editor/tools/world_map_wnd.h"
 
 void InstallEditorWindows()
 {
@@ -15,4 +17,6 @@ void InstallEditorWindows()
     SetWindowOpener(IDM_TOOL_SYSTEM_SETTINGS, OPENER_COMMAND, &OpenSystemSheet);
     SetWindowOpener(IDM_DATABASE, OPENER_COMMAND, &OpenDatabaseWnd);
     SetWindowOpener(IDM_DATABASE, OPENER_IDLE_STEP, &DrawDatabaseWnd);
+    SetWindowOpener(IDM_TOOL_WORLD_MAP, OPENER_COMMAND, &OpenWorldMapWnd);
+    g_pfnShowWorldMap = &ShowWorldMapWindows;
 }

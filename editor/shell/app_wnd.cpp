@@ -107,8 +107,12 @@ LRESULT cAppWnd::HandleMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPara
     return nBase ? 0 : DefWindowProcA(hWnd, uMsg, wParam, lParam);
 }
 
+void (*g_pfnShowWorldMap)(bool bShow) = nullptr;
+
 void cAppWnd::Deactivate()
 {
+    if (m_nMode == 1 && g_pfnShowWorldMap)
+        g_pfnShowWorldMap(false);
     if (m_nMode != 0)
         return;
     cStageEditWnd* w = m_pStageEditWnd;
@@ -124,6 +128,8 @@ void cAppWnd::Restore()
 {
     ShowWindow(m_hWnd, SW_RESTORE);
     g_bReactivated = 1;
+    if (m_nMode == 1 && g_pfnShowWorldMap)
+        g_pfnShowWorldMap(true);
     if (m_nMode != 0)
         return;
     cStageEditWnd* w = m_pStageEditWnd;

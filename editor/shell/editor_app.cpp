@@ -228,6 +228,8 @@ void AppIdle()
         g_bReactivated = 0;
         if (g_AppWnd.m_nMode == 0 && g_pMainWnd)
             SetFocus(g_pMainWnd->m_hWnd);
+        else if (g_AppWnd.m_nMode == 1 && g_pMainWnd->m_pWorldMapWnd && g_pMainWnd->m_pWorldMapWnd->m_hWnd)
+            SetFocus(g_pMainWnd->m_pWorldMapWnd->m_hWnd);
     }
     // 5: every registered window's frame.
     g_WindowList.FrameAll();

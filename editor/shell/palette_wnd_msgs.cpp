@@ -10,6 +10,7 @@
 #include "editor/shell/input_dlgs.h"
 #include "editor/shell/stage_doc.h"
 #include "editor/shell/stage_edit_wnd.h"
+#include "editor/shell/wnd_placement.h"
 #include "project/common_palette.h"
 #include "project/default_inherit.h"
 #include "project/edit_config.h"
@@ -319,14 +320,8 @@ void cPaletteWnd::OnRButtonDown(WPARAM wParam, LPARAM lParam)
 
 void cPaletteWnd::StorePlacement()
 {
-    RECT rc{0, 0, 0, 0};
-    if (!m_hWnd || !GetWindowRect(m_hWnd, &rc))
+    if (!StoreWindowPlacement(m_hWnd, *m_pPlacement))
         return;
-    m_pPlacement->m_nSaved = 1;
-    m_pPlacement->m_nX = rc.left;
-    m_pPlacement->m_nY = rc.top;
-    m_pPlacement->m_nWidth = rc.right - rc.left;
-    m_pPlacement->m_nHeight = rc.bottom - rc.top;
     g_EditConfig.Save(g_lpszPath[PATH_EDIT_CONFIG]);
 }
 

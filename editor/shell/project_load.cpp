@@ -214,7 +214,8 @@ bool LoadPictures()
             }
             else
                 strFile = g_WorldMap.m_strBackBmp;
-            if (strFile.empty())
+            // A path the table cannot hold whole would be cut into another file's name: none is loaded.
+            if (strFile.empty() || strFile.size() >= sizeof p.szPath)
             {
                 g_Bitmap[i].Release();
                 continue;

@@ -1,5 +1,6 @@
 #include "editor/shell/stage_doc.h"
 
+#include "common/cursor.h"
 #include "common/logs.h"
 #include "common/message_box.h"
 #include "editor/shell/stage_edit_wnd.h"
@@ -480,4 +481,16 @@ void cMapCursor::Reset()
     m_vCells.assign(1, cCell{0, 0, 0, 0});
     m_pCur = &m_vCells[0];
     m_nCount = 0;
+}
+
+void cMapCursor::Push(int nMode)
+{
+    PushCursorState(m_vCells, nMode);
+    m_pCur = &m_vCells.At(m_vCells.Count() - 1);
+}
+
+void cMapCursor::Pop(int nMode)
+{
+    PopCursorState(m_vCells, nMode);
+    m_pCur = &m_vCells.At(m_vCells.Count() - 1);
 }

@@ -216,6 +216,9 @@ public:
     cMapCursor& operator=(const cMapCursor&) = delete;
     // One cell, all zero, current; the counter 0.
     void Reset();
+    // The menu cursor's stack steps (common/cursor.h) over the cells; the top cell is current.
+    void Push(int nMode);
+    void Pop(int nMode);
 };
 
 // Both are defined with the editor's other global records, in the order those are built.

@@ -6,6 +6,7 @@
 #include "editor/shell/palette_wnd.h"
 #include "editor/shell/stage_commands.h"
 #include "editor/shell/stage_doc.h"
+#include "editor/shell/wnd_placement.h"
 #include "project/common_palette.h"
 #include "project/edit_config.h"
 #include "project/prj_option.h"
@@ -51,20 +52,9 @@ constexpr int kPlacementOfSlot[cStageEditWnd::PAL_COUNT] = {WNDPOS_COMMON_BLOCK,
                                                             WNDPOS_COMMON_ITEM,  WNDPOS_STAGE_BLOCK,
                                                             WNDPOS_STAGE_CHARA,  WNDPOS_STAGE_ITEM};
 
-cToolButton Button(int nImage, int nCommand, BYTE cStyle, const char* pszTip)
-{
-    cToolButton button{};
-    button.m_Button.iBitmap = nImage;
-    button.m_Button.idCommand = nCommand;
-    button.m_Button.fsState = cStyle == TBSTYLE_SEP ? 0 : TBSTATE_ENABLED;
-    button.m_Button.fsStyle = cStyle;
-    button.m_pszToolTip = pszTip;
-    return button;
-}
-
 cToolButton Separator()
 {
-    return Button(0, 0, TBSTYLE_SEP, nullptr);
+    return MakeToolButton(0, 0, TBSTYLE_SEP, nullptr);
 }
 
 POINT FirstCorner()
@@ -271,27 +261,27 @@ void cStageEditWnd::CreateToolBar()
     if (!m_hToolBar)
         return;
     const cToolButton files[] = {
-        Button(STD_FILENEW, ID_NEW, TBSTYLE_BUTTON, "新規作成"),
-        Button(STD_FILEOPEN, ID_OPEN, TBSTYLE_BUTTON, "開く"),
-        Button(STD_FILESAVE, ID_SAVE_ITEM, TBSTYLE_BUTTON, "上書き保存"),
+        MakeToolButton(STD_FILENEW, ID_NEW, TBSTYLE_BUTTON, "新規作成"),
+        MakeToolButton(STD_FILEOPEN, ID_OPEN, TBSTYLE_BUTTON, "開く"),
+        MakeToolButton(STD_FILESAVE, ID_SAVE_ITEM, TBSTYLE_BUTTON, "上書き保存"),
         Separator(),
-        Button(STD_UNDO, ID_UNDO_ITEM, TBSTYLE_BUTTON, "元に戻す"),
-        Button(STD_REDOW, ID_REDO_ITEM, TBSTYLE_BUTTON, "やり直し"),
+        MakeToolButton(STD_UNDO, ID_UNDO_ITEM, TBSTYLE_BUTTON, "元に戻す"),
+        MakeToolButton(STD_REDOW, ID_REDO_ITEM, TBSTYLE_BUTTON, "やり直し"),
         Separator(),
     };
     AddToolbarButtons(files, static_cast<int>(std::size(files)));
     const cToolButton palettes[] = {
-        Button(0, ID_TB_BLOCK, TBSTYLE_CHECKGROUP, "ブロックパレット"),
-        Button(1, ID_TB_CHARA, TBSTYLE_CHECKGROUP, "キャラパレット"),
-        Button(2, ID_TB_ITEM, TBSTYLE_CHECKGROUP, "アイテムパレット"),
+        MakeToolButton(0, ID_TB_BLOCK, TBSTYLE_CHECKGROUP, "ブロックパレット"),
+        MakeToolButton(1, ID_TB_CHARA, TBSTYLE_CHECKGROUP, "キャラパレット"),
+        MakeToolButton(2, ID_TB_ITEM, TBSTYLE_CHECKGROUP, "アイテムパレット"),
     };
     AddToolbarButtonsFromFile(palettes, static_cast<int>(std::size(palettes)), "e_bmp\\ToolBar_Palette.bmp");
     // A separator takes no image; the file buttons' images are numbered from the file's first.
     const cToolButton gap = Separator();
     SendMessageA(m_hToolBar, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&gap.m_Button));
     const cToolButton tests[] = {
-        Button(0, ID_TB_TEST_PLAY, TBSTYLE_BUTTON, "テストプレイ"),
-        Button(1, ID_TB_TEST_GAME, TBSTYLE_BUTTON, "ゲーム全体のテストプレイ"),
+        MakeToolButton(0, ID_TB_TEST_PLAY, TBSTYLE_BUTTON, "テストプレイ"),
+        MakeToolButton(1, ID_TB_TEST_GAME, TBSTYLE_BUTTON, "ゲーム全体のテストプレイ"),
     };
     AddToolbarButtonsFromFile(tests, static_cast<int>(std::size(tests)), "e_bmp\\ToolBar_TestPlay.bmp");
 }
@@ -576,13 +566,5 @@ void cStageEditWnd::OnMouseWheel(WPARAM wParam)
 
 void cStageEditWnd::StorePlacement(HWND hWnd)
 {
-    RECT rc{0, 0, 0, 0};
-    if (!GetWindowRect(hWnd, &rc))
-        return;
-    cWndPos& pos = g_EditConfig.m_WndPos[WNDPOS_MAIN];
-    pos.m_nSaved = 1;
-    pos.m_nX = rc.left;
-    pos.m_nY = rc.top;
-    pos.m_nWidth = rc.right - rc.left;
-    pos.m_nHeight = rc.bottom - rc.top;
+    StoreWindowPlacement(hWnd, g_EditConfig.m_WndPos[WNDPOS_MAIN]);
 }

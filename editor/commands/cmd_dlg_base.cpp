@@ -114,6 +114,7 @@ void cCmdDlgBase::OnInitDialog(WPARAM wParam, LPARAM lParam)
     AddCtrls(m_vChecks);
     AddCtrls(m_vButtons);
     AddCtrls(m_vBitmaps);
+    AddCtrls(m_vStatics);
     DataToCtrls();
     AfterDataToCtrls();
     OnCtrlChanged();
@@ -156,6 +157,20 @@ void cCmdDlgBase::EnableId(int nId, bool bEnable)
 {
     if (cCtrl* pCtrl = CtrlById(nId))
         pCtrl->Enable(bEnable);
+}
+
+void cCmdDlgBase::SetCheckId(int nId, int nState)
+{
+    if (auto* p = FindIn(m_vChecks, nId))
+        p->m_Ctrl.SetCheck(static_cast<unsigned char>(nState));
+    else
+        ReportMissingCtrlId(static_cast<WORD>(nId));
+}
+
+void cCmdDlgBase::ShowId(int nId, bool bShow)
+{
+    if (cCtrl* pCtrl = CtrlById(nId))
+        pCtrl->Show(bShow);
 }
 
 int cCmdDlgBase::Value(int nId)

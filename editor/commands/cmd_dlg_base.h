@@ -55,6 +55,9 @@ public:
     // Enables (a value edit with its buddy) the bound control with the id.
     void EnableId(int nId, bool bEnable);
     cCtrl* CtrlById(int nId);
+    // Sets the box of a bound check; its member takes the state on OK.
+    void SetCheckId(int nId, int nState);
+    void ShowId(int nId, bool bShow);
 
 protected:
     // A command the dialog handles itself, before OK and Cancel (a preview, a list button, the
@@ -96,6 +99,7 @@ protected:
     cCheckUByteTable m_vChecks;
     cButtonTable m_vButtons;
     cBitmapTable m_vBitmaps;
+    cStaticTable m_vStatics;
     cVector<std::string> m_vAnimeLines;
     cVector<std::string> m_vSoundLines;
 };

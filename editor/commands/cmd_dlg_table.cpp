@@ -1,5 +1,6 @@
 #include "editor/commands/cmd_dlg_base.h"
 
+#include "editor/commands/cmd_move_dlgs.h"
 #include "editor/commands/cmd_small_dlgs.h"
 #include "project/command.h"
 
@@ -15,6 +16,12 @@ struct cOwnRow
 };
 constexpr cOwnRow kOwnRows[] = {
     {CMD_WAIT, 207, &MakeCmdDlg<cCmdWaitDlg>},
+    {CMD_STRAIGHT_MOVE, 208, &MakeCmdDlg<cCmdStraightMoveDlg>},
+    {CMD_GROUND_TURN, 259, &MakeCmdDlg<cCmdGroundTurnMoveDlg>},
+    {CMD_CIRCLE_MOVE, 260, &MakeCmdDlg<cCmdCircleMoveDlg>},
+    {CMD_CHARGE_MOVE, 261, &MakeCmdDlg<cCmdRushMoveDlg>},
+    {CMD_GUIDED_MOVE, 214, &MakeCmdDlg<cCmdHomingMoveDlg>},
+    {CMD_AVOID_MOVE, 262, &MakeCmdDlg<cCmdAvoidMoveDlg>},
     {CMD_STOP_MOVE, 273, &MakeCmdDlg<cCmdMoveOffDlg>},
     {CMD_TURN, 263, &MakeCmdDlg<cCmdTurnDlg>},
     {CMD_JUMP, 243, &MakeCmdDlg<cCmdJumpDlg>},

@@ -118,6 +118,7 @@ void cCmdDlgBase::OnInitDialog(WPARAM wParam, LPARAM lParam)
     DataToCtrls();
     AfterDataToCtrls();
     OnCtrlChanged();
+    AfterFirstChange();
     m_bReady = 1;
 }
 

@@ -59,14 +59,32 @@ public:
     void SetCheckId(int nId, int nState);
     void ShowId(int nId, bool bShow);
 
+    // In attach order.
+    cComboUByteTable m_vUByteCombos;
+    cComboSByteTable m_vSByteCombos;
+    cComboShortTable m_vShortCombos;
+    cComboTable m_vIntCombos;
+    cEditValByteTable m_vByteEdits;
+    cEditValUByteTable m_vUByteEdits;
+    cEditValShortTable m_vShortEdits;
+    cEditValTable m_vIntEdits;
+    cEditValDoubleTable m_vDoubleEdits;
+    cCheckUByteTable m_vChecks;
+    cButtonTable m_vButtons;
+    cBitmapTable m_vBitmaps;
+    cStaticTable m_vStatics;
+    cVector<std::string> m_vAnimeLines;
+    cVector<std::string> m_vSoundLines;
+
 protected:
     // A command the dialog handles itself, before OK and Cancel (a preview, a list button, the
     // check of OK); true when it was handled and nothing else is to happen.
     virtual bool OnDlgCommand(WPARAM) { return false; }
     // The check OK makes before the controls write back; false keeps the dialog open.
     virtual bool CanApply() { return true; }
-    // Steps between showing the bound values and the first OnCtrlChanged.
+    // Steps between showing the bound values and the first OnCtrlChanged, and after it.
     virtual void AfterDataToCtrls() {}
+    virtual void AfterFirstChange() {}
 
     // A new entry of the vector, whose binding the caller sets.
     template <class V> auto& NewBind(V& entries) { return entries.emplace_back().m_Bind; }
@@ -85,23 +103,6 @@ protected:
     // damaged file, or one that had no type before).
     cEdMove& EnsureMove();
     cEdShot& EnsureShot();
-
-    // In attach order.
-    cComboUByteTable m_vUByteCombos;
-    cComboSByteTable m_vSByteCombos;
-    cComboShortTable m_vShortCombos;
-    cComboTable m_vIntCombos;
-    cEditValByteTable m_vByteEdits;
-    cEditValUByteTable m_vUByteEdits;
-    cEditValShortTable m_vShortEdits;
-    cEditValTable m_vIntEdits;
-    cEditValDoubleTable m_vDoubleEdits;
-    cCheckUByteTable m_vChecks;
-    cButtonTable m_vButtons;
-    cBitmapTable m_vBitmaps;
-    cStaticTable m_vStatics;
-    cVector<std::string> m_vAnimeLines;
-    cVector<std::string> m_vSoundLines;
 };
 
 // The labelled items of a formation or a guidance kind applied to three edits: each label shows the

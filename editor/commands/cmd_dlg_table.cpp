@@ -1,6 +1,7 @@
 #include "editor/commands/cmd_dlg_base.h"
 
 #include "editor/commands/cmd_move_dlgs.h"
+#include "editor/commands/cmd_shot_dlgs.h"
 #include "editor/commands/cmd_small_dlgs.h"
 #include "project/command.h"
 
@@ -25,6 +26,8 @@ constexpr cOwnRow kOwnRows[] = {
     {CMD_STOP_MOVE, 273, &MakeCmdDlg<cCmdMoveOffDlg>},
     {CMD_TURN, 263, &MakeCmdDlg<cCmdTurnDlg>},
     {CMD_JUMP, 243, &MakeCmdDlg<cCmdJumpDlg>},
+    {CMD_SHOT, 209, &MakeCmdDlg<cCmdShotDlg>},
+    {CMD_SWORD, 224, &MakeCmdDlg<cCmdSwordDlg>},
 };
 
 cCmdDlgRow* Rows()

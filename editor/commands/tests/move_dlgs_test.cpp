@@ -26,24 +26,6 @@ protected:
         Name(g_Database.m_vAnime, 4, "anime");
         Name(g_Database.m_vSound, 3, "sound");
     }
-    // A new command through the selector's button of the type; the dialog's steps, then OK (or
-    // Cancel); the selector's result.
-    int RunNew(cEdCmd& cmd, int nType, const std::function<void(HWND)>& act, int nButton = 1000)
-    {
-        const int nTemplate = CmdDlgTemplate(nType);
-        cDialogSteps steps;
-        steps.Press(IDD_CMD_SELECT, nType <= 32 ? 1266 + nType : 1267 + nType)
-            .On(nTemplate, act)
-            .Press(nTemplate, nButton);
-        return RunSelector(cmd, 1, steps);
-    }
-    int RunExisting(cEdCmd& cmd, const std::function<void(HWND)>& act, int nButton = 1000)
-    {
-        const int nTemplate = CmdDlgTemplate(static_cast<signed char>(cmd.m_cType));
-        cDialogSteps steps;
-        steps.On(nTemplate, act).Press(nTemplate, nButton);
-        return RunSelector(cmd, 0, steps);
-    }
 };
 
 TEST_F(CmdDialogs, TemplatesPlaceTheirControls)

@@ -200,13 +200,6 @@ int cCmdDlgBase::Value(int nId)
     return 0;
 }
 
-double cCmdDlgBase::RealValue(int nId)
-{
-    if (auto* p = FindIn(m_vDoubleEdits, nId))
-        return p->m_Ctrl.ParseText();
-    return Value(nId);
-}
-
 void ApplyItemTable(cCmdDlgBase& dlg, const cParamTable& table, int nKind, unsigned char& nShown,
                     const int (&anLabels)[3], const int (&anEdits)[3])
 {

@@ -51,7 +51,6 @@ public:
     // The value a bound control shows (a combo's data value, an edit's clamped number, a check's
     // state); a missing id is reported as the framework reports it, and gives 0.
     int Value(int nId);
-    double RealValue(int nId);
     // Enables (a value edit with its buddy) the bound control with the id.
     void EnableId(int nId, bool bEnable);
     cCtrl* CtrlById(int nId);

@@ -28,6 +28,9 @@ constexpr cOwnRow kOwnRows[] = {
     {CMD_JUMP, 243, &MakeCmdDlg<cCmdJumpDlg>},
     {CMD_SHOT, 209, &MakeCmdDlg<cCmdShotDlg>},
     {CMD_SWORD, 224, &MakeCmdDlg<cCmdSwordDlg>},
+    {CMD_SUMMON_BLOCK, 258, &MakeCmdDlg<cCmdSummonBlockDlg>},
+    {CMD_SUMMON_CHARA, 256, &MakeCmdDlg<cCmdSummonCharaDlg>},
+    {CMD_SUMMON_ITEM, 257, &MakeCmdDlg<cCmdSummonItemDlg>},
 };
 
 cCmdDlgRow* Rows()

@@ -41,7 +41,7 @@ cCmdShotPartDlg::cCmdShotPartDlg(int nTemplateId, cDlg* pParent, int nKind, cons
 {
 }
 
-cEdShot& cCmdShotPartDlg::TakeShot()
+cEdShot& cCmdShotPartDlg::TakeShot(bool bEffect)
 {
     cEdCmd& cmd = Cmd();
     if (IsNew())
@@ -49,7 +49,8 @@ cEdShot& cCmdShotPartDlg::TakeShot()
         cmd.NewShot();
         cmd.m_sAnime = 1;
         cmd.m_sSound = 1;
-        cmd.Shot()->m_sEffect = 1;
+        if (bEffect)
+            cmd.Shot()->m_sEffect = 1;
     }
     m_pShot = &EnsureShot();
     return *m_pShot;
@@ -120,7 +121,7 @@ cCmdShotDlg::cCmdShotDlg(int nTemplateId, cDlg* pParent, int nKind, const cEditT
     TakeInstance(this);
     cEdCmd& cmd = Cmd();
     const bool bNew = IsNew();
-    cEdShot& shot = TakeShot();
+    cEdShot& shot = TakeShot(true);
     if (bNew)
     {
         shot.m_sGraphic = 1;
@@ -319,7 +320,7 @@ cCmdSwordDlg::cCmdSwordDlg(int nTemplateId, cDlg* pParent, int nKind, const cEdi
     TakeInstance(this);
     cEdCmd& cmd = Cmd();
     const bool bNew = IsNew();
-    cEdShot& shot = TakeShot();
+    cEdShot& shot = TakeShot(true);
     if (bNew)
     {
         shot.m_bPierceBlock = 1;
@@ -379,4 +380,236 @@ bool cCmdSwordDlg::OnDlgCommand(WPARAM wParam)
         return true;
     }
     return false;
+}
+
+// ---- the summons -----------------------------------------------------------------------------
+
+cCmdSummonDlg::cCmdSummonDlg(int nTemplateId, cDlg* pParent, int nKind, const cEditTarget& target,
+                             cWindowList* pRegistry, cCtrl* pAnchor, int bCentre)
+    : cCmdShotPartDlg(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
+{
+}
+
+void cCmdSummonDlg::SetNewSummonDefaults()
+{
+    const bool bNew = IsNew();
+    cEdShot& shot = TakeShot(false);
+    if (bNew)
+    {
+        Cmd().m_sTime = 1;
+        shot.m_sSummonEntry = 1;
+    }
+}
+
+void cCmdSummonDlg::BindSummonCommon()
+{
+    cEdCmd& cmd = Cmd();
+    cEdShot& shot = *m_pShot;
+    const bool bCommonEntry = g_StageDoc.m_nEditContext == EDIT_COMMON_PALETTE;
+    NewBind(m_vUByteCombos)
+        .Set(1379, &shot.m_cSummonPalette,
+             (bCommonEntry ? g_SummonCommonPaletteTable : g_SummonPaletteTable).Data(), 0);
+    NewBind(m_vShortCombos).Set(1385, &shot.m_sSummonEntry, &m_vSummonLines, 1);
+    NewBind(m_vSByteCombos).Set(12641, &shot.m_cFormation, g_FormationTable.Data(), 0);
+    NewBind(m_vShortEdits).Set(1041, &shot.m_asFormParam[0], short(0), short(999), 1051, short(1));
+    NewBind(m_vShortEdits).Set(1042, &shot.m_asFormParam[1], short(0), short(999), 1052, short(1));
+    NewBind(m_vShortEdits).Set(1043, &shot.m_asFormParam[2], short(0), short(999), 1056, short(1));
+    NewBind(m_vByteEdits).Set(1069, Byte(shot.m_cCount), char(1), char(127), 1071, char(1));
+    NewBind(m_vUByteCombos).Set(1128, &shot.m_cDir, g_DirTable.Data(), 0);
+    NewBind(m_vUByteCombos).Set(1136, &shot.m_cFormBase, g_FormationBaseTable.Data(), 0);
+    NewBind(m_vUByteCombos).Set(1484, &shot.m_cAimTarget, g_TargetNoTable.Data(), 0);
+    NewBind(m_vShortEdits).Set(1040, &shot.m_sOffsetX, short(-kOffsetRange), kOffsetRange, 1045, short(1));
+    NewBind(m_vChecks).Set(1053, &shot.m_bFlipX);
+    NewBind(m_vShortEdits).Set(1048, &shot.m_sOffsetY, short(-kOffsetRange), kOffsetRange, 1049, short(1));
+    NewBind(m_vChecks).Set(1055, &shot.m_bFlipY);
+    BindTiming(true);
+    BindAnimeList();
+    BindSoundList();
+    NewBind(m_vChecks).Set(1435, &cmd.m_bMuteOffScreen);
+}
+
+template <class E> void cCmdSummonDlg::FillSummonList(const cVector<E>& common, const cVector<E>& stage)
+{
+    const int nPalette = m_pShot->m_cSummonPalette;
+    if (nPalette == 0)
+        MakeNameList(m_vSummonLines, common);
+    else if (nPalette == 1)
+        MakeNameList(m_vSummonLines, stage);
+    m_nSummonLinesPalette = nPalette;
+}
+
+template <class E>
+void cCmdSummonDlg::ShowSummonEntriesOf(int nPalette, const cVector<E>& common, const cVector<E>& stage)
+{
+    if (nPalette == 0 || nPalette == 1)
+        ShowPaletteEntries(1385, m_nSummonLinesPalette, nPalette, nPalette == 0 ? common : stage,
+                           m_vSummonLines);
+}
+
+void cCmdSummonDlg::ApplyTarget(int nFormation)
+{
+    EnableId(1484, nFormation == 3 || nFormation == 5);
+}
+
+void cCmdSummonDlg::ApplyFormation()
+{
+    const int nFormation = Value(12641);
+    EnableId(1136, nFormation == 3 || nFormation == 5);
+    ApplyTarget(nFormation);
+    ApplyItemTable(*this, g_FormationParamTable, nFormation, m_byFormShown, kFormLabels, kFormEdits);
+}
+
+void cCmdSummonDlg::AfterFirstChange()
+{
+    ApplyFormation();
+}
+
+bool cCmdSummonDlg::OnDlgCommand(WPARAM wParam)
+{
+    PreviewSoundOn(wParam);
+    if (m_bReady && LOWORD(wParam) == 12641 && HIWORD(wParam) == CBN_SELCHANGE)
+    {
+        ApplyFormation();
+        return true;
+    }
+    return false;
+}
+
+// ---- 258 -------------------------------------------------------------------------------------
+
+cCmdSummonBlockDlg::cCmdSummonBlockDlg(int nTemplateId, cDlg* pParent, int nKind, const cEditTarget& target,
+                                       cWindowList* pRegistry, cCtrl* pAnchor, int bCentre)
+    : cCmdSummonDlg(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
+{
+    TakeInstance(this);
+    const bool bNew = IsNew();
+    SetNewSummonDefaults();
+    cEdShot& shot = *m_pShot;
+    if (bNew)
+    {
+        shot.m_bFailOnHero = 0;
+        shot.m_bFailOnEnemy = 1;
+        shot.m_bFlipX = 1;
+    }
+    FillSummonList(g_CommonPalette.m_vBlock, g_Stage.m_vBlockPalette);
+    NewBind(m_vUByteCombos).Set(1129, &shot.m_cSummonMode, g_BlockSummonModeTable.Data(), 0);
+    NewBind(m_vChecks).Set(1054, &shot.m_bFailOnHero);
+    NewBind(m_vChecks).Set(1057, &shot.m_bFailOnEnemy);
+    BindSummonCommon();
+}
+
+cCmdSummonBlockDlg::~cCmdSummonBlockDlg()
+{
+    DropInstance(this);
+}
+
+void cCmdSummonBlockDlg::ShowSummonEntries(int nPalette)
+{
+    ShowSummonEntriesOf(nPalette, g_CommonPalette.m_vBlock, g_Stage.m_vBlockPalette);
+}
+
+void cCmdSummonBlockDlg::OnCtrlChanged()
+{
+    const int nMode = Value(1129);
+    if (nMode >= 0 && nMode <= 2)
+    {
+        // Erasing needs no block to summon.
+        const bool bSummons = nMode != 1;
+        for (int nId : {1379, 1385, 1054, 1057})
+            EnableId(nId, bSummons);
+    }
+    ShowSummonEntries(Value(1379));
+}
+
+// ---- 256 -------------------------------------------------------------------------------------
+
+cCmdSummonCharaDlg::cCmdSummonCharaDlg(int nTemplateId, cDlg* pParent, int nKind, const cEditTarget& target,
+                                       cWindowList* pRegistry, cCtrl* pAnchor, int bCentre)
+    : cCmdSummonDlg(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
+{
+    TakeInstance(this);
+    const bool bNew = IsNew();
+    SetNewSummonDefaults();
+    cEdShot& shot = *m_pShot;
+    if (bNew)
+    {
+        shot.m_bNoScore = 1;
+        shot.m_bUseRange = 1;
+        shot.m_sRange = 100;
+    }
+    FillSummonList(g_CommonPalette.m_vChara, g_Stage.m_vCharaPalette);
+    NewBind(m_vChecks).Set(1393, &shot.m_bUseRange);
+    NewBind(m_vShortEdits).Set(1394, &shot.m_sRange, short(1), short(9999), 1395, short(1));
+    NewBind(m_vUByteCombos).Set(1129, &shot.m_cFactionMode, g_SummonForceTable.Data(), 0);
+    NewBind(m_vByteEdits).Set(1261, Byte(shot.m_cFaction), char(0), char(8), 1262, char(1));
+    NewBind(m_vChecks).Set(1382, &shot.m_bReverseFacing);
+    NewBind(m_vChecks).Set(1160, &shot.m_bAttack);
+    NewBind(m_vUByteCombos).Set(1231, &shot.m_cAttackFlow, g_FlowIdAllTable.Data(), 0);
+    NewBind(m_vChecks).Set(1381, &shot.m_bNoScore);
+    BindSummonCommon();
+}
+
+cCmdSummonCharaDlg::~cCmdSummonCharaDlg()
+{
+    DropInstance(this);
+}
+
+void cCmdSummonCharaDlg::ShowSummonEntries(int nPalette)
+{
+    ShowSummonEntriesOf(nPalette, g_CommonPalette.m_vChara, g_Stage.m_vCharaPalette);
+}
+
+void cCmdSummonCharaDlg::ApplyTarget(int nFormation)
+{
+    EnableId(1484, (nFormation == 3 || nFormation == 5) && Value(1136) == 0);
+}
+
+void cCmdSummonCharaDlg::OnCtrlChanged()
+{
+    ShowSummonEntries(Value(1379));
+    EnableId(1394, Value(1393) != 0);
+    const int nFactionMode = Value(1129);
+    if (nFactionMode >= 0 && nFactionMode <= 2)
+        EnableId(1261, nFactionMode == 2);
+    EnableId(1231, Value(1160) != 0);
+    ApplyTarget(Value(12641));
+}
+
+// ---- 257 -------------------------------------------------------------------------------------
+
+cCmdSummonItemDlg::cCmdSummonItemDlg(int nTemplateId, cDlg* pParent, int nKind, const cEditTarget& target,
+                                     cWindowList* pRegistry, cCtrl* pAnchor, int bCentre)
+    : cCmdSummonDlg(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
+{
+    TakeInstance(this);
+    const bool bNew = IsNew();
+    SetNewSummonDefaults();
+    cEdShot& shot = *m_pShot;
+    if (bNew)
+    {
+        shot.m_bNoScore = 1;
+        shot.m_bFlipX = 1;
+        shot.m_bUseRange = 1;
+        shot.m_sRange = 100;
+    }
+    FillSummonList(g_CommonPalette.m_vItem, g_Stage.m_vItemPalette);
+    NewBind(m_vChecks).Set(1393, &shot.m_bUseRange);
+    NewBind(m_vShortEdits).Set(1394, &shot.m_sRange, short(1), short(9999), 1395, short(1));
+    BindSummonCommon();
+}
+
+cCmdSummonItemDlg::~cCmdSummonItemDlg()
+{
+    DropInstance(this);
+}
+
+void cCmdSummonItemDlg::ShowSummonEntries(int nPalette)
+{
+    ShowSummonEntriesOf(nPalette, g_CommonPalette.m_vItem, g_Stage.m_vItemPalette);
+}
+
+void cCmdSummonItemDlg::OnCtrlChanged()
+{
+    ShowSummonEntries(Value(1379));
+    EnableId(1394, Value(1393) != 0);
 }

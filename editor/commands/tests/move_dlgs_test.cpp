@@ -5,6 +5,7 @@
 #include "editor/commands/cmd_move_dlgs.h"
 #include "editor/commands/cmd_select_dlg.h"
 #include "editor/commands/cmd_small_dlgs.h"
+#include "editor/shell/editor_records.h"
 #include "support/commands_fixture.h"
 
 #include <functional>
@@ -658,6 +659,43 @@ TEST_F(CmdDialogs, TheJumpsHeightFollowsTheSpeedOnlyInItsThirdMode)
                 });
     EXPECT_EQ(std::vector<int>(cmd.m_vnParam.begin(), cmd.m_vnParam.end()),
               (std::vector<int>{1, 50, 3, 20, 2}));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(CmdDialogs, TheSoundComboPlaysItsChoiceButTheDistanceUnitPlaysNothing)
+{
+    // Sound 1's file is missing, so a preview shows its one message; the movement block's 1131 is
+    // the distance unit and never plays.
+    static const char* const files[] = {"wave\\free.wav", nullptr};
+    g_Mci.Init();
+    ASSERT_TRUE(g_Mci.Open("waveaudio", files));
+    g_Database.m_vSound.At(1).m_strPath = "wave\\gone.wav";
+    struct cCase
+    {
+        int m_nType;
+        bool m_bBox;
+    };
+    const cCase cases[] = {{CMD_TURN, true}, {CMD_JUMP, true}, {CMD_STRAIGHT_MOVE, false}};
+    for (const cCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_nType);
+        cEdCmd cmd = NewCmd();
+        cmd.m_cType = static_cast<unsigned char>(c.m_nType);
+        cmd.m_sTime = 5;
+        const int nTemplate = CmdDlgTemplate(c.m_nType);
+        cDialogSteps steps;
+        steps.On(nTemplate, [](HWND h) { Choose(h, 1131, 1); });
+        if (c.m_bBox)
+            steps.OnBox("エラー", [](HWND h) { EndDialog(h, IDOK); });
+        // A second box would stand where the dialog is expected.
+        steps.Press(nTemplate, 1001);
+        RunSelector(cmd, 0, steps);
+    }
+    g_Mci.Destroy();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // the command list.
 #include "editor/commands/cmd_select_dlg.h"
 #include "editor/commands/cmd_small_dlgs.h"
+#include "editor/controls/list_instances.h"
 #include "support/commands_fixture.h"
 #include "vocab/command_tables.h"
 
@@ -209,6 +210,49 @@ TEST_F(Selector, AnItemCommandIsSizedFromTheItemTable)
     cmd.m_vnParam.assign(4, 1);
     cCmdWaitDlg dlg(207, m_pPage, 1, target, &m_Registry, nullptr, 1);
     EXPECT_TRUE(cmd.m_vnParam.empty()) << "a type outside the table has no parameters";
+}
+
+} // namespace
+
+namespace
+{
+
+void CmdLine(std::string& str, int, const cEdCmd* pCmd)
+{
+    str = "type " + std::to_string(pCmd->m_cType);
+}
+
+TEST_F(Selector, TheCommandListsEditRunsTheSelectorOnItsCommand)
+{
+    cVector<cEdCmd> vCmds(2, NewCmd());
+    vCmds.At(1).m_cType = CMD_WAIT;
+    vCmds.At(1).m_sTime = 7;
+    cCmdListEntry list;
+    cTestDlgOf<4> page(9102, &m_Registry);
+    page.m_OnInit = [&]
+    {
+        kListSetupCmd.Bind(list.m_Bind, nullptr, &vCmds, nullptr, CmdLine);
+        page.AddListCtrl(list);
+        page.DataToCtrls();
+        list.m_Ctrl.SetCurSel(1, 1);
+    };
+    page.CreateModeless(0, true);
+    PumpMessages();
+    cEditTarget target;
+    target.m_pRecord = &vCmds.At(1);
+    cCmdSelectDlg* pHolder = nullptr;
+    cDialogSteps steps;
+    steps.On(207, AndPress([](HWND h) { Type(h, 1113, "9"); }, 1000));
+    int nResult = -1;
+    steps.Run(
+        [&]
+        {
+            nResult = list.m_Ctrl.EditItem(pHolder, IDD_CMD_SELECT, target, &m_Registry, 0,
+                                           kListSetupCmd.m_bCentreEdit, nullptr);
+        });
+    EXPECT_EQ(nResult, 1);
+    EXPECT_EQ(pHolder, nullptr) << "deleted after its run";
+    EXPECT_EQ(vCmds.At(1).m_sTime, 9);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "editor/palette/cond_dlgs.h"
 
 #include "project/database.h"
+#include "vocab/move_shot_tables.h"
 
 #include <new>
 
@@ -125,6 +126,9 @@ void cCmdDlgBase::OnInitDialog(WPARAM wParam, LPARAM lParam)
 void cCmdDlgBase::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnCommand(wParam, lParam);
+    // Before initialisation and once closed the dialog has no controls to read.
+    if (m_vCtrls.empty())
+        return;
     if (OnDlgCommand(wParam))
         return;
     switch (LOWORD(wParam))
@@ -206,7 +210,7 @@ void ApplyItemTable(cCmdDlgBase& dlg, const cParamTable& table, int nKind, unsig
     const bool bReset = nShown != 255 && nShown != nKind;
     for (int i = 0; i < 3; ++i)
     {
-        const cParamLabel& item = ParamOfKind(table, 3, nKind, i);
+        const cParamLabel& item = ParamOfKind(table, SHOT_ITEMS_PER_KIND, nKind, i);
         SetDlgItemTextA(dlg.m_hWnd, anLabels[i], item.m_pszLabel);
         auto* pEdit = dynamic_cast<cCtrlEditVal<short>*>(dlg.CtrlById(anEdits[i]));
         if (!pEdit)

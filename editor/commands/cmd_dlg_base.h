@@ -16,6 +16,9 @@
 
 #include <windows.h>
 
+#include <new>
+#include <string>
+
 class cCtrl;
 class cWindowList;
 

@@ -298,7 +298,7 @@ bool cCmdShotDlg::OnDlgCommand(WPARAM wParam)
 
 void cCmdShotDlg::OnPaint()
 {
-    if (!m_bReady || m_vBitmaps.empty())
+    if (!m_bReady || m_vBitmaps.empty() || m_vCtrls.empty())
         return;
     cCtrlBitmap& picture = m_vBitmaps[0].m_Ctrl;
     cBitmap& surface = picture.m_Surface;

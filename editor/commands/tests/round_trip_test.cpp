@@ -1,6 +1,6 @@
-// Over the dialogs of the types 1 to 15: a command made
-// new through the selector and OK, then opened again and OK without a change, keeps every member
-// of its head, its movement part and its shot part.
+// Over the dialogs of the types 1 to 15: a command made new through the selector and OK, then
+// opened again and OK without a change, keeps every member of its head, its movement part and its
+// shot part.
 #include "editor/commands/cmd_select_dlg.h"
 #include "support/commands_fixture.h"
 

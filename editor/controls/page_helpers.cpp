@@ -57,6 +57,11 @@ void MakeNameList(cVector<std::string>& lines, const cVector<cEdBlock>& entries)
     MakeEntryNameList(lines, entries);
 }
 
+void MakeNameList(cVector<std::string>& lines, const cVector<cEdChara>& entries)
+{
+    MakeEntryNameList(lines, entries);
+}
+
 void MakeNameList(cVector<std::string>& lines, const cVector<cEdItem>& entries)
 {
     MakeEntryNameList(lines, entries);
@@ -64,6 +69,12 @@ void MakeNameList(cVector<std::string>& lines, const cVector<cEdItem>& entries)
 
 void SetComboNameList(cComboShortTable& combos, int nId, cVector<std::string>& lines,
                       const cVector<cEdBlock>& entries)
+{
+    SetEntryComboNameList(combos, nId, lines, entries);
+}
+
+void SetComboNameList(cComboShortTable& combos, int nId, cVector<std::string>& lines,
+                      const cVector<cEdChara>& entries)
 {
     SetEntryComboNameList(combos, nId, lines, entries);
 }

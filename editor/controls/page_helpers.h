@@ -7,6 +7,7 @@
 #include "common/ctrl.h"
 #include "editor/controls/ctrl_tables.h"
 #include "project/block_entry.h"
+#include "project/chara_entry.h"
 #include "project/item_entry.h"
 
 #include <windows.h>
@@ -14,14 +15,17 @@
 #include <string>
 #include <vector>
 
-// One line per palette entry from entry 1 on ("001 name", the number at least three digits); entry
-// 0, every palette's default entry, has no line, so line p stands for entry p + 1.
+// One line per palette entry (block, character or item) from entry 1 on ("001 name", the number at least
+// three digits); entry 0, every palette's default entry, has no line, so line p stands for entry p + 1.
 void MakeNameList(cVector<std::string>& lines, const cVector<cEdBlock>& entries);
+void MakeNameList(cVector<std::string>& lines, const cVector<cEdChara>& entries);
 void MakeNameList(cVector<std::string>& lines, const cVector<cEdItem>& entries);
 
 // MakeNameList, then the 16-bit combo with the id shows the lines, keeping its chosen value.
 void SetComboNameList(cComboShortTable& combos, int nId, cVector<std::string>& lines,
                       const cVector<cEdBlock>& entries);
+void SetComboNameList(cComboShortTable& combos, int nId, cVector<std::string>& lines,
+                      const cVector<cEdChara>& entries);
 void SetComboNameList(cComboShortTable& combos, int nId, cVector<std::string>& lines,
                       const cVector<cEdItem>& entries);
 

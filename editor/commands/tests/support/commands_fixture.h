@@ -1,0 +1,102 @@
+// The fixture of the command editors' tests: a temporary project folder with its "data" folder, the
+// library's main window, a stand-in page (the value dialog's template) that parents the selector,
+// with a control standing in for the command list the dialogs are centred over, and a database the
+// tests fill. Everything it changes is restored.
+#pragma once
+
+#include "common/ctrl.h"
+#include "common/main_window.h"
+#include "common/window_list.h"
+#include "editor/shell/stage_doc.h"
+#include "project/common_palette.h"
+#include "project/database.h"
+#include "project/stage.h"
+#include "testsupport/dialog_driver.h"
+#include "testsupport/dlg_support.h"
+#include "testsupport/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace cmdtest
+{
+
+class cCommandsTest : public cTempFolderTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "MgCommandsTestMain";
+        RegisterClassA(&wc);
+    }
+    void SetUp() override
+    {
+        cTempFolderTest::SetUp();
+        MakeFolder("data");
+        m_hMain = CreateWindowExA(0, "MgCommandsTestMain", "main", WS_POPUP, 9999, 9999, 10, 10, nullptr,
+                                  nullptr, GetModuleHandleA(nullptr), nullptr);
+        SetMainWindow(m_hMain);
+        m_SavedDatabase.m_vAnimeSet = g_Database.m_vAnimeSet;
+        m_SavedDatabase.m_vAnime = g_Database.m_vAnime;
+        m_SavedDatabase.m_vBmpCharaExc = g_Database.m_vBmpCharaExc;
+        m_SavedDatabase.m_vSwordType = g_Database.m_vSwordType;
+        m_SavedDatabase.m_vEffect = g_Database.m_vEffect;
+        m_SavedDatabase.m_vCharaEffect = g_Database.m_vCharaEffect;
+        m_SavedDatabase.m_vScrEffect = g_Database.m_vScrEffect;
+        m_SavedDatabase.m_vPicture = g_Database.m_vPicture;
+        m_SavedDatabase.m_vSound = g_Database.m_vSound;
+        m_SavedDatabase.m_vBgm = g_Database.m_vBgm;
+        m_nSavedContext = g_StageDoc.m_nEditContext;
+
+        m_pPage = new dlgtest::cTestDlgOf<1>(kPageTemplate, &m_Registry);
+        m_pPage->CreateModeless(0, true);
+        PumpMessages();
+        ASSERT_TRUE(IsWindow(m_pPage->m_hWnd));
+        m_Anchor.Attach(m_pPage, kAnchorId);
+    }
+    void TearDown() override
+    {
+        delete m_pPage;
+        PumpMessages();
+        g_StageDoc.m_nEditContext = m_nSavedContext;
+        g_Database.m_vAnimeSet = m_SavedDatabase.m_vAnimeSet;
+        g_Database.m_vAnime = m_SavedDatabase.m_vAnime;
+        g_Database.m_vBmpCharaExc = m_SavedDatabase.m_vBmpCharaExc;
+        g_Database.m_vSwordType = m_SavedDatabase.m_vSwordType;
+        g_Database.m_vEffect = m_SavedDatabase.m_vEffect;
+        g_Database.m_vCharaEffect = m_SavedDatabase.m_vCharaEffect;
+        g_Database.m_vScrEffect = m_SavedDatabase.m_vScrEffect;
+        g_Database.m_vPicture = m_SavedDatabase.m_vPicture;
+        g_Database.m_vSound = m_SavedDatabase.m_vSound;
+        g_Database.m_vBgm = m_SavedDatabase.m_vBgm;
+        SetMainWindow(nullptr);
+        DestroyWindow(m_hMain);
+        PumpMessages();
+        cTempFolderTest::TearDown();
+    }
+
+    // Records named "<stem>0", "<stem>1", ...
+    template <class R> static void Name(cVector<R>& records, int nCount, const std::string& strStem)
+    {
+        records.assign(static_cast<size_t>(nCount), R());
+        for (int i = 0; i < nCount; ++i)
+            records.At(i).m_strName = strStem + std::to_string(i);
+    }
+
+    // The value dialog's template: its edit (1003) stands in for the command list.
+    static constexpr int kPageTemplate = 101;
+    static constexpr int kAnchorId = 1003;
+
+    HWND m_hMain = nullptr;
+    cWindowList m_Registry;
+    dlgtest::cTestDlgOf<1>* m_pPage = nullptr;
+    cCtrlStatic m_Anchor;
+    cDatabase m_SavedDatabase;
+    int m_nSavedContext = 0;
+};
+
+} // namespace cmdtest

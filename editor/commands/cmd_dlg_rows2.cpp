@@ -1,5 +1,6 @@
 #include "editor/commands/cmd_dlg_parts.h"
 #include "editor/commands/cmd_event_dlgs.h"
+#include "editor/commands/cmd_status_dlgs.h"
 #include "project/command.h"
 
 void InstallCommandDialogs2()
@@ -9,4 +10,8 @@ void InstallCommandDialogs2()
     SetCmdDlgRow(CMD_MESSAGE, IDD_CMD_MESSAGE, &MakeCmdDlg<cCmdMessageDlg>);
     SetCmdDlgRow(CMD_WARP, IDD_CMD_WARP, &MakeCmdDlg<cCmdWarpDlg>);
     SetCmdDlgRow(CMD_SET_TARGET, IDD_CMD_TARGET, &MakeCmdDlg<cCmdTargetDlg>);
+    SetCmdDlgRow(CMD_STATUS_OP, IDD_CMD_STATUS_OP, &MakeCmdDlg<cCmdStatusOpDlg>);
+    SetCmdDlgRow(CMD_STATUS_OP2, IDD_CMD_STATUS_OP2, &MakeCmdDlg<cCmdStatusOp2Dlg>);
+    SetCmdDlgRow(CMD_VANISH, IDD_CMD_VANISH, &MakeCmdDlg<cCmdVanishDlg>);
+    SetCmdDlgRow(CMD_GET_ITEM, IDD_CMD_GET_ITEM, &MakeCmdDlg<cCmdGetItemDlg>);
 }

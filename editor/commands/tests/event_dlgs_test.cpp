@@ -6,6 +6,7 @@
 #include "project/project_paths.h"
 #include "project/stage.h"
 #include "project/var_names.h"
+#include "support/check_click.h"
 #include "support/commands_fixture.h"
 
 #include <testhost_window.h>
@@ -19,6 +20,7 @@ namespace
 
 using namespace dlgtest;
 using cmdtest::cCommandsTest;
+using cmdtest::Tick;
 
 class EventDlgs : public cCommandsTest
 {
@@ -80,10 +82,10 @@ TEST_F(EventDlgs, NewCommandsShowAndStoreTheirDefaults)
              EXPECT_TRUE(Enabled(h, 1247));
              EXPECT_TRUE(Enabled(h, 1248));
              EXPECT_FALSE(Enabled(h, 1314));
-             Click(h, 1438);
+             Tick(h, 1438);
              EXPECT_TRUE(Enabled(h, 1320));
              EXPECT_TRUE(Enabled(h, 1324));
-             Click(h, 1437);
+             Tick(h, 1437);
              EXPECT_TRUE(Enabled(h, 1318));
          },
          [](const cEdCmd& c)
@@ -124,8 +126,8 @@ TEST_F(EventDlgs, NewCommandsShowAndStoreTheirDefaults)
              Choose(h, 1127, 5);
              Choose(h, 1129, 0);
              EXPECT_TRUE(Enabled(h, 1144));
-             Click(h, 1144);
-             Click(h, 1145);
+             Tick(h, 1144);
+             Tick(h, 1145);
              EXPECT_TRUE(Checked(h, 1144));
              Choose(h, 1129, 1);
              EXPECT_FALSE(Checked(h, 1144)) << "absolute coordinates mirror nothing";
@@ -152,9 +154,9 @@ TEST_F(EventDlgs, NewCommandsShowAndStoreTheirDefaults)
              EXPECT_FALSE(Enabled(h, 1391));
              EXPECT_TRUE(Enabled(h, 1261));
              EXPECT_FALSE(Enabled(h, 1263));
-             Click(h, 1397);
+             Tick(h, 1397);
              EXPECT_FALSE(Enabled(h, 1261)) << "every side";
-             Click(h, 1398);
+             Tick(h, 1398);
              EXPECT_TRUE(Enabled(h, 1477));
              Choose(h, 1390, 2);
              EXPECT_TRUE(Enabled(h, 1391));
@@ -190,14 +192,14 @@ TEST_F(EventDlgs, MessageRuleFollowsEraseTimeAndFlash)
             {
                 EXPECT_TRUE(Enabled(h, 1113));
                 EXPECT_TRUE(Enabled(h, 1231));
-                Click(h, 1239);
+                Tick(h, 1239);
                 EXPECT_EQ(Text(h, 1113), "1") << "one frame";
                 EXPECT_FALSE(Enabled(h, 1113));
-                Click(h, 1239);
+                Tick(h, 1239);
                 EXPECT_TRUE(Enabled(h, 1113));
                 EXPECT_EQ(Text(h, 1113), "1");
 
-                Click(h, 1237);
+                Tick(h, 1237);
                 for (int nId : {1002, 1235, 1236, 1115, 1238, 1232, 1206, 1210, 1040, 1048, 1234, 1456, 1233,
                                 1113, 1239, 1231})
                     EXPECT_FALSE(Enabled(h, nId)) << nId;
@@ -205,16 +207,16 @@ TEST_F(EventDlgs, MessageRuleFollowsEraseTimeAndFlash)
                 EXPECT_TRUE(Enabled(h, 1046));
                 EXPECT_TRUE(Enabled(h, 1378));
                 EXPECT_FALSE(Enabled(h, 1458));
-                Click(h, 1457);
+                Tick(h, 1457);
                 EXPECT_TRUE(Enabled(h, 1458));
-                Click(h, 1237);
+                Tick(h, 1237);
                 EXPECT_TRUE(Enabled(h, 1113));
                 EXPECT_TRUE(Enabled(h, 1456));
 
-                Click(h, 1235);
+                Tick(h, 1235);
                 EXPECT_TRUE(Enabled(h, 1236));
                 EXPECT_FALSE(Enabled(h, 1115));
-                Click(h, 1236);
+                Tick(h, 1236);
                 EXPECT_TRUE(Enabled(h, 1115));
                 Choose(h, 1232, 8);
                 EXPECT_TRUE(Enabled(h, 1206));

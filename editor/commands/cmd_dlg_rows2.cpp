@@ -1,10 +1,12 @@
 #include "editor/commands/cmd_dlg_parts.h"
 #include "editor/commands/cmd_event_dlgs.h"
+#include "editor/commands/cmd_flow_op_dlg.h"
 #include "editor/commands/cmd_status_dlgs.h"
 #include "project/command.h"
 
 void InstallCommandDialogs2()
 {
+    SetCmdDlgRow(CMD_FLOW_OP, IDD_CMD_FLOW_OP, &MakeCmdDlg<cCmdFlowOpDlg>);
     SetCmdDlgRow(CMD_STAGE_CLEAR, IDD_CMD_STAGE_CLEAR, &MakeCmdDlg<cCmdStageClearDlg>);
     SetCmdDlgRow(CMD_GAME_WAIT, IDD_CMD_GAME_WAIT, &MakeCmdDlg<cCmdGameWaitDlg>);
     SetCmdDlgRow(CMD_MESSAGE, IDD_CMD_MESSAGE, &MakeCmdDlg<cCmdMessageDlg>);

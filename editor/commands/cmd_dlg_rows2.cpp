@@ -1,4 +1,5 @@
 #include "editor/commands/cmd_dlg_parts.h"
+#include "editor/commands/cmd_code_dlgs.h"
 #include "editor/commands/cmd_event_dlgs.h"
 #include "editor/commands/cmd_flow_op_dlg.h"
 #include "editor/commands/cmd_status_dlgs.h"
@@ -16,4 +17,7 @@ void InstallCommandDialogs2()
     SetCmdDlgRow(CMD_STATUS_OP2, IDD_CMD_STATUS_OP2, &MakeCmdDlg<cCmdStatusOp2Dlg>);
     SetCmdDlgRow(CMD_VANISH, IDD_CMD_VANISH, &MakeCmdDlg<cCmdVanishDlg>);
     SetCmdDlgRow(CMD_GET_ITEM, IDD_CMD_GET_ITEM, &MakeCmdDlg<cCmdGetItemDlg>);
+    SetCmdDlgRow(CMD_RUN_CODE, IDD_CMD_CODE, &MakeCmdDlg<cCmdCodeDlg>);
+    SetCmdDlgRow(CMD_ARRANGE, IDD_CMD_ARRANGE, &MakeCmdDlg<cCmdArrangeDlg>);
+    SetCmdDlgRow(CMD_LOOP, IDD_CMD_LOOP, &MakeCmdDlg<cCmdLoopDlg>);
 }

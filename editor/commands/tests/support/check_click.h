@@ -1,5 +1,5 @@
-// A check box toggled as its own click handler does it (BM_CLICK): two toggles of one box in a row
-// never become a double-click, whatever the clock says.
+// A check box or push button clicked as its own click handler does it (BM_CLICK): two clicks of one
+// button in a row never become a double-click, whatever the clock says.
 #pragma once
 
 #include <windows.h>

@@ -55,7 +55,7 @@ protected:
     cVector<cVarName> m_vSavedStage;
 };
 
-struct cNewCase
+struct cEventNewCase
 {
     int m_nType;
     int m_nButton;
@@ -66,7 +66,7 @@ struct cNewCase
 
 TEST_F(EventDlgs, NewCommandsShowAndStoreTheirDefaults)
 {
-    const std::vector<cNewCase> cases = {
+    const std::vector<cEventNewCase> cases = {
         {CMD_STAGE_CLEAR, 1283, IDD_CMD_STAGE_CLEAR,
          [](HWND h)
          {
@@ -167,7 +167,7 @@ TEST_F(EventDlgs, NewCommandsShowAndStoreTheirDefaults)
              EXPECT_EQ(c.m_bParallel, 1);
          }},
     };
-    for (const cNewCase& c : cases)
+    for (const cEventNewCase& c : cases)
     {
         SCOPED_TRACE(c.m_nType);
         cEdCmd cmd = NewCmd();

@@ -3,6 +3,8 @@
 // enabling rules, the message's OK on the parallel flag, the renames and the stage browse.
 #include "editor/commands/cmd_dlg_parts.h"
 #include "editor/commands/cmd_event_dlgs.h"
+#include "editor/commands/cmd_select_dlg.h"
+#include "vocab/arrange_table.h"
 #include "project/project_paths.h"
 #include "project/stage.h"
 #include "project/var_names.h"
@@ -348,6 +350,42 @@ TEST_F(EventDlgs, ItemCommandsBuildTheSameClassesAndAWarpGetsItsMove)
     EXPECT_EQ(nResult, 1);
     EXPECT_EQ(cmd.Move()->m_sDistance, 9);
     EXPECT_EQ(cmd.m_cFamily, CMD_FAMILY_ITEM);
+}
+
+} // namespace
+
+namespace
+{
+
+// Every item type 2..24 opens the class of character type + 15 from its template, sized from the
+// item table, and a new item command takes its defaults on OK.
+TEST_F(EventDlgs, EveryItemTypeRunsItsCharacterTwinsDialog)
+{
+    InitArrangeTable();
+    for (int nItemType = 2; nItemType < ITEMCMD_TYPES; ++nItemType)
+    {
+        const int nTemplate = CmdDlgTemplate(nItemType + ITEM_CMD_TYPE_OFFSET);
+        SCOPED_TRACE(nTemplate);
+        const cCmdDlgRow* pRow = FindCmdDlgRow(nTemplate);
+        ASSERT_NE(pRow, nullptr);
+        cEdCmd cmd = NewCmd();
+        cmd.m_cFamily = CMD_FAMILY_ITEM;
+        cmd.m_cType = static_cast<unsigned char>(nItemType);
+        cEditTarget target;
+        target.m_pRecord = &cmd;
+        target.m_bNew = 1;
+        cCmdDlgBase* pDlg = pRow->m_pfnMake(nTemplate, m_pPage, target, &m_Registry, &m_Anchor);
+        ASSERT_NE(pDlg, nullptr);
+        EXPECT_EQ(cmd.m_vnParam.Count(), CmdParamCount(CMD_FAMILY_ITEM, nItemType));
+        cDialogSteps steps;
+        steps.Press(nTemplate, 1000);
+        int nResult = -1;
+        steps.Run([&] { nResult = pDlg->DoModal(0); });
+        delete pDlg;
+        EXPECT_EQ(nResult, 1);
+        EXPECT_EQ(cmd.m_cFamily, CMD_FAMILY_ITEM);
+        EXPECT_EQ(cmd.m_cType, nItemType);
+    }
 }
 
 } // namespace

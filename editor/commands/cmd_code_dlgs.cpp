@@ -58,19 +58,7 @@ bool cCmdCodeDlg::CanApply()
 
 bool cCmdCodeDlg::OnDlgCommand(WPARAM wParam)
 {
-    if (HIWORD(wParam) != BN_CLICKED)
-        return false;
-    switch (LOWORD(wParam))
-    {
-        case 1378:
-            RenameVariable(ShortCombo(1045), 0, 1378, true);
-            return true;
-        case 1051:
-            RenameVariable(ShortCombo(1049), 1, 1051, true);
-            return true;
-        default:
-            return false;
-    }
+    return OnReferenceRename(wParam, 1045, 1378, 1049, 1051);
 }
 
 // ---- アレンジ ----------------------------------------------------------------------------------

@@ -122,6 +122,20 @@ void cCmdDlg2::RenameVariable(cCtrlCombo<T>* pCombo, int nScope, int nButtonId, 
         SaveVarNameList(g_vVarName, g_lpszPath[PATH_VAR_NAMES]);
 }
 
+bool cCmdDlg2::OnReferenceRename(WPARAM wParam, int nCommonCombo, int nCommonButton, int nStageCombo,
+                                 int nStageButton)
+{
+    if (HIWORD(wParam) != BN_CLICKED)
+        return false;
+    if (LOWORD(wParam) == nCommonButton)
+        RenameVariable(ShortCombo(nCommonCombo), 0, nCommonButton, true);
+    else if (LOWORD(wParam) == nStageButton)
+        RenameVariable(ShortCombo(nStageCombo), 1, nStageButton, true);
+    else
+        return false;
+    return true;
+}
+
 template void cCmdDlg2::RenameVariable(cCtrlCombo<short>*, int, int, bool);
 template void cCmdDlg2::RenameVariable(cCtrlCombo<int>*, int, int, bool);
 

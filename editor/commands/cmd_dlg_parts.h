@@ -45,6 +45,10 @@ protected:
     // project's variable names file at once.
     template <class T>
     void RenameVariable(cCtrlCombo<T>* pCombo, int nScope, int nButtonId, bool bSaveCommon);
+    // The "_" buttons of the two reference combos (common and stage variables, 16-bit selections of
+    // the dialog's own); a common name is saved at once. True when the command was one of them.
+    bool OnReferenceRename(WPARAM wParam, int nCommonCombo, int nCommonButton, int nStageCombo,
+                           int nStageButton);
 
     cCheckTable m_vIntChecks;
     cTextEditTable m_vTexts;

@@ -205,18 +205,8 @@ bool cCmdMessageDlg::OnDlgCommand(WPARAM wParam)
             Cmd().m_bParallel = Param(8) == 0 ? 1 : 0;
             Close(1);
             return true;
-        case 1378:
-            if (HIWORD(wParam) != BN_CLICKED)
-                return false;
-            RenameVariable(ShortCombo(1046), 0, 1378, true);
-            return true;
-        case 1051:
-            if (HIWORD(wParam) != BN_CLICKED)
-                return false;
-            RenameVariable(ShortCombo(1050), 1, 1051, true);
-            return true;
         default:
-            return false;
+            return OnReferenceRename(wParam, 1046, 1378, 1050, 1051);
     }
 }
 

@@ -17,6 +17,11 @@ namespace
 
 constexpr int kSystemOwner = 5;
 
+// The controls of one side: its kind (the value that makes it a status and the one that makes it a
+// variable), owner, status, scope, variable and rename button.
+constexpr cCmdStatusOpDlg::cSideIds kLeft = {11175, 0, 1, 1400, 1401, 11176, 1402, 1405};
+constexpr cCmdStatusOpDlg::cSideIds kOperand = {11177, 2, 3, 11178, 1176, 11179, 1051, 1052};
+
 bool IsCharaOwner(int nOwner)
 {
     return nOwner >= 0 && nOwner < kSystemOwner;
@@ -97,54 +102,30 @@ void cCmdStatusOpDlg::AfterShown()
     OperandStatusRule();
 }
 
-// A character's "キャラ変数" is chosen by its number; a variable by the scope's names.
-void cCmdStatusOpDlg::LeftVarRule()
+// A side's variable combo: a character's "キャラ変数" is chosen by its number (no name to rename),
+// a variable by the scope's names; any other side has no variable.
+void cCmdStatusOpDlg::VarRule(const cSideIds& side)
 {
-    cCtrlCombo<int>* pCombo = IntCombo(1402);
+    cCtrlCombo<int>* pCombo = IntCombo(side.m_nVar);
     if (pCombo == nullptr)
         return;
-    const int nKind = Value(11175);
-    if (nKind == 0 && Value(1400) != kSystemOwner && Value(1401) == 0)
+    const int nKind = Value(side.m_nKind);
+    if (nKind == side.m_nStatusKind && Value(side.m_nOwner) != kSystemOwner && Value(side.m_nStatus) == 0)
     {
-        EnableId(1405, false);
-        EnableId(1402, true);
+        EnableId(side.m_nButton, false);
+        EnableId(side.m_nVar, true);
         pCombo->SetList(g_CharaVarNoTable.Data());
     }
-    else if (nKind == 1)
+    else if (nKind == side.m_nVarKind)
     {
-        EnableId(1402, true);
-        EnableId(1405, true);
-        pCombo->SetList(&VarLines(Value(11176)));
+        EnableId(side.m_nVar, true);
+        EnableId(side.m_nButton, true);
+        pCombo->SetList(&VarLines(Value(side.m_nScope)));
     }
     else
     {
-        EnableId(1402, false);
-        EnableId(1405, false);
-    }
-}
-
-void cCmdStatusOpDlg::OperandVarRule()
-{
-    cCtrlCombo<int>* pCombo = IntCombo(1051);
-    if (pCombo == nullptr)
-        return;
-    const int nKind = Value(11177);
-    if (nKind == 2 && Value(11178) != kSystemOwner && Value(1176) == 0)
-    {
-        EnableId(1052, false);
-        EnableId(1051, true);
-        pCombo->SetList(g_CharaVarNoTable.Data());
-    }
-    else if (nKind == 3)
-    {
-        EnableId(1051, true);
-        EnableId(1052, true);
-        pCombo->SetList(&VarLines(Value(11179)));
-    }
-    else
-    {
-        EnableId(1051, false);
-        EnableId(1052, false);
+        EnableId(side.m_nVar, false);
+        EnableId(side.m_nButton, false);
     }
 }
 
@@ -159,7 +140,7 @@ void cCmdStatusOpDlg::LeftStatusRule(bool bChanged)
     const int nOwner = Value(1400);
     const int nStatus = Value(1401);
     const cStatusEntry& row = StatusList(nOwner).At(nStatus);
-    LeftVarRule();
+    VarRule(kLeft);
     const int nOperand = Value(11177);
     if (nOperand == 0)
     {
@@ -189,7 +170,7 @@ void cCmdStatusOpDlg::LeftStatusRule(bool bChanged)
 void cCmdStatusOpDlg::OperandStatusRule()
 {
     if (Value(11177) == 2)
-        OperandVarRule();
+        VarRule(kOperand);
 }
 
 void cCmdStatusOpDlg::OnCtrlChanged()
@@ -198,7 +179,7 @@ void cCmdStatusOpDlg::OnCtrlChanged()
     EnableId(1400, nKind == 0);
     EnableId(1401, nKind == 0);
     EnableId(11176, nKind == 1);
-    LeftVarRule();
+    VarRule(kLeft);
     if (nKind == 0)
         if (cCtrlCombo<int>* pCombo = IntCombo(1401))
             pCombo->SetList(StatusNames(Value(1400)));
@@ -213,19 +194,19 @@ void cCmdStatusOpDlg::OnCtrlChanged()
     EnableId(11178, nOperand == 2);
     EnableId(1176, nOperand == 2);
     EnableId(11179, nOperand == 3);
-    OperandVarRule();
+    VarRule(kOperand);
 }
 
-void cCmdStatusOpDlg::RenameSide(int nComboId, int nButtonId, int nKindId, int nVarKind, int nScopeId)
+void cCmdStatusOpDlg::RenameSide(const cSideIds& side)
 {
-    if (Value(nComboId) <= 0)
+    if (Value(side.m_nVar) <= 0)
     {
         MessageBeep(MB_OK);
         return;
     }
     // The names are kept in memory: they reach the disk with the project's names or the stage.
-    if (Value(nKindId) == nVarKind)
-        RenameVariable(IntCombo(nComboId), Value(nScopeId), nButtonId, false);
+    if (Value(side.m_nKind) == side.m_nVarKind)
+        RenameVariable(IntCombo(side.m_nVar), Value(side.m_nScope), side.m_nButton, false);
 }
 
 bool cCmdStatusOpDlg::OnDlgCommand(WPARAM wParam)
@@ -234,12 +215,12 @@ bool cCmdStatusOpDlg::OnDlgCommand(WPARAM wParam)
     const int nCode = HIWORD(wParam);
     if (nId == 1405 && nCode == BN_CLICKED)
     {
-        RenameSide(1402, 1405, 11175, 1, 11176);
+        RenameSide(kLeft);
         return true;
     }
     if (nId == 1052 && nCode == BN_CLICKED)
     {
-        RenameSide(1051, 1052, 11177, 3, 11179);
+        RenameSide(kOperand);
         return true;
     }
     if (nId == 1401 && nCode == CBN_SELCHANGE && m_bReady)

@@ -26,17 +26,28 @@ public:
 
     void OnCtrlChanged() override;
 
+    struct cSideIds
+    {
+        int m_nKind;
+        int m_nStatusKind;
+        int m_nVarKind;
+        int m_nOwner;
+        int m_nStatus;
+        int m_nScope;
+        int m_nVar;
+        int m_nButton;
+    };
+
 protected:
     bool OnDlgCommand(WPARAM wParam) override;
     void AfterShown() override;
 
 private:
     cVector<std::string>* StatusNames(int nOwner);
-    void LeftVarRule();
-    void OperandVarRule();
+    void VarRule(const cSideIds& side);
     void LeftStatusRule(bool bChanged);
     void OperandStatusRule();
-    void RenameSide(int nComboId, int nButtonId, int nKindId, int nVarKind, int nScopeId);
+    void RenameSide(const cSideIds& side);
 
     cVector<std::string> m_vCharaStatus;
     cVector<std::string> m_vSystemStatus;

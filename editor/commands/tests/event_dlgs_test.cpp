@@ -389,3 +389,49 @@ TEST_F(EventDlgs, EveryItemTypeRunsItsCharacterTwinsDialog)
 }
 
 } // namespace
+
+namespace
+{
+
+// The message keeps 29 lines of 39 characters (a double-byte one counting one); the stage path 260
+// characters.
+TEST_F(EventDlgs, TextLimitsOfTheMessageAndTheStagePath)
+{
+    cEdCmd message = Existing(CMD_MESSAGE);
+    std::string strLong(40, 'a');
+    std::string strWide;
+    for (int i = 0; i < 39; ++i)
+        strWide += "あ";
+    std::string strLines;
+    for (int i = 0; i < 30; ++i)
+        strLines += "b\r\n";
+    std::vector<std::string> vShown;
+    cDialogSteps steps;
+    steps
+        .On(IDD_CMD_MESSAGE,
+            [&](HWND h)
+            {
+                Type(h, 1002, strWide);
+                vShown.push_back(Text(h, 1002));
+                Type(h, 1002, strLong);
+                vShown.push_back(Text(h, 1002));
+                Type(h, 1002, strLines);
+                vShown.push_back(Text(h, 1002));
+            })
+        .Press(IDD_CMD_MESSAGE, 1000);
+    EXPECT_EQ(RunSelector(message, 0, steps), 1);
+    ASSERT_EQ(vShown.size(), 3u);
+    EXPECT_EQ(vShown[0], strWide) << "39 double-byte characters fit a line";
+    EXPECT_NE(vShown[1], strLong) << "a 40th character does not";
+    EXPECT_NE(vShown[2], strLines) << "nor a 30th line";
+
+    cEdCmd clear = Existing(CMD_STAGE_CLEAR);
+    clear.m_vnParam.At(0) = 2;
+    const std::string strPath(261, 'p');
+    cDialogSteps path;
+    path.On(IDD_CMD_STAGE_CLEAR, [&](HWND h) { Type(h, 1247, strPath); }).Press(IDD_CMD_STAGE_CLEAR, 1000);
+    EXPECT_EQ(RunSelector(clear, 0, path), 1);
+    EXPECT_LE(clear.m_strText.size(), 260u);
+}
+
+} // namespace

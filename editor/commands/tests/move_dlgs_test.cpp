@@ -531,28 +531,22 @@ TEST_F(CmdDialogs, SpeedAndDistanceMustKeepTheirRatioClearOfZero)
         cmd.NewMove();
         std::vector<std::string> vBoxes;
         cDialogSteps steps;
-        steps
-            .On(208,
-                [&](HWND h)
-                {
-                    Choose(h, 1126, 2);
-                    Type(h, 1122, c.m_pszDistance);
-                    Choose(h, 1131, c.m_nUnit);
-                    Type(h, 1118, c.m_pszSpeed);
-                    EXPECT_EQ(Text(h, 1440),
-                              std::string("距離(dot)÷速度　＝　") + c.m_pszShown + " (※分身は無視)");
-                })
-            .Then(
-                [&]
-                {
-                    cErrorBoxAnswer answer;
-                    HWND hDlg = GetActiveWindow();
-                    Click(hDlg, 1000);
-                    PumpMessages();
-                    vBoxes = answer.m_vTexts;
-                    if (!vBoxes.empty())
-                        Click(hDlg, 1001);
-                });
+        steps.On(208,
+                 [&](HWND h)
+                 {
+                     Choose(h, 1126, 2);
+                     Type(h, 1122, c.m_pszDistance);
+                     Choose(h, 1131, c.m_nUnit);
+                     Type(h, 1118, c.m_pszSpeed);
+                     EXPECT_EQ(Text(h, 1440),
+                               std::string("距離(dot)÷速度　＝　") + c.m_pszShown + " (※分身は無視)");
+                     cErrorBoxAnswer answer;
+                     Click(h, 1000);
+                     PumpMessages();
+                     vBoxes = answer.m_vTexts;
+                     if (!vBoxes.empty())
+                         Click(h, 1001);
+                 });
         const int nResult = RunSelector(cmd, 0, steps);
         EXPECT_EQ(nResult, c.m_bAccepted ? 1 : 0);
         EXPECT_EQ(vBoxes.size(), c.m_bAccepted ? 0u : 1u);
@@ -688,11 +682,11 @@ TEST_F(CmdDialogs, TheSoundComboPlaysItsChoiceButTheDistanceUnitPlaysNothing)
         cmd.m_sTime = 5;
         const int nTemplate = CmdDlgTemplate(c.m_nType);
         cDialogSteps steps;
-        steps.On(nTemplate, [](HWND h) { Choose(h, 1131, 1); });
+        // The box opens inside the first step; a second one would stand where the dialog's cancel
+        // is pressed.
+        steps.On(nTemplate, AndPress([](HWND h) { Choose(h, 1131, 1); }, 1001));
         if (c.m_bBox)
             steps.OnBox("エラー", [](HWND h) { EndDialog(h, IDOK); });
-        // A second box would stand where the dialog is expected.
-        steps.Press(nTemplate, 1001);
         RunSelector(cmd, 0, steps);
     }
     g_Mci.Destroy();

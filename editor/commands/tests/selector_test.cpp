@@ -4,6 +4,7 @@
 // the command list.
 #include "editor/commands/cmd_select_dlg.h"
 #include "editor/commands/cmd_small_dlgs.h"
+#include "editor/controls/list_instances.h"
 #include "support/commands_fixture.h"
 #include "vocab/command_tables.h"
 
@@ -42,16 +43,15 @@ TEST_F(Selector, AnExistingCommandOpensItsDialogWithoutShowingTheButtons)
     {
         HWND hSelector = nullptr;
         cDialogSteps steps;
-        steps
-            .On(207,
-                [&](HWND h)
-                {
-                    hSelector = GetParent(h) ? GetParent(h) : GetWindow(h, GW_OWNER);
-                    EXPECT_FALSE(IsWindowVisible(hSelector)) << "the selector is never seen";
-                    EXPECT_EQ(Text(h, 1113), "25");
-                    Type(h, 1113, "40");
-                })
-            .Press(207, bOk ? 1000 : 1001);
+        steps.On(207, AndPress(
+                          [&](HWND h)
+                          {
+                              hSelector = GetParent(h) ? GetParent(h) : GetWindow(h, GW_OWNER);
+                              EXPECT_FALSE(IsWindowVisible(hSelector)) << "the selector is never seen";
+                              EXPECT_EQ(Text(h, 1113), "25");
+                              Type(h, 1113, "40");
+                          },
+                          bOk ? 1000 : 1001));
         EXPECT_EQ(RunSelector(cmd, 0, steps), bOk ? 1 : 0);
         EXPECT_EQ(cmd.m_cFamily, CMD_FAMILY_CHARA);
         EXPECT_EQ(cmd.m_cType, CMD_WAIT);
@@ -82,8 +82,7 @@ TEST_F(Selector, ANewCommandShowsTheCommandButtonsCaptionedByType)
                 EXPECT_EQ(Text(h, 1300), "画面の色を変更");
             })
         .Press(IDD_CMD_SELECT, 1267)
-        .On(207, [](HWND h) { EXPECT_EQ(CaptionOf(h), "ウエイト"); })
-        .Press(207, 1000);
+        .On(207, AndPress([](HWND h) { EXPECT_EQ(CaptionOf(h), "ウエイト"); }, 1000));
     EXPECT_EQ(RunSelector(cmd, 1, steps), 1);
     EXPECT_EQ(cmd.m_cType, CMD_WAIT);
     EXPECT_EQ(cmd.m_sTime, 1) << "a new wait's default";
@@ -101,15 +100,15 @@ TEST_F(Selector, ACommandOfNoKnownTypeShowsTheButtonsAndTakesTheChosenOne)
         cDialogSteps steps;
         steps.On(IDD_CMD_SELECT, [](HWND h) { EXPECT_TRUE(IsWindowVisible(h)); })
             .Press(IDD_CMD_SELECT, 1274)
-            .On(273,
-                [](HWND h)
-                {
-                    EXPECT_EQ(CaptionOf(h), "移動の無効化");
-                    EXPECT_TRUE(Visible(h, 1113));
-                    EXPECT_TRUE(Visible(h, 1115));
-                    EXPECT_TRUE(Visible(h, 1117));
-                })
-            .Press(273, 1001);
+            .On(273, AndPress(
+                         [](HWND h)
+                         {
+                             EXPECT_EQ(CaptionOf(h), "移動の無効化");
+                             EXPECT_TRUE(Visible(h, 1113));
+                             EXPECT_TRUE(Visible(h, 1115));
+                             EXPECT_TRUE(Visible(h, 1117));
+                         },
+                         1001));
         EXPECT_EQ(RunSelector(cmd, 0, steps), 0);
         EXPECT_EQ(cmd.m_cType, CMD_STOP_MOVE);
         EXPECT_NE(cmd.Move(), nullptr) << "the dialog binds a movement part";
@@ -134,17 +133,16 @@ TEST_F(Selector, ACommandDialogStandsOverTheCommandList)
     GetWindowRect(m_Anchor.m_hWnd, &rcList);
     const POINT ptList{(rcList.left + rcList.right) / 2, (rcList.top + rcList.bottom) / 2};
     cDialogSteps steps;
-    steps
-        .On(207,
-            [&](HWND h)
-            {
-                RECT rc{};
-                GetWindowRect(h, &rc);
-                // Centred by the client areas: the frame's own parts aside, the middles meet.
-                EXPECT_NEAR((rc.left + rc.right) / 2, ptList.x, 8);
-                EXPECT_NEAR((rc.top + rc.bottom) / 2, ptList.y, 16);
-            })
-        .Press(207, 1001);
+    steps.On(207, AndPress(
+                      [&](HWND h)
+                      {
+                          RECT rc{};
+                          GetWindowRect(h, &rc);
+                          // Centred by the client areas: the frame's own parts aside, the middles meet.
+                          EXPECT_NEAR((rc.left + rc.right) / 2, ptList.x, 8);
+                          EXPECT_NEAR((rc.top + rc.bottom) / 2, ptList.y, 16);
+                      },
+                      1001));
     RunSelector(cmd, 0, steps);
 
     // No command list found: the position the data window's page gives.
@@ -155,16 +153,15 @@ TEST_F(Selector, ACommandDialogStandsOverTheCommandList)
         return true;
     };
     cDialogSteps fallback;
-    fallback
-        .On(207,
-            [](HWND h)
-            {
-                RECT rc{};
-                GetWindowRect(h, &rc);
-                EXPECT_EQ(rc.left, 300);
-                EXPECT_EQ(rc.top, 200);
-            })
-        .Press(207, 1001);
+    fallback.On(207, AndPress(
+                         [](HWND h)
+                         {
+                             RECT rc{};
+                             GetWindowRect(h, &rc);
+                             EXPECT_EQ(rc.left, 300);
+                             EXPECT_EQ(rc.top, 200);
+                         },
+                         1001));
     RunSelector(cmd, 0, fallback);
 }
 
@@ -179,7 +176,7 @@ TEST_F(Selector, AnotherFileAddsTheDialogOfAType)
     EXPECT_FALSE(SetCmdDlgRow(40, 225, nullptr));
     cEdCmd cmd = NewCmd();
     cDialogSteps steps;
-    steps.Press(IDD_CMD_SELECT, 1282).On(207, [](HWND) {}).Press(207, 1000);
+    steps.Press(IDD_CMD_SELECT, 1282).On(207, AndPress([](HWND) {}, 1000));
     EXPECT_EQ(RunSelector(cmd, 1, steps), 1);
     EXPECT_EQ(cmd.m_cType, CMD_FLOW_OP);
     SetCmdDlgRow(CMD_FLOW_OP, old.m_nTemplate, old.m_pfnMake);
@@ -213,6 +210,49 @@ TEST_F(Selector, AnItemCommandIsSizedFromTheItemTable)
     cmd.m_vnParam.assign(4, 1);
     cCmdWaitDlg dlg(207, m_pPage, 1, target, &m_Registry, nullptr, 1);
     EXPECT_TRUE(cmd.m_vnParam.empty()) << "a type outside the table has no parameters";
+}
+
+} // namespace
+
+namespace
+{
+
+void CmdLine(std::string& str, int, const cEdCmd* pCmd)
+{
+    str = "type " + std::to_string(pCmd->m_cType);
+}
+
+TEST_F(Selector, TheCommandListsEditRunsTheSelectorOnItsCommand)
+{
+    cVector<cEdCmd> vCmds(2, NewCmd());
+    vCmds.At(1).m_cType = CMD_WAIT;
+    vCmds.At(1).m_sTime = 7;
+    cCmdListEntry list;
+    cTestDlgOf<4> page(9102, &m_Registry);
+    page.m_OnInit = [&]
+    {
+        kListSetupCmd.Bind(list.m_Bind, nullptr, &vCmds, nullptr, CmdLine);
+        page.AddListCtrl(list);
+        page.DataToCtrls();
+        list.m_Ctrl.SetCurSel(1, 1);
+    };
+    page.CreateModeless(0, true);
+    PumpMessages();
+    cEditTarget target;
+    target.m_pRecord = &vCmds.At(1);
+    cCmdSelectDlg* pHolder = nullptr;
+    cDialogSteps steps;
+    steps.On(207, AndPress([](HWND h) { Type(h, 1113, "9"); }, 1000));
+    int nResult = -1;
+    steps.Run(
+        [&]
+        {
+            nResult = list.m_Ctrl.EditItem(pHolder, IDD_CMD_SELECT, target, &m_Registry, 0,
+                                           kListSetupCmd.m_bCentreEdit, nullptr);
+        });
+    EXPECT_EQ(nResult, 1);
+    EXPECT_EQ(pHolder, nullptr) << "deleted after its run";
+    EXPECT_EQ(vCmds.At(1).m_sTime, 9);
 }
 
 } // namespace

@@ -112,6 +112,16 @@ protected:
         steps.Run([&] { nResult = dlg.DoModal(0); });
         return nResult;
     }
+    // A step that acts on the dialog, then presses one of its buttons. The press is part of the step:
+    // a step that pumps messages (a click) lets the script's next step run inside it.
+    static std::function<void(HWND)> AndPress(std::function<void(HWND)> act, int nId)
+    {
+        return [act, nId](HWND h)
+        {
+            act(h);
+            dlgtest::Click(h, nId);
+        };
+    }
     // A new command through the selector's button of the type; the dialog's steps, then OK (or
     // Cancel); the selector's result.
     int RunNew(cEdCmd& cmd, int nType, const std::function<void(HWND)>& act, int nButton = 1000)
@@ -119,15 +129,14 @@ protected:
         const int nTemplate = CmdDlgTemplate(nType);
         dlgtest::cDialogSteps steps;
         steps.Press(IDD_CMD_SELECT, nType <= 32 ? 1266 + nType : 1267 + nType)
-            .On(nTemplate, act)
-            .Press(nTemplate, nButton);
+            .On(nTemplate, AndPress(act, nButton));
         return RunSelector(cmd, 1, steps);
     }
     int RunExisting(cEdCmd& cmd, const std::function<void(HWND)>& act, int nButton = 1000)
     {
         const int nTemplate = CmdDlgTemplate(static_cast<signed char>(cmd.m_cType));
         dlgtest::cDialogSteps steps;
-        steps.On(nTemplate, act).Press(nTemplate, nButton);
+        steps.On(nTemplate, AndPress(act, nButton));
         return RunSelector(cmd, 0, steps);
     }
     // A new command as the list inserts it.

@@ -138,37 +138,37 @@ TEST_F(FlowOpDlg, ConditionsChangeOnlyOnOk)
 
     // Copy and paste while the list has the focus, then OK.
     cDialogSteps pasted;
-    pasted
-        .On(IDD_CMD_FLOW_OP,
-            [](HWND h)
-            {
-                Select(h, 1044, 0);
-                Keys(h, VK_CONTROL, 'C');
-                Keys(h, VK_CONTROL, 'V');
-                EXPECT_EQ(ListCount(h, 1044), 3);
-                SetFocus(GetDlgItem(h, 1482));
-                PlatformTest_Key(VK_CONTROL, TRUE, "");
-                PlatformTest_Key('V', TRUE, nullptr);
-                PlatformTest_Key('V', FALSE, nullptr);
-                PlatformTest_Key(VK_CONTROL, FALSE, "");
-                PumpMessages();
-                EXPECT_EQ(ListCount(h, 1044), 3) << "the keys act only on the focused list";
-            })
-        .Press(IDD_CMD_FLOW_OP, 1000);
+    // The keys pump messages: the press belongs to the same step, so no later step runs inside it.
+    pasted.On(IDD_CMD_FLOW_OP, AndPress(
+                                   [](HWND h)
+                                   {
+                                       Select(h, 1044, 0);
+                                       Keys(h, VK_CONTROL, 'C');
+                                       Keys(h, VK_CONTROL, 'V');
+                                       EXPECT_EQ(ListCount(h, 1044), 3);
+                                       SetFocus(GetDlgItem(h, 1482));
+                                       PlatformTest_Key(VK_CONTROL, TRUE, "");
+                                       PlatformTest_Key('V', TRUE, nullptr);
+                                       PlatformTest_Key('V', FALSE, nullptr);
+                                       PlatformTest_Key(VK_CONTROL, FALSE, "");
+                                       PumpMessages();
+                                       EXPECT_EQ(ListCount(h, 1044), 3)
+                                           << "the keys act only on the focused list";
+                                   },
+                                   1000));
     EXPECT_EQ(RunSelector(cmd, 0, pasted), 1);
     ASSERT_EQ(cmd.CondList()->m_vCond.size(), 2u);
     EXPECT_EQ(cmd.CondList()->m_vCond[1].m_sLeftVar, 3);
 
     cDialogSteps deleted;
-    deleted
-        .On(IDD_CMD_FLOW_OP,
-            [](HWND h)
-            {
-                Select(h, 1044, 1);
-                Keys(h, 0, VK_DELETE);
-                EXPECT_EQ(ListCount(h, 1044), 2);
-            })
-        .Press(IDD_CMD_FLOW_OP, 1000);
+    deleted.On(IDD_CMD_FLOW_OP, AndPress(
+                                    [](HWND h)
+                                    {
+                                        Select(h, 1044, 1);
+                                        Keys(h, 0, VK_DELETE);
+                                        EXPECT_EQ(ListCount(h, 1044), 2);
+                                    },
+                                    1000));
     EXPECT_EQ(RunSelector(cmd, 0, deleted), 1);
     EXPECT_EQ(cmd.CondList()->m_vCond.size(), 1u);
 }

@@ -253,7 +253,7 @@ TEST_F(EventDlgs, MessageRenamesWriteOnlyTheCommonNames)
             {
                 SendMessageA(GetDlgItem(h, 1046), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
                 const int nBeeps = PlatformTest_BeepCount();
-                Click(h, 1378);
+                Tick(h, 1378);
                 EXPECT_EQ(PlatformTest_BeepCount(), nBeeps + 1) << "no variable chosen";
                 Choose(h, 1050, 1);
             })

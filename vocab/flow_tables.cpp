@@ -73,6 +73,8 @@ constexpr const char* const s_FlyMode[] = {"OFF", "ON (ブロックをすり抜�
 constexpr const char* const s_InvincibleMode[] = {"OFF", "ON (ショットが当たる)", "ON (ショットがすり抜ける)",
                                                   ""};
 constexpr const char* const s_CharaOnOff[] = {"OFF", "ON", ""};
+constexpr const char* const s_InvincibleEffect[] = {"なし", "白",   "黒",   "赤",  "緑", "青",
+                                                    "黄",   "赤紫", "青紫", "4色", ""};
 // Both size lists close with two empty texts.
 constexpr const char* const s_Scale[] = {"しない", "×4",  "×9",  "×16",  "×25", "×36",
                                          "×49",    "×64", "×81", "×100", "",    ""};
@@ -117,6 +119,7 @@ constinit const cTextTable PlayerNoNames(s_PlayerNo);
 constinit const cTextTable g_FlyModeTable(s_FlyMode);
 constinit const cTextTable g_InvincibleModeTable(s_InvincibleMode);
 constinit const cTextTable CharaOnOffNames(s_CharaOnOff);
+constinit const cTextTable InvincibleEffectNames(s_InvincibleEffect);
 constinit const cTextTable g_ScaleTable(s_Scale);
 constinit const cTextTable ScaleOnlyNames(s_ScaleOnly);
 constinit const cTextTable SightKindNames(s_SightKind);

@@ -56,6 +56,8 @@ inline constexpr const cTextTable& FlightNames = g_FlyModeTable;
 extern const cTextTable g_InvincibleModeTable;
 inline constexpr const cTextTable& InvincibleNames = g_InvincibleModeTable;
 extern const cTextTable CharaOnOffNames;
+// The colour a character flashes in while invincible.
+extern const cTextTable InvincibleEffectNames;
 // "しない" and the nine sizes; stored as position + 1 where the binding's lowest value is 1.
 extern const cTextTable g_ScaleTable;
 inline constexpr const cTextTable& ScaleNames = g_ScaleTable;

@@ -74,6 +74,8 @@ cCtrl* BlockCondAnchor()
     return cBlockPage::s_pInstance ? &cBlockPage::s_pInstance->m_CondList.m_Ctrl : nullptr;
 }
 
+} // namespace
+
 const char* const* InheritChoices(int nMode)
 {
     switch (nMode)
@@ -86,8 +88,6 @@ const char* const* InheritChoices(int nMode)
             return InheritNoneNames.Data();
     }
 }
-
-} // namespace
 
 // ---- cBlockPage ------------------------------------------------------------------------------
 
@@ -574,37 +574,12 @@ void cBlockPage::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void cBlockPage::EditCond()
 {
-    cListCtrl<cCond>& list = m_CondList.m_Ctrl;
-    const int nIndex = list.GetCurIndex();
-    if (nIndex < 0)
-        return;
-    cEditTarget target;
-    target.m_pRecord = m_vCondWork.PtrAt(nIndex);
-    cCondKindDlg* pHolder = nullptr;
-    list.EditItem(pHolder, IDD_COND_KIND, target, m_pRegistry, 0, 1, nullptr);
+    EditCondAtCaret(m_CondList.m_Ctrl, m_vCondWork, m_pRegistry);
 }
 
 void cBlockPage::InsertCond()
 {
-    cListCtrl<cCond>& list = m_CondList.m_Ctrl;
-    if (!list.InsertItem())
-        return;
-    const int nIndex = list.GetCurIndex();
-    if (nIndex < 0)
-        return;
-    cEditTarget target;
-    target.m_pRecord = m_vCondWork.PtrAt(nIndex);
-    target.m_bNew = 1;
-    cCondKindDlg* pHolder = nullptr;
-    if (list.EditItem(pHolder, IDD_COND_KIND, target, m_pRegistry, 0, 1, nullptr))
-    {
-        list.SelectNext(1);
-        return;
-    }
-    // The inserted condition is the caret's line: selected, so that the caret-only delete takes it.
-    const int nCaret = list.m_nCaret;
-    list.SelectOnly(nCaret, 0);
-    list.DeleteItems(nCaret, 1);
+    InsertCondAtCaret(m_CondList.m_Ctrl, m_vCondWork, m_pRegistry);
 }
 
 void cBlockPage::RememberPage()

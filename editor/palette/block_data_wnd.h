@@ -31,6 +31,10 @@ struct cBlockActionLimit
 };
 extern const cBlockActionLimit BlockActionLimits[6];
 
+// The choices of an entry page's inherit palette combo in an edit mode (EDIT_*): the placed entry
+// inherits from either palette, a stage palette entry from the common one, the others from none.
+const char* const* InheritChoices(int nMode);
+
 // The controls each inherit box (1024 + group) disables while it is ticked.
 extern const WORD BlockInheritGroups[cEdBlock::kGroupCount][6];
 

@@ -266,6 +266,12 @@ private:
     int RunKind(int nKind);
 };
 
+// The appearance-condition list of an entry page (block, character, item page 1): the condition
+// at the caret edited in the kind selector, and a new one inserted at the caret and edited there,
+// taken out again when the selector is cancelled and followed by the next line when kept.
+void EditCondAtCaret(cListCtrl<cCond>& list, cVector<cCond>& vWork, cWindowList* pRegistry);
+void InsertCondAtCaret(cListCtrl<cCond>& list, cVector<cCond>& vWork, cWindowList* pRegistry);
+
 // A kind's button, template and the selector's slot for its dialog; index = kind byte.
 struct cCondKindEntry
 {

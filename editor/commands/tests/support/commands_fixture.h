@@ -7,6 +7,8 @@
 #include "common/ctrl.h"
 #include "common/main_window.h"
 #include "common/window_list.h"
+#include "editor/commands/cmd_dlg_base.h"
+#include "editor/commands/cmd_select_dlg.h"
 #include "editor/shell/stage_doc.h"
 #include "project/common_palette.h"
 #include "project/database.h"
@@ -57,9 +59,14 @@ protected:
         PumpMessages();
         ASSERT_TRUE(IsWindow(m_pPage->m_hWnd));
         m_Anchor.Attach(m_pPage, kAnchorId);
+        s_pAnchor = &m_Anchor;
+        g_pfnCmdListAnchor = [] { return s_pAnchor; };
     }
     void TearDown() override
     {
+        g_pfnCmdListAnchor = nullptr;
+        g_pfnCmdDialogPos = nullptr;
+        s_pAnchor = nullptr;
         delete m_pPage;
         PumpMessages();
         g_StageDoc.m_nEditContext = m_nSavedContext;
@@ -79,6 +86,26 @@ protected:
         cTempFolderTest::TearDown();
     }
 
+    // The selector on the command, run modally with the steps as the command list runs it (centred
+    // for an edit, at the list's corner for a new command); its result.
+    int RunSelector(cEdCmd& cmd, int bNew, dlgtest::cDialogSteps& steps)
+    {
+        cEditTarget target;
+        target.m_pRecord = &cmd;
+        target.m_bNew = bNew;
+        cCmdSelectDlg dlg(IDD_CMD_SELECT, m_pPage, 1, target, &m_Registry, &m_Anchor, bNew ? 0 : 1);
+        int nResult = -1;
+        steps.Run([&] { nResult = dlg.DoModal(0); });
+        return nResult;
+    }
+    // A new command as the list inserts it.
+    static cEdCmd NewCmd()
+    {
+        cEdCmd cmd;
+        cmd.SetDefault();
+        return cmd;
+    }
+
     // Records named "<stem>0", "<stem>1", ...
     template <class R> static void Name(cVector<R>& records, int nCount, const std::string& strStem)
     {
@@ -90,6 +117,7 @@ protected:
     // The value dialog's template: its edit (1003) stands in for the command list.
     static constexpr int kPageTemplate = 101;
     static constexpr int kAnchorId = 1003;
+    static inline cCtrl* s_pAnchor = nullptr;
 
     HWND m_hMain = nullptr;
     cWindowList m_Registry;

@@ -94,6 +94,9 @@ constexpr const char* const s_ActionJudge[] = {"範囲かグループが真な�
 constexpr const char* const s_KeyCondMode[] = {"全てのキーが真なら成立", "1つ以上のキーが真なら成立",
                                                "1つだけキーが真なら成立", ""};
 constexpr const char* const s_KeyState[] = {"--", "押", "離", ""};
+constexpr const char* const s_KeyShort[] = {"方n", "←", "→", "↑", "↓", "←↑", "←↓", "→↑", "→↓", "方向",
+                                            "アn", "Z", "X", "C", "V", "A",  "S",  "D",  "F",  ""};
+constexpr const char* const s_KeyJudgeMark[] = {"+", "･", "/", ""};
 
 } // namespace
 
@@ -127,4 +130,6 @@ constinit const cTextTable BodyBoxNames(s_BodyBox);
 constinit const cTextTable ActionRangeNames(s_ActionRange);
 constinit const cTextTable ActionJudgeNames(s_ActionJudge);
 constinit const cTextTable g_KeyCondModeTable(s_KeyCondMode);
+constinit const cTextTable KeyCondShortNames(s_KeyShort);
+constinit const cTextTable KeyCondJudgeMarks(s_KeyJudgeMark);
 constinit const cTextTable g_KeyStateTable(s_KeyState);

@@ -72,4 +72,8 @@ extern const cTextTable ActionJudgeNames;
 extern const cTextTable g_KeyCondModeTable;
 inline constexpr const cTextTable& KeyJudgeNames = g_KeyCondModeTable;
 extern const cTextTable g_KeyStateTable;
+// A key condition's line: the short name of each key slot, and the mark between the pressed keys by
+// how they combine (all, one or more, exactly one).
+extern const cTextTable KeyCondShortNames;
+extern const cTextTable KeyCondJudgeMarks;
 inline constexpr const cTextTable& KeyStateNames = g_KeyStateTable;

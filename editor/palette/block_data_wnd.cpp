@@ -640,7 +640,7 @@ int cBlockPage::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
             if (!pHeader)
                 break;
-            const int nCode = static_cast<int>(pHeader->code);
+            const UINT nCode = pHeader->code;
             if (nCode == PSN_APPLY)
             {
                 RememberPage();

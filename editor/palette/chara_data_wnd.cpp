@@ -5,6 +5,7 @@
 #include "editor/palette/block_data_wnd.h"
 #include "editor/palette/cond_dlgs.h"
 #include "editor/palette/cond_text.h"
+#include "editor/palette/flow_page.h"
 #include "editor/shell/editor_app.h"
 #include "editor/shell/entry_draw.h"
 #include "editor/shell/stage_doc.h"
@@ -60,26 +61,29 @@ char* AsChar(signed char& c)
     return reinterpret_cast<char*>(&c);
 }
 
-cCtrl* CharaCondAnchor()
-{
-    // The appearance conditions while page 1 is current; the flow page keeps its own list.
-    cCharaDataWnd* pWnd = g_StageDoc.m_pCharaDataWnd;
-    if (!pWnd || !pWnd->m_pPage1 || pWnd->GetCurPage() != 0)
-        return nullptr;
-    return &pWnd->m_pPage1->m_CondList.m_Ctrl;
-}
-
 // The two control sets the control kind decides, each by the box whose group it begins.
 constexpr WORD kComputerOnly[2][6] = {{1044, 1041, 1042, 1043, 1255, 1051}, {1259}};
 
 } // namespace
 
+cCtrl* EntryCondAnchor()
+{
+    // The appearance conditions while page 1 is current, else the flow page's basic conditions; an
+    // item's flows are edited in the flow page that its flow-change command runs.
+    cCharaDataWnd* pWnd = g_StageDoc.m_pCharaDataWnd;
+    if (pWnd && pWnd->m_pPage1 && pWnd->GetCurPage() == 0)
+        return &pWnd->m_pPage1->m_CondList.m_Ctrl;
+    if (pWnd && pWnd->m_pFlowPage)
+        return &pWnd->m_pFlowPage->m_CondList.m_Ctrl;
+    return FlowPageCondAnchor();
+}
+
 // ---- cCharaPageBase --------------------------------------------------------------------------
 
 cCharaPageBase::cCharaPageBase(int nTemplateId, cDlg* pParent, cWindowList* pRegistry, int nPageIndex,
-                               const cCharaInheritGroup* pGroups, int nGroups)
-    : cDlg(nTemplateId, pParent, cWndBase::kKindPage, pRegistry), m_nPageIndex(nPageIndex),
-      m_pGroups(pGroups), m_nGroups(nGroups)
+                               const cCharaInheritGroup* pGroups, int nGroups, int nKind)
+    : cDlg(nTemplateId, pParent, nKind, pRegistry), m_nPageIndex(nPageIndex), m_pGroups(pGroups),
+      m_nGroups(nGroups)
 {
     // Pages 2 on reach page 1's palette copy through the window being built.
     if (cCharaDataWnd* pWnd = g_StageDoc.m_pCharaDataWnd; pWnd && pWnd->m_pPage1)
@@ -249,7 +253,7 @@ int cCharaPageBase::OnSheetNotify(HWND hWnd, LPARAM lParam)
     const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
     if (!pHeader)
         return FALSE;
-    const int nCode = static_cast<int>(pHeader->code);
+    const UINT nCode = pHeader->code;
     if (nCode == PSN_KILLACTIVE)
     {
         cDlg::CtrlsToData();
@@ -272,7 +276,7 @@ cCharaPage1::cCharaPage1(cDlg* pParent, cWindowList* pRegistry)
     : cCharaPageBase(IDD_CHARA_PAGE1, pParent, pRegistry, 0, CharaPage1Groups, 9)
 {
     TakeInstance(this);
-    g_pfnEntryCondAnchor = &CharaCondAnchor;
+    g_pfnEntryCondAnchor = &EntryCondAnchor;
     const int kButton = cCtrl::kTypeButton;
     const int kCombo = cCtrl::kTypeCombo;
     m_Handlers[0].Set(kButton, IDC_PREV, &cCharaPage1::OnPrev);
@@ -296,7 +300,7 @@ cCharaPage1::cCharaPage1(cDlg* pParent, cWindowList* pRegistry)
 
 cCharaPage1::~cCharaPage1()
 {
-    if (g_pfnEntryCondAnchor == &CharaCondAnchor && s_pInstance == this)
+    if (g_pfnEntryCondAnchor == &EntryCondAnchor && s_pInstance == this)
         g_pfnEntryCondAnchor = nullptr;
     DropInstance(this);
 }
@@ -610,7 +614,7 @@ int cCharaPage1::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
             if (!pHeader)
                 break;
-            const int nCode = static_cast<int>(pHeader->code);
+            const UINT nCode = pHeader->code;
             if (nCode == PSN_APPLY)
             {
                 RememberPage();
@@ -661,6 +665,8 @@ cCharaDataWnd::cCharaDataWnd(int nMode, cDlg* pOwner, cWindowList* pRegistry, cP
 
 cCharaDataWnd::~cCharaDataWnd()
 {
+    delete m_pFlowPage;
+    m_pFlowPage = nullptr;
     delete m_pPage3;
     m_pPage3 = nullptr;
     delete m_pPage2;
@@ -675,7 +681,7 @@ cCharaDataWnd::~cCharaDataWnd()
 
 void cCharaDataWnd::SyncPages(const cEdChara& chara, int nSource)
 {
-    cCharaPageBase* const apPages[kPageCount] = {m_pPage1, m_pPage2, m_pPage3};
+    cCharaPageBase* const apPages[kPageCount] = {m_pPage1, m_pPage2, m_pPage3, m_pFlowPage};
     for (int i = 0; i < kPageCount; ++i)
         if (i != nSource && apPages[i])
             apPages[i]->m_Work = chara;
@@ -701,9 +707,16 @@ void cCharaDataWnd::CreatePages()
         OutOfMemory();
         return;
     }
+    m_pFlowPage = new (std::nothrow) cCharaFlowPage(m_pOwner, m_pRegistry);
+    if (!m_pFlowPage)
+    {
+        OutOfMemory();
+        return;
+    }
     AddPage(m_pPage1);
     AddPage(m_pPage2);
     AddPage(m_pPage3);
+    AddPage(m_pFlowPage);
     cPropSheet::Create();
     if (!m_hSheet)
         return;

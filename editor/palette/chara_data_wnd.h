@@ -2,7 +2,8 @@
 // the stage (mode 0), an entry of the stage or the common character palette (modes 1 and 2, stepped
 // with ←/→) or the project's default character (mode 3), as the stage document's edit context says.
 // Page 1 (140) holds the inheritance, the basics and the appearance conditions, page 2 (200) the
-// display and the state, page 3 (143) the abilities, the action condition and the rewards.
+// display and the state, page 3 (143) the abilities, the action condition and the rewards, the flow
+// page (201, flow_page.h) the flows.
 //
 // Every page edits its own copy of the record and hands it to the others when it loses
 // activation; only page 1 writes the result back when the sheet applies, so OK on any page writes
@@ -46,8 +47,9 @@ extern const cCharaInheritGroup CharaPage3Groups[13];
 class cCharaPageBase : public cDlg, public cCharaStepPage
 {
 public:
+    // nKind: a sheet page; the flow page also runs as a modal dialog of its own (kind 1).
     cCharaPageBase(int nTemplateId, cDlg* pParent, cWindowList* pRegistry, int nPageIndex,
-                   const cCharaInheritGroup* pGroups, int nGroups);
+                   const cCharaInheritGroup* pGroups, int nGroups, int nKind = cWndBase::kKindPage);
 
     // cCharaStepPage
     void CtrlsToData() override { cDlg::CtrlsToData(); }
@@ -229,24 +231,31 @@ private:
     void StepAndRefresh(int nDelta);
 };
 
+class cCharaFlowPage;
+
 class cCharaDataWnd : public cPropSheet
 {
 public:
-    static constexpr int kPageCount = 3;
+    static constexpr int kPageCount = 4;
 
     // Registered with the window list together with the owner's slot that holds it.
     cCharaDataWnd(int nMode, cDlg* pOwner, cWindowList* pRegistry, cPropSheet** ppSlot);
     ~cCharaDataWnd() override;
 
     void CreatePages();
-    // The record into every page's copy but the source page's (0 to 2).
+    // The record into every page's copy but the source page's (0 to 3).
     void SyncPages(const cEdChara& chara, int nSource);
 
     cDlg* m_pOwner = nullptr;
     cCharaPage1* m_pPage1 = nullptr;
     cCharaPage2* m_pPage2 = nullptr;
     cCharaPage3* m_pPage3 = nullptr;
+    cCharaFlowPage* m_pFlowPage = nullptr;
 };
+
+// The condition list the kind selector is centred on while a character or an item is edited: the
+// page's or the flow page's (g_pfnEntryCondAnchor, which the pages install).
+cCtrl* EntryCondAnchor();
 
 // The opener of the shell's opener table: the character of the stage document's edit context in a
 // new window held in the owner's slot.

@@ -737,35 +737,18 @@ void cCondKindDlg::RedrawParent()
         DebugBox("m_lpParentClass->RedrawList()できない！ m_lpParentClass->RedrawList() = %u", 0u);
 }
 
-void EditCondAtCaret(cListCtrl<cCond>& list, cVector<cCond>& vWork, cWindowList* pRegistry)
+void EditCondAtCaret(cListCtrl<cCond>& list, cVector<cCond>& vWork, cWindowList* pRegistry,
+                     int bAllowDistance)
 {
-    const int nIndex = list.GetCurIndex();
-    if (nIndex < 0)
-        return;
     cEditTarget target;
-    target.m_pRecord = vWork.PtrAt(nIndex);
-    cCondKindDlg* pHolder = nullptr;
-    list.EditItem(pHolder, IDD_COND_KIND, target, pRegistry, 0, 1, nullptr);
+    target.m_bAllowDistance = bAllowDistance;
+    EditRecordAtCaret<cCondKindDlg>(list, vWork, kListSetupCond, pRegistry, target);
 }
 
-void InsertCondAtCaret(cListCtrl<cCond>& list, cVector<cCond>& vWork, cWindowList* pRegistry)
+void InsertCondAtCaret(cListCtrl<cCond>& list, cVector<cCond>& vWork, cWindowList* pRegistry,
+                       int bAllowDistance)
 {
-    if (!list.InsertItem())
-        return;
-    const int nIndex = list.GetCurIndex();
-    if (nIndex < 0)
-        return;
     cEditTarget target;
-    target.m_pRecord = vWork.PtrAt(nIndex);
-    target.m_bNew = 1;
-    cCondKindDlg* pHolder = nullptr;
-    if (list.EditItem(pHolder, IDD_COND_KIND, target, pRegistry, 0, 1, nullptr))
-    {
-        list.SelectNext(1);
-        return;
-    }
-    // The inserted condition is the caret's line: selected, so that the caret-only delete takes it.
-    const int nCaret = list.m_nCaret;
-    list.SelectOnly(nCaret, 0);
-    list.DeleteItems(nCaret, 1);
+    target.m_bAllowDistance = bAllowDistance;
+    InsertRecordAtCaret<cCondKindDlg>(list, vWork, kListSetupCond, pRegistry, target);
 }

@@ -22,7 +22,7 @@
 
 #include <new>
 
-const cCharaInheritGroup CharaPage1Groups[9] = {
+const cInheritBoxGroup CharaPage1Groups[9] = {
     {1024, 0, {1002}},
     {1025, 1, {1256, 1257}},
     {1026, 2, {1261}},
@@ -37,8 +37,6 @@ const cCharaInheritGroup CharaPage1Groups[9] = {
 namespace
 {
 
-constexpr int IDC_PICTURE = 1006;
-constexpr int IDC_NO_LABEL = 1023;
 constexpr int IDC_PREV = 1021;
 constexpr int IDC_NEXT = 1022;
 constexpr int IDC_PREVIEW = 1060;
@@ -52,9 +50,6 @@ constexpr int IDC_CLONES = 1259;
 constexpr int IDC_CONTROL_BOX = 1025;
 constexpr int kCellDots = 32;
 constexpr int kOffsetLimit = 640;
-
-// Flags a damaged record lacks are bound here, so that every box has a member.
-unsigned char s_acNoFlag[cEdChara::kGroupCount] = {};
 
 char* AsChar(signed char& c)
 {
@@ -81,98 +76,12 @@ cCtrl* EntryCondAnchor()
 // ---- cCharaPageBase --------------------------------------------------------------------------
 
 cCharaPageBase::cCharaPageBase(int nTemplateId, cDlg* pParent, cWindowList* pRegistry, int nPageIndex,
-                               const cCharaInheritGroup* pGroups, int nGroups, int nKind)
-    : cDlg(nTemplateId, pParent, nKind, pRegistry), m_nPageIndex(nPageIndex), m_pGroups(pGroups),
-      m_nGroups(nGroups)
+                               const cInheritBoxGroup* pGroups, int nGroups, int nKind)
+    : cEntryPageBase(nTemplateId, pParent, pRegistry, nPageIndex, pGroups, nGroups, nKind)
 {
     // Pages 2 on reach page 1's palette copy through the window being built.
     if (cCharaDataWnd* pWnd = g_StageDoc.m_pCharaDataWnd; pWnd && pWnd->m_pPage1)
         m_pvPalette = &pWnd->m_pPage1->m_vPalette;
-}
-
-int cCharaPageBase::Mode()
-{
-    return g_StageDoc.m_nEditContext;
-}
-
-bool cCharaPageBase::Numbered()
-{
-    return Mode() == EDIT_STAGE_PALETTE || Mode() == EDIT_COMMON_PALETTE;
-}
-
-void cCharaPageBase::BindInheritBoxes()
-{
-    cEdChara& w = m_Work;
-    m_vInherit.resize(static_cast<size_t>(m_nGroups));
-    for (int i = 0; i < m_nGroups; ++i)
-    {
-        const size_t nFlag = static_cast<size_t>(m_pGroups[i].m_nFlag);
-        unsigned char* pFlag = nFlag < w.m_bbInherit.size() ? &w.m_bbInherit[nFlag] : &s_acNoFlag[nFlag];
-        m_vInherit[static_cast<size_t>(i)].m_Bind.Set(m_pGroups[i].m_wBox, pFlag);
-    }
-}
-
-void cCharaPageBase::BindButtons(std::initializer_list<int> ids)
-{
-    m_vButtons.resize(ids.size() + 2);
-    size_t n = 0;
-    for (const int nId : ids)
-        m_vButtons[n++].m_Bind.SetId(nId);
-    m_vButtons[n++].m_Bind.SetId(IDC_PREV);
-    m_vButtons[n].m_Bind.SetId(IDC_NEXT);
-    m_vStatics.resize(1);
-    m_vStatics[0].m_Bind.SetId(IDC_NO_LABEL);
-}
-
-void cCharaPageBase::EnableId(int nId, bool bEnable)
-{
-    const WORD wId = static_cast<WORD>(nId);
-    for (cCtrl* pCtrl : m_vCtrls)
-        if (pCtrl->m_wId == wId)
-        {
-            pCtrl->Enable(bEnable);
-            return;
-        }
-    ReportMissingCtrlId(wId);
-}
-
-bool cCharaPageBase::BoxTicked(int nGroup) const
-{
-    if (nGroup < 0 || nGroup >= m_nGroups || static_cast<size_t>(nGroup) >= m_vInherit.size())
-        return false;
-    return m_vInherit[static_cast<size_t>(nGroup)].m_Ctrl.GetCheck() == BST_CHECKED;
-}
-
-bool cCharaPageBase::GroupOfTicked(WORD wFirstId) const
-{
-    for (int i = 0; i < m_nGroups; ++i)
-        if (m_pGroups[i].m_awIds[0] == wFirstId)
-            return BoxTicked(i);
-    return false;
-}
-
-void cCharaPageBase::EnableInheritGroup(int nGroup)
-{
-    if (nGroup < 0 || nGroup >= m_nGroups)
-        return;
-    const bool bTicked = BoxTicked(nGroup);
-    for (const WORD wId : m_pGroups[nGroup].m_awIds)
-        if (wId)
-            EnableId(wId, !bTicked);
-}
-
-void cCharaPageBase::EnableInheritGroups()
-{
-    for (int i = 0; i < m_nGroups; ++i)
-        EnableInheritGroup(i);
-}
-
-void cCharaPageBase::EnableInheritBoxes()
-{
-    const bool bInherits = m_Work.m_cInheritSrc != 0;
-    for (auto& box : m_vInherit)
-        box.m_Ctrl.Enable(bInherits);
-    RunHandlers();
 }
 
 void cCharaPageBase::ApplyInheritNow()
@@ -180,24 +89,6 @@ void cCharaPageBase::ApplyInheritNow()
     cDlg::CtrlsToData();
     m_Work.ApplyInherit();
     cDlg::DataToCtrls();
-}
-
-void cCharaPageBase::ShowNumber()
-{
-    if (Numbered())
-        ShowEntryNumber(&m_vStatics[0].m_Ctrl, g_StageDoc.m_nSelEntry);
-}
-
-void cCharaPageBase::InitCommon()
-{
-    if (HWND hPicture = GetDlgItem(m_hWnd, IDC_PICTURE))
-        ShowWindow(hPicture, SW_HIDE);
-    if (Numbered())
-        ShowNumber();
-    else
-        for (const int nId : {IDC_NO_LABEL, IDC_PREV, IDC_NEXT})
-            if (HWND hItem = GetDlgItem(m_hWnd, nId))
-                ShowWindow(hItem, SW_HIDE);
 }
 
 bool cCharaPageBase::Step(int nDelta)
@@ -208,53 +99,19 @@ bool cCharaPageBase::Step(int nDelta)
                           &m_vStatics[0].m_Ctrl);
 }
 
-bool cCharaPageBase::OnInheritBox(WPARAM wParam)
-{
-    if (HIWORD(wParam) != BN_CLICKED)
-        return false;
-    const WORD wId = LOWORD(wParam);
-    for (int i = 0; i < m_nGroups; ++i)
-        if (m_pGroups[i].m_wBox == wId)
-        {
-            if (BoxTicked(i))
-                ApplyInheritNow();
-            EnableInheritGroup(i);
-            return true;
-        }
-    return false;
-}
-
-void cCharaPageBase::NotifyChanged()
-{
-    if (m_hSheet)
-        SendMessageA(m_hSheet, PSM_CHANGED, reinterpret_cast<WPARAM>(m_hWnd), 0);
-}
-
 void cCharaPageBase::DrawInto(int nId, const cEdChara& chara)
 {
-    if (!m_bReady)
-        return;
-    for (auto& entry : m_vPictures)
+    if (cBitmap* pSurface = PictureSurface(nId))
     {
-        cCtrlBitmap& picture = entry.m_Ctrl;
-        cBitmap& surface = picture.m_Surface;
-        if (picture.m_wId != static_cast<WORD>(nId) || !surface.m_hDC)
-            continue;
-        surface.Fill(0);
-        DrawCharaCell(surface, 0, 0, chara, false);
-        if (picture.m_WindowDc.m_hDC)
-            BitBlt(picture.m_WindowDc.m_hDC, 0, 0, surface.m_nWidth, surface.m_nHeight, surface.m_hDC, 0, 0,
-                   SRCCOPY);
+        DrawCharaCell(*pSurface, 0, 0, chara, false);
+        ShowPicture(nId);
     }
 }
 
 int cCharaPageBase::OnSheetNotify(HWND hWnd, LPARAM lParam)
 {
     const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
-    if (!pHeader)
-        return FALSE;
-    const UINT nCode = pHeader->code;
-    if (nCode == PSN_KILLACTIVE)
+    if (pHeader && pHeader->code == PSN_KILLACTIVE)
     {
         cDlg::CtrlsToData();
         if (cCharaDataWnd* pWnd = g_StageDoc.m_pCharaDataWnd)
@@ -262,12 +119,7 @@ int cCharaPageBase::OnSheetNotify(HWND hWnd, LPARAM lParam)
         SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, FALSE);
         return TRUE;
     }
-    if (nCode == PSN_SETACTIVE)
-    {
-        OnSetActive();
-        return TRUE;
-    }
-    return FALSE;
+    return OnSetActiveNotify(lParam);
 }
 
 // ---- cCharaPage1 -----------------------------------------------------------------------------

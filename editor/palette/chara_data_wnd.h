@@ -11,6 +11,7 @@
 #pragma once
 
 #include "common/dlg.h"
+#include "editor/palette/entry_page.h"
 #include "common/prop_sheet.h"
 #include "editor/controls/ctrl_tables.h"
 #include "editor/controls/list_instances.h"
@@ -30,26 +31,18 @@ enum
     IDD_CHARA_PAGE3 = 143,
 };
 
-// An inherit box of a character page: the box, the record's flag it is bound to, and the controls
-// it disables while it is ticked.
-struct cCharaInheritGroup
-{
-    WORD m_wBox;
-    int m_nFlag;
-    WORD m_awIds[6];
-};
-extern const cCharaInheritGroup CharaPage1Groups[9];
-extern const cCharaInheritGroup CharaPage2Groups[14];
-extern const cCharaInheritGroup CharaPage3Groups[13];
+extern const cInheritBoxGroup CharaPage1Groups[9];
+extern const cInheritBoxGroup CharaPage2Groups[14];
+extern const cInheritBoxGroup CharaPage3Groups[13];
 
-// What the three character pages share: the record copy, the reach to page 1's palette copy, the
-// inherit boxes and their groups, "No.%d" with ←/→, the hand-over on leaving the page.
-class cCharaPageBase : public cDlg, public cCharaStepPage
+// What the character pages add to the entry pages' base: the character copy and the reach to page
+// 1's palette copy, ←/→ through it, the inheritance, the picture, the hand-over on leaving the page.
+class cCharaPageBase : public cEntryPageBase, public cCharaStepPage
 {
 public:
     // nKind: a sheet page; the flow page also runs as a modal dialog of its own (kind 1).
     cCharaPageBase(int nTemplateId, cDlg* pParent, cWindowList* pRegistry, int nPageIndex,
-                   const cCharaInheritGroup* pGroups, int nGroups, int nKind = cWndBase::kKindPage);
+                   const cInheritBoxGroup* pGroups, int nGroups, int nKind = cWndBase::kKindPage);
 
     // cCharaStepPage
     void CtrlsToData() override { cDlg::CtrlsToData(); }
@@ -58,49 +51,22 @@ public:
     void DataToCtrls() override { cDlg::DataToCtrls(); }
     void Repaint() override { OnPaint(); }
 
-    static int Mode();
-    static bool Numbered();
-    // Enables the registered control with the id (a value edit with its buddy).
-    void EnableId(int nId, bool bEnable);
-    bool BoxTicked(int nGroup) const;
-    // The box whose group begins with the control is ticked.
-    bool GroupOfTicked(WORD wFirstId) const;
-    void EnableInheritGroup(int nGroup);
-    void EnableInheritGroups();
-    // Every inherit box enabled exactly while the record inherits from a palette.
-    void EnableInheritBoxes();
-    void ApplyInheritNow();
-    void ShowNumber();
-    // The page's opening steps that every page shares: the template's bitmap hidden, "No.%d" shown
-    // or hidden with its buttons.
-    void InitCommon();
+    // cEntryPageBase
+    void ApplyInheritNow() override;
+    int InheritSource() const override { return m_Work.m_cInheritSrc; }
+
     // ←/→: the copy into page 1's palette copy, the next entry shown here.
     bool Step(int nDelta);
-    // An inherit box was clicked: when ticked the inherited values are shown at once; its group
-    // follows. False for any other command.
-    bool OnInheritBox(WPARAM wParam);
-    void NotifyChanged();
     // The character drawn into the picture control with the id.
     void DrawInto(int nId, const cEdChara& chara);
     // The sheet notifications of pages 2 and 3 (page 1 adds the apply); TRUE when handled.
     int OnSheetNotify(HWND hWnd, LPARAM lParam);
-    virtual void OnSetActive() = 0;
-    virtual void RunHandlers() = 0;
 
     cEdChara m_Work;
     cVector<cEdChara>* m_pvPalette = nullptr;
-    int m_nPageIndex;
-    const cCharaInheritGroup* m_pGroups;
-    int m_nGroups;
-    cCheckUByteTable m_vInherit;
-    cBitmapTable m_vPictures;
-    cButtonTable m_vButtons;
-    cStaticTable m_vStatics;
 
 protected:
-    void BindInheritBoxes();
-    // Binds the buttons with the ids; ← and → and the label are always among them.
-    void BindButtons(std::initializer_list<int> ids);
+    void BindInheritBoxes() { cEntryPageBase::BindInheritBoxes(m_Work.m_bbInherit); }
 };
 
 class cCharaPage1 : public cCharaPageBase

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-const cCharaInheritGroup CharaPage2Groups[14] = {
+const cInheritBoxGroup CharaPage2Groups[14] = {
     {1024, 9, {1254, 1036, 1446, 1038}},
     {1025, 10, {1263}},
     {1026, 11, {1256}},
@@ -31,7 +31,7 @@ const cCharaInheritGroup CharaPage2Groups[14] = {
     {1041, 22, {1267, 1268}},
 };
 
-const cCharaInheritGroup CharaPage3Groups[13] = {
+const cInheritBoxGroup CharaPage3Groups[13] = {
     {1024, 23, {1061}},  {1025, 24, {1063}},       {1026, 25, {1231}},       {1027, 26, {1065}},
     {1028, 27, {1067}},  {1029, 28, {1230}},       {1030, 29, {1081}},       {1031, 30, {1069}},
     {1032, 31, {1259}},  {1033, 32, {1257, 1078}}, {1034, 33, {1180, 1079}}, {1035, 34, {1071}},

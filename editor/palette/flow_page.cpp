@@ -40,7 +40,7 @@ constexpr int kCellDots = 32;
 constexpr int kFlowFlag = 36;
 
 // The flow page has one inherit box; its group is every control of the flows (EnableFlowGroup).
-const cCharaInheritGroup kFlowGroup[1] = {{IDC_INHERIT, kFlowFlag, {}}};
+const cInheritBoxGroup kFlowGroup[1] = {{IDC_INHERIT, kFlowFlag, {}}};
 
 // The timings whose character can be made a target.
 bool TimingHasPartner(int nTiming)

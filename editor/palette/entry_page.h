@@ -1,0 +1,78 @@
+// What the pages of the character and item data windows share, whatever record they edit: the
+// inherit boxes with the controls each disables while ticked, the "No.%d" label with ←/→ shown in
+// the palette modes only, the pictures, the change notice to the sheet.
+#pragma once
+
+#include "common/dlg.h"
+#include "editor/controls/ctrl_tables.h"
+#include "project/flag_list.h"
+
+#include <windows.h>
+
+#include <initializer_list>
+
+class cBitmap;
+class cWindowList;
+
+// An inherit box of a page: the box, the record's flag it is bound to, and the controls it disables
+// while it is ticked.
+struct cInheritBoxGroup
+{
+    WORD m_wBox;
+    int m_nFlag;
+    WORD m_awIds[6];
+};
+
+class cEntryPageBase : public cDlg
+{
+public:
+    cEntryPageBase(int nTemplateId, cDlg* pParent, cWindowList* pRegistry, int nPageIndex,
+                   const cInheritBoxGroup* pGroups, int nGroups, int nKind);
+
+    static int Mode();
+    // The palette modes, which number the entry and step through the palette copy.
+    static bool Numbered();
+    // Enables the registered control with the id (a value edit with its buddy).
+    void EnableId(int nId, bool bEnable);
+    bool BoxTicked(int nGroup) const;
+    // The box whose group begins with the control is ticked.
+    bool GroupOfTicked(WORD wFirstId) const;
+    void EnableInheritGroup(int nGroup);
+    void EnableInheritGroups();
+    // Every inherit box enabled exactly while the record inherits from a palette; then the change
+    // handlers run.
+    void EnableInheritBoxes();
+    void ShowNumber();
+    // The opening steps every page shares: the template's bitmap hidden, "No.%d" shown or hidden
+    // with its buttons.
+    void InitCommon();
+    // An inherit box was clicked: when ticked the inherited values are shown at once; its group
+    // follows. False for any other command.
+    bool OnInheritBox(WPARAM wParam);
+    void NotifyChanged();
+    // PSN_SETACTIVE runs OnSetActive; TRUE when it was that notice.
+    int OnSetActiveNotify(LPARAM lParam);
+
+    // The controls into the record, its inheritance applied, the record into the controls.
+    virtual void ApplyInheritNow() = 0;
+    virtual int InheritSource() const = 0;
+    virtual void OnSetActive() = 0;
+    virtual void RunHandlers() = 0;
+
+    int m_nPageIndex;
+    const cInheritBoxGroup* m_pGroups;
+    int m_nGroups;
+    cCheckUByteTable m_vInherit;
+    cBitmapTable m_vPictures;
+    cButtonTable m_vButtons;
+    cStaticTable m_vStatics;
+
+protected:
+    void BindInheritBoxes(cFlagList& flags);
+    // Binds the buttons with the ids; ← and → and the label are always among them.
+    void BindButtons(std::initializer_list<int> ids);
+    // The cleared work bitmap of the picture control with the id (null before the page is ready),
+    // and the bitmap shown in the control once drawn.
+    cBitmap* PictureSurface(int nId);
+    void ShowPicture(int nId);
+};

@@ -4,6 +4,7 @@
 #include "common/window_list.h"
 #include "editor/palette/cond_dlgs.h"
 #include "editor/palette/cond_text.h"
+#include "editor/palette/entry_page.h"
 #include "editor/palette/graphic_dlg.h"
 #include "editor/shell/editor_app.h"
 #include "editor/shell/entry_draw.h"
@@ -359,34 +360,9 @@ void cBlockPage::OnGraphicKind()
     cCtrlCombo<signed char>& kind = m_vSByteCombos[1].m_Ctrl;
     if (!kind.IsEnabled())
         return;
-    cCtrlEditVal<short>& graphic = m_vShortEdits[0].m_Ctrl;
-    cCtrlEditVal<short>& frame = m_vShortEdits[1].m_Ctrl;
-    switch (kind.GetData())
-    {
-        case GRAPHIC_CHARA:
-            frame.Enable(true);
-            frame.SetRange(0, 39);
-            graphic.SetRange(1, 119);
-            EnableId(IDC_GRAPHIC_LIST, true);
-            break;
-        case GRAPHIC_EXC:
-        {
-            // One record or none leaves no special bitmap to choose: the range stays 1..1.
-            const int nLast = g_Database.m_vBmpCharaExc.Count() - 1;
-            frame.Enable(true);
-            frame.SetRange(0, 239);
-            graphic.SetRange(1, static_cast<short>(nLast > 1 ? std::min(nLast, 999) : 1));
-            EnableId(IDC_GRAPHIC_LIST, false);
-            break;
-        }
-        default:
-            frame.Enable(false);
-            graphic.SetRange(1, 119);
-            EnableId(IDC_GRAPHIC_LIST, true);
-            break;
-    }
-    graphic.Revalidate();
-    frame.Revalidate();
+    const bool bPick =
+        NarrowGraphicRanges(kind.GetData(), m_vShortEdits[0].m_Ctrl, m_vShortEdits[1].m_Ctrl, 0, 39, 0, 239);
+    EnableId(IDC_GRAPHIC_LIST, bPick);
     DrawPreview();
 }
 

@@ -6,6 +6,7 @@
 #include "editor/palette/cond_dlgs.h"
 #include "editor/palette/cond_text.h"
 #include "editor/palette/flow_page.h"
+#include "editor/palette/item_data_wnd.h"
 #include "editor/shell/editor_app.h"
 #include "editor/shell/entry_draw.h"
 #include "editor/shell/stage_doc.h"
@@ -63,14 +64,22 @@ constexpr WORD kComputerOnly[2][6] = {{1044, 1041, 1042, 1043, 1255, 1051}, {125
 
 cCtrl* EntryCondAnchor()
 {
-    // The appearance conditions while page 1 is current, else the flow page's basic conditions; an
-    // item's flows are edited in the flow page that its flow-change command runs.
-    cCharaDataWnd* pWnd = g_StageDoc.m_pCharaDataWnd;
-    if (pWnd && pWnd->m_pPage1 && pWnd->GetCurPage() == 0)
-        return &pWnd->m_pPage1->m_CondList.m_Ctrl;
-    if (pWnd && pWnd->m_pFlowPage)
-        return &pWnd->m_pFlowPage->m_CondList.m_Ctrl;
-    return FlowPageCondAnchor();
+    // A character: its appearance conditions while page 1 is current, else the flow page's basic
+    // conditions. An item: its appearance conditions while page 1 is current, else those of the flow
+    // page its flow-change command runs.
+    if (cCharaDataWnd* pWnd = g_StageDoc.m_pCharaDataWnd)
+    {
+        if (pWnd->m_pPage1 && pWnd->GetCurPage() == 0)
+            return &pWnd->m_pPage1->m_CondList.m_Ctrl;
+        return pWnd->m_pFlowPage ? &pWnd->m_pFlowPage->m_CondList.m_Ctrl : nullptr;
+    }
+    if (cItemDataWnd* pWnd = g_StageDoc.m_pItemDataWnd)
+    {
+        if (pWnd->m_pPage1 && pWnd->GetCurPage() == 0)
+            return &pWnd->m_pPage1->m_CondList.m_Ctrl;
+        return FlowPageCondAnchor();
+    }
+    return nullptr;
 }
 
 // ---- cCharaPageBase --------------------------------------------------------------------------

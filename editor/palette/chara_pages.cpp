@@ -222,34 +222,9 @@ void cCharaPage2::OnGraphicKindChanged()
         DrawPreview();
         return;
     }
-    cCtrlEditVal<short>& graphic = m_vShortEdits[0].m_Ctrl;
-    cCtrlEditVal<short>& offset = m_vShortEdits[1].m_Ctrl;
-    switch (kind.GetData())
-    {
-        case GRAPHIC_CHARA:
-            offset.Enable(true);
-            offset.SetRange(-19, 19);
-            graphic.SetRange(1, 119);
-            EnableId(IDC_GRAPHIC_LIST, true);
-            break;
-        case GRAPHIC_EXC:
-        {
-            // One record or none leaves no special bitmap to choose: the range stays 1..1.
-            const int nLast = g_Database.m_vBmpCharaExc.Count() - 1;
-            offset.Enable(true);
-            offset.SetRange(-239, 239);
-            graphic.SetRange(1, static_cast<short>(nLast > 1 ? std::min(nLast, 999) : 1));
-            EnableId(IDC_GRAPHIC_LIST, false);
-            break;
-        }
-        default:
-            offset.Enable(false);
-            graphic.SetRange(1, 119);
-            EnableId(IDC_GRAPHIC_LIST, true);
-            break;
-    }
-    graphic.Revalidate();
-    offset.Revalidate();
+    const bool bPick = NarrowGraphicRanges(kind.GetData(), m_vShortEdits[0].m_Ctrl, m_vShortEdits[1].m_Ctrl,
+                                           -19, 19, -239, 239);
+    EnableId(IDC_GRAPHIC_LIST, bPick);
     DrawPreview();
 }
 

@@ -2,8 +2,13 @@
 
 #include "editor/controls/page_helpers.h"
 #include "editor/shell/stage_doc.h"
+#include "project/block_entry.h"
+#include "project/database.h"
 
 #include <prsht.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -17,6 +22,37 @@ constexpr int IDC_NO_LABEL = 1023;
 unsigned char s_acNoFlag[40] = {};
 
 } // namespace
+
+bool NarrowGraphicRanges(int nKind, cCtrlEditVal<short>& graphic, cCtrlEditVal<short>& frame, short sCharaMin,
+                         short sCharaMax, short sExcMin, short sExcMax)
+{
+    bool bPick = true;
+    switch (nKind)
+    {
+        case GRAPHIC_CHARA:
+            frame.Enable(true);
+            frame.SetRange(sCharaMin, sCharaMax);
+            graphic.SetRange(1, 119);
+            break;
+        case GRAPHIC_EXC:
+        {
+            // One record or none leaves no special bitmap to choose: the range stays 1..1.
+            const int nLast = g_Database.m_vBmpCharaExc.Count() - 1;
+            frame.Enable(true);
+            frame.SetRange(sExcMin, sExcMax);
+            graphic.SetRange(1, static_cast<short>(nLast > 1 ? std::min(nLast, 999) : 1));
+            bPick = false;
+            break;
+        }
+        default:
+            frame.Enable(false);
+            graphic.SetRange(1, 119);
+            break;
+    }
+    graphic.Revalidate();
+    frame.Revalidate();
+    return bPick;
+}
 
 cEntryPageBase::cEntryPageBase(int nTemplateId, cDlg* pParent, cWindowList* pRegistry, int nPageIndex,
                                const cInheritBoxGroup* pGroups, int nGroups, int nKind)

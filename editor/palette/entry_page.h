@@ -23,6 +23,13 @@ struct cInheritBoxGroup
     WORD m_awIds[6];
 };
 
+// The graphic number edit and its frame (or offset) edit narrowed to what the graphic kind holds: a
+// character sheet 1..119 with the frame in sCharaMin..sCharaMax, the special bitmaps 1..their count
+// - 1 with the frame in sExcMin..sExcMax, the other sheets 1..119 without a frame. True when the
+// sheet can be picked from in the graphic dialog (not the special bitmaps).
+bool NarrowGraphicRanges(int nKind, cCtrlEditVal<short>& graphic, cCtrlEditVal<short>& frame, short sCharaMin,
+                         short sCharaMax, short sExcMin, short sExcMax);
+
 class cEntryPageBase : public cDlg
 {
 public:

@@ -125,6 +125,9 @@ cCharaFlowPage::cCharaFlowPage(cDlg* pParent, cWindowList* pRegistry)
                      g_StageDoc.m_pItemFlowList ? 1 : cWndBase::kKindPage)
 {
     TakeInstance(this);
+    // An item's flow page runs inside the item window, whose finders come back when it ends.
+    m_pfnPrevCondAnchor = g_pfnEntryCondAnchor;
+    m_pfnPrevCmdAnchor = g_pfnCmdListAnchor;
     g_pfnEntryCondAnchor = &EntryCondAnchor;
     g_pfnCmdListAnchor = &FlowPageCmdAnchor;
     m_Handlers[0].Set(cCtrl::kTypeButton, IDC_PREV, &cCharaFlowPage::OnPrev);
@@ -143,10 +146,9 @@ cCharaFlowPage::~cCharaFlowPage()
     if (s_pInstance == this)
     {
         if (g_pfnCmdListAnchor == &FlowPageCmdAnchor)
-            g_pfnCmdListAnchor = nullptr;
-        // A character's page 1 keeps the finder installed while its window lives.
-        if (g_pfnEntryCondAnchor == &EntryCondAnchor && !g_StageDoc.m_pCharaDataWnd)
-            g_pfnEntryCondAnchor = nullptr;
+            g_pfnCmdListAnchor = m_pfnPrevCmdAnchor;
+        if (g_pfnEntryCondAnchor == &EntryCondAnchor)
+            g_pfnEntryCondAnchor = m_pfnPrevCondAnchor;
     }
     DropInstance(this);
 }

@@ -64,6 +64,9 @@ public:
     cHandlerEntry<cCharaFlowPage> m_Handlers[4];
 
 private:
+    cCtrl* (*m_pfnPrevCondAnchor)() = nullptr;
+    cCtrl* (*m_pfnPrevCmdAnchor)() = nullptr;
+
     void StepAndRefresh(int nDelta);
     // The inheritance box 1024 disables every control of the flows but itself.
     void EnableFlowGroup();

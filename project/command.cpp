@@ -66,22 +66,6 @@ bool IsShotType(int nCharaType)
     return nCharaType >= CMD_SHOT && nCharaType <= CMD_SUMMON_ITEM;
 }
 
-// The sword's execution time is the length of its stroke: the positions' times, capped as the time
-// field allows.
-short SwordStrokeTime(const cEdSwordType& swordType)
-{
-    std::int64_t nTime = 0;
-    for (const cEdSwordPos& pos : swordType.m_vPos)
-    {
-        nTime += pos.m_nTime;
-        if (nTime > 9999)
-            nTime = 9999;
-    }
-    if (nTime < -9999)
-        nTime = -9999;
-    return static_cast<short>(nTime);
-}
-
 // A palette number repaired to 1, the first entry that can hold something, when it lies past its
 // palette.
 void RepairSummonEntry(const cPaletteContext& palettes, int nCharaType, const cEdShot& shot, short& sEntry)
@@ -307,8 +291,7 @@ void cEdCmd::Validate(const cDatabase& db)
     {
         if (!IsListIndex(m_spShot->m_cMoveType, db.m_vSwordType.size()))
             m_spShot->m_cMoveType = 0;
-        // With no sword type at all there is no stroke to time.
-        m_sTime = db.m_vSwordType.empty() ? 0 : SwordStrokeTime(db.m_vSwordType[m_spShot->m_cMoveType]);
+        m_sTime = db.GetSwordTypeTime(m_spShot->m_cMoveType);
     }
 
     for (cEdFlow& flow : m_vFlow)

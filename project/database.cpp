@@ -5,6 +5,7 @@
 #include "project/build_settings.h"
 #include "project/data_error.h"
 
+#include <cstdint>
 #include <string>
 
 cDatabase g_Database;
@@ -44,6 +45,22 @@ void cDatabase::SetDefault()
     FillDefault(m_vPicture, 2);
     FillDefault(m_vSound, 2);
     FillDefault(m_vBgm, 2);
+}
+
+short cDatabase::GetSwordTypeTime(short sIndex) const
+{
+    if (sIndex < 0 || sIndex >= m_vSwordType.Count())
+        return 0;
+    std::int64_t nTime = 0;
+    for (const cEdSwordPos& pos : m_vSwordType.At(sIndex).m_vPos)
+    {
+        nTime += pos.m_nTime;
+        if (nTime > 9999)
+            nTime = 9999;
+    }
+    if (nTime < -9999)
+        nTime = -9999;
+    return static_cast<short>(nTime);
 }
 
 void cDatabase::FixFirstEntries()

@@ -72,6 +72,10 @@ public:
 
     // Entry 0 of the character-effect and screen-effect lists is "no effect".
     void FixFirstEntries();
+
+    // The length of a sword type's stroke: its positions' times added up, held at 9999 after each
+    // position as the time field allows. 0 for an index outside the list (and with no sword types).
+    short GetSwordTypeTime(short sIndex) const;
 };
 
 // The project's database.

@@ -114,9 +114,11 @@ void cCmdDlgBase::OnInitDialog(WPARAM wParam, LPARAM lParam)
     AddCtrls(m_vChecks);
     AddCtrls(m_vButtons);
     AddCtrls(m_vBitmaps);
+    AddCtrls(m_vStatics);
     DataToCtrls();
     AfterDataToCtrls();
     OnCtrlChanged();
+    AfterFirstChange();
     m_bReady = 1;
 }
 
@@ -158,6 +160,20 @@ void cCmdDlgBase::EnableId(int nId, bool bEnable)
         pCtrl->Enable(bEnable);
 }
 
+void cCmdDlgBase::SetCheckId(int nId, int nState)
+{
+    if (auto* p = FindIn(m_vChecks, nId))
+        p->m_Ctrl.SetCheck(static_cast<unsigned char>(nState));
+    else
+        ReportMissingCtrlId(static_cast<WORD>(nId));
+}
+
+void cCmdDlgBase::ShowId(int nId, bool bShow)
+{
+    if (cCtrl* pCtrl = CtrlById(nId))
+        pCtrl->Show(bShow);
+}
+
 int cCmdDlgBase::Value(int nId)
 {
     if (auto* p = FindIn(m_vUByteCombos, nId))
@@ -182,13 +198,6 @@ int cCmdDlgBase::Value(int nId)
         return p->m_Ctrl.GetCheck();
     ReportMissingCtrlId(static_cast<WORD>(nId));
     return 0;
-}
-
-double cCmdDlgBase::RealValue(int nId)
-{
-    if (auto* p = FindIn(m_vDoubleEdits, nId))
-        return p->m_Ctrl.ParseText();
-    return Value(nId);
 }
 
 void ApplyItemTable(cCmdDlgBase& dlg, const cParamTable& table, int nKind, unsigned char& nShown,

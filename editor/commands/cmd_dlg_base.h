@@ -51,10 +51,29 @@ public:
     // The value a bound control shows (a combo's data value, an edit's clamped number, a check's
     // state); a missing id is reported as the framework reports it, and gives 0.
     int Value(int nId);
-    double RealValue(int nId);
     // Enables (a value edit with its buddy) the bound control with the id.
     void EnableId(int nId, bool bEnable);
     cCtrl* CtrlById(int nId);
+    // Sets the box of a bound check; its member takes the state on OK.
+    void SetCheckId(int nId, int nState);
+    void ShowId(int nId, bool bShow);
+
+    // In attach order.
+    cComboUByteTable m_vUByteCombos;
+    cComboSByteTable m_vSByteCombos;
+    cComboShortTable m_vShortCombos;
+    cComboTable m_vIntCombos;
+    cEditValByteTable m_vByteEdits;
+    cEditValUByteTable m_vUByteEdits;
+    cEditValShortTable m_vShortEdits;
+    cEditValTable m_vIntEdits;
+    cEditValDoubleTable m_vDoubleEdits;
+    cCheckUByteTable m_vChecks;
+    cButtonTable m_vButtons;
+    cBitmapTable m_vBitmaps;
+    cStaticTable m_vStatics;
+    cVector<std::string> m_vAnimeLines;
+    cVector<std::string> m_vSoundLines;
 
 protected:
     // A command the dialog handles itself, before OK and Cancel (a preview, a list button, the
@@ -62,8 +81,9 @@ protected:
     virtual bool OnDlgCommand(WPARAM) { return false; }
     // The check OK makes before the controls write back; false keeps the dialog open.
     virtual bool CanApply() { return true; }
-    // Steps between showing the bound values and the first OnCtrlChanged.
+    // Steps between showing the bound values and the first OnCtrlChanged, and after it.
     virtual void AfterDataToCtrls() {}
+    virtual void AfterFirstChange() {}
 
     // A new entry of the vector, whose binding the caller sets.
     template <class V> auto& NewBind(V& entries) { return entries.emplace_back().m_Bind; }
@@ -82,22 +102,6 @@ protected:
     // damaged file, or one that had no type before).
     cEdMove& EnsureMove();
     cEdShot& EnsureShot();
-
-    // In attach order.
-    cComboUByteTable m_vUByteCombos;
-    cComboSByteTable m_vSByteCombos;
-    cComboShortTable m_vShortCombos;
-    cComboTable m_vIntCombos;
-    cEditValByteTable m_vByteEdits;
-    cEditValUByteTable m_vUByteEdits;
-    cEditValShortTable m_vShortEdits;
-    cEditValTable m_vIntEdits;
-    cEditValDoubleTable m_vDoubleEdits;
-    cCheckUByteTable m_vChecks;
-    cButtonTable m_vButtons;
-    cBitmapTable m_vBitmaps;
-    cVector<std::string> m_vAnimeLines;
-    cVector<std::string> m_vSoundLines;
 };
 
 // The labelled items of a formation or a guidance kind applied to three edits: each label shows the

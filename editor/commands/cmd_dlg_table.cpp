@@ -1,5 +1,7 @@
 #include "editor/commands/cmd_dlg_base.h"
 
+#include "editor/commands/cmd_move_dlgs.h"
+#include "editor/commands/cmd_shot_dlgs.h"
 #include "editor/commands/cmd_small_dlgs.h"
 #include "project/command.h"
 
@@ -15,9 +17,20 @@ struct cOwnRow
 };
 constexpr cOwnRow kOwnRows[] = {
     {CMD_WAIT, 207, &MakeCmdDlg<cCmdWaitDlg>},
+    {CMD_STRAIGHT_MOVE, 208, &MakeCmdDlg<cCmdStraightMoveDlg>},
+    {CMD_GROUND_TURN, 259, &MakeCmdDlg<cCmdGroundTurnMoveDlg>},
+    {CMD_CIRCLE_MOVE, 260, &MakeCmdDlg<cCmdCircleMoveDlg>},
+    {CMD_CHARGE_MOVE, 261, &MakeCmdDlg<cCmdRushMoveDlg>},
+    {CMD_GUIDED_MOVE, 214, &MakeCmdDlg<cCmdHomingMoveDlg>},
+    {CMD_AVOID_MOVE, 262, &MakeCmdDlg<cCmdAvoidMoveDlg>},
     {CMD_STOP_MOVE, 273, &MakeCmdDlg<cCmdMoveOffDlg>},
     {CMD_TURN, 263, &MakeCmdDlg<cCmdTurnDlg>},
     {CMD_JUMP, 243, &MakeCmdDlg<cCmdJumpDlg>},
+    {CMD_SHOT, 209, &MakeCmdDlg<cCmdShotDlg>},
+    {CMD_SWORD, 224, &MakeCmdDlg<cCmdSwordDlg>},
+    {CMD_SUMMON_BLOCK, 258, &MakeCmdDlg<cCmdSummonBlockDlg>},
+    {CMD_SUMMON_CHARA, 256, &MakeCmdDlg<cCmdSummonCharaDlg>},
+    {CMD_SUMMON_ITEM, 257, &MakeCmdDlg<cCmdSummonItemDlg>},
 };
 
 cCmdDlgRow* Rows()

@@ -152,6 +152,15 @@ void AppendEntry(std::string& str, int nEntry, const char* pszName)
     AppendFormat(str, " 「%s %s」", strNumber.c_str(), pszName);
 }
 
+// The palette entry a summon names, from the palette its shot record says.
+template <class E>
+void AppendSummoned(std::string& str, const cEdShot& shot, const cVector<E>& vCommon,
+                    const cVector<E>& vStage)
+{
+    AppendEntry(str, shot.m_sSummonEntry,
+                EntryName(vCommon, vStage, shot.m_cSummonPalette, shot.m_sSummonEntry));
+}
+
 // A common (scope 0) or stage (scope 1) variable; any other scope names no list.
 void AppendVariable(std::string& str, int nScope, int nNumber)
 {
@@ -465,27 +474,21 @@ template <> void CmdText<CMD_SUMMON_BLOCK>(std::string& str, const cEdCmd& cmd)
     if (pShot->m_cSummonMode == 1)
         str += " ブロックを消す";
     else if (pShot->m_cSummonMode == 0 || pShot->m_cSummonMode == 2)
-        AppendEntry(str, pShot->m_sSummonEntry,
-                    EntryName(g_CommonPalette.m_vBlock, g_Stage.m_vBlockPalette, pShot->m_cSummonPalette,
-                              pShot->m_sSummonEntry));
+        AppendSummoned(str, *pShot, g_CommonPalette.m_vBlock, g_Stage.m_vBlockPalette);
 }
 
 template <> void CmdText<CMD_SUMMON_CHARA>(std::string& str, const cEdCmd& cmd)
 {
     AppendHeadTime(str, cmd);
     if (const cEdShot* pShot = cmd.Shot())
-        AppendEntry(str, pShot->m_sSummonEntry,
-                    EntryName(g_CommonPalette.m_vChara, g_Stage.m_vCharaPalette, pShot->m_cSummonPalette,
-                              pShot->m_sSummonEntry));
+        AppendSummoned(str, *pShot, g_CommonPalette.m_vChara, g_Stage.m_vCharaPalette);
 }
 
 template <> void CmdText<CMD_SUMMON_ITEM>(std::string& str, const cEdCmd& cmd)
 {
     AppendHeadTime(str, cmd);
     if (const cEdShot* pShot = cmd.Shot())
-        AppendEntry(str, pShot->m_sSummonEntry,
-                    EntryName(g_CommonPalette.m_vItem, g_Stage.m_vItemPalette, pShot->m_cSummonPalette,
-                              pShot->m_sSummonEntry));
+        AppendSummoned(str, *pShot, g_CommonPalette.m_vItem, g_Stage.m_vItemPalette);
 }
 
 template <> void CmdText<CMD_FLOW_OP>(std::string& str, const cEdCmd& cmd)

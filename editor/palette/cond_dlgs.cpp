@@ -51,10 +51,9 @@ void SetByteCombo(cComboUByteTable& v, size_t i, int nId, unsigned char* pValue,
     v[i].m_Bind.Set(nId, pValue, pvTexts, nOffset);
 }
 
-// A variable's name edited in the string dialog; its combo then shows the new name, keeping the
-// chosen variable.
-bool RenameVar(cDlg* pDlg, cCtrlCombo<short>& combo, cVector<cVarName>& vNames, cVector<std::string>& vLines,
-               cCtrl* pButton)
+template <class T>
+bool RenameVarOf(cDlg* pDlg, cCtrlCombo<T>& combo, cVector<cVarName>& vNames, cVector<std::string>& vLines,
+                 cCtrl* pButton)
 {
     const int nNumber = combo.GetData();
     cVarName* pName = nNumber > 0 && nNumber < vNames.Count() ? vNames.PtrAt(nNumber) : nullptr;
@@ -71,6 +70,18 @@ bool RenameVar(cDlg* pDlg, cCtrlCombo<short>& combo, cVector<cVarName>& vNames, 
 }
 
 } // namespace
+
+bool RenameVar(cDlg* pDlg, cCtrlCombo<short>& combo, cVector<cVarName>& vNames, cVector<std::string>& vLines,
+               cCtrl* pButton)
+{
+    return RenameVarOf(pDlg, combo, vNames, vLines, pButton);
+}
+
+bool RenameVar(cDlg* pDlg, cCtrlCombo<int>& combo, cVector<cVarName>& vNames, cVector<std::string>& vLines,
+               cCtrl* pButton)
+{
+    return RenameVarOf(pDlg, combo, vNames, vLines, pButton);
+}
 
 cCtrl* FindCondAnchor()
 {

@@ -59,6 +59,12 @@ template <class D> void DropInstance(D* pDlg)
 // box closes with 0; a message the base left alone returns 0, every other one repaints (OnPaint)
 // and returns 1.
 int EditorDlgProc(cDlg* pDlg, HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+// A variable's name edited in the string dialog (the variable the combo shows; no variable beeps);
+// the combo then shows the new name, keeping the chosen variable. True when the name was changed.
+bool RenameVar(cDlg* pDlg, cCtrlCombo<short>& combo, cVector<cVarName>& vNames, cVector<std::string>& vLines,
+               cCtrl* pButton);
+bool RenameVar(cDlg* pDlg, cCtrlCombo<int>& combo, cVector<cVarName>& vNames, cVector<std::string>& vLines,
+               cCtrl* pButton);
 // OK reads every control into its member and closes with 1, Cancel closes with 0; false for any
 // other command.
 bool OnOkOrCancel(cDlg* pDlg, WPARAM wParam);

@@ -6,6 +6,7 @@
 #include "common/message_box.h"
 #include "common/path_helpers.h"
 #include "common/window_list.h"
+#include "editor/commands/cmd_dlg_parts.h"
 #include "editor/palette/window_install.h"
 #include "editor/shell/editor_app.h"
 #include "editor/shell/editor_records.h"
@@ -67,6 +68,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int)
     g_EditorApp.m_hInstance = hInstance;
     InstallEditorRoutes();
     InstallEditorWindows();
+    InstallCommandDialogs2();
     if (!RegisterEditorClass(hInstance) || !InitApp())
     {
         CloseMutex(hMutex);

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace cmdtest
@@ -53,6 +54,13 @@ protected:
         m_SavedDatabase.m_vSound = g_Database.m_vSound;
         m_SavedDatabase.m_vBgm = g_Database.m_vBgm;
         m_nSavedContext = g_StageDoc.m_nEditContext;
+        m_vSavedCommonBlocks = g_CommonPalette.m_vBlock;
+        m_vSavedCommonCharas = g_CommonPalette.m_vChara;
+        m_vSavedCommonItems = g_CommonPalette.m_vItem;
+        m_vSavedStageBlocks = g_Stage.m_vBlockPalette;
+        m_vSavedStageCharas = g_Stage.m_vCharaPalette;
+        m_vSavedStageItems = g_Stage.m_vItemPalette;
+        g_StageDoc.m_nEditContext = EDIT_STAGE_PALETTE;
 
         m_pPage = new dlgtest::cTestDlgOf<1>(kPageTemplate, &m_Registry);
         m_pPage->CreateModeless(0, true);
@@ -70,6 +78,12 @@ protected:
         delete m_pPage;
         PumpMessages();
         g_StageDoc.m_nEditContext = m_nSavedContext;
+        g_CommonPalette.m_vBlock = m_vSavedCommonBlocks;
+        g_CommonPalette.m_vChara = m_vSavedCommonCharas;
+        g_CommonPalette.m_vItem = m_vSavedCommonItems;
+        g_Stage.m_vBlockPalette = m_vSavedStageBlocks;
+        g_Stage.m_vCharaPalette = m_vSavedStageCharas;
+        g_Stage.m_vItemPalette = m_vSavedStageItems;
         g_Database.m_vAnimeSet = m_SavedDatabase.m_vAnimeSet;
         g_Database.m_vAnime = m_SavedDatabase.m_vAnime;
         g_Database.m_vBmpCharaExc = m_SavedDatabase.m_vBmpCharaExc;
@@ -98,6 +112,24 @@ protected:
         steps.Run([&] { nResult = dlg.DoModal(0); });
         return nResult;
     }
+    // A new command through the selector's button of the type; the dialog's steps, then OK (or
+    // Cancel); the selector's result.
+    int RunNew(cEdCmd& cmd, int nType, const std::function<void(HWND)>& act, int nButton = 1000)
+    {
+        const int nTemplate = CmdDlgTemplate(nType);
+        dlgtest::cDialogSteps steps;
+        steps.Press(IDD_CMD_SELECT, nType <= 32 ? 1266 + nType : 1267 + nType)
+            .On(nTemplate, act)
+            .Press(nTemplate, nButton);
+        return RunSelector(cmd, 1, steps);
+    }
+    int RunExisting(cEdCmd& cmd, const std::function<void(HWND)>& act, int nButton = 1000)
+    {
+        const int nTemplate = CmdDlgTemplate(static_cast<signed char>(cmd.m_cType));
+        dlgtest::cDialogSteps steps;
+        steps.On(nTemplate, act).Press(nTemplate, nButton);
+        return RunSelector(cmd, 0, steps);
+    }
     // A new command as the list inserts it.
     static cEdCmd NewCmd()
     {
@@ -125,6 +157,12 @@ protected:
     cCtrlStatic m_Anchor;
     cDatabase m_SavedDatabase;
     int m_nSavedContext = 0;
+    cVector<cEdBlock> m_vSavedCommonBlocks;
+    cVector<cEdChara> m_vSavedCommonCharas;
+    cVector<cEdItem> m_vSavedCommonItems;
+    cVector<cEdBlock> m_vSavedStageBlocks;
+    cVector<cEdChara> m_vSavedStageCharas;
+    cVector<cEdItem> m_vSavedStageItems;
 };
 
 } // namespace cmdtest

@@ -2,6 +2,7 @@
 // table: the two pages handing their copies to each other and OK from either page, the inheritance
 // with "継承しない" and "継承↓", and the effect commands made in the item command chooser down to
 // the flow-change dialog and the flow page it runs.
+#include "editor/commands/cmd_dlg_parts.h"
 #include "editor/palette/flow_page.h"
 #include "editor/palette/item_cmd_select.h"
 #include "editor/palette/item_data_wnd.h"
@@ -30,6 +31,7 @@ protected:
     {
         cPaletteDlgTest::SetUp();
         InstallEditorWindows();
+        InstallCommandDialogs2();
         m_SavedStagePalette = g_Stage.m_vItemPalette;
         m_SavedCommon = g_CommonPalette.m_vItem;
         m_nSavedContext = g_StageDoc.m_nEditContext;
@@ -269,6 +271,25 @@ TEST_F(ItemWnd, EffectCommandsAreMadeInTheChooserDownToTheFlowPage)
     Finish(IDOK);
     EXPECT_EQ(g_Stage.m_vItemPalette[1].m_vCmd.size(), 1u);
     EXPECT_EQ(g_Stage.m_vItemPalette[1].m_vCmd[0].m_vnParam[0], 1);
+}
+
+TEST_F(ItemWnd, AnEffectOfACharacterTwinRunsThatDialogAndStoresTheItemFamily)
+{
+    g_EditConfig.m_nItemSheetPage = 1;
+    Open();
+    constexpr int kStageClearButton = 1268; // item type 2
+    constexpr int kStageClearDlg = 245;
+    cDialogSteps steps;
+    steps.Press(IDD_ITEM_CMD_SELECT, kStageClearButton).Press(kStageClearDlg, 1000);
+    steps.Run([&] { Press(Page2(), 1068); });
+    EXPECT_EQ(ListSel(Page2(), 1095), 1) << "the line after the new command";
+    EXPECT_NE(ListLine(Page2(), 1095, 0).find(g_ItemCmdNameTable.At(2).m_pszName), std::string::npos);
+    Finish(IDOK);
+    ASSERT_EQ(g_Stage.m_vItemPalette[1].m_vCmd.size(), 1u);
+    const cEdCmd& cmd = g_Stage.m_vItemPalette[1].m_vCmd[0];
+    EXPECT_EQ(cmd.m_cFamily, CMD_FAMILY_ITEM);
+    EXPECT_EQ(cmd.m_cType, 2);
+    EXPECT_EQ(cmd.GetCharaType(), 2 + ITEM_CMD_TYPE_OFFSET);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // and a palette entry from its palette window, cancelled; the editor's windows come back either way.
 #include "editor/palette/block_data_wnd.h"
 #include "editor/palette/chara_data_wnd.h"
+#include "editor/palette/item_data_wnd.h"
 #include "editor/palette/window_install.h"
 #include "editor/shell/entry_openers.h"
 #include "editor/shell/palette_wnd.h"
@@ -201,6 +202,49 @@ TEST_F(BlockOpen, TheProjectOptionsOpenTheDefaultCharacter)
     Finish(page.m_pDefDataWnd[1], IDOK);
     EXPECT_EQ(page.m_pDefDataWnd[1], nullptr);
     EXPECT_EQ(g_PrjOption.m_DefChara.m_strName, "changed");
+    PlatformTest_Click(GetDlgItem(pOptions->m_hSheet, IDCANCEL), 2, 2, VK_LBUTTON);
+    Loop();
+    Loop();
+    EXPECT_EQ(pOptions, nullptr);
+}
+
+TEST_F(BlockOpen, APlacedItemIsWrittenWithOneUndoStepAndTheDefaultItemFromTheOptions)
+{
+    cEdItem coin;
+    coin.m_sGraphic = 2;
+    coin.m_strName = "coin";
+    g_Stage.m_vItem[static_cast<size_t>(g_Stage.CellIndex(2, 2))] = coin;
+    cEdItem& placed = g_Stage.m_vItem[static_cast<size_t>(g_Stage.CellIndex(2, 2))];
+    const int nUndo = g_StageDoc.m_nUndoCount;
+    auto& owner = *static_cast<cPaletteWnd*>(m_pWnd->m_pPaletteWnd[cStageEditWnd::PAL_STAGE_ITEM]);
+    g_StageDoc.m_nEditContext = EDIT_PLACED;
+    g_StageDoc.m_pEditItem = &placed;
+    g_EditConfig.m_nItemSheetPage = 0;
+    OpenItemDataWnd(&owner, owner.m_pItemDataWnd);
+    Loop();
+    ASSERT_NE(owner.m_pItemDataWnd, nullptr);
+    dlgtest::Type(cItemPage1::s_pInstance->m_hWnd, 1002, "gold");
+    Loop();
+    Finish(owner.m_pItemDataWnd, IDOK);
+    EXPECT_EQ(owner.m_pItemDataWnd, nullptr);
+    EXPECT_EQ(g_StageDoc.m_pItemDataWnd, nullptr);
+    EXPECT_EQ(placed.m_strName, "gold");
+    EXPECT_EQ(g_StageDoc.m_nUndoCount, nUndo + 1);
+    EXPECT_TRUE(IsWindowEnabled(Wnd()));
+
+    g_PrjOption.m_DefItem.m_strName = "default";
+    cPropSheet* pOptions = nullptr;
+    OpenPrjOptionWnd(pOptions, m_pWnd.get(), &m_List);
+    Loop();
+    ASSERT_NE(cPrjGeneralPage::s_pInstance, nullptr);
+    cPrjGeneralPage& page = *cPrjGeneralPage::s_pInstance;
+    PlatformTest_Click(GetDlgItem(page.m_hWnd, IDC_PRJ_DEF_ITEM), 2, 2, VK_LBUTTON);
+    Loop();
+    ASSERT_NE(page.m_pDefDataWnd[2], nullptr) << "held in the page's item slot";
+    dlgtest::Type(cItemPage1::s_pInstance->m_hWnd, 1002, "changed");
+    Loop();
+    Finish(page.m_pDefDataWnd[2], IDOK);
+    EXPECT_EQ(g_PrjOption.m_DefItem.m_strName, "changed");
     PlatformTest_Click(GetDlgItem(pOptions->m_hSheet, IDCANCEL), 2, 2, VK_LBUTTON);
     Loop();
     Loop();

@@ -313,9 +313,7 @@ void cBlockPage::ApplyInheritNow()
 
 void cBlockPage::RunHandlers()
 {
-    for (const cHandlerEntry<cBlockPage>& entry : m_Handlers)
-        if (entry.m_nKind != cCtrl::kTypeButton && entry.m_pfnHandler)
-            (this->*entry.m_pfnHandler)();
+    RunChangeHandlers(this, m_Handlers);
 }
 
 void cBlockPage::OnInheritPalette()
@@ -487,75 +485,28 @@ void cBlockPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnCommand(wParam, lParam);
     cListCtrl<cCond>& list = m_CondList.m_Ctrl;
+    // Nothing is pasted, and the sheet is not told of a change.
+    if (RefuseDistancePaste(list, wParam))
+        return;
     const WORD wId = LOWORD(wParam);
-    const WORD wCode = HIWORD(wParam);
-    switch (wId)
+    if (!OnAppearanceCondCommand(list, m_vCondWork, m_pRegistry, wParam) && m_bReady)
     {
-        case IDC_CONDS:
-            if (wCode == LBN_SELCHANGE)
-                list.SaveSel();
-            else if (wCode == LBN_DBLCLK)
-                EditCond();
-            break;
-        case 1042:
-            if (wCode == BN_CLICKED)
-                EditCond();
-            break;
-        case 1041:
-        case 40042:
-        case 40033:
-            if (wId != 1041 || wCode == BN_CLICKED)
-                InsertCond();
-            break;
-        case 1043:
-            if (wCode == BN_CLICKED)
-                list.DeleteItems(-1, 0);
-            break;
-        case 40007:
-        case 40040:
-            for (const cCond& cond : list.m_vClip)
-                if (cond.m_cKind == COND_DISTANCE)
-                {
-                    // Nothing is pasted, and the sheet is not told of a change.
-                    ErrorBox("「距離条件」の貼り付けはできません！");
-                    return;
-                }
-            break;
-        default:
-            if (!m_bReady)
-                break;
-            if (wId >= IDC_FIRST_INHERIT && wId < IDC_FIRST_INHERIT + cEdBlock::kGroupCount &&
-                wCode == BN_CLICKED)
-            {
-                const int nGroup = wId - IDC_FIRST_INHERIT;
-                if (m_vInherit[static_cast<size_t>(nGroup)].m_Ctrl.GetCheck() == BST_CHECKED)
-                    ApplyInheritNow();
-                EnableInheritGroup(nGroup);
-                RunHandlers();
-            }
-            for (const cHandlerEntry<cBlockPage>& entry : m_Handlers)
-                if (entry.Matches(wParam))
-                {
-                    (this->*entry.m_pfnHandler)();
-                    break;
-                }
-            break;
+        if (wId >= IDC_FIRST_INHERIT && wId < IDC_FIRST_INHERIT + cEdBlock::kGroupCount &&
+            HIWORD(wParam) == BN_CLICKED)
+        {
+            const int nGroup = wId - IDC_FIRST_INHERIT;
+            if (m_vInherit[static_cast<size_t>(nGroup)].m_Ctrl.GetCheck() == BST_CHECKED)
+                ApplyInheritNow();
+            EnableInheritGroup(nGroup);
+            RunHandlers();
+        }
+        RunMatchingHandler(this, m_Handlers, wParam);
     }
     if (list.OnAccelCommand(wParam) || list.OnMenuCommand(wParam))
         list.Refill();
     RestoreListSel();
     if (m_hSheet)
         SendMessageA(m_hSheet, PSM_CHANGED, reinterpret_cast<WPARAM>(m_hWnd), 0);
-}
-
-void cBlockPage::EditCond()
-{
-    EditCondAtCaret(m_CondList.m_Ctrl, m_vCondWork, m_pRegistry);
-}
-
-void cBlockPage::InsertCond()
-{
-    InsertCondAtCaret(m_CondList.m_Ctrl, m_vCondWork, m_pRegistry);
 }
 
 void cBlockPage::RememberPage()
@@ -567,37 +518,8 @@ void cBlockPage::RememberPage()
 void cBlockPage::Apply()
 {
     cDlg::CtrlsToData();
-    cStageDoc& doc = g_StageDoc;
-    switch (Mode())
-    {
-        case EDIT_PLACED:
-            if (g_pMainWnd)
-                g_pMainWnd->PushUndo(1);
-            if (doc.m_pEditBlock)
-                *doc.m_pEditBlock = m_Work;
-            doc.m_bStageChanged = 1;
-            break;
-        case EDIT_STAGE_PALETTE:
-            if (doc.m_nSelEntry >= 1 && doc.m_nSelEntry < m_vPalette.Count())
-                m_vPalette.At(doc.m_nSelEntry) = m_Work;
-            g_Stage.m_vBlockPalette = m_vPalette;
-            g_Stage.RefreshBlockListInherit(CurrentEntryContext());
-            doc.m_bStageChanged = 1;
-            break;
-        case EDIT_COMMON_PALETTE:
-            if (doc.m_nSelEntry >= 1 && doc.m_nSelEntry < m_vPalette.Count())
-                m_vPalette.At(doc.m_nSelEntry) = m_Work;
-            g_CommonPalette.m_vBlock = m_vPalette;
-            g_Stage.RefreshBlockInherit(CurrentEntryContext());
-            doc.m_bCommonChanged = 1;
-            break;
-        case EDIT_DEFAULT_ENTRY:
-            if (doc.m_pEditBlock)
-                *doc.m_pEditBlock = m_Work;
-            break;
-        default:
-            break;
-    }
+    ApplyEntryEdit(m_Work, g_StageDoc.m_pEditBlock, m_vPalette, LAYER_BLOCK, g_Stage.m_vBlockPalette,
+                   g_CommonPalette.m_vBlock, &cStage::RefreshBlockListInherit, &cStage::RefreshBlockInherit);
 }
 
 int cBlockPage::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)

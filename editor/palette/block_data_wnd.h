@@ -108,8 +108,6 @@ private:
     void ShowNumber();
     // ←/→: the working copy back into the palette copy, the entry nDelta away shown.
     void Step(int nDelta);
-    void EditCond();
-    void InsertCond();
     void RememberPage();
     template <class E> auto* Find(cVector<E>& v, int nId) { return FindCtrlById(v, nId); }
     void EnableId(int nId, bool bEnable);

@@ -45,7 +45,6 @@ constexpr int IDC_INHERIT_PALETTE = 1268;
 constexpr int IDC_INHERIT_ENTRY = 1269;
 constexpr int IDC_CONTROL = 1256;
 constexpr int IDC_PLAYER_NO = 1257;
-constexpr int IDC_CONDS = 1044;
 constexpr int IDC_FACING = 1052;
 constexpr int IDC_CLONES = 1259;
 constexpr int IDC_CONTROL_BOX = 1025;
@@ -368,45 +367,12 @@ void cCharaPage1::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnCommand(wParam, lParam);
     cListCtrl<cCond>& list = m_CondList.m_Ctrl;
-    const WORD wId = LOWORD(wParam);
-    const WORD wCode = HIWORD(wParam);
-    switch (wId)
+    if (!OnAppearanceCondCommand(list, m_vCondWork, m_pRegistry, wParam) && m_bReady)
     {
-        case IDC_CONDS:
-            if (wCode == LBN_SELCHANGE)
-                list.SaveSel();
-            else if (wCode == LBN_DBLCLK)
-                EditCondAtCaret(list, m_vCondWork, m_pRegistry);
-            break;
-        case 1042:
-            if (wCode == BN_CLICKED)
-                EditCondAtCaret(list, m_vCondWork, m_pRegistry);
-            break;
-        case 1041:
-        case 40042:
-        case 40033:
-            if (wId != 1041 || wCode == BN_CLICKED)
-                InsertCondAtCaret(list, m_vCondWork, m_pRegistry);
-            break;
-        case 1043:
-            if (wCode == BN_CLICKED)
-                list.DeleteItems(-1, 0);
-            break;
-        default:
-            if (!m_bReady)
-                break;
-            if (OnInheritBox(wParam))
-            {
-                RunHandlers();
-                break;
-            }
-            for (const cHandlerEntry<cCharaPage1>& entry : m_Handlers)
-                if (entry.Matches(wParam))
-                {
-                    (this->*entry.m_pfnHandler)();
-                    break;
-                }
-            break;
+        if (OnInheritBox(wParam))
+            RunHandlers();
+        else
+            RunMatchingHandler(this, m_Handlers, wParam);
     }
     if (list.OnAccelCommand(wParam) || list.OnMenuCommand(wParam))
         list.Refill();
@@ -426,37 +392,8 @@ void cCharaPage1::Apply()
     // entry as it was when this page was left, so they count only while it is current.
     if (!m_pSheet || m_pSheet->GetCurPage() == 0)
         cDlg::CtrlsToData();
-    cStageDoc& doc = g_StageDoc;
-    switch (Mode())
-    {
-        case EDIT_PLACED:
-            if (g_pMainWnd)
-                g_pMainWnd->PushUndo(LAYER_CHARA);
-            if (doc.m_pEditChara)
-                *doc.m_pEditChara = m_Work;
-            doc.m_bStageChanged = 1;
-            break;
-        case EDIT_STAGE_PALETTE:
-            if (doc.m_nSelEntry >= 1 && doc.m_nSelEntry < m_vPalette.Count())
-                m_vPalette.At(doc.m_nSelEntry) = m_Work;
-            g_Stage.m_vCharaPalette = m_vPalette;
-            g_Stage.RefreshCharaListInherit(CurrentEntryContext());
-            doc.m_bStageChanged = 1;
-            break;
-        case EDIT_COMMON_PALETTE:
-            if (doc.m_nSelEntry >= 1 && doc.m_nSelEntry < m_vPalette.Count())
-                m_vPalette.At(doc.m_nSelEntry) = m_Work;
-            g_CommonPalette.m_vChara = m_vPalette;
-            g_Stage.RefreshCharaInherit(CurrentEntryContext());
-            doc.m_bCommonChanged = 1;
-            break;
-        case EDIT_DEFAULT_ENTRY:
-            if (doc.m_pEditChara)
-                *doc.m_pEditChara = m_Work;
-            break;
-        default:
-            break;
-    }
+    ApplyEntryEdit(m_Work, g_StageDoc.m_pEditChara, m_vPalette, LAYER_CHARA, g_Stage.m_vCharaPalette,
+                   g_CommonPalette.m_vChara, &cStage::RefreshCharaListInherit, &cStage::RefreshCharaInherit);
 }
 
 int cCharaPage1::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)

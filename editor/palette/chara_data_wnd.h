@@ -60,7 +60,7 @@ public:
     // The character drawn into the picture control with the id.
     void DrawInto(int nId, const cEdChara& chara);
     // The sheet notifications of pages 2 and 3 (page 1 adds the apply); TRUE when handled.
-    int OnSheetNotify(HWND hWnd, LPARAM lParam);
+    int OnSheetNotify(HWND hWnd, LPARAM lParam) override;
 
     cEdChara m_Work;
     cVector<cEdChara>* m_pvPalette = nullptr;

@@ -193,9 +193,7 @@ void cCharaPage2::OnInitDialog(WPARAM wParam, LPARAM lParam)
 
 void cCharaPage2::RunHandlers()
 {
-    for (const cHandlerEntry<cCharaPage2>& entry : m_Handlers)
-        if (entry.m_nKind != cCtrl::kTypeButton && entry.m_pfnHandler)
-            (this->*entry.m_pfnHandler)();
+    RunChangeHandlers(this, m_Handlers);
 }
 
 void cCharaPage2::OnSetActive()
@@ -321,37 +319,13 @@ void cCharaPage2::OnCommand(WPARAM wParam, LPARAM lParam)
         EnableInheritBoxes();
     }
     else
-        for (const cHandlerEntry<cCharaPage2>& entry : m_Handlers)
-            if (entry.Matches(wParam))
-            {
-                (this->*entry.m_pfnHandler)();
-                break;
-            }
+        RunMatchingHandler(this, m_Handlers, wParam);
     NotifyChanged();
 }
 
 int cCharaPage2::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
-    switch (uMsg)
-    {
-        case WM_INITDIALOG:
-            return TRUE;
-        case WM_NOTIFY:
-            if (OnSheetNotify(hWnd, lParam))
-                return TRUE;
-            break;
-        case WM_CLOSE:
-            Close(0);
-            return TRUE;
-        default:
-            break;
-    }
-    if (!nResult)
-        return 0;
-    if (m_bReady)
-        OnPaint();
-    return 1;
+    return PageDlgProc(hWnd, uMsg, wParam, lParam);
 }
 
 // ---- cCharaPage3 -----------------------------------------------------------------------------
@@ -445,9 +419,7 @@ void cCharaPage3::OnInitDialog(WPARAM wParam, LPARAM lParam)
 
 void cCharaPage3::RunHandlers()
 {
-    for (const cHandlerEntry<cCharaPage3>& entry : m_Handlers)
-        if (entry.m_nKind != cCtrl::kTypeButton && entry.m_pfnHandler)
-            (this->*entry.m_pfnHandler)();
+    RunChangeHandlers(this, m_Handlers);
 }
 
 void cCharaPage3::OnSetActive()
@@ -502,35 +474,11 @@ void cCharaPage3::OnCommand(WPARAM wParam, LPARAM lParam)
         EnableInheritBoxes();
     }
     else
-        for (const cHandlerEntry<cCharaPage3>& entry : m_Handlers)
-            if (entry.Matches(wParam))
-            {
-                (this->*entry.m_pfnHandler)();
-                break;
-            }
+        RunMatchingHandler(this, m_Handlers, wParam);
     NotifyChanged();
 }
 
 int cCharaPage3::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
-    switch (uMsg)
-    {
-        case WM_INITDIALOG:
-            return TRUE;
-        case WM_NOTIFY:
-            if (OnSheetNotify(hWnd, lParam))
-                return TRUE;
-            break;
-        case WM_CLOSE:
-            Close(0);
-            return TRUE;
-        default:
-            break;
-    }
-    if (!nResult)
-        return 0;
-    if (m_bReady)
-        OnPaint();
-    return 1;
+    return PageDlgProc(hWnd, uMsg, wParam, lParam);
 }

@@ -323,6 +323,14 @@ void EditCondAtCaret(cListCtrl<cCond>& list, cVector<cCond>& vWork, cWindowList*
 void InsertCondAtCaret(cListCtrl<cCond>& list, cVector<cCond>& vWork, cWindowList* pRegistry,
                        int bAllowDistance = 0);
 
+// The commands of an entry page's appearance-condition list (1044 with its buttons 1041 to 1043 and
+// the popup's and Ctrl+I's insert): true when the command was one of them.
+bool OnAppearanceCondCommand(cListCtrl<cCond>& list, cVector<cCond>& vWork, cWindowList* pRegistry,
+                             WPARAM wParam);
+// A paste (40007, 40040) of a clipboard that holds a distance condition is refused with the
+// system's box: true when refused, and then nothing is pasted.
+bool RefuseDistancePaste(const cListCtrl<cCond>& list, WPARAM wParam);
+
 // A kind's button, template and the selector's slot for its dialog; index = kind byte.
 struct cCondKindEntry
 {

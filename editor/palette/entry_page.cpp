@@ -195,6 +195,30 @@ int cEntryPageBase::OnSetActiveNotify(LPARAM lParam)
     return TRUE;
 }
 
+int cEntryPageBase::PageDlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
+    switch (uMsg)
+    {
+        case WM_INITDIALOG:
+            return TRUE;
+        case WM_NOTIFY:
+            if (OnSheetNotify(hWnd, lParam))
+                return TRUE;
+            break;
+        case WM_CLOSE:
+            Close(0);
+            return TRUE;
+        default:
+            break;
+    }
+    if (!nResult)
+        return 0;
+    if (m_bReady)
+        OnPaint();
+    return 1;
+}
+
 cBitmap* cEntryPageBase::PictureSurface(int nId)
 {
     if (!m_bReady)

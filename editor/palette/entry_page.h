@@ -5,10 +5,16 @@
 
 #include "common/dlg.h"
 #include "editor/controls/ctrl_tables.h"
+#include "editor/controls/page_helpers.h"
+#include "editor/shell/stage_doc.h"
+#include "editor/shell/stage_edit_wnd.h"
+#include "project/palette_context.h"
+#include "project/stage.h"
 #include "project/flag_list.h"
 
 #include <windows.h>
 
+#include <cstddef>
 #include <initializer_list>
 
 class cBitmap;
@@ -29,6 +35,67 @@ struct cInheritBoxGroup
 // sheet can be picked from in the graphic dialog (not the special bitmaps).
 bool NarrowGraphicRanges(int nKind, cCtrlEditVal<short>& graphic, cCtrlEditVal<short>& frame, short sCharaMin,
                          short sCharaMax, short sExcMin, short sExcMax);
+
+// The handler table of a page: every change handler (no button's) once, so that dependent enabling
+// follows the current values; and the first handler a command matches, if any.
+template <class P, size_t N> void RunChangeHandlers(P* pPage, const cHandlerEntry<P> (&handlers)[N])
+{
+    for (const cHandlerEntry<P>& entry : handlers)
+        if (entry.m_nKind != cCtrl::kTypeButton && entry.m_pfnHandler)
+            (pPage->*entry.m_pfnHandler)();
+}
+template <class P, size_t N>
+bool RunMatchingHandler(P* pPage, const cHandlerEntry<P> (&handlers)[N], WPARAM wParam)
+{
+    for (const cHandlerEntry<P>& entry : handlers)
+        if (entry.Matches(wParam))
+        {
+            (pPage->*entry.m_pfnHandler)();
+            return true;
+        }
+    return false;
+}
+
+// What page 1 of a data window writes when its sheet applies, by the edit mode: a placed entry after
+// one undo step of its layer; a palette entry into the page's palette copy, which then replaces the
+// palette whole (so every entry visited with ←/→ is written), followed by the palette's inheritance
+// refresh; the default entry through its pointer. Any other mode writes nothing.
+template <class T>
+void ApplyEntryEdit(const T& work, T* pTarget, cVector<T>& vPaletteCopy, int nLayer,
+                    cVector<T>& vStagePalette, cVector<T>& vCommonPalette,
+                    void (cStage::*pfnRefreshStage)(const cEntryContext&),
+                    void (cStage::*pfnRefreshCommon)(const cEntryContext&))
+{
+    cStageDoc& doc = g_StageDoc;
+    const int nEntry = doc.m_nSelEntry;
+    switch (doc.m_nEditContext)
+    {
+        case EDIT_PLACED:
+            if (g_pMainWnd)
+                g_pMainWnd->PushUndo(nLayer);
+            if (pTarget)
+                *pTarget = work;
+            doc.m_bStageChanged = 1;
+            break;
+        case EDIT_STAGE_PALETTE:
+        case EDIT_COMMON_PALETTE:
+        {
+            const bool bStage = doc.m_nEditContext == EDIT_STAGE_PALETTE;
+            if (nEntry >= 1 && nEntry < vPaletteCopy.Count())
+                vPaletteCopy.At(nEntry) = work;
+            (bStage ? vStagePalette : vCommonPalette) = vPaletteCopy;
+            (g_Stage.*(bStage ? pfnRefreshStage : pfnRefreshCommon))(CurrentEntryContext());
+            (bStage ? doc.m_bStageChanged : doc.m_bCommonChanged) = 1;
+            break;
+        }
+        case EDIT_DEFAULT_ENTRY:
+            if (pTarget)
+                *pTarget = work;
+            break;
+        default:
+            break;
+    }
+}
 
 class cEntryPageBase : public cDlg
 {
@@ -59,6 +126,11 @@ public:
     void NotifyChanged();
     // PSN_SETACTIVE runs OnSetActive; TRUE when it was that notice.
     int OnSetActiveNotify(LPARAM lParam);
+    // The sheet notices a page acts on (PSN_KILLACTIVE, PSN_SETACTIVE); TRUE when handled.
+    virtual int OnSheetNotify(HWND hWnd, LPARAM lParam) = 0;
+    // The procedure of a page that acts on no other message: the sheet notices, the close box ends
+    // the page, a handled message repaints once the page is ready.
+    int PageDlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
     // The controls into the record, its inheritance applied, the record into the controls.
     virtual void ApplyInheritNow() = 0;

@@ -278,9 +278,7 @@ void cCharaFlowPage::EnableFlowGroup()
 
 void cCharaFlowPage::RunHandlers()
 {
-    for (const cHandlerEntry<cCharaFlowPage>& entry : m_Handlers)
-        if (entry.m_nKind != cCtrl::kTypeButton && entry.m_pfnHandler)
-            (this->*entry.m_pfnHandler)();
+    RunChangeHandlers(this, m_Handlers);
 }
 
 void cCharaFlowPage::OnSetActive()

@@ -55,7 +55,6 @@ constexpr int IDC_PREV = 1021;
 constexpr int IDC_NEXT = 1022;
 constexpr int IDC_INHERIT_PALETTE = 1268;
 constexpr int IDC_INHERIT_ENTRY = 1269;
-constexpr int IDC_CONDS = 1044;
 constexpr int IDC_GRAPHIC_KIND = 1254;
 constexpr int IDC_GRAPHIC = 1036;
 constexpr int IDC_FRAME = 1038;
@@ -249,9 +248,7 @@ void cItemPage1::OnInitDialog(WPARAM wParam, LPARAM lParam)
 
 void cItemPage1::RunHandlers()
 {
-    for (const cHandlerEntry<cItemPage1>& entry : m_Handlers)
-        if (entry.m_nKind != cCtrl::kTypeButton && entry.m_pfnHandler)
-            (this->*entry.m_pfnHandler)();
+    RunChangeHandlers(this, m_Handlers);
 }
 
 void cItemPage1::OnSetActive()
@@ -365,55 +362,15 @@ void cItemPage1::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnCommand(wParam, lParam);
     cListCtrl<cCond>& list = m_CondList.m_Ctrl;
-    const WORD wId = LOWORD(wParam);
-    const WORD wCode = HIWORD(wParam);
-    switch (wId)
+    // Nothing is pasted, and the sheet is not told of a change.
+    if (RefuseDistancePaste(list, wParam))
+        return;
+    if (!OnAppearanceCondCommand(list, m_vCondWork, m_pRegistry, wParam) && m_bReady)
     {
-        case IDC_CONDS:
-            if (wCode == LBN_SELCHANGE)
-                list.SaveSel();
-            else if (wCode == LBN_DBLCLK)
-                EditCondAtCaret(list, m_vCondWork, m_pRegistry);
-            break;
-        case 1042:
-            if (wCode == BN_CLICKED)
-                EditCondAtCaret(list, m_vCondWork, m_pRegistry);
-            break;
-        case 1041:
-        case 40042:
-        case 40033:
-            if (wId != 1041 || wCode == BN_CLICKED)
-                InsertCondAtCaret(list, m_vCondWork, m_pRegistry);
-            break;
-        case 1043:
-            if (wCode == BN_CLICKED)
-                list.DeleteItems(-1, 0);
-            break;
-        case 40007:
-        case 40040:
-            for (const cCond& cond : list.m_vClip)
-                if (cond.m_cKind == COND_DISTANCE)
-                {
-                    // Nothing is pasted, and the sheet is not told of a change.
-                    ErrorBox("「距離条件」の貼り付けはできません！");
-                    return;
-                }
-            break;
-        default:
-            if (!m_bReady)
-                break;
-            if (OnInheritBox(wParam))
-            {
-                RunHandlers();
-                break;
-            }
-            for (const cHandlerEntry<cItemPage1>& entry : m_Handlers)
-                if (entry.Matches(wParam))
-                {
-                    (this->*entry.m_pfnHandler)();
-                    break;
-                }
-            break;
+        if (OnInheritBox(wParam))
+            RunHandlers();
+        else
+            RunMatchingHandler(this, m_Handlers, wParam);
     }
     if (list.OnAccelCommand(wParam) || list.OnMenuCommand(wParam))
         list.Refill();
@@ -429,40 +386,12 @@ void cItemPage1::RememberPage()
 
 void cItemPage1::Apply()
 {
-    // Page 2 handed its values over when it let go; this page's controls count only while current.
+    // Another current page handed its values over when it let go; this page's controls show the
+    // entry as it was when this page was left, so they count only while it is current.
     if (!m_pSheet || m_pSheet->GetCurPage() == 0)
         cDlg::CtrlsToData();
-    cStageDoc& doc = g_StageDoc;
-    switch (Mode())
-    {
-        case EDIT_PLACED:
-            if (g_pMainWnd)
-                g_pMainWnd->PushUndo(LAYER_ITEM);
-            if (doc.m_pEditItem)
-                *doc.m_pEditItem = m_Work;
-            doc.m_bStageChanged = 1;
-            break;
-        case EDIT_STAGE_PALETTE:
-            if (doc.m_nSelEntry >= 1 && doc.m_nSelEntry < m_vPalette.Count())
-                m_vPalette.At(doc.m_nSelEntry) = m_Work;
-            g_Stage.m_vItemPalette = m_vPalette;
-            g_Stage.RefreshItemListInherit(CurrentEntryContext());
-            doc.m_bStageChanged = 1;
-            break;
-        case EDIT_COMMON_PALETTE:
-            if (doc.m_nSelEntry >= 1 && doc.m_nSelEntry < m_vPalette.Count())
-                m_vPalette.At(doc.m_nSelEntry) = m_Work;
-            g_CommonPalette.m_vItem = m_vPalette;
-            g_Stage.RefreshItemInherit(CurrentEntryContext());
-            doc.m_bCommonChanged = 1;
-            break;
-        case EDIT_DEFAULT_ENTRY:
-            if (doc.m_pEditItem)
-                *doc.m_pEditItem = m_Work;
-            break;
-        default:
-            break;
-    }
+    ApplyEntryEdit(m_Work, g_StageDoc.m_pEditItem, m_vPalette, LAYER_ITEM, g_Stage.m_vItemPalette,
+                   g_CommonPalette.m_vItem, &cStage::RefreshItemListInherit, &cStage::RefreshItemInherit);
 }
 
 int cItemPage1::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
@@ -586,9 +515,7 @@ void cItemPage2::OnInitDialog(WPARAM wParam, LPARAM lParam)
 
 void cItemPage2::RunHandlers()
 {
-    for (const cHandlerEntry<cItemPage2>& entry : m_Handlers)
-        if (entry.m_nKind != cCtrl::kTypeButton && entry.m_pfnHandler)
-            (this->*entry.m_pfnHandler)();
+    RunChangeHandlers(this, m_Handlers);
 }
 
 void cItemPage2::OnSetActive()
@@ -659,12 +586,7 @@ void cItemPage2::OnCommand(WPARAM wParam, LPARAM lParam)
                 EnableInheritBoxes();
                 break;
             }
-            for (const cHandlerEntry<cItemPage2>& entry : m_Handlers)
-                if (entry.Matches(wParam))
-                {
-                    (this->*entry.m_pfnHandler)();
-                    break;
-                }
+            RunMatchingHandler(this, m_Handlers, wParam);
             if (wId == IDC_SOUND && wCode == CBN_SELCHANGE)
                 PlaySoundPreview(m_hWnd, m_vNameCombos, IDC_SOUND);
             break;

@@ -50,7 +50,7 @@ public:
     bool Step(int nDelta);
     void DrawInto(int nId, const cEdItem& item);
     // PSN_KILLACTIVE hands the copy over, PSN_SETACTIVE shows the page again; TRUE when handled.
-    int OnSheetNotify(HWND hWnd, LPARAM lParam);
+    int OnSheetNotify(HWND hWnd, LPARAM lParam) override;
 
     cEdItem m_Work;
     cVector<cEdItem>* m_pvPalette = nullptr;

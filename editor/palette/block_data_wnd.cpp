@@ -625,19 +625,5 @@ void cBlockDataWnd::CreatePages()
 
 void OpenBlockWindow(cDlg* pOwner, cPropSheet*& rpSlot)
 {
-    // A window no owner holds could never be closed from its slot.
-    if (!pOwner)
-        return;
-    cWindowList* pRegistry = pOwner->m_pRegistry;
-    if (pRegistry)
-        pRegistry->EnableAll(false);
-    DestroyHeldSheet(rpSlot);
-    auto* pWnd = new (std::nothrow) cBlockDataWnd(1, pOwner, pRegistry, &rpSlot);
-    if (!pWnd)
-    {
-        OutOfMemory();
-        return;
-    }
-    rpSlot = pWnd;
-    pWnd->CreatePages();
+    OpenEntryWindow<cBlockDataWnd>(pOwner, rpSlot);
 }

@@ -4,10 +4,14 @@
 #pragma once
 
 #include "common/dlg.h"
+#include "common/message_box.h"
+#include "common/prop_sheet.h"
+#include "common/window_list.h"
 #include "editor/controls/ctrl_tables.h"
 #include "editor/controls/page_helpers.h"
 #include "editor/shell/stage_doc.h"
 #include "editor/shell/stage_edit_wnd.h"
+#include "editor/shell/window_openers.h"
 #include "project/palette_context.h"
 #include "project/stage.h"
 #include "project/flag_list.h"
@@ -16,6 +20,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <new>
 
 class cBitmap;
 class cWindowList;
@@ -95,6 +100,27 @@ void ApplyEntryEdit(const T& work, T* pTarget, cVector<T>& vPaletteCopy, int nLa
         default:
             break;
     }
+}
+
+// The opening of a data window W for the stage document's edit context (set by the caller): every
+// window of the owner's list disabled, the slot's previous window gone, the new one made in the
+// slot and paged. A window no owner holds could never be closed from its slot: none is made.
+template <class W> void OpenEntryWindow(cDlg* pOwner, cPropSheet*& rpSlot)
+{
+    if (!pOwner)
+        return;
+    cWindowList* pRegistry = pOwner->m_pRegistry;
+    if (pRegistry)
+        pRegistry->EnableAll(false);
+    DestroyHeldSheet(rpSlot);
+    auto* pWnd = new (std::nothrow) W(1, pOwner, pRegistry, &rpSlot);
+    if (!pWnd)
+    {
+        OutOfMemory();
+        return;
+    }
+    rpSlot = pWnd;
+    pWnd->CreatePages();
 }
 
 class cEntryPageBase : public cDlg

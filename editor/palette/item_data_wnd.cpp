@@ -693,18 +693,5 @@ void cItemDataWnd::CreatePages()
 
 void OpenItemWindow(cDlg* pOwner, cPropSheet*& rpSlot)
 {
-    if (!pOwner)
-        return;
-    cWindowList* pRegistry = pOwner->m_pRegistry;
-    if (pRegistry)
-        pRegistry->EnableAll(false);
-    DestroyHeldSheet(rpSlot);
-    auto* pWnd = new (std::nothrow) cItemDataWnd(1, pOwner, pRegistry, &rpSlot);
-    if (!pWnd)
-    {
-        OutOfMemory();
-        return;
-    }
-    rpSlot = pWnd;
-    pWnd->CreatePages();
+    OpenEntryWindow<cItemDataWnd>(pOwner, rpSlot);
 }

@@ -3,6 +3,7 @@
 // with "継承しない" and "継承↓", and the effect commands made in the item command chooser down to
 // the flow-change dialog and the flow page it runs.
 #include "editor/commands/cmd_dlg_parts.h"
+#include "editor/palette/cond_text.h"
 #include "editor/palette/flow_page.h"
 #include "editor/palette/item_cmd_select.h"
 #include "editor/palette/item_data_wnd.h"
@@ -290,6 +291,53 @@ TEST_F(ItemWnd, AnEffectOfACharacterTwinRunsThatDialogAndStoresTheItemFamily)
     EXPECT_EQ(cmd.m_cFamily, CMD_FAMILY_ITEM);
     EXPECT_EQ(cmd.m_cType, 2);
     EXPECT_EQ(cmd.GetCharaType(), 2 + ITEM_CMD_TYPE_OFFSET);
+}
+
+TEST_F(ItemWnd, APastedEffectForgetsAPaletteEntryThePalettesDoNotHave)
+{
+    cEdCmd take;
+    take.m_cFamily = CMD_FAMILY_ITEM;
+    take.m_cType = CMD_GET_ITEM - ITEM_CMD_TYPE_OFFSET;
+    take.m_vnParam = {0, 50}; // entry 50 of the common palette, which has 3
+    g_StageDoc.m_vClipItemCmds.assign(1, take);
+    g_EditConfig.m_nItemSheetPage = 1;
+    Open();
+    HWND hList = GetDlgItem(Page2(), 1095);
+    SetFocus(hList);
+    SendMessageA(Page2(), WM_COMMAND, 40040, 0);
+    Loop();
+    ASSERT_EQ(ListCount(Page2(), 1095), 2);
+    Finish(IDOK);
+    ASSERT_EQ(g_Stage.m_vItemPalette[1].m_vCmd.size(), 1u);
+    EXPECT_EQ(g_Stage.m_vItemPalette[1].m_vCmd[0].m_vnParam[1], 1) << "reset to the first entry";
+    EXPECT_EQ(g_StageDoc.m_vClipItemCmds.size(), 1u) << "the clipboard stays for a later window";
+}
+
+TEST_F(ItemWnd, ConditionSubjectsAreTheHerosButInsideTheEffectChooserTheCharactersOwn)
+{
+    Open();
+    cVector<std::string> vNames;
+    BuildTargetList(vNames, 1);
+    ASSERT_EQ(vNames.size(), 6u);
+    EXPECT_EQ(vNames[0], "主人公");
+    EXPECT_EQ(vNames[5], "システム");
+    Show(1);
+    BuildTargetList(vNames, 0);
+    ASSERT_EQ(vNames.size(), 5u);
+    EXPECT_EQ(vNames[0], "主人公");
+    cDialogSteps steps;
+    steps.On(IDD_ITEM_CMD_SELECT,
+             [&](HWND h)
+             {
+                 BuildTargetList(vNames, 1);
+                 ASSERT_FALSE(vNames.empty());
+                 EXPECT_EQ(vNames[0], "自分") << "an effect's flows run on a character";
+                 EndDialog(h, 0);
+             });
+    steps.Run([&] { Press(Page2(), 1068); });
+    Finish(IDCANCEL);
+    BuildTargetList(vNames, 1);
+    EXPECT_TRUE(vNames.empty()) << "no window, no subjects";
 }
 
 } // namespace

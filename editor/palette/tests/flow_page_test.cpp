@@ -321,4 +321,26 @@ TEST_F(FlowPage, AnItemsFlowListIsReplacedOnOkOnly)
     }
 }
 
+TEST_F(FlowPage, APastedFlowForgetsPaletteEntriesThePalettesDoNotHave)
+{
+    cEdCmd take;
+    take.m_cFamily = CMD_FAMILY_CHARA;
+    take.m_cType = CMD_GET_ITEM;
+    take.m_vnParam = {0, 50}; // entry 50 of the common palette
+    cEdFlow pasted;
+    pasted.m_vCmd.assign(1, take);
+    g_StageDoc.m_vClipFlows.assign(1, pasted);
+    OpenEntry();
+    ClickLine(1082, 0);
+    SetFocus(GetDlgItem(Page(), 1082));
+    SendMessageA(Page(), WM_COMMAND, 40007, 0);
+    Loop();
+    ASSERT_EQ(ListCount(Page(), 1082), 4) << "three flows and the dash line";
+    Finish(IDOK);
+    const cEdChara& written = g_Stage.m_vCharaPalette[1];
+    ASSERT_EQ(written.m_vFlow.size(), 3u);
+    ASSERT_EQ(written.m_vFlow[0].m_vCmd.size(), 1u);
+    EXPECT_EQ(written.m_vFlow[0].m_vCmd[0].m_vnParam[1], 1) << "reset to the first entry";
+}
+
 } // namespace

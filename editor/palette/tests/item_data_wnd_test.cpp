@@ -263,15 +263,27 @@ TEST_F(ItemWnd, EffectCommandsAreMadeInTheChooserDownToTheFlowPage)
     EXPECT_EQ(cmd.m_vFlow[0].m_strMemo, "set");
     EXPECT_EQ(g_StageDoc.m_pItemFlowList, nullptr);
 
-    // An existing command opens its own dialog at once; its Cancel changes nothing.
+    // An existing command opens its own dialog at once; its Cancel keeps the operation, while the
+    // flows its flow page wrote on its own OK stay.
     g_EditConfig.m_nItemSheetPage = 1;
     Open();
     cDialogSteps edited;
-    edited.On(IDD_FLOW_OP, [](HWND h) { EXPECT_EQ(ComboSel(h, 1178), 1); }).Press(IDD_FLOW_OP, 1001);
+    edited
+        .On(IDD_FLOW_OP,
+            [](HWND h)
+            {
+                EXPECT_EQ(ComboSel(h, 1178), 1);
+                Choose(h, 1178, 0);
+                Click(h, 1179);
+            })
+        .On(IDD_FLOW_PAGE, [](HWND h) { Type(h, 1468, "again"); })
+        .Press(IDD_FLOW_PAGE, 1000)
+        .Press(IDD_FLOW_OP, 1001);
     edited.Run([&] { Press(Page2(), 1070); });
     Finish(IDOK);
-    EXPECT_EQ(g_Stage.m_vItemPalette[1].m_vCmd.size(), 1u);
+    ASSERT_EQ(g_Stage.m_vItemPalette[1].m_vCmd.size(), 1u);
     EXPECT_EQ(g_Stage.m_vItemPalette[1].m_vCmd[0].m_vnParam[0], 1);
+    EXPECT_EQ(g_Stage.m_vItemPalette[1].m_vCmd[0].m_vFlow[0].m_strMemo, "again");
 }
 
 TEST_F(ItemWnd, AnEffectOfACharacterTwinRunsThatDialogAndStoresTheItemFamily)

@@ -343,4 +343,24 @@ TEST_F(FlowPage, APastedFlowForgetsPaletteEntriesThePalettesDoNotHave)
     EXPECT_EQ(written.m_vFlow[0].m_vCmd[0].m_vnParam[1], 1) << "reset to the first entry";
 }
 
+TEST_F(FlowPage, StepsFromTheFlowPageShowTheNextEntrysFlowsAndOkWritesBoth)
+{
+    OpenEntry();
+    EXPECT_EQ(Text(Page(), 1023), "No.1");
+    ClickLine(1082, 0);
+    Type(Page(), 1468, "first");
+    Loop();
+    Press(1022);
+    EXPECT_EQ(g_StageDoc.m_nSelEntry, 2);
+    EXPECT_EQ(Text(Page(), 1023), "No.2");
+    EXPECT_EQ(ListCount(Page(), 1082), 2) << "entry 2 gained its default flow";
+    EXPECT_EQ(Text(Page(), 1468), "");
+    Type(Page(), 1468, "second");
+    Loop();
+    Finish(IDOK);
+    EXPECT_EQ(g_Stage.m_vCharaPalette[1].m_vFlow[0].m_strMemo, "first");
+    ASSERT_EQ(g_Stage.m_vCharaPalette[2].m_vFlow.size(), 1u);
+    EXPECT_EQ(g_Stage.m_vCharaPalette[2].m_vFlow[0].m_strMemo, "second");
+}
+
 } // namespace

@@ -73,6 +73,8 @@ constexpr const char* const s_FlyMode[] = {"OFF", "ON (ブロックをすり抜�
 constexpr const char* const s_InvincibleMode[] = {"OFF", "ON (ショットが当たる)", "ON (ショットがすり抜ける)",
                                                   ""};
 constexpr const char* const s_CharaOnOff[] = {"OFF", "ON", ""};
+constexpr const char* const s_InvincibleEffect[] = {"なし", "白",   "黒",   "赤",  "緑", "青",
+                                                    "黄",   "赤紫", "青紫", "4色", ""};
 // Both size lists close with two empty texts.
 constexpr const char* const s_Scale[] = {"しない", "×4",  "×9",  "×16",  "×25", "×36",
                                          "×49",    "×64", "×81", "×100", "",    ""};
@@ -92,6 +94,9 @@ constexpr const char* const s_ActionJudge[] = {"範囲かグループが真な�
 constexpr const char* const s_KeyCondMode[] = {"全てのキーが真なら成立", "1つ以上のキーが真なら成立",
                                                "1つだけキーが真なら成立", ""};
 constexpr const char* const s_KeyState[] = {"--", "押", "離", ""};
+constexpr const char* const s_KeyShort[] = {"方n", "←", "→", "↑", "↓", "←↑", "←↓", "→↑", "→↓", "方向",
+                                            "アn", "Z", "X", "C", "V", "A",  "S",  "D",  "F",  ""};
+constexpr const char* const s_KeyJudgeMark[] = {"+", "･", "/", ""};
 
 } // namespace
 
@@ -117,6 +122,7 @@ constinit const cTextTable PlayerNoNames(s_PlayerNo);
 constinit const cTextTable g_FlyModeTable(s_FlyMode);
 constinit const cTextTable g_InvincibleModeTable(s_InvincibleMode);
 constinit const cTextTable CharaOnOffNames(s_CharaOnOff);
+constinit const cTextTable InvincibleEffectNames(s_InvincibleEffect);
 constinit const cTextTable g_ScaleTable(s_Scale);
 constinit const cTextTable ScaleOnlyNames(s_ScaleOnly);
 constinit const cTextTable SightKindNames(s_SightKind);
@@ -124,4 +130,6 @@ constinit const cTextTable BodyBoxNames(s_BodyBox);
 constinit const cTextTable ActionRangeNames(s_ActionRange);
 constinit const cTextTable ActionJudgeNames(s_ActionJudge);
 constinit const cTextTable g_KeyCondModeTable(s_KeyCondMode);
+constinit const cTextTable KeyCondShortNames(s_KeyShort);
+constinit const cTextTable KeyCondJudgeMarks(s_KeyJudgeMark);
 constinit const cTextTable g_KeyStateTable(s_KeyState);

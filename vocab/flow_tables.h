@@ -56,6 +56,8 @@ inline constexpr const cTextTable& FlightNames = g_FlyModeTable;
 extern const cTextTable g_InvincibleModeTable;
 inline constexpr const cTextTable& InvincibleNames = g_InvincibleModeTable;
 extern const cTextTable CharaOnOffNames;
+// The colour a character flashes in while invincible.
+extern const cTextTable InvincibleEffectNames;
 // "しない" and the nine sizes; stored as position + 1 where the binding's lowest value is 1.
 extern const cTextTable g_ScaleTable;
 inline constexpr const cTextTable& ScaleNames = g_ScaleTable;
@@ -70,4 +72,8 @@ extern const cTextTable ActionJudgeNames;
 extern const cTextTable g_KeyCondModeTable;
 inline constexpr const cTextTable& KeyJudgeNames = g_KeyCondModeTable;
 extern const cTextTable g_KeyStateTable;
+// A key condition's line: the short name of each key slot, and the mark between the pressed keys by
+// how they combine (all, one or more, exactly one).
+extern const cTextTable KeyCondShortNames;
+extern const cTextTable KeyCondJudgeMarks;
 inline constexpr const cTextTable& KeyStateNames = g_KeyStateTable;

@@ -25,6 +25,7 @@ constexpr const char* const s_BlockAction[] = {"なし",
                                                ""};
 constexpr const char* const s_HeldItem[] = {"なし", "コモンパレット", "ステージパレット", ""};
 constexpr const char* const s_HeldItemCommon[] = {"なし", "コモンパレット", ""};
+constexpr const char* const s_ItemGetType[] = {"1回だけ取れる", "何回でも取れる", "取れない", ""};
 
 } // namespace
 
@@ -43,3 +44,4 @@ constinit const cTextTable BlockFactionNames(s_BlockFaction);
 constinit const cTextTable BlockActionNames(s_BlockAction);
 constinit const cTextTable HeldItemNames(s_HeldItem);
 constinit const cTextTable HeldItemCommonNames(s_HeldItemCommon);
+constinit const cTextTable ItemGetTypeNames(s_ItemGetType);

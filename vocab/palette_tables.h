@@ -47,3 +47,5 @@ extern const cTextTable BlockActionNames;
 // The palette of an item a block holds (or a shot or sword gives); the common-palette-only variant.
 extern const cTextTable HeldItemNames;
 extern const cTextTable HeldItemCommonNames;
+// How often an item can be taken: once, any number of times, never.
+extern const cTextTable ItemGetTypeNames;

@@ -110,23 +110,10 @@ void NumToStr(std::string& str, int nValue, int nWidth)
     FormatDigits(str, nValue, nWidth, 1, 0);
 }
 
-bool StepBlockEntry(cEdBlock*& pEntry, int& nIndex, int nDelta, cBlockStepPage& page, cCtrl* pLabel)
+void ShowEntryNumber(cCtrl* pLabel, int nIndex)
 {
-    cVector<cEdBlock>& palette = page.PaletteCopy();
-    const int nLast = palette.Count() - 1;
-    if (nLast < 1)
-        return false;
-    page.CtrlsToData();
-    if (nIndex >= 1 && nIndex <= nLast)
-        palette.At(nIndex) = page.WorkingCopy();
-    nIndex = AddWrap(nIndex, nDelta, 1, nLast);
-    pEntry = &palette.At(nIndex);
-    page.Setup(pEntry);
-    page.DataToCtrls();
     if (pLabel && pLabel->m_hWnd)
         SetNoLabel(pLabel->m_hWnd, nIndex);
-    page.Repaint();
-    return true;
 }
 
 int ChangeCodeOfKind(int nKind)

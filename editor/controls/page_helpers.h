@@ -1,5 +1,5 @@
 // Small helpers of the palette entry pages: the numbered name lines of a block or item palette and
-// the combo boxes that show them, the "←"/"→" step between block entries, wrapping and number
+// the combo boxes that show them, the "←"/"→" step between palette entries, wrapping and number
 // texts, and the pages' tables that route a control's change notification to its handler.
 #pragma once
 
@@ -40,26 +40,62 @@ void NumToStr16(std::string& str, short sValue, int nWidth);
 // The same for a 32-bit value.
 void NumToStr(std::string& str, int nValue, int nWidth);
 
-// What the block step needs of the block page.
-class cBlockStepPage
+// What the "←"/"→" step needs of an entry page editing records of type T (blocks, characters,
+// items).
+template <class T> class cEntryStepPage
 {
 public:
-    virtual ~cBlockStepPage() = default;
+    virtual ~cEntryStepPage() = default;
     // The page's controls into its working copy.
     virtual void CtrlsToData() = 0;
-    virtual cEdBlock& WorkingCopy() = 0;
+    virtual T& WorkingCopy() = 0;
     // The page's copy of the palette, whose entries the page edits.
-    virtual cVector<cEdBlock>& PaletteCopy() = 0;
+    virtual cVector<T>& PaletteCopy() = 0;
     // The working copy rebuilt from the entry and every control bound to it again (AttachCtrls).
-    virtual void Setup(cEdBlock* pEntry) = 0;
+    virtual void Setup(T* pEntry) = 0;
     virtual void DataToCtrls() = 0;
     virtual void Repaint() = 0;
 };
+using cBlockStepPage = cEntryStepPage<cEdBlock>;
+using cCharaStepPage = cEntryStepPage<cEdChara>;
+using cItemStepPage = cEntryStepPage<cEdItem>;
+
+// "No.%d" with the entry's index into the label.
+void ShowEntryNumber(cCtrl* pLabel, int nIndex);
 
 // The "←"/"→" step: the working copy goes back to entry nIndex, the index moves by nDelta,
 // wrapping within 1 ... count - 1, and the page shows the entry there ("No.%d" in the label when
 // one is given). A palette without entries beyond the default one has nowhere to step: false.
-bool StepBlockEntry(cEdBlock*& pEntry, int& nIndex, int nDelta, cBlockStepPage& page, cCtrl* pLabel);
+template <class T>
+bool StepPaletteEntry(T*& pEntry, int& nIndex, int nDelta, cEntryStepPage<T>& page, cCtrl* pLabel)
+{
+    cVector<T>& palette = page.PaletteCopy();
+    const int nLast = palette.Count() - 1;
+    if (nLast < 1)
+        return false;
+    page.CtrlsToData();
+    if (nIndex >= 1 && nIndex <= nLast)
+        palette.At(nIndex) = page.WorkingCopy();
+    nIndex = AddWrap(nIndex, nDelta, 1, nLast);
+    pEntry = &palette.At(nIndex);
+    page.Setup(pEntry);
+    page.DataToCtrls();
+    ShowEntryNumber(pLabel, nIndex);
+    page.Repaint();
+    return true;
+}
+inline bool StepBlockEntry(cEdBlock*& pEntry, int& nIndex, int nDelta, cBlockStepPage& page, cCtrl* pLabel)
+{
+    return StepPaletteEntry(pEntry, nIndex, nDelta, page, pLabel);
+}
+inline bool StepCharaEntry(cEdChara*& pEntry, int& nIndex, int nDelta, cCharaStepPage& page, cCtrl* pLabel)
+{
+    return StepPaletteEntry(pEntry, nIndex, nDelta, page, pLabel);
+}
+inline bool StepItemEntry(cEdItem*& pEntry, int& nIndex, int nDelta, cItemStepPage& page, cCtrl* pLabel)
+{
+    return StepPaletteEntry(pEntry, nIndex, nDelta, page, pLabel);
+}
 
 // An entry of a page's handler table: a control's change notification runs a member of page P.
 template <class P> struct cHandlerEntry

@@ -4,6 +4,7 @@
 #include "common/window_list.h"
 #include "editor/palette/cond_dlgs.h"
 #include "editor/palette/cond_text.h"
+#include "editor/palette/entry_page.h"
 #include "editor/palette/graphic_dlg.h"
 #include "editor/shell/editor_app.h"
 #include "editor/shell/entry_draw.h"
@@ -74,6 +75,8 @@ cCtrl* BlockCondAnchor()
     return cBlockPage::s_pInstance ? &cBlockPage::s_pInstance->m_CondList.m_Ctrl : nullptr;
 }
 
+} // namespace
+
 const char* const* InheritChoices(int nMode)
 {
     switch (nMode)
@@ -86,8 +89,6 @@ const char* const* InheritChoices(int nMode)
             return InheritNoneNames.Data();
     }
 }
-
-} // namespace
 
 // ---- cBlockPage ------------------------------------------------------------------------------
 
@@ -312,9 +313,7 @@ void cBlockPage::ApplyInheritNow()
 
 void cBlockPage::RunHandlers()
 {
-    for (const cHandlerEntry<cBlockPage>& entry : m_Handlers)
-        if (entry.m_nKind != cCtrl::kTypeButton && entry.m_pfnHandler)
-            (this->*entry.m_pfnHandler)();
+    RunChangeHandlers(this, m_Handlers);
 }
 
 void cBlockPage::OnInheritPalette()
@@ -359,34 +358,9 @@ void cBlockPage::OnGraphicKind()
     cCtrlCombo<signed char>& kind = m_vSByteCombos[1].m_Ctrl;
     if (!kind.IsEnabled())
         return;
-    cCtrlEditVal<short>& graphic = m_vShortEdits[0].m_Ctrl;
-    cCtrlEditVal<short>& frame = m_vShortEdits[1].m_Ctrl;
-    switch (kind.GetData())
-    {
-        case GRAPHIC_CHARA:
-            frame.Enable(true);
-            frame.SetRange(0, 39);
-            graphic.SetRange(1, 119);
-            EnableId(IDC_GRAPHIC_LIST, true);
-            break;
-        case GRAPHIC_EXC:
-        {
-            // One record or none leaves no special bitmap to choose: the range stays 1..1.
-            const int nLast = g_Database.m_vBmpCharaExc.Count() - 1;
-            frame.Enable(true);
-            frame.SetRange(0, 239);
-            graphic.SetRange(1, static_cast<short>(nLast > 1 ? std::min(nLast, 999) : 1));
-            EnableId(IDC_GRAPHIC_LIST, false);
-            break;
-        }
-        default:
-            frame.Enable(false);
-            graphic.SetRange(1, 119);
-            EnableId(IDC_GRAPHIC_LIST, true);
-            break;
-    }
-    graphic.Revalidate();
-    frame.Revalidate();
+    const bool bPick =
+        NarrowGraphicRanges(kind.GetData(), m_vShortEdits[0].m_Ctrl, m_vShortEdits[1].m_Ctrl, 0, 39, 0, 239);
+    EnableId(IDC_GRAPHIC_LIST, bPick);
     DrawPreview();
 }
 
@@ -511,100 +485,28 @@ void cBlockPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnCommand(wParam, lParam);
     cListCtrl<cCond>& list = m_CondList.m_Ctrl;
+    // Nothing is pasted, and the sheet is not told of a change.
+    if (RefuseDistancePaste(list, wParam))
+        return;
     const WORD wId = LOWORD(wParam);
-    const WORD wCode = HIWORD(wParam);
-    switch (wId)
+    if (!OnAppearanceCondCommand(list, m_vCondWork, m_pRegistry, wParam) && m_bReady)
     {
-        case IDC_CONDS:
-            if (wCode == LBN_SELCHANGE)
-                list.SaveSel();
-            else if (wCode == LBN_DBLCLK)
-                EditCond();
-            break;
-        case 1042:
-            if (wCode == BN_CLICKED)
-                EditCond();
-            break;
-        case 1041:
-        case 40042:
-        case 40033:
-            if (wId != 1041 || wCode == BN_CLICKED)
-                InsertCond();
-            break;
-        case 1043:
-            if (wCode == BN_CLICKED)
-                list.DeleteItems(-1, 0);
-            break;
-        case 40007:
-        case 40040:
-            for (const cCond& cond : list.m_vClip)
-                if (cond.m_cKind == COND_DISTANCE)
-                {
-                    // Nothing is pasted, and the sheet is not told of a change.
-                    ErrorBox("「距離条件」の貼り付けはできません！");
-                    return;
-                }
-            break;
-        default:
-            if (!m_bReady)
-                break;
-            if (wId >= IDC_FIRST_INHERIT && wId < IDC_FIRST_INHERIT + cEdBlock::kGroupCount &&
-                wCode == BN_CLICKED)
-            {
-                const int nGroup = wId - IDC_FIRST_INHERIT;
-                if (m_vInherit[static_cast<size_t>(nGroup)].m_Ctrl.GetCheck() == BST_CHECKED)
-                    ApplyInheritNow();
-                EnableInheritGroup(nGroup);
-                RunHandlers();
-            }
-            for (const cHandlerEntry<cBlockPage>& entry : m_Handlers)
-                if (entry.Matches(wParam))
-                {
-                    (this->*entry.m_pfnHandler)();
-                    break;
-                }
-            break;
+        if (wId >= IDC_FIRST_INHERIT && wId < IDC_FIRST_INHERIT + cEdBlock::kGroupCount &&
+            HIWORD(wParam) == BN_CLICKED)
+        {
+            const int nGroup = wId - IDC_FIRST_INHERIT;
+            if (m_vInherit[static_cast<size_t>(nGroup)].m_Ctrl.GetCheck() == BST_CHECKED)
+                ApplyInheritNow();
+            EnableInheritGroup(nGroup);
+            RunHandlers();
+        }
+        RunMatchingHandler(this, m_Handlers, wParam);
     }
     if (list.OnAccelCommand(wParam) || list.OnMenuCommand(wParam))
         list.Refill();
     RestoreListSel();
     if (m_hSheet)
         SendMessageA(m_hSheet, PSM_CHANGED, reinterpret_cast<WPARAM>(m_hWnd), 0);
-}
-
-void cBlockPage::EditCond()
-{
-    cListCtrl<cCond>& list = m_CondList.m_Ctrl;
-    const int nIndex = list.GetCurIndex();
-    if (nIndex < 0)
-        return;
-    cEditTarget target;
-    target.m_pRecord = m_vCondWork.PtrAt(nIndex);
-    cCondKindDlg* pHolder = nullptr;
-    list.EditItem(pHolder, IDD_COND_KIND, target, m_pRegistry, 0, 1, nullptr);
-}
-
-void cBlockPage::InsertCond()
-{
-    cListCtrl<cCond>& list = m_CondList.m_Ctrl;
-    if (!list.InsertItem())
-        return;
-    const int nIndex = list.GetCurIndex();
-    if (nIndex < 0)
-        return;
-    cEditTarget target;
-    target.m_pRecord = m_vCondWork.PtrAt(nIndex);
-    target.m_bNew = 1;
-    cCondKindDlg* pHolder = nullptr;
-    if (list.EditItem(pHolder, IDD_COND_KIND, target, m_pRegistry, 0, 1, nullptr))
-    {
-        list.SelectNext(1);
-        return;
-    }
-    // The inserted condition is the caret's line: selected, so that the caret-only delete takes it.
-    const int nCaret = list.m_nCaret;
-    list.SelectOnly(nCaret, 0);
-    list.DeleteItems(nCaret, 1);
 }
 
 void cBlockPage::RememberPage()
@@ -616,37 +518,8 @@ void cBlockPage::RememberPage()
 void cBlockPage::Apply()
 {
     cDlg::CtrlsToData();
-    cStageDoc& doc = g_StageDoc;
-    switch (Mode())
-    {
-        case EDIT_PLACED:
-            if (g_pMainWnd)
-                g_pMainWnd->PushUndo(1);
-            if (doc.m_pEditBlock)
-                *doc.m_pEditBlock = m_Work;
-            doc.m_bStageChanged = 1;
-            break;
-        case EDIT_STAGE_PALETTE:
-            if (doc.m_nSelEntry >= 1 && doc.m_nSelEntry < m_vPalette.Count())
-                m_vPalette.At(doc.m_nSelEntry) = m_Work;
-            g_Stage.m_vBlockPalette = m_vPalette;
-            g_Stage.RefreshBlockListInherit(CurrentEntryContext());
-            doc.m_bStageChanged = 1;
-            break;
-        case EDIT_COMMON_PALETTE:
-            if (doc.m_nSelEntry >= 1 && doc.m_nSelEntry < m_vPalette.Count())
-                m_vPalette.At(doc.m_nSelEntry) = m_Work;
-            g_CommonPalette.m_vBlock = m_vPalette;
-            g_Stage.RefreshBlockInherit(CurrentEntryContext());
-            doc.m_bCommonChanged = 1;
-            break;
-        case EDIT_DEFAULT_ENTRY:
-            if (doc.m_pEditBlock)
-                *doc.m_pEditBlock = m_Work;
-            break;
-        default:
-            break;
-    }
+    ApplyEntryEdit(m_Work, g_StageDoc.m_pEditBlock, m_vPalette, LAYER_BLOCK, g_Stage.m_vBlockPalette,
+                   g_CommonPalette.m_vBlock, &cStage::RefreshBlockListInherit, &cStage::RefreshBlockInherit);
 }
 
 int cBlockPage::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
@@ -665,7 +538,7 @@ int cBlockPage::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
             if (!pHeader)
                 break;
-            const int nCode = static_cast<int>(pHeader->code);
+            const UINT nCode = pHeader->code;
             if (nCode == PSN_APPLY)
             {
                 RememberPage();
@@ -752,19 +625,5 @@ void cBlockDataWnd::CreatePages()
 
 void OpenBlockWindow(cDlg* pOwner, cPropSheet*& rpSlot)
 {
-    // A window no owner holds could never be closed from its slot.
-    if (!pOwner)
-        return;
-    cWindowList* pRegistry = pOwner->m_pRegistry;
-    if (pRegistry)
-        pRegistry->EnableAll(false);
-    DestroyHeldSheet(rpSlot);
-    auto* pWnd = new (std::nothrow) cBlockDataWnd(1, pOwner, pRegistry, &rpSlot);
-    if (!pWnd)
-    {
-        OutOfMemory();
-        return;
-    }
-    rpSlot = pWnd;
-    pWnd->CreatePages();
+    OpenEntryWindow<cBlockDataWnd>(pOwner, rpSlot);
 }

@@ -31,6 +31,10 @@ struct cBlockActionLimit
 };
 extern const cBlockActionLimit BlockActionLimits[6];
 
+// The choices of an entry page's inherit palette combo in an edit mode (EDIT_*): the placed entry
+// inherits from either palette, a stage palette entry from the common one, the others from none.
+const char* const* InheritChoices(int nMode);
+
 // The controls each inherit box (1024 + group) disables while it is ticked.
 extern const WORD BlockInheritGroups[cEdBlock::kGroupCount][6];
 
@@ -104,8 +108,6 @@ private:
     void ShowNumber();
     // ←/→: the working copy back into the palette copy, the entry nDelta away shown.
     void Step(int nDelta);
-    void EditCond();
-    void InsertCond();
     void RememberPage();
     // An id is looked up in the page's tables in turn: only the last lookup may report it missing.
     template <class E> auto* Find(cVector<E>& v, int nId) { return FindCtrlEntry(v, nId); }

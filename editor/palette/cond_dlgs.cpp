@@ -747,3 +747,64 @@ void cCondKindDlg::RedrawParent()
     else
         DebugBox("m_lpParentClass->RedrawList()できない！ m_lpParentClass->RedrawList() = %u", 0u);
 }
+
+void EditCondAtCaret(cListCtrl<cCond>& list, cVector<cCond>& vWork, cWindowList* pRegistry,
+                     int bAllowDistance)
+{
+    cEditTarget target;
+    target.m_bAllowDistance = bAllowDistance;
+    EditRecordAtCaret<cCondKindDlg>(list, vWork, kListSetupCond, pRegistry, target);
+}
+
+void InsertCondAtCaret(cListCtrl<cCond>& list, cVector<cCond>& vWork, cWindowList* pRegistry,
+                       int bAllowDistance)
+{
+    cEditTarget target;
+    target.m_bAllowDistance = bAllowDistance;
+    InsertRecordAtCaret<cCondKindDlg>(list, vWork, kListSetupCond, pRegistry, target);
+}
+
+bool OnAppearanceCondCommand(cListCtrl<cCond>& list, cVector<cCond>& vWork, cWindowList* pRegistry,
+                             WPARAM wParam)
+{
+    const WORD wId = LOWORD(wParam);
+    const WORD wCode = HIWORD(wParam);
+    switch (wId)
+    {
+        case 1044:
+            if (wCode == LBN_SELCHANGE)
+                list.SaveSel();
+            else if (wCode == LBN_DBLCLK)
+                EditCondAtCaret(list, vWork, pRegistry);
+            return true;
+        case 1042:
+            if (wCode == BN_CLICKED)
+                EditCondAtCaret(list, vWork, pRegistry);
+            return true;
+        case 1041:
+        case 40042:
+        case 40033:
+            if (wId != 1041 || wCode == BN_CLICKED)
+                InsertCondAtCaret(list, vWork, pRegistry);
+            return true;
+        case 1043:
+            if (wCode == BN_CLICKED)
+                list.DeleteItems(-1, 0);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool RefuseDistancePaste(const cListCtrl<cCond>& list, WPARAM wParam)
+{
+    if (LOWORD(wParam) != 40007 && LOWORD(wParam) != 40040)
+        return false;
+    for (const cCond& cond : list.m_vClip)
+        if (cond.m_cKind == COND_DISTANCE)
+        {
+            ErrorBox("「距離条件」の貼り付けはできません！");
+            return true;
+        }
+    return false;
+}

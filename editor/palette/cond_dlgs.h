@@ -7,6 +7,7 @@
 #include "common/dlg.h"
 #include "editor/controls/ctrl_tables.h"
 #include "editor/controls/list_ctrl.h"
+#include "editor/controls/list_instances.h"
 
 #include <windows.h>
 
@@ -271,6 +272,64 @@ public:
 private:
     int RunKind(int nKind);
 };
+
+// A record of a list edited in the list's dialog D (D's template and placement from the list's
+// setup row): the record at the caret, or a new one inserted at the caret, taken out again when the
+// dialog is cancelled and followed by the next line when kept. The dialog edits the list's work
+// copy; the result of the dialog is returned (0 also when nothing was there to edit).
+template <class D, class T>
+int EditRecordAtCaret(cListCtrl<T>& list, cVector<T>& vWork, const cListSetup& setup, cWindowList* pRegistry,
+                      const cEditTarget& base = cEditTarget())
+{
+    const int nIndex = list.GetCurIndex();
+    if (nIndex < 0)
+        return 0;
+    cEditTarget target = base;
+    target.m_pRecord = vWork.PtrAt(nIndex);
+    target.m_bNew = 0;
+    D* pHolder = nullptr;
+    return list.EditItem(pHolder, setup.m_nDialogId, target, pRegistry, 0, setup.m_bCentreEdit, nullptr);
+}
+template <class D, class T>
+int InsertRecordAtCaret(cListCtrl<T>& list, cVector<T>& vWork, const cListSetup& setup,
+                        cWindowList* pRegistry, const cEditTarget& base = cEditTarget())
+{
+    if (!list.InsertItem())
+        return 0;
+    const int nIndex = list.GetCurIndex();
+    if (nIndex < 0)
+        return 0;
+    cEditTarget target = base;
+    target.m_pRecord = vWork.PtrAt(nIndex);
+    target.m_bNew = 1;
+    D* pHolder = nullptr;
+    cCtrl* pAnchor = setup.m_bAnchorNew ? &list : nullptr;
+    if (list.EditItem(pHolder, setup.m_nDialogId, target, pRegistry, 0, setup.m_bCentreNew, pAnchor))
+    {
+        list.SelectNext(1);
+        return 1;
+    }
+    // The inserted record is the caret's line: selected, so that the caret-only delete takes it.
+    const int nCaret = list.m_nCaret;
+    list.SelectOnly(nCaret, 0);
+    list.DeleteItems(nCaret, 1);
+    return 0;
+}
+
+// The appearance-condition list of an entry page (block, character, item page 1) and the flow
+// page's: the condition at the caret, or a new one at the caret, edited in the kind selector.
+void EditCondAtCaret(cListCtrl<cCond>& list, cVector<cCond>& vWork, cWindowList* pRegistry,
+                     int bAllowDistance = 0);
+void InsertCondAtCaret(cListCtrl<cCond>& list, cVector<cCond>& vWork, cWindowList* pRegistry,
+                       int bAllowDistance = 0);
+
+// The commands of an entry page's appearance-condition list (1044 with its buttons 1041 to 1043 and
+// the popup's and Ctrl+I's insert): true when the command was one of them.
+bool OnAppearanceCondCommand(cListCtrl<cCond>& list, cVector<cCond>& vWork, cWindowList* pRegistry,
+                             WPARAM wParam);
+// A paste (40007, 40040) of a clipboard that holds a distance condition is refused with the
+// system's box: true when refused, and then nothing is pasted.
+bool RefuseDistancePaste(const cListCtrl<cCond>& list, WPARAM wParam);
 
 // A kind's button, template and the selector's slot for its dialog; index = kind byte.
 struct cCondKindEntry

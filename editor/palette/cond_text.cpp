@@ -2,6 +2,8 @@
 
 #include "common/strings.h"
 #include "editor/controls/page_helpers.h"
+#include "editor/palette/item_cmd_select.h"
+#include "editor/palette/item_data_wnd.h"
 #include "editor/shell/stage_doc.h"
 #include "project/cond.h"
 #include "project/stage.h"
@@ -117,7 +119,15 @@ void BuildTargetList(cVector<std::string>& vNames, int bWithSystem)
     else if (doc.m_pCharaDataWnd)
         pTable = bWithSystem ? &g_SelfTargetSysTable : &g_SelfTargetTable;
     else if (doc.m_pItemDataWnd)
-        pTable = bWithSystem ? &g_HeroTargetSysTable : &g_HeroTargetTable;
+    {
+        // The effect page's conditions belong to the flows of a flow-change command, which a
+        // character runs: that character is "自分".
+        const bool bEffect = doc.m_pItemDataWnd->GetCurPage() == 1 && cItemCmdSelectDlg::s_pInstance;
+        if (bEffect)
+            pTable = bWithSystem ? &g_SelfTargetSysTable : &g_SelfTargetTable;
+        else
+            pTable = bWithSystem ? &g_HeroTargetSysTable : &g_HeroTargetTable;
+    }
     if (!pTable)
         return;
     for (const char* pszName : *pTable)

@@ -2,6 +2,8 @@
 
 #include "editor/database/database_wnd.h"
 #include "editor/palette/block_data_wnd.h"
+#include "editor/palette/chara_data_wnd.h"
+#include "editor/palette/item_data_wnd.h"
 #include "editor/shell/window_openers.h"
 #include "editor/shell/app_wnd.h"
 #include "editor/tools/bmp_conv_dlg.h"
@@ -12,6 +14,8 @@
 void InstallEditorWindows()
 {
     SetWindowOpener(OPEN_BLOCK_DATA, OPENER_DATA_WINDOW, &OpenBlockWindow);
+    SetWindowOpener(OPEN_CHARA_DATA, OPENER_DATA_WINDOW, &OpenCharaWindow);
+    SetWindowOpener(OPEN_ITEM_DATA, OPENER_DATA_WINDOW, &OpenItemWindow);
     SetWindowOpener(IDM_TOOL_BMP_CONV, OPENER_COMMAND, &OpenBmpConvDlg);
     SetWindowOpener(IDM_TOOL_STAGE_SETTINGS, OPENER_COMMAND, &OpenStageSheet);
     SetWindowOpener(IDM_TOOL_SYSTEM_SETTINGS, OPENER_COMMAND, &OpenSystemSheet);

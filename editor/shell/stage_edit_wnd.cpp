@@ -3,6 +3,7 @@
 #include "common/prop_sheet.h"
 #include "common/safe_delete.h"
 #include "editor/shell/app_wnd.h"
+#include "editor/shell/group_bar.h"
 #include "editor/shell/palette_wnd.h"
 #include "editor/shell/stage_commands.h"
 #include "editor/shell/stage_doc.h"
@@ -390,7 +391,6 @@ void cStageEditWnd::Layout()
     SafeDelete(m_pPaletteWnd[PAL_COMMON_ITEM]);
     SafeDelete(m_pPaletteWnd[PAL_STAGE_ITEM]);
 
-    // The group bar's slot stays empty until its window is built; its place in the order is kept.
     struct cMade
     {
         int m_nSlot;
@@ -411,6 +411,13 @@ void cStageEditWnd::Layout()
             g_StageDoc.m_bOpen && nKind == g_StageDoc.m_nPaletteMode && Shown(kPlacementOfSlot[m.m_nSlot]);
         pWnd->CreateModeless(0, bShow);
         pWnd->OnPaint();
+        if (m.m_nSlot == PAL_STAGE_CHARA)
+        {
+            m_pGroupBar = new cCharaGroupBar(IDD_GROUP_BAR, this, 1, m_pRegistry);
+            m_pGroupBar->CreateModeless(0, g_StageDoc.m_bOpen && g_StageDoc.m_nPaletteMode == 1 &&
+                                               Shown(WNDPOS_GROUP_INFO));
+            m_pGroupBar->OnPaint();
+        }
     }
 }
 

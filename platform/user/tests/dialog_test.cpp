@@ -390,4 +390,33 @@ TEST(MessageBox, OwnerIsDisabledWhileItRuns)
     EXPECT_EQ(box, IDOK);
 }
 
+TEST(Dialog, APushLikeCheckBoxThatIsNotAutomaticReportsItsClickAndShowsItsStateOnly)
+{
+    HWND hTop = MakeTopWindow(40, 40, 120, 60);
+    HWND hBox =
+        CreateWindowExA(0, "Button", "5", WS_CHILD | WS_VISIBLE | BS_CHECKBOX | BS_PUSHLIKE, 10, 10, 40, 20,
+                        hTop, reinterpret_cast<HMENU>(static_cast<INT_PTR>(7)), nullptr, nullptr);
+    ASSERT_NE(hBox, nullptr);
+    PumpMessages();
+    const COLORREF upCorner = PlatformTest_GetPixel(hBox, 0, 0);
+    Recorder().m_Messages.clear();
+    PlatformTest_Click(hBox, 20, 10, VK_LBUTTON);
+    PumpMessages();
+    int nClicks = 0;
+    for (const cRecorded& r : Recorder().m_Messages)
+        if (r.hWnd == hTop && r.uMsg == WM_COMMAND && LOWORD(r.wParam) == 7 && HIWORD(r.wParam) == BN_CLICKED)
+            ++nClicks;
+    EXPECT_EQ(nClicks, 1) << "the owner hears of the click";
+    EXPECT_EQ(SendMessageA(hBox, BM_GETCHECK, 0, 0), BST_UNCHECKED) << "the box does not tick itself";
+    EXPECT_EQ(PlatformTest_GetPixel(hBox, 0, 0), upCorner) << "released after the click";
+    // Only its owner ticks it, and a ticked box stays pressed.
+    SendMessageA(hBox, BM_SETCHECK, BST_CHECKED, 0);
+    PumpMessages();
+    EXPECT_NE(PlatformTest_GetPixel(hBox, 0, 0), upCorner);
+    SendMessageA(hBox, BM_SETCHECK, BST_UNCHECKED, 0);
+    PumpMessages();
+    EXPECT_EQ(PlatformTest_GetPixel(hBox, 0, 0), upCorner);
+    CleanUpWindows();
+}
+
 } // namespace

@@ -1,0 +1,530 @@
+#include "editor/palette/chara_data_wnd.h"
+
+#include "common/message_box.h"
+#include "common/window_list.h"
+#include "editor/palette/block_data_wnd.h"
+#include "editor/palette/cond_dlgs.h"
+#include "editor/palette/cond_text.h"
+#include "editor/palette/flow_page.h"
+#include "editor/palette/item_data_wnd.h"
+#include "editor/shell/editor_app.h"
+#include "editor/shell/entry_draw.h"
+#include "editor/shell/stage_doc.h"
+#include "editor/shell/stage_edit_wnd.h"
+#include "editor/shell/window_openers.h"
+#include "project/common_palette.h"
+#include "project/edit_config.h"
+#include "project/no_label.h"
+#include "project/stage.h"
+#include "vocab/flow_tables.h"
+#include "vocab/palette_tables.h"
+
+#include <prsht.h>
+
+#include <new>
+
+const cInheritBoxGroup CharaPage1Groups[9] = {
+    {1024, 0, {1002}},
+    {1025, 1, {1256, 1257}},
+    {1026, 2, {1261}},
+    {1027, 3, {1263}},
+    {1028, 4, {1044, 1041, 1042, 1043, 1255, 1051}},
+    {1029, 5, {1052}},
+    {1030, 6, {1259}},
+    {1031, 7, {1040, 1046, 1053}},
+    {1032, 8, {1048, 1050, 1055}},
+};
+
+namespace
+{
+
+constexpr int IDC_PREV = 1021;
+constexpr int IDC_NEXT = 1022;
+constexpr int IDC_PREVIEW = 1060;
+constexpr int IDC_INHERIT_PALETTE = 1268;
+constexpr int IDC_INHERIT_ENTRY = 1269;
+constexpr int IDC_CONTROL = 1256;
+constexpr int IDC_PLAYER_NO = 1257;
+constexpr int IDC_FACING = 1052;
+constexpr int IDC_CLONES = 1259;
+constexpr int IDC_CONTROL_BOX = 1025;
+constexpr int kCellDots = 32;
+constexpr int kOffsetLimit = 640;
+
+char* AsChar(signed char& c)
+{
+    return reinterpret_cast<char*>(&c);
+}
+
+// The two control sets the control kind decides, each by the box whose group it begins.
+constexpr WORD kComputerOnly[2][6] = {{1044, 1041, 1042, 1043, 1255, 1051}, {1259}};
+
+} // namespace
+
+cCtrl* EntryCondAnchor()
+{
+    // A character: its appearance conditions while page 1 is current, else the flow page's basic
+    // conditions. An item: its appearance conditions while page 1 is current, else those of the flow
+    // page its flow-change command runs.
+    if (cCharaDataWnd* pWnd = g_StageDoc.m_pCharaDataWnd)
+    {
+        if (pWnd->m_pPage1 && pWnd->GetCurPage() == 0)
+            return &pWnd->m_pPage1->m_CondList.m_Ctrl;
+        return pWnd->m_pFlowPage ? &pWnd->m_pFlowPage->m_CondList.m_Ctrl : nullptr;
+    }
+    if (cItemDataWnd* pWnd = g_StageDoc.m_pItemDataWnd)
+    {
+        if (pWnd->m_pPage1 && pWnd->GetCurPage() == 0)
+            return &pWnd->m_pPage1->m_CondList.m_Ctrl;
+        return FlowPageCondAnchor();
+    }
+    return nullptr;
+}
+
+// ---- cCharaPageBase --------------------------------------------------------------------------
+
+cCharaPageBase::cCharaPageBase(int nTemplateId, cDlg* pParent, cWindowList* pRegistry, int nPageIndex,
+                               const cInheritBoxGroup* pGroups, int nGroups, int nKind)
+    : cEntryPageBase(nTemplateId, pParent, pRegistry, nPageIndex, pGroups, nGroups, nKind)
+{
+    // Pages 2 on reach page 1's palette copy through the window being built.
+    if (cCharaDataWnd* pWnd = g_StageDoc.m_pCharaDataWnd; pWnd && pWnd->m_pPage1)
+        m_pvPalette = &pWnd->m_pPage1->m_vPalette;
+}
+
+void cCharaPageBase::ApplyInheritNow()
+{
+    cDlg::CtrlsToData();
+    m_Work.ApplyInherit();
+    cDlg::DataToCtrls();
+}
+
+bool cCharaPageBase::Step(int nDelta)
+{
+    if (!Numbered() || !m_pvPalette)
+        return false;
+    return StepCharaEntry(g_StageDoc.m_pEditChara, g_StageDoc.m_nSelEntry, nDelta, *this,
+                          &m_vStatics[0].m_Ctrl);
+}
+
+void cCharaPageBase::DrawInto(int nId, const cEdChara& chara)
+{
+    if (cBitmap* pSurface = PictureSurface(nId))
+    {
+        DrawCharaCell(*pSurface, 0, 0, chara, false);
+        ShowPicture(nId);
+    }
+}
+
+int cCharaPageBase::OnSheetNotify(HWND hWnd, LPARAM lParam)
+{
+    const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
+    if (pHeader && pHeader->code == PSN_KILLACTIVE)
+    {
+        cDlg::CtrlsToData();
+        if (cCharaDataWnd* pWnd = g_StageDoc.m_pCharaDataWnd)
+            pWnd->SyncPages(m_Work, m_nPageIndex);
+        SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, FALSE);
+        return TRUE;
+    }
+    return OnSetActiveNotify(lParam);
+}
+
+// ---- cCharaPage1 -----------------------------------------------------------------------------
+
+cCharaPage1::cCharaPage1(cDlg* pParent, cWindowList* pRegistry)
+    : cCharaPageBase(IDD_CHARA_PAGE1, pParent, pRegistry, 0, CharaPage1Groups, 9)
+{
+    TakeInstance(this);
+    g_pfnEntryCondAnchor = &EntryCondAnchor;
+    const int kButton = cCtrl::kTypeButton;
+    const int kCombo = cCtrl::kTypeCombo;
+    m_Handlers[0].Set(kButton, IDC_PREV, &cCharaPage1::OnPrev);
+    m_Handlers[1].Set(kButton, IDC_NEXT, &cCharaPage1::OnNext);
+    m_Handlers[2].Set(kCombo, IDC_INHERIT_PALETTE, &cCharaPage1::OnInheritPaletteChanged);
+    m_Handlers[3].Set(kCombo, IDC_INHERIT_ENTRY, &cCharaPage1::OnInheritEntryChanged);
+    m_Handlers[4].Set(kCombo, IDC_CONTROL, &cCharaPage1::OnControlKind);
+    m_Handlers[5].Set(cCtrl::kTypeCheck, IDC_FACING, &cCharaPage1::OnFacing);
+    m_Handlers[6].Set(cCtrl::kTypeValueEdit, IDC_CLONES, &cCharaPage1::OnNothing);
+    // A character without flows gains its default flow in the target itself, kept even when the
+    // window is cancelled: the flow page always has a flow to show.
+    if (cEdChara* pTarget = g_StageDoc.m_pEditChara; pTarget && pTarget->m_vFlow.empty())
+        pTarget->m_vFlow.push_back(cEdFlow());
+    if (Mode() == EDIT_STAGE_PALETTE)
+        m_vPalette = g_Stage.m_vCharaPalette;
+    else if (Mode() == EDIT_COMMON_PALETTE)
+        m_vPalette = g_CommonPalette.m_vChara;
+    m_pvPalette = &m_vPalette;
+    Setup(g_StageDoc.m_pEditChara);
+}
+
+cCharaPage1::~cCharaPage1()
+{
+    if (g_pfnEntryCondAnchor == &EntryCondAnchor && s_pInstance == this)
+        g_pfnEntryCondAnchor = nullptr;
+    DropInstance(this);
+}
+
+void cCharaPage1::Setup(cEdChara* pEntry)
+{
+    if (!pEntry)
+        return;
+    m_Work = *pEntry;
+    cEdChara& w = m_Work;
+    BindInheritBoxes();
+    m_vChecks.resize(4);
+    m_vChecks[0].m_Bind.Set(1051, &w.m_bCondLatch);
+    m_vChecks[1].m_Bind.Set(IDC_FACING, &w.m_bRight);
+    m_vChecks[2].m_Bind.Set(1053, &w.m_bMirrorX);
+    m_vChecks[3].m_Bind.Set(1055, &w.m_bMirrorY);
+    m_vByteEdits.resize(3);
+    m_vByteEdits[0].m_Bind.Set(1261, AsChar(w.m_cFaction), char(0), char(7), 1262, char(1));
+    m_vByteEdits[1].m_Bind.Set(1263, AsChar(w.m_cCharaId), char(0), char(99), 1264, char(1));
+    m_vByteEdits[2].m_Bind.Set(IDC_CLONES, AsChar(w.m_cClone), char(0), char(32), 1260, char(1));
+    const short sMin = -kOffsetLimit;
+    const short sMax = kOffsetLimit;
+    const short sStep = 1;
+    m_vShortEdits.resize(4);
+    m_vShortEdits[0].m_Bind.Set(1040, &w.m_sOffsetX, sMin, sMax, 1045, sStep);
+    m_vShortEdits[1].m_Bind.Set(1046, &w.m_sOffsetXClone, sMin, sMax, 1047, sStep);
+    m_vShortEdits[2].m_Bind.Set(1048, &w.m_sOffsetY, sMin, sMax, 1049, sStep);
+    m_vShortEdits[3].m_Bind.Set(1050, &w.m_sOffsetYClone, sMin, sMax, 1054, sStep);
+    m_vTexts.resize(1);
+    m_vTexts[0].m_Bind.Set(1002, &w.m_strName, 20, 0);
+    m_vNameCombos.resize(1);
+    m_vNameCombos[0].m_Bind.Set(IDC_INHERIT_ENTRY, &w.m_sInheritIndex, &m_vInheritNames, 1);
+    m_vSByteCombos.resize(2);
+    m_vSByteCombos[0].m_Bind.Set(IDC_INHERIT_PALETTE, &w.m_cInheritSrc, InheritChoices(Mode()), 0);
+    m_vSByteCombos[1].m_Bind.Set(IDC_CONTROL, &w.m_cControl, ControlNames.Data(), 0);
+    m_vUByteCombos.resize(2);
+    m_vUByteCombos[0].m_Bind.Set(IDC_PLAYER_NO, &w.m_cPlayerNo, PlayerNoNames.Data(), 0);
+    m_vUByteCombos[1].m_Bind.Set(1255, &w.m_cCondType, g_CondJudgeTable.Data(), 0);
+    m_vPictures.resize(1);
+    m_vPictures[0].m_Bind.Set(IDC_PREVIEW, kCellDots, kCellDots);
+    BindButtons({1041, 1042, 1043});
+    kListSetupCond.Bind(m_CondList.m_Bind, &w.m_vCond, &m_vCondWork, nullptr, &MakeCondText);
+    FillInheritEntries();
+    if (!m_hWnd)
+        return;
+    AttachCtrls(m_vInherit);
+    AttachCtrls(m_vChecks);
+    AttachCtrls(m_vByteEdits);
+    AttachCtrls(m_vShortEdits);
+    AttachCtrls(m_vTexts);
+    AttachCtrls(m_vNameCombos);
+    AttachCtrls(m_vSByteCombos);
+    AttachCtrls(m_vUByteCombos);
+    AttachListCtrl(m_CondList);
+}
+
+void cCharaPage1::FillInheritEntries()
+{
+    if (m_Work.m_cInheritSrc == 1)
+        MakeNameList(m_vInheritNames, g_CommonPalette.m_vChara);
+    else if (m_Work.m_cInheritSrc == 2)
+        MakeNameList(m_vInheritNames, g_Stage.m_vCharaPalette);
+}
+
+void cCharaPage1::OnInitDialog(WPARAM wParam, LPARAM lParam)
+{
+    cDlg::OnInitDialog(wParam, lParam);
+    AddCtrls(m_vInherit);
+    AddCtrls(m_vChecks);
+    AddCtrls(m_vByteEdits);
+    AddCtrls(m_vShortEdits);
+    AddCtrls(m_vTexts);
+    AddCtrls(m_vNameCombos);
+    AddCtrls(m_vSByteCombos);
+    AddCtrls(m_vUByteCombos);
+    AddCtrls(m_vPictures);
+    AddCtrls(m_vButtons);
+    AddCtrls(m_vStatics);
+    AddListCtrl(m_CondList);
+    kListSetupCond.SetUpIds(m_CondList.m_Ctrl);
+    m_CondList.m_Ctrl.SelectOnly(0, 0);
+    InitCommon();
+    if (Mode() == EDIT_COMMON_PALETTE || Mode() == EDIT_DEFAULT_ENTRY)
+    {
+        EnableId(IDC_INHERIT_PALETTE, false);
+        EnableId(IDC_INHERIT_ENTRY, false);
+    }
+    cDlg::DataToCtrls();
+    EnableInheritGroups();
+    RunHandlers();
+    m_bReady = 1;
+    DrawPreview();
+}
+
+void cCharaPage1::RunHandlers()
+{
+    RunHandlersExcept(nullptr);
+}
+
+void cCharaPage1::RunHandlersExcept(void (cCharaPage1::*pfnSkip)())
+{
+    for (const cHandlerEntry<cCharaPage1>& entry : m_Handlers)
+        if (entry.m_nKind != cCtrl::kTypeButton && entry.m_pfnHandler && entry.m_pfnHandler != pfnSkip)
+            (this->*entry.m_pfnHandler)();
+}
+
+void cCharaPage1::OnSetActive()
+{
+    cDlg::DataToCtrls();
+    m_CondList.m_Ctrl.Refill();
+    EnableInheritGroups();
+    RunHandlers();
+    ShowNumber();
+    DrawPreview();
+}
+
+void cCharaPage1::OnInheritPaletteChanged()
+{
+    const int nSource = m_vSByteCombos[0].m_Ctrl.GetData();
+    cCtrlCombo<short>& entry = m_vNameCombos[0].m_Ctrl;
+    if (nSource == 1 || nSource == 2)
+    {
+        entry.Enable(true);
+        for (auto& box : m_vInherit)
+            box.m_Ctrl.Enable(true);
+        MakeNameList(m_vInheritNames, nSource == 1 ? g_CommonPalette.m_vChara : g_Stage.m_vCharaPalette);
+        entry.SetList(&m_vInheritNames);
+    }
+    else
+    {
+        // Nothing to inherit from: every flag goes, and choosing a palette again restores none.
+        entry.Enable(false);
+        for (auto& box : m_vInherit)
+        {
+            box.m_Ctrl.SetCheck(0);
+            box.m_Ctrl.Enable(false);
+        }
+        for (unsigned char& cFlag : m_Work.m_bbInherit)
+            cFlag = 0;
+        EnableInheritGroups();
+        RunHandlersExcept(&cCharaPage1::OnInheritPaletteChanged);
+    }
+    if (Mode() == EDIT_COMMON_PALETTE || Mode() == EDIT_DEFAULT_ENTRY)
+        entry.Enable(false);
+    if (Mode() == EDIT_PLACED || Mode() == EDIT_DEFAULT_ENTRY)
+        EnableId(IDC_CONTROL_BOX, false);
+    ApplyInheritNow();
+    EnableByControlKind();
+}
+
+void cCharaPage1::OnInheritEntryChanged()
+{
+    ApplyInheritNow();
+    EnableByControlKind();
+}
+
+void cCharaPage1::EnableByControlKind()
+{
+    // A placed character and the default one keep the control kind of their source.
+    if (Mode() == EDIT_PLACED || Mode() == EDIT_DEFAULT_ENTRY)
+        for (const int nId : {IDC_CONTROL, IDC_PLAYER_NO})
+            EnableId(nId, false);
+    const bool bComputer = m_vSByteCombos[1].m_Ctrl.GetData() == 1;
+    for (const auto& set : kComputerOnly)
+    {
+        if (GroupOfTicked(set[0]))
+            continue;
+        for (const WORD wId : set)
+            if (wId)
+                EnableId(wId, bComputer);
+    }
+}
+
+void cCharaPage1::OnPrev()
+{
+    if (!Step(-1))
+        return;
+    m_CondList.m_Ctrl.SelectOnly(0, 0);
+    EnableInheritGroups();
+    RunHandlers();
+    EnableByControlKind();
+}
+
+void cCharaPage1::OnNext()
+{
+    if (!Step(1))
+        return;
+    m_CondList.m_Ctrl.SelectOnly(0, 0);
+    EnableInheritGroups();
+    RunHandlers();
+    EnableByControlKind();
+}
+
+void cCharaPage1::DrawPreview()
+{
+    if (!m_bReady)
+        return;
+    cEdChara shown = m_Work;
+    shown.m_bRight = m_vChecks[1].m_Ctrl.GetCheck() == BST_CHECKED ? 1 : 0;
+    DrawInto(IDC_PREVIEW, shown);
+}
+
+void cCharaPage1::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    cDlg::OnCommand(wParam, lParam);
+    cListCtrl<cCond>& list = m_CondList.m_Ctrl;
+    if (!OnAppearanceCondCommand(list, m_vCondWork, m_pRegistry, wParam) && m_bReady)
+    {
+        if (OnInheritBox(wParam))
+            RunHandlers();
+        else
+            RunMatchingHandler(this, m_Handlers, wParam);
+    }
+    if (list.OnAccelCommand(wParam) || list.OnMenuCommand(wParam))
+        list.Refill();
+    RestoreListSel();
+    NotifyChanged();
+}
+
+void cCharaPage1::RememberPage()
+{
+    if (m_pSheet)
+        g_EditConfig.m_nCharaSheetPage = m_pSheet->GetCurPage();
+}
+
+void cCharaPage1::Apply()
+{
+    // Another current page handed its values over when it let go; this page's controls show the
+    // entry as it was when this page was left, so they count only while it is current.
+    if (!m_pSheet || m_pSheet->GetCurPage() == 0)
+        cDlg::CtrlsToData();
+    ApplyEntryEdit(m_Work, g_StageDoc.m_pEditChara, m_vPalette, LAYER_CHARA, g_Stage.m_vCharaPalette,
+                   g_CommonPalette.m_vChara, &cStage::RefreshCharaListInherit, &cStage::RefreshCharaInherit);
+}
+
+int cCharaPage1::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
+    cListCtrl<cCond>& list = m_CondList.m_Ctrl;
+    if (WantsPopup() && list.m_hPopupMenu && list.HitTest(m_ptPopup))
+        TrackPopupMenu(list.m_hPopupMenu);
+    switch (uMsg)
+    {
+        case WM_INITDIALOG:
+            list.AssignRecords(g_StageDoc.m_vClipConds);
+            return TRUE;
+        case WM_NOTIFY:
+        {
+            const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
+            if (!pHeader)
+                break;
+            const UINT nCode = pHeader->code;
+            if (nCode == PSN_APPLY)
+            {
+                RememberPage();
+                Apply();
+                SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, PSNRET_NOERROR);
+                return TRUE;
+            }
+            if (nCode == PSN_RESET)
+            {
+                RememberPage();
+                return TRUE;
+            }
+            if (OnSheetNotify(hWnd, lParam))
+                return TRUE;
+            break;
+        }
+        case WM_CLOSE:
+            Close(0);
+            return TRUE;
+        case WM_DESTROY:
+            // After OK and after Cancel alike.
+            g_StageDoc.m_vClipConds = list.m_vClip;
+            if (g_pMainWnd)
+                g_pMainWnd->AfterCharaEdit();
+            return TRUE;
+        default:
+            break;
+    }
+    if (!nResult)
+        return 0;
+    if (m_bReady)
+        OnPaint();
+    return 1;
+}
+
+// ---- cCharaDataWnd ---------------------------------------------------------------------------
+
+cCharaDataWnd::cCharaDataWnd(int nMode, cDlg* pOwner, cWindowList* pRegistry, cPropSheet** ppSlot)
+    : cPropSheet(nMode, pOwner, pRegistry), m_pOwner(pOwner)
+{
+    m_pRegistryKey = this;
+    if (pRegistry)
+        pRegistry->AddSheet(static_cast<cPropSheet*>(this), ppSlot);
+    g_StageDoc.m_pBlockDataWnd = nullptr;
+    g_StageDoc.m_pCharaDataWnd = this;
+    g_StageDoc.m_pItemDataWnd = nullptr;
+}
+
+cCharaDataWnd::~cCharaDataWnd()
+{
+    delete m_pFlowPage;
+    m_pFlowPage = nullptr;
+    delete m_pPage3;
+    m_pPage3 = nullptr;
+    delete m_pPage2;
+    m_pPage2 = nullptr;
+    delete m_pPage1;
+    m_pPage1 = nullptr;
+    // The line texts, the condition dialogs and the flow page ask the document which data window is
+    // open: it must not keep naming one that is gone.
+    if (g_StageDoc.m_pCharaDataWnd == this)
+        g_StageDoc.m_pCharaDataWnd = nullptr;
+}
+
+void cCharaDataWnd::SyncPages(const cEdChara& chara, int nSource)
+{
+    cCharaPageBase* const apPages[kPageCount] = {m_pPage1, m_pPage2, m_pPage3, m_pFlowPage};
+    for (int i = 0; i < kPageCount; ++i)
+        if (i != nSource && apPages[i])
+            apPages[i]->m_Work = chara;
+}
+
+void cCharaDataWnd::CreatePages()
+{
+    m_pPage1 = new (std::nothrow) cCharaPage1(m_pOwner, m_pRegistry);
+    if (!m_pPage1)
+    {
+        OutOfMemory();
+        return;
+    }
+    m_pPage2 = new (std::nothrow) cCharaPage2(m_pOwner, m_pRegistry);
+    if (!m_pPage2)
+    {
+        OutOfMemory();
+        return;
+    }
+    m_pPage3 = new (std::nothrow) cCharaPage3(m_pOwner, m_pRegistry);
+    if (!m_pPage3)
+    {
+        OutOfMemory();
+        return;
+    }
+    m_pFlowPage = new (std::nothrow) cCharaFlowPage(m_pOwner, m_pRegistry);
+    if (!m_pFlowPage)
+    {
+        OutOfMemory();
+        return;
+    }
+    AddPage(m_pPage1);
+    AddPage(m_pPage2);
+    AddPage(m_pPage3);
+    AddPage(m_pFlowPage);
+    cPropSheet::Create();
+    if (!m_hSheet)
+        return;
+    SetWindowTextA(m_hSheet, "キャラデータ");
+    // The remembered page; a damaged setting beyond the pages opens the first.
+    const int nPage = g_EditConfig.m_nCharaSheetPage;
+    SetCurPage(nPage >= 0 && nPage < kPageCount ? nPage : 0);
+}
+
+void OpenCharaWindow(cDlg* pOwner, cPropSheet*& rpSlot)
+{
+    OpenEntryWindow<cCharaDataWnd>(pOwner, rpSlot);
+}

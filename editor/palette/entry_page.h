@@ -1,0 +1,183 @@
+// What the pages of the character and item data windows share, whatever record they edit: the
+// inherit boxes with the controls each disables while ticked, the "No.%d" label with ←/→ shown in
+// the palette modes only, the pictures, the change notice to the sheet.
+#pragma once
+
+#include "common/dlg.h"
+#include "common/message_box.h"
+#include "common/prop_sheet.h"
+#include "common/window_list.h"
+#include "editor/controls/ctrl_tables.h"
+#include "editor/controls/page_helpers.h"
+#include "editor/shell/stage_doc.h"
+#include "editor/shell/stage_edit_wnd.h"
+#include "editor/shell/window_openers.h"
+#include "project/palette_context.h"
+#include "project/stage.h"
+#include "project/flag_list.h"
+
+#include <windows.h>
+
+#include <cstddef>
+#include <initializer_list>
+#include <new>
+
+class cBitmap;
+class cWindowList;
+
+// An inherit box of a page: the box, the record's flag it is bound to, and the controls it disables
+// while it is ticked.
+struct cInheritBoxGroup
+{
+    WORD m_wBox;
+    int m_nFlag;
+    WORD m_awIds[6];
+};
+
+// The graphic number edit and its frame (or offset) edit narrowed to what the graphic kind holds: a
+// character sheet 1..119 with the frame in sCharaMin..sCharaMax, the special bitmaps 1..their count
+// - 1 with the frame in sExcMin..sExcMax, the other sheets 1..119 without a frame. True when the
+// sheet can be picked from in the graphic dialog (not the special bitmaps).
+bool NarrowGraphicRanges(int nKind, cCtrlEditVal<short>& graphic, cCtrlEditVal<short>& frame, short sCharaMin,
+                         short sCharaMax, short sExcMin, short sExcMax);
+
+// The handler table of a page: every change handler (no button's) once, so that dependent enabling
+// follows the current values; and the first handler a command matches, if any.
+template <class P, size_t N> void RunChangeHandlers(P* pPage, const cHandlerEntry<P> (&handlers)[N])
+{
+    for (const cHandlerEntry<P>& entry : handlers)
+        if (entry.m_nKind != cCtrl::kTypeButton && entry.m_pfnHandler)
+            (pPage->*entry.m_pfnHandler)();
+}
+template <class P, size_t N>
+bool RunMatchingHandler(P* pPage, const cHandlerEntry<P> (&handlers)[N], WPARAM wParam)
+{
+    for (const cHandlerEntry<P>& entry : handlers)
+        if (entry.Matches(wParam))
+        {
+            (pPage->*entry.m_pfnHandler)();
+            return true;
+        }
+    return false;
+}
+
+// What page 1 of a data window writes when its sheet applies, by the edit mode: a placed entry after
+// one undo step of its layer; a palette entry into the page's palette copy, which then replaces the
+// palette whole (so every entry visited with ←/→ is written), followed by the palette's inheritance
+// refresh; the default entry through its pointer. Any other mode writes nothing.
+template <class T>
+void ApplyEntryEdit(const T& work, T* pTarget, cVector<T>& vPaletteCopy, int nLayer,
+                    cVector<T>& vStagePalette, cVector<T>& vCommonPalette,
+                    void (cStage::*pfnRefreshStage)(const cEntryContext&),
+                    void (cStage::*pfnRefreshCommon)(const cEntryContext&))
+{
+    cStageDoc& doc = g_StageDoc;
+    const int nEntry = doc.m_nSelEntry;
+    switch (doc.m_nEditContext)
+    {
+        case EDIT_PLACED:
+            if (g_pMainWnd)
+                g_pMainWnd->PushUndo(nLayer);
+            if (pTarget)
+                *pTarget = work;
+            doc.m_bStageChanged = 1;
+            break;
+        case EDIT_STAGE_PALETTE:
+        case EDIT_COMMON_PALETTE:
+        {
+            const bool bStage = doc.m_nEditContext == EDIT_STAGE_PALETTE;
+            if (nEntry >= 1 && nEntry < vPaletteCopy.Count())
+                vPaletteCopy.At(nEntry) = work;
+            (bStage ? vStagePalette : vCommonPalette) = vPaletteCopy;
+            (g_Stage.*(bStage ? pfnRefreshStage : pfnRefreshCommon))(CurrentEntryContext());
+            (bStage ? doc.m_bStageChanged : doc.m_bCommonChanged) = 1;
+            break;
+        }
+        case EDIT_DEFAULT_ENTRY:
+            if (pTarget)
+                *pTarget = work;
+            break;
+        default:
+            break;
+    }
+}
+
+// The opening of a data window W for the stage document's edit context (set by the caller): every
+// window of the owner's list disabled, the slot's previous window gone, the new one made in the
+// slot and paged. A window no owner holds could never be closed from its slot: none is made.
+template <class W> void OpenEntryWindow(cDlg* pOwner, cPropSheet*& rpSlot)
+{
+    if (!pOwner)
+        return;
+    cWindowList* pRegistry = pOwner->m_pRegistry;
+    if (pRegistry)
+        pRegistry->EnableAll(false);
+    DestroyHeldSheet(rpSlot);
+    auto* pWnd = new (std::nothrow) W(1, pOwner, pRegistry, &rpSlot);
+    if (!pWnd)
+    {
+        OutOfMemory();
+        return;
+    }
+    rpSlot = pWnd;
+    pWnd->CreatePages();
+}
+
+class cEntryPageBase : public cDlg
+{
+public:
+    cEntryPageBase(int nTemplateId, cDlg* pParent, cWindowList* pRegistry, int nPageIndex,
+                   const cInheritBoxGroup* pGroups, int nGroups, int nKind);
+
+    static int Mode();
+    // The palette modes, which number the entry and step through the palette copy.
+    static bool Numbered();
+    // Enables the registered control with the id (a value edit with its buddy).
+    void EnableId(int nId, bool bEnable);
+    bool BoxTicked(int nGroup) const;
+    // The box whose group begins with the control is ticked.
+    bool GroupOfTicked(WORD wFirstId) const;
+    void EnableInheritGroup(int nGroup);
+    void EnableInheritGroups();
+    // Every inherit box enabled exactly while the record inherits from a palette; then the change
+    // handlers run.
+    void EnableInheritBoxes();
+    void ShowNumber();
+    // The opening steps every page shares: the template's bitmap hidden, "No.%d" shown or hidden
+    // with its buttons.
+    void InitCommon();
+    // An inherit box was clicked: when ticked the inherited values are shown at once; its group
+    // follows. False for any other command.
+    bool OnInheritBox(WPARAM wParam);
+    void NotifyChanged();
+    // PSN_SETACTIVE runs OnSetActive; TRUE when it was that notice.
+    int OnSetActiveNotify(LPARAM lParam);
+    // The sheet notices a page acts on (PSN_KILLACTIVE, PSN_SETACTIVE); TRUE when handled.
+    virtual int OnSheetNotify(HWND hWnd, LPARAM lParam) = 0;
+    // The procedure of a page that acts on no other message: the sheet notices, the close box ends
+    // the page, a handled message repaints once the page is ready.
+    int PageDlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+
+    // The controls into the record, its inheritance applied, the record into the controls.
+    virtual void ApplyInheritNow() = 0;
+    virtual int InheritSource() const = 0;
+    virtual void OnSetActive() = 0;
+    virtual void RunHandlers() = 0;
+
+    int m_nPageIndex;
+    const cInheritBoxGroup* m_pGroups;
+    int m_nGroups;
+    cCheckUByteTable m_vInherit;
+    cBitmapTable m_vPictures;
+    cButtonTable m_vButtons;
+    cStaticTable m_vStatics;
+
+protected:
+    void BindInheritBoxes(cFlagList& flags);
+    // Binds the buttons with the ids; ← and → and the label are always among them.
+    void BindButtons(std::initializer_list<int> ids);
+    // The cleared work bitmap of the picture control with the id (null before the page is ready),
+    // and the bitmap shown in the control once drawn.
+    cBitmap* PictureSurface(int nId);
+    void ShowPicture(int nId);
+};

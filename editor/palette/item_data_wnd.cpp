@@ -1,0 +1,697 @@
+#include "editor/palette/item_data_wnd.h"
+
+#include "common/message_box.h"
+#include "common/window_list.h"
+#include "editor/commands/cmd_dlg_base.h"
+#include "editor/commands/cmd_text.h"
+#include "editor/commands/db_name_list.h"
+#include "editor/commands/sound_preview.h"
+#include "editor/palette/block_data_wnd.h"
+#include "editor/palette/chara_data_wnd.h"
+#include "editor/palette/cond_dlgs.h"
+#include "editor/palette/cond_text.h"
+#include "editor/palette/flow_page.h"
+#include "editor/palette/graphic_dlg.h"
+#include "editor/palette/item_cmd_select.h"
+#include "editor/shell/editor_app.h"
+#include "editor/shell/entry_draw.h"
+#include "editor/shell/stage_doc.h"
+#include "editor/shell/stage_edit_wnd.h"
+#include "editor/shell/window_openers.h"
+#include "project/common_palette.h"
+#include "project/database.h"
+#include "project/edit_config.h"
+#include "project/stage.h"
+#include "vocab/flow_tables.h"
+#include "vocab/palette_tables.h"
+
+#include <prsht.h>
+
+#include <new>
+
+const cInheritBoxGroup ItemPage1Groups[8] = {
+    {1024, 0, {1002}},
+    {1025, 1, {1044, 1041, 1042, 1043, 1255, 1051}},
+    {1026, 2, {1040}},
+    {1027, 3, {1048}},
+    {1028, 4, {1254, 1036, 1446, 1038}},
+    {1029, 5, {1256}},
+    {1030, 6, {1258}},
+    {1031, 7, {1260, 11040, 1445}},
+};
+
+const cInheritBoxGroup ItemPage2Groups[5] = {
+    {1024, 8, {1266}},
+    {1025, 9, {1265}},
+    {1026, 10, {1177}},
+    {1027, 11, {1131}},
+    {1028, 12, {1068, 1070, 1069, 1095}},
+};
+
+namespace
+{
+
+constexpr int IDC_PREV = 1021;
+constexpr int IDC_NEXT = 1022;
+constexpr int IDC_INHERIT_PALETTE = 1268;
+constexpr int IDC_INHERIT_ENTRY = 1269;
+constexpr int IDC_GRAPHIC_KIND = 1254;
+constexpr int IDC_GRAPHIC = 1036;
+constexpr int IDC_FRAME = 1038;
+constexpr int IDC_GRAPHIC_LIST = 1446;
+constexpr int IDC_MARK_MODE = 1260;
+constexpr int IDC_MARK = 11040;
+constexpr int IDC_MARK_LIST = 1445;
+constexpr int IDC_SOUND = 1131;
+constexpr int IDC_CMDS = 1095;
+constexpr int kCellDots = 32;
+constexpr int kOffsetLimit = 640;
+
+char* AsChar(signed char& c)
+{
+    return reinterpret_cast<char*>(&c);
+}
+
+} // namespace
+
+cCtrl* ItemCmdAnchor()
+{
+    if (cCtrl* pFlowList = FlowPageCmdAnchor(); pFlowList && cCharaFlowPage::s_pInstance->ItemUse())
+        return pFlowList;
+    return cItemPage2::s_pInstance ? &cItemPage2::s_pInstance->m_CmdList.m_Ctrl : nullptr;
+}
+
+// ---- cItemPageBase ---------------------------------------------------------------------------
+
+cItemPageBase::cItemPageBase(int nTemplateId, cDlg* pParent, cWindowList* pRegistry, int nPageIndex,
+                             const cInheritBoxGroup* pGroups, int nGroups)
+    : cEntryPageBase(nTemplateId, pParent, pRegistry, nPageIndex, pGroups, nGroups, cWndBase::kKindPage)
+{
+    if (cItemDataWnd* pWnd = g_StageDoc.m_pItemDataWnd; pWnd && pWnd->m_pPage1)
+        m_pvPalette = &pWnd->m_pPage1->m_vPalette;
+}
+
+void cItemPageBase::ApplyInheritNow()
+{
+    cDlg::CtrlsToData();
+    m_Work.ApplyInherit();
+    cDlg::DataToCtrls();
+}
+
+bool cItemPageBase::Step(int nDelta)
+{
+    if (!Numbered() || !m_pvPalette)
+        return false;
+    return StepItemEntry(g_StageDoc.m_pEditItem, g_StageDoc.m_nSelEntry, nDelta, *this,
+                         &m_vStatics[0].m_Ctrl);
+}
+
+void cItemPageBase::DrawInto(int nId, const cEdItem& item)
+{
+    if (cBitmap* pSurface = PictureSurface(nId))
+    {
+        DrawItemCell(*pSurface, 0, 0, item, false);
+        ShowPicture(nId);
+    }
+}
+
+int cItemPageBase::OnSheetNotify(HWND hWnd, LPARAM lParam)
+{
+    const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
+    if (pHeader && pHeader->code == PSN_KILLACTIVE)
+    {
+        cDlg::CtrlsToData();
+        if (cItemDataWnd* pWnd = g_StageDoc.m_pItemDataWnd)
+            pWnd->SyncPages(m_Work, m_nPageIndex);
+        SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, FALSE);
+        return TRUE;
+    }
+    return OnSetActiveNotify(lParam);
+}
+
+// ---- cItemPage1 ------------------------------------------------------------------------------
+
+cItemPage1::cItemPage1(cDlg* pParent, cWindowList* pRegistry)
+    : cItemPageBase(IDD_ITEM_PAGE1, pParent, pRegistry, 0, ItemPage1Groups, 8)
+{
+    TakeInstance(this);
+    g_pfnEntryCondAnchor = &EntryCondAnchor;
+    const int kButton = cCtrl::kTypeButton;
+    const int kEdit = cCtrl::kTypeValueEdit;
+    const int kCombo = cCtrl::kTypeCombo;
+    m_Handlers[0].Set(kButton, IDC_PREV, &cItemPage1::OnPrev);
+    m_Handlers[1].Set(kButton, IDC_NEXT, &cItemPage1::OnNext);
+    m_Handlers[2].Set(kCombo, IDC_INHERIT_PALETTE, &cItemPage1::OnInheritPalette);
+    m_Handlers[3].Set(kCombo, IDC_INHERIT_ENTRY, &cItemPage1::OnInheritEntry);
+    m_Handlers[4].Set(kCombo, IDC_GRAPHIC_KIND, &cItemPage1::OnGraphicKind);
+    m_Handlers[5].Set(kEdit, IDC_GRAPHIC, &cItemPage1::OnPreviewField);
+    m_Handlers[6].Set(kButton, IDC_GRAPHIC_LIST, &cItemPage1::OnGraphicList);
+    m_Handlers[7].Set(kEdit, IDC_FRAME, &cItemPage1::OnPreviewField);
+    m_Handlers[8].Set(kCombo, IDC_MARK_MODE, &cItemPage1::OnMarkMode);
+    m_Handlers[9].Set(kEdit, IDC_MARK, &cItemPage1::OnPreviewField);
+    m_Handlers[10].Set(kButton, IDC_MARK_LIST, &cItemPage1::OnMarkList);
+    if (Mode() == EDIT_STAGE_PALETTE)
+        m_vPalette = g_Stage.m_vItemPalette;
+    else if (Mode() == EDIT_COMMON_PALETTE)
+        m_vPalette = g_CommonPalette.m_vItem;
+    m_pvPalette = &m_vPalette;
+    Setup(g_StageDoc.m_pEditItem);
+}
+
+cItemPage1::~cItemPage1()
+{
+    if (g_pfnEntryCondAnchor == &EntryCondAnchor && s_pInstance == this && !g_StageDoc.m_pCharaDataWnd)
+        g_pfnEntryCondAnchor = nullptr;
+    DropInstance(this);
+}
+
+void cItemPage1::Setup(cEdItem* pEntry)
+{
+    if (!pEntry)
+        return;
+    m_Work = *pEntry;
+    cEdItem& w = m_Work;
+    BindInheritBoxes();
+    m_vChecks.resize(1);
+    m_vChecks[0].m_Bind.Set(1051, &w.m_bCondLatch);
+    m_vByteEdits.resize(1);
+    m_vByteEdits[0].m_Bind.Set(1256, AsChar(w.m_cZ), char(0), char(7), 1257, char(1));
+    const short sStep = 1;
+    m_vShortEdits.resize(5);
+    m_vShortEdits[0].m_Bind.Set(IDC_GRAPHIC, &w.m_sGraphic, short(1), short(999), 1037, sStep);
+    m_vShortEdits[1].m_Bind.Set(IDC_FRAME, &w.m_sFrame, short(0), short(999), 1039, sStep);
+    m_vShortEdits[2].m_Bind.Set(IDC_MARK, &w.m_sMark, short(0), short(119), 1047, sStep);
+    m_vShortEdits[3].m_Bind.Set(1040, &w.m_sOffsetX, short(-kOffsetLimit), short(kOffsetLimit), 1045, sStep);
+    m_vShortEdits[4].m_Bind.Set(1048, &w.m_sOffsetY, short(-kOffsetLimit), short(kOffsetLimit), 1049, sStep);
+    m_vTexts.resize(1);
+    m_vTexts[0].m_Bind.Set(1002, &w.m_strName, 20, 0);
+    m_vNameCombos.resize(1);
+    m_vNameCombos[0].m_Bind.Set(IDC_INHERIT_ENTRY, &w.m_sInheritIndex, &m_vInheritNames, 1);
+    m_vSByteCombos.resize(2);
+    m_vSByteCombos[0].m_Bind.Set(IDC_INHERIT_PALETTE, &w.m_cInheritSrc, InheritChoices(Mode()), 0);
+    m_vSByteCombos[1].m_Bind.Set(IDC_GRAPHIC_KIND, &w.m_cGraphicKind, GraphicKindNames.Data(), 0);
+    m_vUByteCombos.resize(3);
+    m_vUByteCombos[0].m_Bind.Set(1255, &w.m_cCondType, g_CondJudgeTable.Data(), 0);
+    m_vUByteCombos[1].m_Bind.Set(1258, &w.m_bTransparent, g_OffOnTable.Data(), 0);
+    m_vUByteCombos[2].m_Bind.Set(IDC_MARK_MODE, &w.m_cMarkMode, MarkShowNames.Data(), 0);
+    m_vPictures.resize(2);
+    m_vPictures[0].m_Bind.Set(1060, kCellDots, kCellDots);
+    m_vPictures[1].m_Bind.Set(1070, kCellDots, kCellDots);
+    BindButtons({1041, 1042, 1043, IDC_GRAPHIC_LIST, IDC_MARK_LIST});
+    kListSetupCond.Bind(m_CondList.m_Bind, &w.m_vCond, &m_vCondWork, nullptr, &MakeCondText);
+    if (w.m_cInheritSrc == 1)
+        MakeNameList(m_vInheritNames, g_CommonPalette.m_vItem);
+    else if (w.m_cInheritSrc == 2)
+        MakeNameList(m_vInheritNames, g_Stage.m_vItemPalette);
+    if (!m_hWnd)
+        return;
+    AttachCtrls(m_vInherit);
+    AttachCtrls(m_vChecks);
+    AttachCtrls(m_vByteEdits);
+    AttachCtrls(m_vShortEdits);
+    AttachCtrls(m_vTexts);
+    AttachCtrls(m_vNameCombos);
+    AttachCtrls(m_vSByteCombos);
+    AttachCtrls(m_vUByteCombos);
+    AttachListCtrl(m_CondList);
+}
+
+void cItemPage1::OnInitDialog(WPARAM wParam, LPARAM lParam)
+{
+    cDlg::OnInitDialog(wParam, lParam);
+    AddCtrls(m_vInherit);
+    AddCtrls(m_vChecks);
+    AddCtrls(m_vByteEdits);
+    AddCtrls(m_vShortEdits);
+    AddCtrls(m_vTexts);
+    AddCtrls(m_vNameCombos);
+    AddCtrls(m_vSByteCombos);
+    AddCtrls(m_vUByteCombos);
+    AddCtrls(m_vPictures);
+    AddCtrls(m_vButtons);
+    AddCtrls(m_vStatics);
+    AddListCtrl(m_CondList);
+    kListSetupCond.SetUpIds(m_CondList.m_Ctrl);
+    m_CondList.m_Ctrl.SelectOnly(0, 0);
+    InitCommon();
+    if (Mode() == EDIT_COMMON_PALETTE || Mode() == EDIT_DEFAULT_ENTRY)
+    {
+        EnableId(IDC_INHERIT_PALETTE, false);
+        EnableId(IDC_INHERIT_ENTRY, false);
+    }
+    cDlg::DataToCtrls();
+    EnableInheritGroups();
+    RunHandlers();
+    m_bReady = 1;
+    DrawPreview();
+}
+
+void cItemPage1::RunHandlers()
+{
+    RunChangeHandlers(this, m_Handlers);
+}
+
+void cItemPage1::OnSetActive()
+{
+    cDlg::DataToCtrls();
+    m_CondList.m_Ctrl.Refill();
+    EnableInheritGroups();
+    RunHandlers();
+    ShowNumber();
+    DrawPreview();
+}
+
+void cItemPage1::OnInheritPalette()
+{
+    const int nSource = m_vSByteCombos[0].m_Ctrl.GetData();
+    cCtrlCombo<short>& entry = m_vNameCombos[0].m_Ctrl;
+    if (nSource == 1 || nSource == 2)
+    {
+        entry.Enable(true);
+        for (auto& box : m_vInherit)
+            box.m_Ctrl.Enable(true);
+        MakeNameList(m_vInheritNames, nSource == 1 ? g_CommonPalette.m_vItem : g_Stage.m_vItemPalette);
+        entry.SetList(&m_vInheritNames);
+    }
+    else
+    {
+        // Nothing to inherit from: every flag goes, page 2's five too.
+        entry.Enable(false);
+        for (auto& box : m_vInherit)
+        {
+            box.m_Ctrl.SetCheck(0);
+            box.m_Ctrl.Enable(false);
+        }
+        for (unsigned char& cFlag : m_Work.m_bbInherit)
+            cFlag = 0;
+        EnableInheritGroups();
+        for (const cHandlerEntry<cItemPage1>& handler : m_Handlers)
+            if (handler.m_nKind != cCtrl::kTypeButton &&
+                handler.m_pfnHandler != &cItemPage1::OnInheritPalette)
+                (this->*handler.m_pfnHandler)();
+    }
+    if (Mode() == EDIT_COMMON_PALETTE || Mode() == EDIT_DEFAULT_ENTRY)
+        entry.Enable(false);
+    ApplyInheritNow();
+}
+
+void cItemPage1::OnGraphicKind()
+{
+    cCtrlCombo<signed char>& kind = m_vSByteCombos[1].m_Ctrl;
+    if (!kind.IsEnabled())
+        return;
+    const bool bPick =
+        NarrowGraphicRanges(kind.GetData(), m_vShortEdits[0].m_Ctrl, m_vShortEdits[1].m_Ctrl, 0, 39, 0, 239);
+    EnableId(IDC_GRAPHIC_LIST, bPick);
+    DrawPreview();
+}
+
+void cItemPage1::OnGraphicList()
+{
+    cCtrlEditVal<short>& graphic = m_vShortEdits[0].m_Ctrl;
+    short sValue = graphic.ParseText();
+    cCtrlButton* pButton = &FindCtrlById(m_vButtons, IDC_GRAPHIC_LIST)->m_Ctrl;
+    if (OpenGraphicDlgByKind(&sValue, m_vSByteCombos[1].m_Ctrl.GetData(), this, pButton))
+        graphic.SetValue(sValue);
+}
+
+void cItemPage1::OnMarkMode()
+{
+    cCtrlCombo<unsigned char>& mode = m_vUByteCombos[2].m_Ctrl;
+    if (!mode.IsEnabled())
+        return;
+    const bool bShown = mode.GetData() != 0;
+    EnableId(IDC_MARK, bShown);
+    EnableId(IDC_MARK_LIST, bShown);
+    DrawPreview();
+}
+
+void cItemPage1::OnMarkList()
+{
+    cCtrlEditVal<short>& mark = m_vShortEdits[2].m_Ctrl;
+    short sValue = mark.ParseText();
+    cCtrlButton* pButton = &FindCtrlById(m_vButtons, IDC_MARK_LIST)->m_Ctrl;
+    if (OpenGraphicDlg(&sValue, 4, this, pButton))
+        mark.SetValue(sValue);
+}
+
+void cItemPage1::StepAndRefresh(int nDelta)
+{
+    if (!Step(nDelta))
+        return;
+    m_CondList.m_Ctrl.SelectOnly(0, 0);
+    EnableInheritGroups();
+    RunHandlers();
+}
+
+void cItemPage1::DrawPreview()
+{
+    if (!m_bReady)
+        return;
+    cEdItem shown = m_Work;
+    shown.m_cGraphicKind = static_cast<signed char>(m_vSByteCombos[1].m_Ctrl.GetData());
+    shown.m_sGraphic = m_vShortEdits[0].m_Ctrl.ParseText();
+    shown.m_sFrame = m_vShortEdits[1].m_Ctrl.ParseText();
+    shown.m_cMarkMode = static_cast<unsigned char>(m_vUByteCombos[2].m_Ctrl.GetData());
+    shown.m_sMark = m_vShortEdits[2].m_Ctrl.ParseText();
+    DrawInto(1060, shown);
+    DrawInto(1070, shown);
+}
+
+void cItemPage1::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    cDlg::OnCommand(wParam, lParam);
+    cListCtrl<cCond>& list = m_CondList.m_Ctrl;
+    // Nothing is pasted, and the sheet is not told of a change.
+    if (RefuseDistancePaste(list, wParam))
+        return;
+    if (!OnAppearanceCondCommand(list, m_vCondWork, m_pRegistry, wParam) && m_bReady)
+    {
+        if (OnInheritBox(wParam))
+            RunHandlers();
+        else
+            RunMatchingHandler(this, m_Handlers, wParam);
+    }
+    if (list.OnAccelCommand(wParam) || list.OnMenuCommand(wParam))
+        list.Refill();
+    RestoreListSel();
+    NotifyChanged();
+}
+
+void cItemPage1::RememberPage()
+{
+    if (m_pSheet)
+        g_EditConfig.m_nItemSheetPage = m_pSheet->GetCurPage();
+}
+
+void cItemPage1::Apply()
+{
+    // Another current page handed its values over when it let go; this page's controls show the
+    // entry as it was when this page was left, so they count only while it is current.
+    if (!m_pSheet || m_pSheet->GetCurPage() == 0)
+        cDlg::CtrlsToData();
+    ApplyEntryEdit(m_Work, g_StageDoc.m_pEditItem, m_vPalette, LAYER_ITEM, g_Stage.m_vItemPalette,
+                   g_CommonPalette.m_vItem, &cStage::RefreshItemListInherit, &cStage::RefreshItemInherit);
+}
+
+int cItemPage1::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
+    cListCtrl<cCond>& list = m_CondList.m_Ctrl;
+    if (WantsPopup() && list.m_hPopupMenu && list.HitTest(m_ptPopup))
+        TrackPopupMenu(list.m_hPopupMenu);
+    switch (uMsg)
+    {
+        case WM_INITDIALOG:
+            list.AssignRecords(g_StageDoc.m_vClipConds);
+            return TRUE;
+        case WM_NOTIFY:
+        {
+            const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
+            if (!pHeader)
+                break;
+            if (pHeader->code == PSN_APPLY)
+            {
+                RememberPage();
+                Apply();
+                SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, PSNRET_NOERROR);
+                return TRUE;
+            }
+            if (pHeader->code == PSN_RESET)
+            {
+                RememberPage();
+                return TRUE;
+            }
+            if (OnSheetNotify(hWnd, lParam))
+                return TRUE;
+            break;
+        }
+        case WM_CLOSE:
+            Close(0);
+            return TRUE;
+        case WM_DESTROY:
+            g_StageDoc.m_vClipConds = list.m_vClip;
+            if (g_pMainWnd)
+                g_pMainWnd->AfterItemEdit();
+            return TRUE;
+        default:
+            break;
+    }
+    return nResult;
+}
+
+// ---- cItemPage2 ------------------------------------------------------------------------------
+
+cItemPage2::cItemPage2(cDlg* pParent, cWindowList* pRegistry)
+    : cItemPageBase(IDD_ITEM_PAGE2, pParent, pRegistry, 1, ItemPage2Groups, 5)
+{
+    TakeInstance(this);
+    g_pfnCmdListAnchor = &ItemCmdAnchor;
+    m_Handlers[0].Set(cCtrl::kTypeButton, IDC_PREV, &cItemPage2::OnPrev);
+    m_Handlers[1].Set(cCtrl::kTypeButton, IDC_NEXT, &cItemPage2::OnNext);
+    m_Handlers[2].Set(cCtrl::kTypeCombo, IDC_SOUND, &cItemPage2::OnSound);
+    Setup(g_StageDoc.m_pEditItem);
+}
+
+cItemPage2::~cItemPage2()
+{
+    if (g_pfnCmdListAnchor == &ItemCmdAnchor && s_pInstance == this)
+        g_pfnCmdListAnchor = nullptr;
+    DropInstance(this);
+}
+
+void cItemPage2::Setup(cEdItem* pEntry)
+{
+    if (!pEntry)
+        return;
+    m_Work = *pEntry;
+    cEdItem& w = m_Work;
+    kListSetupItemCmd.Bind(m_CmdList.m_Bind, &w.m_vCmd, &m_vCmdWork, nullptr, &ItemCmdLineText);
+    BindInheritBoxes();
+    m_vChecks.resize(1);
+    m_vChecks[0].m_Bind.Set(1177, &w.m_bShowOnTake);
+    FillDbNameList(m_vSoundNames, g_Database.m_vSound, "なし", 0, 2, 0);
+    m_vNameCombos.resize(1);
+    m_vNameCombos[0].m_Bind.Set(IDC_SOUND, &w.m_sSound, &m_vSoundNames, 0);
+    m_vSByteCombos.resize(1);
+    // "しない" stands for 1: a size of n covers n x n cells.
+    m_vSByteCombos[0].m_Bind.Set(1266, &w.m_cGiant, g_ScaleTable.Data(), 1);
+    m_vUByteCombos.resize(1);
+    m_vUByteCombos[0].m_Bind.Set(1265, &w.m_cTakeType, ItemGetTypeNames.Data(), 0);
+    m_vPictures.resize(1);
+    m_vPictures[0].m_Bind.Set(1060, kCellDots, kCellDots);
+    BindButtons({1068, 1070, 1069});
+    if (!m_hWnd)
+        return;
+    AttachListCtrl(m_CmdList);
+    AttachCtrls(m_vInherit);
+    AttachCtrls(m_vChecks);
+    AttachCtrls(m_vNameCombos);
+    AttachCtrls(m_vSByteCombos);
+    AttachCtrls(m_vUByteCombos);
+}
+
+void cItemPage2::OnInitDialog(WPARAM wParam, LPARAM lParam)
+{
+    cDlg::OnInitDialog(wParam, lParam);
+    AddListCtrl(m_CmdList);
+    AddCtrls(m_vInherit);
+    AddCtrls(m_vChecks);
+    AddCtrls(m_vNameCombos);
+    AddCtrls(m_vSByteCombos);
+    AddCtrls(m_vUByteCombos);
+    AddCtrls(m_vPictures);
+    AddCtrls(m_vButtons);
+    AddCtrls(m_vStatics);
+    kListSetupItemCmd.SetUpIds(m_CmdList.m_Ctrl);
+    InitCommon();
+    cDlg::DataToCtrls();
+    m_CmdList.m_Ctrl.SelectOnly(0, 0);
+    EnableInheritGroups();
+    m_bReady = 1;
+    EnableInheritBoxes();
+    OnPaint();
+}
+
+void cItemPage2::RunHandlers()
+{
+    RunChangeHandlers(this, m_Handlers);
+}
+
+void cItemPage2::OnSetActive()
+{
+    cDlg::DataToCtrls();
+    m_CmdList.m_Ctrl.Refill();
+    EnableInheritGroups();
+    EnableInheritBoxes();
+    ShowNumber();
+    OnPaint();
+}
+
+void cItemPage2::StepAndRefresh(int nDelta)
+{
+    if (!Step(nDelta))
+        return;
+    m_CmdList.m_Ctrl.SelectOnly(0, 0);
+    cDlg::DataToCtrls();
+    RunHandlers();
+}
+
+void cItemPage2::EditCommand(bool bNew)
+{
+    cListCtrl<cEdCmd>& list = m_CmdList.m_Ctrl;
+    if (!bNew)
+    {
+        EditRecordAtCaret<cItemCmdSelectDlg>(list, m_vCmdWork, kListSetupItemCmd, m_pRegistry);
+        return;
+    }
+    if (list.GetCurSel() == -1)
+        return;
+    InsertRecordAtCaret<cItemCmdSelectDlg>(list, m_vCmdWork, kListSetupItemCmd, m_pRegistry);
+}
+
+void cItemPage2::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    cDlg::OnCommand(wParam, lParam);
+    cListCtrl<cEdCmd>& list = m_CmdList.m_Ctrl;
+    const WORD wId = LOWORD(wParam);
+    const WORD wCode = HIWORD(wParam);
+    switch (wId)
+    {
+        case IDC_CMDS:
+            if (wCode == LBN_SELCHANGE)
+                list.SaveSel();
+            else if (wCode == LBN_DBLCLK)
+                EditCommand(false);
+            break;
+        case 1070:
+            if (wCode == BN_CLICKED)
+                EditCommand(false);
+            break;
+        case 1068:
+        case 40042:
+        case 40033:
+            if (wId != 1068 || wCode == BN_CLICKED)
+                EditCommand(true);
+            break;
+        case 1069:
+            if (wCode == BN_CLICKED && list.GetCurIndex() != -1)
+                list.DeleteItems(-1, 0);
+            break;
+        default:
+            if (!m_bReady)
+                break;
+            if (OnInheritBox(wParam))
+            {
+                EnableInheritBoxes();
+                break;
+            }
+            RunMatchingHandler(this, m_Handlers, wParam);
+            if (wId == IDC_SOUND && wCode == CBN_SELCHANGE)
+                PlaySoundPreview(m_hWnd, m_vNameCombos, IDC_SOUND);
+            break;
+    }
+    if (list.OnAccelCommand(wParam) || list.OnMenuCommand(wParam))
+    {
+        // A pasted command may name palette entries these palettes do not have.
+        if (wId == 40007 || wId == 40040)
+            if (const int nIndex = list.GetCurIndex(); nIndex >= 0)
+                m_vCmdWork.At(nIndex).ValidatePaletteRefs(CurrentEntryContext());
+        list.Refill();
+    }
+    RestoreListSel();
+    NotifyChanged();
+}
+
+int cItemPage2::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
+    cListCtrl<cEdCmd>& list = m_CmdList.m_Ctrl;
+    if (WantsPopup() && list.m_hPopupMenu && list.HitTest(m_ptPopup))
+        TrackPopupMenu(list.m_hPopupMenu);
+    switch (uMsg)
+    {
+        case WM_INITDIALOG:
+            list.AssignRecords(g_StageDoc.m_vClipItemCmds);
+            return TRUE;
+        case WM_DESTROY:
+            g_StageDoc.m_vClipItemCmds = list.m_vClip;
+            return TRUE;
+        case WM_NOTIFY:
+            if (OnSheetNotify(hWnd, lParam))
+                return TRUE;
+            break;
+        case WM_CLOSE:
+            Close(0);
+            return TRUE;
+        default:
+            break;
+    }
+    if (!nResult)
+        return 0;
+    if (m_bReady)
+        OnPaint();
+    return 1;
+}
+
+// ---- cItemDataWnd ----------------------------------------------------------------------------
+
+cItemDataWnd::cItemDataWnd(int nMode, cDlg* pOwner, cWindowList* pRegistry, cPropSheet** ppSlot)
+    : cPropSheet(nMode, pOwner, pRegistry), m_pOwner(pOwner)
+{
+    m_pRegistryKey = this;
+    if (pRegistry)
+        pRegistry->AddSheet(static_cast<cPropSheet*>(this), ppSlot);
+    g_StageDoc.m_pBlockDataWnd = nullptr;
+    g_StageDoc.m_pCharaDataWnd = nullptr;
+    g_StageDoc.m_pItemDataWnd = this;
+}
+
+cItemDataWnd::~cItemDataWnd()
+{
+    delete m_pPage2;
+    m_pPage2 = nullptr;
+    delete m_pPage1;
+    m_pPage1 = nullptr;
+    // The effect lines, the command launchers and the condition dialogs ask the document which data
+    // window is open: it must not keep naming one that is gone.
+    if (g_StageDoc.m_pItemDataWnd == this)
+        g_StageDoc.m_pItemDataWnd = nullptr;
+}
+
+void cItemDataWnd::SyncPages(const cEdItem& item, int nSource)
+{
+    if (nSource == 0 && m_pPage2)
+        m_pPage2->m_Work = item;
+    else if (nSource == 1 && m_pPage1)
+        m_pPage1->m_Work = item;
+}
+
+void cItemDataWnd::CreatePages()
+{
+    m_pPage1 = new (std::nothrow) cItemPage1(m_pOwner, m_pRegistry);
+    if (!m_pPage1)
+    {
+        OutOfMemory();
+        return;
+    }
+    m_pPage2 = new (std::nothrow) cItemPage2(m_pOwner, m_pRegistry);
+    if (!m_pPage2)
+    {
+        OutOfMemory();
+        return;
+    }
+    AddPage(m_pPage1);
+    AddPage(m_pPage2);
+    cPropSheet::Create();
+    if (!m_hSheet)
+        return;
+    SetWindowTextA(m_hSheet, "アイテムデータ");
+    const int nPage = g_EditConfig.m_nItemSheetPage;
+    SetCurPage(nPage >= 0 && nPage < kPageCount ? nPage : 0);
+}
+
+void OpenItemWindow(cDlg* pOwner, cPropSheet*& rpSlot)
+{
+    OpenEntryWindow<cItemDataWnd>(pOwner, rpSlot);
+}

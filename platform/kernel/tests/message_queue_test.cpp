@@ -506,6 +506,37 @@ TEST_F(WindowQueues, SentWorkIsHandledInsidePeekMessageEvenWithoutRemoving)
     EXPECT_EQ(sender.Join(), 3u);
 }
 
+// A thread waiting for another to end serves the other's sends and leaves its own queue alone.
+TEST_F(WindowQueues, ALookForSentMessagesAloneRunsThemAndLeavesPostedOnes)
+{
+    std::shared_ptr<plat::cMessageQueue> mainQueue = plat::CurrentQueue();
+    ASSERT_TRUE(PostThreadMessageA(GetCurrentThreadId(), WM_USER + 7, 1, 2));
+    std::atomic<bool> bRan{false};
+    cRunner sender(
+        [&]() -> DWORD
+        {
+            return static_cast<DWORD>(plat::SendToQueue(
+                mainQueue,
+                [&]() -> LRESULT
+                {
+                    bRan = true;
+                    return 5;
+                },
+                nullptr));
+        });
+    MSG msg{};
+    EXPECT_TRUE(EventuallyTrue(
+        [&]
+        {
+            EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_SENDMESSAGE));
+            return bRan.load();
+        }));
+    EXPECT_EQ(sender.Join(), 5u);
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) << "the posted message stays";
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 7));
+    EXPECT_EQ(msg.wParam, 1u);
+}
+
 // A loop that looks at its queue and then sleeps, as the programs' UI loops do: a send ends the
 // sleep, so each of several sends in a row is served at once, not after a whole sleep each.
 TEST_F(WindowQueues, ASleepBetweenLooksEndsWhenAMessageIsSent)

@@ -207,33 +207,66 @@ TEST_F(PlayThroughTest, ThePauseMenuShowsTheFrozenStageBehindIt)
     EXPECT_LT(nDiffer, 640 * 480 / 100);
 }
 
-TEST_F(PlayThroughTest, AReplayRecordedInOneRunPlaysBackInAnotherFrameForFrame)
+class ReplayPlayThroughTest : public PlayThroughTest
+{
+protected:
+    // The replay file played from the title in a project of its own, which holds only that file:
+    // the frames of that run.
+    std::vector<std::string> PlayBack(const fs::path& replay, const std::string& strProject)
+    {
+        const fs::path project = CopyProject(strProject);
+        SetIni(project, "ShowFps", "0");
+        fs::create_directories(project / "user_data" / "quib");
+        fs::copy_file(replay, project / "user_data" / "quib" / "play.quib_779");
+        Play("replay_playback.play", project);
+        std::vector<std::string> played;
+        for (int n = 1; n <= 290; ++n)
+            played.push_back(FramePixels(Shot(project, n)));
+        return played;
+    }
+
+    // The recording run's frames nFirst to nLast, each showing a change, are shown by the playback
+    // one after the other.
+    void ExpectPlayedBack(int nFirst, int nLast, const std::vector<std::string>& played)
+    {
+        std::vector<std::string> recorded;
+        for (int n = nFirst; n <= nLast; ++n)
+            recorded.push_back(Frame(n));
+        for (size_t i = 1; i < recorded.size(); ++i)
+            ASSERT_TRUE(recorded[i - 1] != recorded[i])
+                << "every recorded frame shows a change, " << nFirst + i;
+        const auto first = std::find(played.begin(), played.end(), recorded.front());
+        ASSERT_NE(first, played.end()) << "the playback shows the recorded play from frame " << nFirst;
+        const size_t at = static_cast<size_t>(first - played.begin());
+        ASSERT_LE(at + recorded.size(), played.size());
+        for (size_t i = 0; i < recorded.size(); ++i)
+            EXPECT_TRUE(recorded[i] == played[at + i]) << "recorded frame " << nFirst + i;
+    }
+
+    fs::path Saved(const char* pszName) const { return m_Project / "user_data" / "quib" / pszName; }
+};
+
+TEST_F(ReplayPlayThroughTest, AReplayRecordedInOneRunPlaysBackInAnotherFrameForFrame)
 {
     Play("replay_record.play");
-    ASSERT_TRUE(fs::exists(m_Project / "user_data" / "quib" / "play.quib_779"));
+    ASSERT_TRUE(fs::exists(Saved("play.quib_779")));
     // The frames of play before the save: walking, a shot, a jump, a second shot.
-    std::vector<std::string> recorded;
-    for (int n = 160; n <= 228; ++n)
-        recorded.push_back(Frame(n));
-    for (size_t i = 1; i < recorded.size(); ++i)
-        ASSERT_TRUE(recorded[i - 1] != recorded[i]) << "every recorded frame shows a change, " << 160 + i;
+    ExpectPlayedBack(160, 228, PlayBack(Saved("play.quib_779"), "second"));
+}
 
-    // The second run plays the file in a project of its own, which holds only the replay.
-    const fs::path second = CopyProject("second");
-    SetIni(second, "ShowFps", "0");
-    fs::create_directories(second / "user_data" / "quib");
-    fs::copy_file(m_Project / "user_data" / "quib" / "play.quib_779",
-                  second / "user_data" / "quib" / "play.quib_779");
-    Play("replay_playback.play", second);
-    std::vector<std::string> played;
-    for (int n = 1; n <= 290; ++n)
-        played.push_back(FramePixels(Shot(second, n)));
-    const auto first = std::find(played.begin(), played.end(), recorded.front());
-    ASSERT_NE(first, played.end()) << "the playback shows the recorded play";
-    const size_t at = static_cast<size_t>(first - played.begin());
-    ASSERT_LE(at + recorded.size(), played.size());
-    for (size_t i = 0; i < recorded.size(); ++i)
-        EXPECT_TRUE(recorded[i] == played[at + i]) << "recorded frame " << 160 + i;
+TEST_F(ReplayPlayThroughTest, TwoReplaysSavedInOneRunEachPlayBackWhatWasPlayed)
+{
+    Play("replay_record_twice.play");
+    std::vector<std::string> saved;
+    for (const fs::directory_entry& e : fs::directory_iterator(m_Project / "user_data" / "quib"))
+        saved.push_back(e.path().filename().string());
+    std::sort(saved.begin(), saved.end());
+    // A press held on while its dialog was open saved once.
+    ASSERT_EQ(saved, (std::vector<std::string>{"Shooting_00.quib_779", "Shooting_01.quib_779"}));
+    ASSERT_TRUE(Slurp(Saved("Shooting_00.quib_779")) != Slurp(Saved("Shooting_01.quib_779")));
+    // The first holds the play up to its save, the second the play after the first save as well.
+    ExpectPlayedBack(160, 189, PlayBack(Saved("Shooting_00.quib_779"), "first_replay"));
+    ExpectPlayedBack(200, 259, PlayBack(Saved("Shooting_01.quib_779"), "second_replay"));
 }
 
 // Reads entry 0 of an 8-bit bitmap's colour table, the colour its see-through pixels have, as the

@@ -9,12 +9,14 @@
 //   answer CAPTION=BUTTON            a dialog's answer (MOSSGROVE_ANSWERS)
 //   F KEY                            KEY pressed at frame F (released two frames later)
 //   F-G KEY                          KEY held from frame F until frame G
+//   same F G, differs F G            what the kept frames F and G show, for the tests that read it
 #include "game/records/save_record.h"
 #include "game/shell/tests/support/game_run_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -37,6 +39,13 @@ struct cPlayThrough
     std::vector<std::string> m_vArgs;
     std::string m_strAnswers;
     std::string m_strKeys; // MOSSGROVE_KEYS
+    // Pairs of kept frames that show the same picture (m_bSame) or different ones.
+    struct cFramePair
+    {
+        int m_nFirst, m_nSecond;
+        bool m_bSame;
+    };
+    std::vector<cFramePair> m_vFramePairs;
 };
 
 // The play-through of the file, or a failure that says which line is wrong.
@@ -67,6 +76,13 @@ struct cPlayThrough
             play.m_vArgs.push_back(strRest);
         else if (strWord == "answer")
             play.m_strAnswers += ";" + strRest;
+        else if (strWord == "same" || strWord == "differs")
+        {
+            cPlayThrough::cFramePair pair{0, 0, strWord == "same"};
+            std::istringstream frames(strRest);
+            bGood = (frames >> pair.m_nFirst >> pair.m_nSecond) && pair.m_nFirst > 0 && pair.m_nSecond > 0;
+            play.m_vFramePairs.push_back(pair);
+        }
         else
         {
             int nFirst = 0, nLast = 0;
@@ -112,9 +128,10 @@ protected:
 
     // Runs the play-through file in the project; the run must end by its frames, ask nothing that it
     // does not answer, and report no failure.
-    cRunResult Play(const std::string& strName, const fs::path& project)
+    cRunResult Play(const std::string& strName, const fs::path& project, cPlayThrough* pPlay = nullptr)
     {
-        cPlayThrough play;
+        cPlayThrough own;
+        cPlayThrough& play = pPlay ? *pPlay : own;
         EXPECT_TRUE(ReadPlayThrough(strName, play));
         SetIni(project, "Direct3D", play.m_strDirect3D);
         std::string strArgs;
@@ -182,6 +199,43 @@ TEST_F(PlayThroughTest, FreeStagesEndAndTheGameGoesOn)
     EXPECT_TRUE(Frame(40) != Frame(150));
     EXPECT_TRUE(Frame(40) == Frame(330)) << "back on the title";
 }
+
+// Every other stage of the default project from FREE, a file each (free_clear_*.play): played to its
+// goal and its clear confirmed, then what follows (the next stage of its world, the same stage again,
+// or the title) up to its pause menu's "しゅうりょう", judged by the frames the file names.
+std::vector<std::string> FreeClearFiles()
+{
+    std::vector<std::string> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(MG_PLAY_THROUGH_DIR))
+        if (e.path().filename().string().rfind("free_clear_", 0) == 0)
+            files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class FreeStagePlayThroughTest : public PlayThroughTest, public ::testing::WithParamInterface<std::string>
+{
+};
+
+TEST_P(FreeStagePlayThroughTest, PlaysToItsGoalAndEndsWithoutAnError)
+{
+    cPlayThrough play;
+    Play(GetParam(), m_Project, &play);
+    EXPECT_FALSE(play.m_vFramePairs.empty()) << "a play-through that names no frames shows nothing";
+    for (const cPlayThrough::cFramePair& pair : play.m_vFramePairs)
+        EXPECT_EQ(pair.m_bSame, Frame(pair.m_nFirst) == Frame(pair.m_nSecond))
+            << (pair.m_bSame ? "same " : "differs ") << pair.m_nFirst << " " << pair.m_nSecond;
+}
+
+INSTANTIATE_TEST_SUITE_P(DefaultProject, FreeStagePlayThroughTest, ::testing::ValuesIn(FreeClearFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& info)
+                         {
+                             std::string strName = fs::path(info.param).stem().string();
+                             for (char& c : strName)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return strName;
+                         });
 
 TEST_F(PlayThroughTest, ThePauseMenuShowsTheFrozenStageBehindIt)
 {

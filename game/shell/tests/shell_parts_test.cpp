@@ -306,18 +306,23 @@ unsigned Worker(void* lpName)
     return 0;
 }
 
+// A window of its own class for a close, in a window mode whose close saves no placement.
+HWND MakeClosingWindow(const char* pszClass, WNDPROC lpfnProc)
+{
+    g_IniSettings.m_nWindowMode = 0;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = lpfnProc;
+    wc.lpszClassName = pszClass;
+    RegisterClassA(&wc);
+    return CreateWindowExA(0, pszClass, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+}
+
 TEST(CloseWindowTest, ThePauseThreadEndsFirstThenTheWorkersInTheirOrder)
 {
     g_Events.clear();
     g_Ended.clear();
     g_nReady = 0;
-    g_IniSettings.m_nWindowMode = 0;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &DefWindowProcA;
-    wc.lpszClassName = "CloseWindowTest";
-    RegisterClassA(&wc);
-    HWND hWnd =
-        CreateWindowExA(0, "CloseWindowTest", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND hWnd = MakeClosingWindow("CloseWindowTest", &DefWindowProcA);
     ASSERT_NE(nullptr, hWnd);
     cLogScene<4> scene;
     g_pGameScene = &scene;
@@ -381,13 +386,7 @@ TEST(CloseWindowTest, ARequestSentWhileTheWindowClosesIsAnsweredAndTheThreadEnds
     g_nReady = 0;
     g_nSoundRequests = 0;
     g_lSoundAnswer = -1;
-    g_IniSettings.m_nWindowMode = 0;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &ClosingWndProc;
-    wc.lpszClassName = "ClosingSendTest";
-    RegisterClassA(&wc);
-    HWND hWnd =
-        CreateWindowExA(0, "ClosingSendTest", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND hWnd = MakeClosingWindow("ClosingSendTest", &ClosingWndProc);
     ASSERT_NE(nullptr, hWnd);
     ASSERT_EQ(1, thGame.Start(&SendingWorker, hWnd));
     while (g_nReady.load() < 1)

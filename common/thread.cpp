@@ -70,7 +70,7 @@ bool cThread::ResumeFully()
     return false;
 }
 
-bool cThread::Quit()
+bool cThread::Quit(bool bServeSent)
 {
     if (m_hThread == nullptr)
         return true;
@@ -101,6 +101,11 @@ bool cThread::Quit()
             return false;
         }
         Sleep(1);
+        if (bServeSent)
+        {
+            MSG msg;
+            PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        }
         PostThreadMessageA(m_dwThreadId, WM_QUIT, 0, 0);
         ++nPolls;
     }

@@ -30,8 +30,10 @@ public:
     bool Suspend();
     bool Resume();
     // Asks the thread to end and waits for it (see above); nothing happens without a thread. True when
-    // there is no thread afterwards, false when it still runs.
-    bool Quit();
+    // there is no thread afterwards, false when it still runs. bServeSent: the caller's thread owns
+    // windows the thread may send to, and handles what is sent to it while it waits, so that a thread
+    // held in such a send goes on to see its quit.
+    bool Quit(bool bServeSent = false);
 
     // Waits, 1 ms at a time and without limit, until the thread has ended by itself, then releases
     // its handle. Nothing is asked of the thread: the caller knows it is about to end.

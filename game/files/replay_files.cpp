@@ -177,14 +177,26 @@ int CheckReplaySaveKey(cReplayKeyContext& context)
         --context.m_nCoolDown;
     const cReplay* lpTarget = nullptr;
     WPARAM wParam = 0;
+    int nKey = 0;
     if (GetAsyncKeyState(VK_F1) & 0x8000)
+    {
         lpTarget = context.m_lpReplay;
+        nKey = VK_F1;
+    }
     else if (GetAsyncKeyState(VK_F2) & 0x8000)
     {
         lpTarget = context.m_lpPrevReplay;
         wParam = 1;
+        nKey = VK_F2;
     }
     else
+    {
+        context.m_nAnsweredKey = 0;
+        return 0;
+    }
+    // The frames stand while the save dialog is open, so the key that opened it is usually still
+    // down when it returns: that press has had its save, and only a new one asks again.
+    if (nKey == context.m_nAnsweredKey)
         return 0;
     if (!lpTarget || lpTarget->IsEmpty())
     {
@@ -196,6 +208,7 @@ int CheckReplaySaveKey(cReplayKeyContext& context)
         return 0;
     }
     PlaySystemSound(kDecideSound);
+    context.m_nAnsweredKey = nKey;
     RequestDialog(WM_GAME_SAVE_REPLAY, wParam);
     return 1;
 }

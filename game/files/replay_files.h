@@ -74,13 +74,14 @@ struct cReplayKeyContext
     const cReplay* m_lpReplay = nullptr;     // the replay of this stage (F1)
     const cReplay* m_lpPrevReplay = nullptr; // the replay of the stage before (F2)
     int m_nCoolDown = 0;
+    int m_nAnsweredKey = 0; // F1 or F2 while the press that asked for a save stays down
 };
 
 // Once per play frame on the game thread: with F1 or F2 held and a replay recorded, asks the main
 // window to save it (request 1028, waiting for its answer) and gives 1, so that the caller skips the
-// rest of its frame. A replay with nothing recorded gives the refusal sound, at most once in 60
-// calls, and 0; so does everything else, and nothing is checked during playback or while replays
-// are off.
+// rest of its frame. One press asks once: the key must be released before it asks again. A replay
+// with nothing recorded gives the refusal sound, at most once in 60 calls, and 0; so does everything
+// else, and nothing is checked during playback or while replays are off.
 int CheckReplaySaveKey(cReplayKeyContext& context);
 
 // The title menu's request (1027) on the game thread: 1 when a replay was chosen and read.

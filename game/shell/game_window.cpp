@@ -254,12 +254,41 @@ void OnMusic(WPARAM wParam, LPARAM lParam)
     g_Music.Play(0, nSlot, bLoop, 0, 1);
 }
 
+// Set while the window ends the worker threads, which it waits for handling what they send it.
+std::atomic<bool> g_bClosing{false};
+
+// What a worker thread asks of the window while it closes: nothing is shown or played, and a
+// requester that waits for its answer hears that nothing was chosen. False for any other message.
+bool AnswerWhileClosing(UINT uMsg)
+{
+    switch (uMsg)
+    {
+        case WM_GAME_NAME_ENTRY:
+            g_bNameEntryDone = 1;
+            return true;
+        case WM_GAME_LOAD_STAGE:
+        case WM_GAME_LOAD_REPLAY:
+        case WM_GAME_SAVE_REPLAY:
+            FinishDialogRequest(0);
+            return true;
+        case WM_GAME_SOUND:
+        case WM_GAME_MUSIC:
+        case WM_GAME_RESET_DEVICE:
+            return true;
+        default:
+            return false;
+    }
+}
+
 } // namespace
 
 // ---- Closing --------------------------------------------------------------------------------------
 
 void CloseGameWindow(HWND hWnd)
 {
+    // A close asked for while the threads end (by a thread whose send was just handled) is this one.
+    if (g_bClosing.load())
+        return;
     // The threads are ended below; a thread held by the name-entry dialog could not see its quit.
     if (WorkerThreadsSuspended())
         ResumeWorkerThreads();
@@ -284,13 +313,17 @@ void CloseGameWindow(HWND hWnd)
     }
     WriteErrorLog("WM_CLOSE 成功！");
     g_Music.Stop();
-    g_StageLoadThread.Quit();
-    thPause.Quit();
-    g_ResultThread.Quit();
+    // A thread may be sending to this window (a sound, the music, a dialog) when it is asked to end:
+    // the waits handle such a send, or the thread could not see its quit until the wait gave up.
+    g_bClosing = true;
+    g_StageLoadThread.Quit(true);
+    thPause.Quit(true);
+    g_ResultThread.Quit(true);
     WriteErrorLog("thPause.Exit()");
-    thGame.Quit();
+    thGame.Quit(true);
     WriteErrorLog("thGame.Exit()");
     DestroyWindow(hWnd);
+    g_bClosing = false;
 }
 
 // ---- The window procedure -------------------------------------------------------------------------
@@ -302,6 +335,8 @@ LRESULT CALLBACK GameWndThunk(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam
 
 LRESULT GameWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
+    if (g_bClosing.load() && AnswerWhileClosing(uMsg))
+        return 0;
     const bool bDirect3D = g_DDConfig.m_bDirect3D != 0;
     switch (uMsg)
     {

@@ -45,5 +45,7 @@ void NotifyEditorStart();
 void NotifyEditorEnd(int nValue);
 
 // The window's answer to WM_CLOSE: saves the placement, then ends the worker threads in order and
-// destroys the window, or, while the pause thread runs, asks the play scene to end first.
+// destroys the window, or, while the pause thread runs, asks the play scene to end first. While it
+// waits for the threads it handles what they send to the window, answering their requests at once
+// without showing or playing anything.
 void CloseGameWindow(HWND hWnd);

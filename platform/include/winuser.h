@@ -195,6 +195,8 @@
 
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
+#define QS_SENDMESSAGE 0x0040
+#define PM_QS_SENDMESSAGE (QS_SENDMESSAGE << 16)
 
 typedef struct tagMSG
 {
@@ -631,7 +633,8 @@ BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 // window, a window its messages (and its children's); wMsgFilterMin and wMsgFilterMax both 0 take
 // every message number, otherwise the numbers from min to max inclusive. Messages sent from other
 // threads are handled inside these calls before they look at the posted ones. After the posted
-// messages come, in this order, input, WM_PAINT and WM_TIMER.
+// messages come, in this order, input, WM_PAINT and WM_TIMER. With PM_QS_SENDMESSAGE only the sent
+// messages are handled and FALSE returned: nothing posted or generated is looked at.
 BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
 // Blocks until a message passes the filter: 0 for WM_QUIT, -1 on an invalid window or a null lpMsg,
 // otherwise 1.

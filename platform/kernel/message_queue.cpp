@@ -113,6 +113,12 @@ int Retrieve(LPMSG lpMsg, HWND hWnd, UINT wMin, UINT wMax, UINT wRemoveMsg, bool
     for (;;)
     {
         ServiceSentMessages();
+        // Sent messages never come out of a retrieval: a look for them alone ends here.
+        if (wRemoveMsg & PM_QS_SENDMESSAGE)
+        {
+            CheckSuspend();
+            return 0;
+        }
         std::vector<HWND> matching;
         if (IsWindowFilter(hWnd))
             matching = MatchingWindows(queue, hWnd);

@@ -613,6 +613,32 @@ TEST_F(ReplayKeyTest, F1SavesThisStageThroughTheMainWindow)
     EXPECT_EQ(m_Window.Saves().size(), 2u);
 }
 
+TEST_F(ReplayKeyTest, AHeldKeyAsksOnceUntilItIsReleased)
+{
+    // The frames stand while the dialog is open: the key is still down at the next frames' checks.
+    m_PrevReplay.Record(3, 3);
+    PlatformTest_Key(VK_F1, TRUE, nullptr);
+    EXPECT_EQ(CheckReplaySaveKey(m_Context), 1);
+    EXPECT_EQ(CheckReplaySaveKey(m_Context), 0) << "the same press";
+    EXPECT_EQ(CheckReplaySaveKey(m_Context), 0);
+    EXPECT_EQ(m_Window.Saves(), std::vector<int>{0});
+    EXPECT_EQ(m_Window.Sounds(), std::vector<int>{1}) << "no second decide sound either";
+
+    // F2 pressed while F1 is still down belongs to the press already answered; once F1 is up, F2 is
+    // a press of its own.
+    PlatformTest_Key(VK_F2, TRUE, nullptr);
+    EXPECT_EQ(CheckReplaySaveKey(m_Context), 0);
+    PlatformTest_Key(VK_F1, FALSE, nullptr);
+    EXPECT_EQ(CheckReplaySaveKey(m_Context), 1);
+    EXPECT_EQ(CheckReplaySaveKey(m_Context), 0);
+    PlatformTest_Key(VK_F2, FALSE, nullptr);
+
+    // Released for a frame: the next press asks again.
+    EXPECT_EQ(CheckReplaySaveKey(m_Context), 0);
+    EXPECT_EQ(CheckHolding(VK_F1), 1);
+    EXPECT_EQ(m_Window.Saves(), (std::vector<int>{0, 1, 0}));
+}
+
 TEST_F(ReplayKeyTest, NothingRecordedGivesTheRefusalOnceInSixtyCalls)
 {
     for (int i = 0; i < 61; ++i)

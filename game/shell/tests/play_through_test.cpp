@@ -9,12 +9,14 @@
 //   answer CAPTION=BUTTON            a dialog's answer (MOSSGROVE_ANSWERS)
 //   F KEY                            KEY pressed at frame F (released two frames later)
 //   F-G KEY                          KEY held from frame F until frame G
+//   same F G, differs F G            what the kept frames F and G show, for the tests that read it
 #include "game/records/save_record.h"
 #include "game/shell/tests/support/game_run_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -37,6 +39,13 @@ struct cPlayThrough
     std::vector<std::string> m_vArgs;
     std::string m_strAnswers;
     std::string m_strKeys; // MOSSGROVE_KEYS
+    // Pairs of kept frames that show the same picture (m_bSame) or different ones.
+    struct cFramePair
+    {
+        int m_nFirst, m_nSecond;
+        bool m_bSame;
+    };
+    std::vector<cFramePair> m_vFramePairs;
 };
 
 // The play-through of the file, or a failure that says which line is wrong.
@@ -67,6 +76,13 @@ struct cPlayThrough
             play.m_vArgs.push_back(strRest);
         else if (strWord == "answer")
             play.m_strAnswers += ";" + strRest;
+        else if (strWord == "same" || strWord == "differs")
+        {
+            cPlayThrough::cFramePair pair{0, 0, strWord == "same"};
+            std::istringstream frames(strRest);
+            bGood = (frames >> pair.m_nFirst >> pair.m_nSecond) && pair.m_nFirst > 0 && pair.m_nSecond > 0;
+            play.m_vFramePairs.push_back(pair);
+        }
         else
         {
             int nFirst = 0, nLast = 0;
@@ -112,9 +128,10 @@ protected:
 
     // Runs the play-through file in the project; the run must end by its frames, ask nothing that it
     // does not answer, and report no failure.
-    cRunResult Play(const std::string& strName, const fs::path& project)
+    cRunResult Play(const std::string& strName, const fs::path& project, cPlayThrough* pPlay = nullptr)
     {
-        cPlayThrough play;
+        cPlayThrough own;
+        cPlayThrough& play = pPlay ? *pPlay : own;
         EXPECT_TRUE(ReadPlayThrough(strName, play));
         SetIni(project, "Direct3D", play.m_strDirect3D);
         std::string strArgs;
@@ -183,6 +200,43 @@ TEST_F(PlayThroughTest, FreeStagesEndAndTheGameGoesOn)
     EXPECT_TRUE(Frame(40) == Frame(330)) << "back on the title";
 }
 
+// Every other stage of the default project from FREE, a file each (free_clear_*.play): played to its
+// goal and its clear confirmed, then what follows (the next stage of its world, the same stage again,
+// or the title) up to its pause menu's "しゅうりょう", judged by the frames the file names.
+std::vector<std::string> FreeClearFiles()
+{
+    std::vector<std::string> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(MG_PLAY_THROUGH_DIR))
+        if (e.path().filename().string().rfind("free_clear_", 0) == 0)
+            files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class FreeStagePlayThroughTest : public PlayThroughTest, public ::testing::WithParamInterface<std::string>
+{
+};
+
+TEST_P(FreeStagePlayThroughTest, PlaysToItsGoalAndEndsWithoutAnError)
+{
+    cPlayThrough play;
+    Play(GetParam(), m_Project, &play);
+    EXPECT_FALSE(play.m_vFramePairs.empty()) << "a play-through that names no frames shows nothing";
+    for (const cPlayThrough::cFramePair& pair : play.m_vFramePairs)
+        EXPECT_EQ(pair.m_bSame, Frame(pair.m_nFirst) == Frame(pair.m_nSecond))
+            << (pair.m_bSame ? "same " : "differs ") << pair.m_nFirst << " " << pair.m_nSecond;
+}
+
+INSTANTIATE_TEST_SUITE_P(DefaultProject, FreeStagePlayThroughTest, ::testing::ValuesIn(FreeClearFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& info)
+                         {
+                             std::string strName = fs::path(info.param).stem().string();
+                             for (char& c : strName)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return strName;
+                         });
+
 TEST_F(PlayThroughTest, ThePauseMenuShowsTheFrozenStageBehindIt)
 {
     Play("pause_frame.play");
@@ -207,33 +261,66 @@ TEST_F(PlayThroughTest, ThePauseMenuShowsTheFrozenStageBehindIt)
     EXPECT_LT(nDiffer, 640 * 480 / 100);
 }
 
-TEST_F(PlayThroughTest, AReplayRecordedInOneRunPlaysBackInAnotherFrameForFrame)
+class ReplayPlayThroughTest : public PlayThroughTest
+{
+protected:
+    // The replay file played from the title in a project of its own, which holds only that file:
+    // the frames of that run.
+    std::vector<std::string> PlayBack(const fs::path& replay, const std::string& strProject)
+    {
+        const fs::path project = CopyProject(strProject);
+        SetIni(project, "ShowFps", "0");
+        fs::create_directories(project / "user_data" / "quib");
+        fs::copy_file(replay, project / "user_data" / "quib" / "play.quib_779");
+        Play("replay_playback.play", project);
+        std::vector<std::string> played;
+        for (int n = 1; n <= 290; ++n)
+            played.push_back(FramePixels(Shot(project, n)));
+        return played;
+    }
+
+    // The recording run's frames nFirst to nLast, each showing a change, are shown by the playback
+    // one after the other.
+    void ExpectPlayedBack(int nFirst, int nLast, const std::vector<std::string>& played)
+    {
+        std::vector<std::string> recorded;
+        for (int n = nFirst; n <= nLast; ++n)
+            recorded.push_back(Frame(n));
+        for (size_t i = 1; i < recorded.size(); ++i)
+            ASSERT_TRUE(recorded[i - 1] != recorded[i])
+                << "every recorded frame shows a change, " << nFirst + i;
+        const auto first = std::find(played.begin(), played.end(), recorded.front());
+        ASSERT_NE(first, played.end()) << "the playback shows the recorded play from frame " << nFirst;
+        const size_t at = static_cast<size_t>(first - played.begin());
+        ASSERT_LE(at + recorded.size(), played.size());
+        for (size_t i = 0; i < recorded.size(); ++i)
+            EXPECT_TRUE(recorded[i] == played[at + i]) << "recorded frame " << nFirst + i;
+    }
+
+    fs::path Saved(const char* pszName) const { return m_Project / "user_data" / "quib" / pszName; }
+};
+
+TEST_F(ReplayPlayThroughTest, AReplayRecordedInOneRunPlaysBackInAnotherFrameForFrame)
 {
     Play("replay_record.play");
-    ASSERT_TRUE(fs::exists(m_Project / "user_data" / "quib" / "play.quib_779"));
+    ASSERT_TRUE(fs::exists(Saved("play.quib_779")));
     // The frames of play before the save: walking, a shot, a jump, a second shot.
-    std::vector<std::string> recorded;
-    for (int n = 160; n <= 228; ++n)
-        recorded.push_back(Frame(n));
-    for (size_t i = 1; i < recorded.size(); ++i)
-        ASSERT_TRUE(recorded[i - 1] != recorded[i]) << "every recorded frame shows a change, " << 160 + i;
+    ExpectPlayedBack(160, 228, PlayBack(Saved("play.quib_779"), "second"));
+}
 
-    // The second run plays the file in a project of its own, which holds only the replay.
-    const fs::path second = CopyProject("second");
-    SetIni(second, "ShowFps", "0");
-    fs::create_directories(second / "user_data" / "quib");
-    fs::copy_file(m_Project / "user_data" / "quib" / "play.quib_779",
-                  second / "user_data" / "quib" / "play.quib_779");
-    Play("replay_playback.play", second);
-    std::vector<std::string> played;
-    for (int n = 1; n <= 290; ++n)
-        played.push_back(FramePixels(Shot(second, n)));
-    const auto first = std::find(played.begin(), played.end(), recorded.front());
-    ASSERT_NE(first, played.end()) << "the playback shows the recorded play";
-    const size_t at = static_cast<size_t>(first - played.begin());
-    ASSERT_LE(at + recorded.size(), played.size());
-    for (size_t i = 0; i < recorded.size(); ++i)
-        EXPECT_TRUE(recorded[i] == played[at + i]) << "recorded frame " << 160 + i;
+TEST_F(ReplayPlayThroughTest, TwoReplaysSavedInOneRunEachPlayBackWhatWasPlayed)
+{
+    Play("replay_record_twice.play");
+    std::vector<std::string> saved;
+    for (const fs::directory_entry& e : fs::directory_iterator(m_Project / "user_data" / "quib"))
+        saved.push_back(e.path().filename().string());
+    std::sort(saved.begin(), saved.end());
+    // A press held on while its dialog was open saved once.
+    ASSERT_EQ(saved, (std::vector<std::string>{"Shooting_00.quib_779", "Shooting_01.quib_779"}));
+    ASSERT_TRUE(Slurp(Saved("Shooting_00.quib_779")) != Slurp(Saved("Shooting_01.quib_779")));
+    // The first holds the play up to its save, the second the play after the first save as well.
+    ExpectPlayedBack(160, 189, PlayBack(Saved("Shooting_00.quib_779"), "first_replay"));
+    ExpectPlayedBack(200, 259, PlayBack(Saved("Shooting_01.quib_779"), "second_replay"));
 }
 
 // Reads entry 0 of an 8-bit bitmap's colour table, the colour its see-through pixels have, as the

@@ -306,18 +306,23 @@ unsigned Worker(void* lpName)
     return 0;
 }
 
+// A window of its own class for a close, in a window mode whose close saves no placement.
+HWND MakeClosingWindow(const char* pszClass, WNDPROC lpfnProc)
+{
+    g_IniSettings.m_nWindowMode = 0;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = lpfnProc;
+    wc.lpszClassName = pszClass;
+    RegisterClassA(&wc);
+    return CreateWindowExA(0, pszClass, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+}
+
 TEST(CloseWindowTest, ThePauseThreadEndsFirstThenTheWorkersInTheirOrder)
 {
     g_Events.clear();
     g_Ended.clear();
     g_nReady = 0;
-    g_IniSettings.m_nWindowMode = 0;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &DefWindowProcA;
-    wc.lpszClassName = "CloseWindowTest";
-    RegisterClassA(&wc);
-    HWND hWnd =
-        CreateWindowExA(0, "CloseWindowTest", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND hWnd = MakeClosingWindow("CloseWindowTest", &DefWindowProcA);
     ASSERT_NE(nullptr, hWnd);
     cLogScene<4> scene;
     g_pGameScene = &scene;
@@ -343,6 +348,64 @@ TEST(CloseWindowTest, ThePauseThreadEndsFirstThenTheWorkersInTheirOrder)
     EXPECT_FALSE(thGame.IsRunning());
     g_pGameScene = nullptr;
     UnregisterClassA("CloseWindowTest", nullptr);
+}
+
+// The game thread caught in a request to the window (a sound, as PlaySystemSound sends it) when the
+// window closes: it waits in the send, then runs its queue until WM_QUIT.
+std::atomic<LRESULT> g_lSoundAnswer{-1};
+
+unsigned SendingWorker(void* lpWnd)
+{
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    ++g_nReady;
+    g_lSoundAnswer = SendMessageA(static_cast<HWND>(lpWnd), WM_GAME_SOUND, 2, 0);
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+    {
+    }
+    std::lock_guard<std::mutex> g(g_EndLock);
+    g_Ended.push_back("game");
+    return 0;
+}
+
+std::atomic<int> g_nSoundRequests{0};
+
+LRESULT CALLBACK ClosingWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_GAME_SOUND)
+    {
+        ++g_nSoundRequests;
+        return GameWndProc(hWnd, uMsg, wParam, lParam);
+    }
+    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
+
+TEST(CloseWindowTest, ARequestSentWhileTheWindowClosesIsAnsweredAndTheThreadEnds)
+{
+    g_Ended.clear();
+    g_nReady = 0;
+    g_nSoundRequests = 0;
+    g_lSoundAnswer = -1;
+    HWND hWnd = MakeClosingWindow("ClosingSendTest", &ClosingWndProc);
+    ASSERT_NE(nullptr, hWnd);
+    ASSERT_EQ(1, thGame.Start(&SendingWorker, hWnd));
+    while (g_nReady.load() < 1)
+        Sleep(1);
+
+    // This thread runs no message loop until the close: the send waits for the close to handle it.
+    CloseGameWindow(hWnd);
+    // A wait that gives up leaves the thread held (IsRunning) and reports it.
+    EXPECT_FALSE(thGame.IsRunning()) << "the game thread ended within the close";
+    EXPECT_EQ((std::vector<std::string>{"game"}), g_Ended);
+    EXPECT_EQ(1, g_nSoundRequests.load());
+    EXPECT_EQ(0, g_lSoundAnswer.load()) << "answered without playing";
+    EXPECT_FALSE(IsWindow(hWnd));
+
+    // Should the send have waited past the close, it is handled here and the thread ends.
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    thGame.Quit(true);
+    UnregisterClassA("ClosingSendTest", nullptr);
 }
 
 } // namespace

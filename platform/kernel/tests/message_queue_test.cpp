@@ -480,30 +480,43 @@ TEST_F(WindowQueues, SentWorkRunsOnTheReceiverAndTwoThreadsMaySendToEachOther)
     PostThreadMessageA(receiver.Id(), WM_NULL, 0, 0);
 }
 
+// Sent work runs inside a look that removes nothing, and inside a look for sent messages alone, which
+// says FALSE and leaves the posted messages where they are (a thread waiting for another to end).
 TEST_F(WindowQueues, SentWorkIsHandledInsidePeekMessageEvenWithoutRemoving)
 {
     std::shared_ptr<plat::cMessageQueue> mainQueue = plat::CurrentQueue();
-    std::atomic<bool> bRan{false};
-    cRunner sender(
-        [&]() -> DWORD
-        {
-            return static_cast<DWORD>(plat::SendToQueue(
-                mainQueue,
-                [&]() -> LRESULT
-                {
-                    bRan = true;
-                    return 3;
-                },
-                nullptr));
-        });
-    MSG msg;
-    EXPECT_TRUE(EventuallyTrue(
-        [&]
-        {
-            PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-            return bRan.load();
-        }));
-    EXPECT_EQ(sender.Join(), 3u);
+    ASSERT_TRUE(PostThreadMessageA(GetCurrentThreadId(), WM_USER + 7, 1, 2));
+    for (const UINT uFlags :
+         {static_cast<UINT>(PM_NOREMOVE), static_cast<UINT>(PM_REMOVE | PM_QS_SENDMESSAGE)})
+    {
+        SCOPED_TRACE(uFlags);
+        std::atomic<bool> bRan{false};
+        cRunner sender(
+            [&]() -> DWORD
+            {
+                return static_cast<DWORD>(plat::SendToQueue(
+                    mainQueue,
+                    [&]() -> LRESULT
+                    {
+                        bRan = true;
+                        return 3;
+                    },
+                    nullptr));
+            });
+        MSG msg;
+        EXPECT_TRUE(EventuallyTrue(
+            [&]
+            {
+                const BOOL bFound = PeekMessageA(&msg, nullptr, 0, 0, uFlags);
+                EXPECT_EQ(bFound == FALSE, (uFlags & PM_QS_SENDMESSAGE) != 0);
+                return bRan.load();
+            }));
+        EXPECT_EQ(sender.Join(), 3u);
+    }
+    MSG msg{};
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) << "the posted message stays";
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 7));
+    EXPECT_EQ(msg.wParam, 1u);
 }
 
 // A loop that looks at its queue and then sleeps, as the programs' UI loops do: a send ends the

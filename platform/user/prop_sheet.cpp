@@ -254,8 +254,16 @@ void Lay(cSheet& s)
         GetWindowRect(hOwner, &area);
     else
         SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    SetWindowPos(s.m_hSheet, nullptr, area.left + (area.right - area.left - fw) / 2,
-                 area.top + (area.bottom - area.top - fh) / 2, fw, fh, SWP_NOZORDER | SWP_NOACTIVATE);
+    int x = area.left + (area.right - area.left - fw) / 2;
+    int y = area.top + (area.bottom - area.top - fh) / 2;
+    // Like a repositioned dialog, the sheet lies on the work area whatever its owner's place, its
+    // caption first where it does not fit: a sheet centred over a small window near an edge would
+    // otherwise start off the screen, its caption out of reach.
+    RECT work{0, 0, 0, 0};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    x = std::max<int>(work.left, std::min<int>(x, work.right - fw));
+    y = std::max<int>(work.top, std::min<int>(y, work.bottom - fh));
+    SetWindowPos(s.m_hSheet, nullptr, x, y, fw, fh, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The sheet's controls in tab order with the current page's controls in the page's place.

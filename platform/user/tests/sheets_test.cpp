@@ -282,6 +282,27 @@ TEST_F(SheetTest, SheetFitsTheLargestPage)
     EXPECT_LE(br.y, sheet.bottom);
 }
 
+TEST_F(SheetTest, ASheetCentredOverASmallOwnerAtAnEdgeStaysOnTheWorkArea)
+{
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+    // Owners smaller than the sheet in the work area's top-left and bottom-right corners.
+    for (const POINT corner : {POINT{work.left, work.top}, POINT{work.right - 60, work.bottom - 40}})
+    {
+        DestroyWindow(m_hOwner);
+        m_hOwner = MakeTopWindow(corner.x, corner.y, 60, 40);
+        HWND hSheet = Modeless();
+        ASSERT_TRUE(hSheet);
+        RECT rc{};
+        GetWindowRect(hSheet, &rc);
+        EXPECT_GE(rc.left, work.left);
+        EXPECT_GE(rc.top, work.top) << "the caption is on the screen";
+        EXPECT_LE(rc.right, work.right);
+        EXPECT_LE(rc.bottom, work.bottom);
+        DestroyWindow(hSheet);
+    }
+}
+
 TEST_F(SheetTest, PageStaysInFrontWhenTheTabControlRepaints)
 {
     HWND hSheet = Modeless();

@@ -445,7 +445,8 @@ private:
             int x = 0, y = 0, nTop = 0, nLeft = 0, nBottom = 0, nRight = 0;
             SDL_GetWindowPosition(s.m_pWindow, &x, &y);
             const POINT now{x, y};
-            const bool bBorders = SDL_GetWindowBordersSize(s.m_pWindow, &nTop, &nLeft, &nBottom, &nRight) == 0;
+            const bool bBorders =
+                SDL_GetWindowBordersSize(s.m_pWindow, &nTop, &nLeft, &nBottom, &nRight) == 0;
             if (bBorders && ShiftedByBorders(s.m_ptAsked, now, nLeft, nTop))
                 SDL_SetWindowPosition(s.m_pWindow, s.m_ptAsked.x, s.m_ptAsked.y);
             else if (GetTickCount() - s.m_dwPlacingSince < kPlacingMs)

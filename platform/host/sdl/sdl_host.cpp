@@ -641,8 +641,11 @@ private:
                         case SDL_WINDOWEVENT_MOVED:
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
                         {
+                            // A hidden window is not the desktop's to move: the one it reports
+                            // then is the desktop giving the window back without its frame (one
+                            // frame up and left), and it shows at the program's place again.
                             cShown& s = m_Shown[h];
-                            if (!s.m_bPlacing)
+                            if (!s.m_bPlacing && s.m_Info.m_bVisible)
                                 TellPlace(h, s);
                             break;
                         }

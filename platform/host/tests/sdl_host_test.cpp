@@ -176,6 +176,24 @@ SDL_Window* SdlWindowTitled(const char* pszTitle)
     return nullptr;
 }
 
+void PushMoved(SDL_Window* pWindow, int x, int y)
+{
+    SDL_SetWindowPosition(pWindow, x, y);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_MOVED;
+    e.window.windowID = SDL_GetWindowID(pWindow);
+    e.window.data1 = x;
+    e.window.data2 = y;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+bool WindowEventsTaken()
+{
+    PumpFor(1);
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 0;
+}
+
 // A newly shown window waits for the desktop to place it before the program hears of its place:
 // a place the desktop chose itself (not its frame's shift, which the display-less driver never
 // makes) is kept and told once that wait is over.
@@ -199,14 +217,7 @@ TEST(SdlHost, APlaceTheDesktopChoseAtTheFirstShowIsKeptAndTold)
             return (pWindow = SdlWindowTitled("placed")) != nullptr;
         }));
     // The desktop puts the window elsewhere, as a desktop that places windows itself does.
-    SDL_SetWindowPosition(pWindow, 333, 222);
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_MOVED;
-    e.window.windowID = SDL_GetWindowID(pWindow);
-    e.window.data1 = 333;
-    e.window.data2 = 222;
-    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    PushMoved(pWindow, 333, 222);
     RECT rc{};
     EXPECT_TRUE(EventuallyTrue(
         [&]
@@ -223,6 +234,47 @@ TEST(SdlHost, APlaceTheDesktopChoseAtTheFirstShowIsKeptAndTold)
     SDL_GetWindowPosition(pWindow, &x, &y);
     EXPECT_EQ(x, 333);
     EXPECT_EQ(y, 222);
+    DestroyWindow(h);
+}
+
+// A desktop that takes its frame off a window it no longer shows reports the window one frame up and
+// left: the program's hidden window stays where the program put it, and comes back there.
+TEST(SdlHost, AHiddenWindowKeepsItsPlaceWhenTheDesktopMovesIt)
+{
+    ASSERT_TRUE(StartOnDummyDriver());
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "MgSdlHidden";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    HWND h = CreateWindowExA(0, "MgSdlHidden", "hidden", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 150,
+                             nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(h, nullptr);
+    SDL_Window* pWindow = nullptr;
+    ASSERT_TRUE(EventuallyTrue(
+        [&]
+        {
+            PumpFor(1);
+            return (pWindow = SdlWindowTitled("hidden")) != nullptr;
+        }));
+    RECT rcShown;
+    ASSERT_TRUE(GetWindowRect(h, &rcShown));
+    ShowWindow(h, SW_HIDE);
+    ASSERT_TRUE(EventuallyTrue(
+        [&] { return WindowEventsTaken() && !(SDL_GetWindowFlags(pWindow) & SDL_WINDOW_SHOWN); }));
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(pWindow, &x, &y);
+    PushMoved(pWindow, x - 1, y - 20);
+    ASSERT_TRUE(EventuallyTrue(WindowEventsTaken));
+    RECT rc{};
+    GetWindowRect(h, &rc);
+    EXPECT_EQ(rc.left, rcShown.left);
+    EXPECT_EQ(rc.top, rcShown.top);
+    ShowWindow(h, SW_SHOWNA);
+    ASSERT_TRUE(EventuallyTrue(
+        [&] { return WindowEventsTaken() && (SDL_GetWindowFlags(pWindow) & SDL_WINDOW_SHOWN); }));
+    GetWindowRect(h, &rc);
+    EXPECT_EQ(rc.left, rcShown.left);
+    EXPECT_EQ(rc.top, rcShown.top);
     DestroyWindow(h);
 }
 

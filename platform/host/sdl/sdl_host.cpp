@@ -151,7 +151,17 @@ struct cShown
 {
     SDL_Window* m_pWindow = nullptr;
     cTopWindowInfo m_Info;
+    // The desktop has not placed the window at the program's place since it was made or the
+    // program moved it hidden: its next show may need the desktop's shift taken back.
+    bool m_bPlaceOnShow = true;
+    // Shown at m_ptAsked since m_dwPlacingSince; where the desktop puts it is not told yet.
+    bool m_bPlacing = false;
+    POINT m_ptAsked{0, 0};
+    DWORD m_dwPlacingSince = 0;
 };
+
+// How long a shown window waits for the desktop's frame before its place counts as the desktop's.
+constexpr DWORD kPlacingMs = 500;
 
 class cSdlHost : public cHost
 {
@@ -203,6 +213,7 @@ public:
             return;
         ApplyChanges();
         Events();
+        SettlePlacing();
         PollSdlJoysticks();
         Present();
     }
@@ -364,7 +375,12 @@ private:
         if (!info.m_bMinimized && !info.m_bMaximized && !m_Present.ShownFullScreen(h))
         {
             if (info.m_rcClient.left != old.m_rcClient.left || info.m_rcClient.top != old.m_rcClient.top)
+            {
                 SDL_SetWindowPosition(s.m_pWindow, info.m_rcClient.left, info.m_rcClient.top);
+                s.m_bPlacing = false;
+                if (!old.m_bVisible)
+                    s.m_bPlaceOnShow = true;
+            }
             if (w != old.m_rcClient.right - old.m_rcClient.left ||
                 ht != old.m_rcClient.bottom - old.m_rcClient.top)
                 SDL_SetWindowSize(s.m_pWindow, w, ht);
@@ -378,7 +394,19 @@ private:
             m_Shown[info.m_hOwner].m_pWindow)
             SDL_SetWindowModalFor(s.m_pWindow, m_Shown[info.m_hOwner].m_pWindow);
         if (info.m_bVisible && !old.m_bVisible)
+        {
+            // Popups and full-screen windows are placed by the program alone; a window without a
+            // frame is not shifted by one.
+            if (s.m_bPlaceOnShow && info.m_bDecorated && !info.m_bNoActivate && !info.m_bMinimized &&
+                !info.m_bMaximized && !m_Present.ShownFullScreen(h) && !m_Present.Frames().FullScreen(h))
+            {
+                s.m_bPlacing = true;
+                s.m_ptAsked = POINT{info.m_rcClient.left, info.m_rcClient.top};
+                s.m_dwPlacingSince = GetTickCount();
+            }
+            s.m_bPlaceOnShow = false;
             SDL_ShowWindow(s.m_pWindow);
+        }
         if (!info.m_bVisible && old.m_bVisible)
         {
             GivingUpFocus(s.m_pWindow);
@@ -397,6 +425,52 @@ private:
             RaiseOthers(h);
         std::lock_guard<std::mutex> guard(m_Lock);
         m_Dirty.insert(h);
+    }
+
+    // Once, after a show: the window goes back to the program's place when the desktop shifted it by
+    // exactly its frame; any other place the desktop chose stays, and is told as a move. Moves seen
+    // meanwhile wait for this, so the program never hears of the shift.
+    void SettlePlacing()
+    {
+        for (auto& [h, s] : m_Shown)
+        {
+            if (!s.m_bPlacing || !s.m_pWindow)
+                continue;
+            if (!s.m_Info.m_bVisible || s.m_Info.m_bMinimized || s.m_Info.m_bMaximized ||
+                m_Present.ShownFullScreen(h))
+            {
+                s.m_bPlacing = false;
+                continue;
+            }
+            int x = 0, y = 0, nTop = 0, nLeft = 0, nBottom = 0, nRight = 0;
+            SDL_GetWindowPosition(s.m_pWindow, &x, &y);
+            const POINT now{x, y};
+            const bool bBorders =
+                SDL_GetWindowBordersSize(s.m_pWindow, &nTop, &nLeft, &nBottom, &nRight) == 0;
+            if (bBorders && ShiftedByBorders(s.m_ptAsked, now, nLeft, nTop))
+                SDL_SetWindowPosition(s.m_pWindow, s.m_ptAsked.x, s.m_ptAsked.y);
+            else if (GetTickCount() - s.m_dwPlacingSince < kPlacingMs)
+                continue;
+            s.m_bPlacing = false;
+            TellPlace(h, s);
+        }
+    }
+
+    // The desktop moved or sized the window: the program hears of its new client area.
+    void TellPlace(HWND h, cShown& s)
+    {
+        if (s.m_Info.m_bMinimized || s.m_Info.m_bMaximized || m_Present.ShownFullScreen(h))
+            return;
+        int x, y, w, ht;
+        SDL_GetWindowPosition(s.m_pWindow, &x, &y);
+        SDL_GetWindowSize(s.m_pWindow, &w, &ht);
+        RECT rc{x, y, x + w, y + ht};
+        const RECT& o = s.m_Info.m_rcClient;
+        if (rc.left != o.left || rc.top != o.top || rc.right != o.right || rc.bottom != o.bottom)
+        {
+            s.m_Info.m_rcClient = rc;
+            InputClientMoved(h, rc);
+        }
     }
 
     // A window that goes while it has the keyboard (an owned dialog closing) leaves the desktop's
@@ -567,21 +641,12 @@ private:
                         case SDL_WINDOWEVENT_MOVED:
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
                         {
+                            // A hidden window is not the desktop's to move: the one it reports
+                            // then is the desktop giving the window back without its frame (one
+                            // frame up and left), and it shows at the program's place again.
                             cShown& s = m_Shown[h];
-                            if (s.m_Info.m_bMinimized || s.m_Info.m_bMaximized ||
-                                m_Present.ShownFullScreen(h))
-                                break;
-                            int x, y, w, ht;
-                            SDL_GetWindowPosition(s.m_pWindow, &x, &y);
-                            SDL_GetWindowSize(s.m_pWindow, &w, &ht);
-                            RECT rc{x, y, x + w, y + ht};
-                            const RECT& o = s.m_Info.m_rcClient;
-                            if (rc.left != o.left || rc.top != o.top || rc.right != o.right ||
-                                rc.bottom != o.bottom)
-                            {
-                                s.m_Info.m_rcClient = rc;
-                                InputClientMoved(h, rc);
-                            }
+                            if (!s.m_bPlacing && s.m_Info.m_bVisible)
+                                TellPlace(h, s);
                             break;
                         }
                         case SDL_WINDOWEVENT_MINIMIZED:

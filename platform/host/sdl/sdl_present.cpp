@@ -21,6 +21,12 @@ constexpr size_t kMaxPainted = 16;
 
 } // namespace
 
+bool ShiftedByBorders(POINT ptAsked, POINT ptNow, int nLeft, int nTop)
+{
+    return (nLeft > 0 || nTop > 0) && nLeft >= 0 && nTop >= 0 && ptNow.x - ptAsked.x == nLeft &&
+           ptNow.y - ptAsked.y == nTop;
+}
+
 RECT FitKeepingAspect(LONG nSrcW, LONG nSrcH, LONG nDstW, LONG nDstH)
 {
     if (nSrcW <= 0 || nSrcH <= 0 || nDstW <= 0 || nDstH <= 0)

@@ -38,6 +38,11 @@ RECT FitKeepingAspect(LONG nSrcW, LONG nSrcH, LONG nDstW, LONG nDstH);
 void ScaleFrame(const DWORD* src, LONG nSrcW, LONG nSrcH, DWORD* dst, LONG nDstW, LONG nDstH,
                 const RECT& rcDest, const std::vector<RECT>& skip = {});
 
+// A desktop that puts its frame where the window was asked to be leaves the window itself lower
+// right by the frame's left and top sizes; each later run would ask for that place and come back
+// further off. True when ptNow is ptAsked shifted by exactly a frame of nLeft x nTop that is there.
+bool ShiftedByBorders(POINT ptAsked, POINT ptNow, int nLeft, int nTop);
+
 // The last frame of each top-level window. Every call is safe on any thread.
 class cFrameBook
 {

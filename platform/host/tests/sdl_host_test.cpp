@@ -1,6 +1,8 @@
 // The SDL host on SDL's own display-less video driver: windows are made, shown, titled in UTF-8 and
 // given their pixels without a display; keys and text arrive as SDL gives them; the signals keep
 // their meaning.
+#include "testsupport/bounded_wait.h"
+
 #include <platform_startup.h>
 #include <windows.h>
 
@@ -164,6 +166,116 @@ TEST(SdlHost, FocusingClicksPassAndWindowsKeepTheirOwnSurface)
     const char* pszAcceleration = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     ASSERT_NE(pszAcceleration, nullptr);
     EXPECT_STREQ(pszAcceleration, "0");
+}
+
+SDL_Window* SdlWindowTitled(const char* pszTitle)
+{
+    for (Uint32 id = 1; id < 1000; ++id)
+        if (SDL_Window* p = SDL_GetWindowFromID(id); p && std::string(SDL_GetWindowTitle(p)) == pszTitle)
+            return p;
+    return nullptr;
+}
+
+void PushMoved(SDL_Window* pWindow, int x, int y)
+{
+    SDL_SetWindowPosition(pWindow, x, y);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_MOVED;
+    e.window.windowID = SDL_GetWindowID(pWindow);
+    e.window.data1 = x;
+    e.window.data2 = y;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+bool WindowEventsTaken()
+{
+    PumpFor(1);
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 0;
+}
+
+// A newly shown window waits for the desktop to place it before the program hears of its place:
+// a place the desktop chose itself (not its frame's shift, which the display-less driver never
+// makes) is kept and told once that wait is over.
+TEST(SdlHost, APlaceTheDesktopChoseAtTheFirstShowIsKeptAndTold)
+{
+    ASSERT_TRUE(StartOnDummyDriver());
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "MgSdlPlaced";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    HWND h = CreateWindowExA(0, "MgSdlPlaced", "placed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 150,
+                             nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(h, nullptr);
+    RECT rcAsked;
+    ASSERT_TRUE(GetWindowRect(h, &rcAsked));
+    SDL_Window* pWindow = nullptr;
+    ASSERT_TRUE(EventuallyTrue(
+        [&]
+        {
+            PumpFor(1);
+            return (pWindow = SdlWindowTitled("placed")) != nullptr;
+        }));
+    // The desktop puts the window elsewhere, as a desktop that places windows itself does.
+    PushMoved(pWindow, 333, 222);
+    RECT rc{};
+    EXPECT_TRUE(EventuallyTrue(
+        [&]
+        {
+            PumpFor(1);
+            GetWindowRect(h, &rc);
+            return rc.left != rcAsked.left || rc.top != rcAsked.top;
+        }));
+    POINT ptClient{0, 0};
+    ClientToScreen(h, &ptClient);
+    EXPECT_EQ(ptClient.x, 333);
+    EXPECT_EQ(ptClient.y, 222);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(pWindow, &x, &y);
+    EXPECT_EQ(x, 333);
+    EXPECT_EQ(y, 222);
+    DestroyWindow(h);
+}
+
+// A desktop that takes its frame off a window it no longer shows reports the window one frame up and
+// left: the program's hidden window stays where the program put it, and comes back there.
+TEST(SdlHost, AHiddenWindowKeepsItsPlaceWhenTheDesktopMovesIt)
+{
+    ASSERT_TRUE(StartOnDummyDriver());
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "MgSdlHidden";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    HWND h = CreateWindowExA(0, "MgSdlHidden", "hidden", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 150,
+                             nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(h, nullptr);
+    SDL_Window* pWindow = nullptr;
+    ASSERT_TRUE(EventuallyTrue(
+        [&]
+        {
+            PumpFor(1);
+            return (pWindow = SdlWindowTitled("hidden")) != nullptr;
+        }));
+    RECT rcShown;
+    ASSERT_TRUE(GetWindowRect(h, &rcShown));
+    ShowWindow(h, SW_HIDE);
+    ASSERT_TRUE(EventuallyTrue(
+        [&] { return WindowEventsTaken() && !(SDL_GetWindowFlags(pWindow) & SDL_WINDOW_SHOWN); }));
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(pWindow, &x, &y);
+    PushMoved(pWindow, x - 1, y - 20);
+    ASSERT_TRUE(EventuallyTrue(WindowEventsTaken));
+    RECT rc{};
+    GetWindowRect(h, &rc);
+    EXPECT_EQ(rc.left, rcShown.left);
+    EXPECT_EQ(rc.top, rcShown.top);
+    ShowWindow(h, SW_SHOWNA);
+    ASSERT_TRUE(EventuallyTrue(
+        [&] { return WindowEventsTaken() && (SDL_GetWindowFlags(pWindow) & SDL_WINDOW_SHOWN); }));
+    GetWindowRect(h, &rc);
+    EXPECT_EQ(rc.left, rcShown.left);
+    EXPECT_EQ(rc.top, rcShown.top);
+    DestroyWindow(h);
 }
 
 // Ctrl+C in the terminal and a kill end the program: SDL's start-up must not take the signals over

@@ -16,6 +16,33 @@ bool SameRect(const RECT& a, const RECT& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// Only a shift by exactly the frame the desktop reports is the desktop's frame put at the window's
+// place; any other place is the desktop's choice, and a window without a frame is never shifted.
+TEST(SdlPresent, OnlyAShiftByExactlyTheFrameCountsAsTheFramesShift)
+{
+    struct
+    {
+        POINT asked, now;
+        int nLeft, nTop;
+        bool bShifted;
+    } cases[] = {
+        {{100, 200}, {101, 220}, 1, 20, true},
+        {{0, 0}, {4, 24}, 4, 24, true},
+        {{-50, -30}, {-49, -10}, 1, 20, true},  // left of and above the display
+        {{100, 200}, {100, 220}, 0, 20, true},  // a title bar without side borders
+        {{100, 200}, {100, 200}, 1, 20, false}, // the desktop kept the window's place
+        {{100, 200}, {101, 219}, 1, 20, false},
+        {{100, 200}, {102, 240}, 1, 20, false}, // twice the frame: not this show's shift
+        {{100, 200}, {300, 150}, 1, 20, false}, // the desktop placed it itself
+        {{100, 200}, {100, 200}, 0, 0, false},  // no frame, or none reported
+        {{100, 200}, {99, 180}, -1, -20, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::ShiftedByBorders(c.asked, c.now, c.nLeft, c.nTop), c.bShifted)
+            << c.asked.x << "," << c.asked.y << " -> " << c.now.x << "," << c.now.y << " frame " << c.nLeft
+            << "," << c.nTop;
+}
+
 TEST(SdlPresent, FullScreenFramesFitTheScreenWithTheirAspectKept)
 {
     struct

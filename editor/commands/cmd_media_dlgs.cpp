@@ -393,7 +393,7 @@ cCmdSoundDlg::~cCmdSoundDlg()
 
 bool cCmdSoundDlg::OnDlgCommand(WPARAM wParam)
 {
-    if (LOWORD(wParam) == 1131 && HIWORD(wParam) == CBN_SELCHANGE && m_bReady)
+    if (ShownSelChange(wParam, 1131))
         PlaySoundPreview(m_hWnd, m_vIntCombos, 1131);
     return false;
 }

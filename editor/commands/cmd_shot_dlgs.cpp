@@ -374,7 +374,7 @@ void cCmdSwordDlg::OnCtrlChanged()
 bool cCmdSwordDlg::OnDlgCommand(WPARAM wParam)
 {
     PreviewSoundOn(wParam);
-    if (m_bReady && LOWORD(wParam) == 1221 && HIWORD(wParam) == CBN_SELCHANGE)
+    if (ShownSelChange(wParam, 1221))
     {
         ShowSwordTime();
         return true;
@@ -485,7 +485,7 @@ void cCmdSummonDlg::AfterFirstChange()
 bool cCmdSummonDlg::OnDlgCommand(WPARAM wParam)
 {
     PreviewSoundOn(wParam);
-    if (m_bReady && LOWORD(wParam) == 12641 && HIWORD(wParam) == CBN_SELCHANGE)
+    if (ShownSelChange(wParam, 12641))
     {
         ApplyFormation();
         return true;

@@ -220,9 +220,9 @@ bool cCmdStatusOpDlg::OnDlgCommand(WPARAM wParam)
         RenameSide(kOperand);
         return true;
     }
-    if (nId == 1401 && nCode == CBN_SELCHANGE && m_bReady)
+    if (ShownSelChange(wParam, 1401))
         LeftStatusRule(true);
-    else if (nId == 1176 && nCode == CBN_SELCHANGE && m_bReady)
+    else if (ShownSelChange(wParam, 1176))
         OperandStatusRule();
     return false;
 }
@@ -268,7 +268,7 @@ void cCmdStatusOp2Dlg::ChoiceRule()
 
 bool cCmdStatusOp2Dlg::OnDlgCommand(WPARAM wParam)
 {
-    if (LOWORD(wParam) == 1173 && HIWORD(wParam) == CBN_SELCHANGE && m_bReady)
+    if (ShownSelChange(wParam, 1173))
     {
         ChoiceRule();
         return true;

@@ -29,14 +29,9 @@ cCmdCodeDlg::cCmdCodeDlg(int nTemplateId, cDlg* pParent, int nKind, const cEditT
 {
     TakeInstance(this);
     cEdCmd& cmd = Cmd();
-    if (IsNew())
-    {
-        cmd.m_sTime = 0;
-        cmd.m_bParallel = 1;
-    }
+    StartNew(1);
     NewBind(m_vTexts).Set(IDC_CODE, &cmd.m_strText, kCodeBytes, 0);
-    MakeNameList(m_vCommonLines, g_vVarName);
-    MakeNameList(m_vStageLines, g_Stage.m_vVarName);
+    MakeVarLines();
     NewBind(m_vShortCombos).Set(1045, &m_sCommonVar, &m_vCommonLines, 1);
     BindButton(1378);
     NewBind(m_vShortCombos).Set(1049, &m_sStageVar, &m_vStageLines, 1);
@@ -68,10 +63,8 @@ cCmdArrangeDlg::cCmdArrangeDlg(int nTemplateId, cDlg* pParent, int nKind, const 
     : cCmdDlg2(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
 {
     TakeInstance(this);
-    if (IsNew())
+    if (StartNew(1))
     {
-        Cmd().m_sTime = 0;
-        Cmd().m_bParallel = 1;
         Param(0) = CMD_STRAIGHT_MOVE;
         Param(4) = 1;
     }
@@ -80,8 +73,7 @@ cCmdArrangeDlg::cCmdArrangeDlg(int nTemplateId, cDlg* pParent, int nKind, const 
         m_vCmdNames.push_back(g_CmdNameTable.At(nType).m_pszName);
     for (const char* pszVar : g_CharaVarNoTable)
         m_vCharaVars.push_back(pszVar);
-    MakeNameList(m_vCommonLines, g_vVarName);
-    MakeNameList(m_vStageLines, g_Stage.m_vVarName);
+    MakeVarLines();
     BuildItems(Param(0));
     BindCombo(1473, 0, &m_vCmdNames, 1);
     BindCombo(1470, 1, &m_vItems);
@@ -156,10 +148,8 @@ cCmdLoopDlg::cCmdLoopDlg(int nTemplateId, cDlg* pParent, int nKind, const cEditT
     : cCmdDlg2(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
 {
     TakeInstance(this);
-    if (IsNew())
+    if (StartNew(1))
     {
-        Cmd().m_sTime = 0;
-        Cmd().m_bParallel = 1;
         Param(0) = 2;
         Param(1) = 1;
     }

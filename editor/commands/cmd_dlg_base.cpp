@@ -61,6 +61,13 @@ void cCmdDlgBase::BindTiming(bool bClone)
     NewBind(m_vChecks).Set(1117, &cmd.m_bParallel);
 }
 
+void cCmdDlgBase::BindMoveHolds(cEdMove& move)
+{
+    NewBind(m_vChecks).Set(1146, &move.m_bNoMoveX);
+    NewBind(m_vChecks).Set(1148, &move.m_bNoMoveY);
+    NewBind(m_vChecks).Set(1399, &move.m_bKeepFacing);
+}
+
 void cCmdDlgBase::BindAnimeList()
 {
     FillDbNameList(m_vAnimeLines, g_Database.m_vAnime, "なし", 0, 2, 0);

@@ -88,11 +88,19 @@ protected:
     virtual void AfterDataToCtrls() {}
     virtual void AfterFirstChange() {}
 
+    // A new selection in the combo with the id, once the dialog has shown its values (the filling of
+    // the controls at opening selects too).
+    bool ShownSelChange(WPARAM wParam, int nId) const
+    {
+        return m_bReady && LOWORD(wParam) == nId && HIWORD(wParam) == CBN_SELCHANGE;
+    }
     // A new entry of the vector, whose binding the caller sets.
     template <class V> auto& NewBind(V& entries) { return entries.emplace_back().m_Bind; }
     // The timing controls 1113/1114 (time 1..9999), 1115/1116 (its clone value -500..500, when
     // bClone) and 1117 (parallel).
     void BindTiming(bool bClone);
+    // The checks 1146 and 1148 that hold the movement's X and Y, and 1399 that keeps the facing.
+    void BindMoveHolds(cEdMove& move);
 
     // The animation combo 1263 (m_sAnime) and the sound combo 1131 (m_sSound), each listing its
     // database list with record 0 as "なし".

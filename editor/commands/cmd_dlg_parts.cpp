@@ -102,6 +102,21 @@ void cCmdDlg2::BindButton(int nId)
     NewBind(m_vButtons).SetId(nId);
 }
 
+bool cCmdDlg2::StartNew(unsigned char bParallel)
+{
+    if (!IsNew())
+        return false;
+    Cmd().m_sTime = 0;
+    Cmd().m_bParallel = bParallel;
+    return true;
+}
+
+void cCmdDlg2::MakeVarLines()
+{
+    MakeNameList(m_vCommonLines, g_vVarName);
+    MakeNameList(m_vStageLines, g_Stage.m_vVarName);
+}
+
 cVector<cVarName>& cCmdDlg2::VarNames(int nScope)
 {
     return nScope == 1 ? g_Stage.m_vVarName : g_vVarName;

@@ -36,10 +36,15 @@ protected:
     void BindEdit(int nId, int nParam, int nMin, int nMax, int nSpinId);
     void BindButton(int nId);
     int& Param(int nIndex) { return Cmd().m_vnParam.At(nIndex); }
+    // A new command starts with no time, running alongside the flow or holding it (bParallel); true
+    // when the command is new, for the dialog's own defaults after these.
+    bool StartNew(unsigned char bParallel);
 
     // The common (scope 0) or stage (scope 1) variable name lines and names.
     cVector<std::string>& VarLines(int nScope) { return nScope == 1 ? m_vStageLines : m_vCommonLines; }
     static cVector<cVarName>& VarNames(int nScope);
+    // Both name line lists from the project's and the stage's variable names.
+    void MakeVarLines();
     // The "_" button beside a variable combo: renames the variable it shows in the scope's list;
     // every combo showing that list is refilled. With bSaveCommon a new common name is written to the
     // project's variable names file at once.

@@ -28,10 +28,8 @@ cCmdStageClearDlg::cCmdStageClearDlg(int nTemplateId, cDlg* pParent, int nKind, 
 {
     TakeInstance(this);
     cEdCmd& cmd = Cmd();
-    if (IsNew())
+    if (StartNew(0))
     {
-        cmd.m_sTime = 0;
-        cmd.m_bParallel = 0;
         Param(1) = 1;
         Param(8) = 1;
     }
@@ -102,12 +100,8 @@ cCmdGameWaitDlg::cCmdGameWaitDlg(int nTemplateId, cDlg* pParent, int nKind, cons
     : cCmdDlg2(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
 {
     TakeInstance(this);
-    if (IsNew())
-    {
-        Cmd().m_sTime = 0;
-        Cmd().m_bParallel = 0;
+    if (StartNew(0))
         Param(0) = 20;
-    }
     BindEdit(1113, 0, 0, 999, 1114);
 }
 
@@ -124,10 +118,8 @@ cCmdMessageDlg::cCmdMessageDlg(int nTemplateId, cDlg* pParent, int nKind, const 
 {
     TakeInstance(this);
     cEdCmd& cmd = Cmd();
-    if (IsNew())
+    if (StartNew(0))
     {
-        cmd.m_sTime = 0;
-        cmd.m_bParallel = 0;
         Param(16) = 1;
         Param(14) = 1;
         Param(5) = 1;
@@ -158,8 +150,7 @@ cCmdMessageDlg::cCmdMessageDlg(int nTemplateId, cDlg* pParent, int nKind, const 
     BindEdit(1113, 7, 1, 9999, 1114);
     BindCheck(1239, 17);
     BindCheck(1231, 8);
-    MakeNameList(m_vCommonLines, g_vVarName);
-    MakeNameList(m_vStageLines, g_Stage.m_vVarName);
+    MakeVarLines();
     NewBind(m_vShortCombos).Set(1046, &m_sCommonVar, &m_vCommonLines, 1);
     BindButton(1378);
     NewBind(m_vShortCombos).Set(1050, &m_sStageVar, &m_vStageLines, 1);
@@ -218,10 +209,8 @@ cCmdWarpDlg::cCmdWarpDlg(int nTemplateId, cDlg* pParent, int nKind, const cEditT
 {
     TakeInstance(this);
     cEdCmd& cmd = Cmd();
-    if (IsNew())
+    if (StartNew(1))
     {
-        cmd.m_sTime = 0;
-        cmd.m_bParallel = 1;
         cmd.NewMove();
         cmd.Move()->m_sDistance = 2;
         cmd.Move()->m_bFlipX = 0;
@@ -272,10 +261,8 @@ cCmdTargetDlg::cCmdTargetDlg(int nTemplateId, cDlg* pParent, int nKind, const cE
     : cCmdDlg2(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
 {
     TakeInstance(this);
-    if (IsNew())
+    if (StartNew(1))
     {
-        Cmd().m_sTime = 0;
-        Cmd().m_bParallel = 1;
         Param(12) = 1;
         Param(5) = 1;
         Param(7) = 1;

@@ -23,12 +23,8 @@ cCmdFlowOpDlg::cCmdFlowOpDlg(int nTemplateId, cDlg* pParent, int nKind, const cE
 {
     TakeInstance(this);
     cEdCmd& cmd = Cmd();
-    if (IsNew())
-    {
-        cmd.m_sTime = 0;
-        cmd.m_bParallel = 1;
+    if (StartNew(1))
         cmd.NewCondList();
-    }
     // A command that had another type before has no condition list yet; the controls need one.
     if (cmd.CondList() == nullptr)
         cmd.NewCondList();

@@ -23,13 +23,6 @@ constexpr int IDC_CANCEL = 1001;
 constexpr int kPreviewDots = 32;
 constexpr int kDigits = 3;
 
-// Every new command of these types runs alongside the flow unless its dialog says otherwise.
-void NewDefaults(cEdCmd& cmd)
-{
-    cmd.m_sTime = 0;
-    cmd.m_bParallel = 1;
-}
-
 // OK of the dialogs with a pause check: a command that pauses the game holds its flow.
 bool OkWithPause(cCmdDlg2& dlg, int nPauseParam)
 {
@@ -55,9 +48,8 @@ cCmdGraphicDlg::cCmdGraphicDlg(int nTemplateId, cDlg* pParent, int nKind, const 
     : cCmdDlg2(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
 {
     TakeInstance(this);
-    if (IsNew())
+    if (StartNew(1))
     {
-        NewDefaults(Cmd());
         Param(0) = 1;
         Param(1) = 1;
     }
@@ -144,8 +136,7 @@ cCmdAnimeSetDlg::cCmdAnimeSetDlg(int nTemplateId, cDlg* pParent, int nKind, cons
     : cCmdDlg2(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
 {
     TakeInstance(this);
-    if (IsNew())
-        NewDefaults(Cmd());
+    StartNew(1);
     FillDbNameList(m_vLines, g_Database.m_vAnimeSet, nullptr, 0, kDigits, 1);
     BindCombo(1223, 0, &m_vLines);
 }
@@ -160,11 +151,8 @@ cCmdAnimeDlg::cCmdAnimeDlg(int nTemplateId, cDlg* pParent, int nKind, const cEdi
     : cCmdDlg2(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
 {
     TakeInstance(this);
-    if (IsNew())
-    {
-        NewDefaults(Cmd());
+    if (StartNew(1))
         Param(0) = 1;
-    }
     FillDbNameList(m_vLines, g_Database.m_vAnime, nullptr, 1, kDigits, 0);
     BindCombo(1263, 0, &m_vLines, 1);
 }
@@ -181,9 +169,8 @@ cCmdEffectDlg::cCmdEffectDlg(int nTemplateId, cDlg* pParent, int nKind, const cE
     : cCmdDlg2(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
 {
     TakeInstance(this);
-    if (IsNew())
+    if (StartNew(1))
     {
-        NewDefaults(Cmd());
         Param(0) = 1;
         Param(6) = 100;
     }
@@ -222,11 +209,8 @@ cCmdParamEffectDlg::cCmdParamEffectDlg(int nTemplateId, cDlg* pParent, int nKind
                                        cWindowList* pRegistry, cCtrl* pAnchor, int bCentre, int nComboId)
     : cCmdDlg2(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
 {
-    if (IsNew())
-    {
-        NewDefaults(Cmd());
+    if (StartNew(1))
         Param(0) = 1;
-    }
     BindCombo(nComboId, 0, &m_vLines);
     BindCombo(1178, 1, g_PlayModeTable.Data());
     BindCheck(1168, 2);
@@ -265,9 +249,8 @@ cCmdPictureDlg::cCmdPictureDlg(int nTemplateId, cDlg* pParent, int nKind, const 
     : cCmdDlg2(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
 {
     TakeInstance(this);
-    if (IsNew())
+    if (StartNew(1))
     {
-        NewDefaults(Cmd());
         Param(0) = 1;
         Param(6) = 1;
         Param(7) = 100;
@@ -326,8 +309,7 @@ cCmdScreenColorDlg::cCmdScreenColorDlg(int nTemplateId, cDlg* pParent, int nKind
     : cCmdDlg2(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
 {
     TakeInstance(this);
-    if (IsNew())
-        NewDefaults(Cmd());
+    StartNew(1);
     NewBind(m_vSliders).Set(1245, &Param(0), 0, 255, 30, 1, 1242);
     NewBind(m_vSliders).Set(1246, &Param(1), 0, 255, 30, 1, 1243);
     NewBind(m_vSliders).Set(1247, &Param(2), 0, 255, 30, 1, 1244);
@@ -379,11 +361,8 @@ cCmdBackDlg::cCmdBackDlg(int nTemplateId, cDlg* pParent, int nKind, const cEditT
     : cCmdDlg2(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
 {
     TakeInstance(this);
-    if (IsNew())
-    {
-        NewDefaults(Cmd());
+    if (StartNew(1))
         Param(0) = 1;
-    }
     BindEdit(1259, 0, 1, 8, 1260);
     BindCombo(1261, 1, g_ShowHideTable.Data());
 }
@@ -400,11 +379,8 @@ cCmdSoundDlg::cCmdSoundDlg(int nTemplateId, cDlg* pParent, int nKind, const cEdi
     : cCmdDlg2(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
 {
     TakeInstance(this);
-    if (IsNew())
-    {
-        NewDefaults(Cmd());
+    if (StartNew(1))
         Param(0) = 1;
-    }
     FillDbNameList(m_vLines, g_Database.m_vSound, nullptr, 1, kDigits, 0);
     BindCombo(1131, 0, &m_vLines, 1);
     NewBind(m_vChecks).Set(1435, &Cmd().m_bMuteOffScreen);
@@ -417,7 +393,7 @@ cCmdSoundDlg::~cCmdSoundDlg()
 
 bool cCmdSoundDlg::OnDlgCommand(WPARAM wParam)
 {
-    if (LOWORD(wParam) == 1131 && HIWORD(wParam) == CBN_SELCHANGE && m_bReady)
+    if (ShownSelChange(wParam, 1131))
         PlaySoundPreview(m_hWnd, m_vIntCombos, 1131);
     return false;
 }
@@ -429,11 +405,8 @@ cCmdBgmDlg::cCmdBgmDlg(int nTemplateId, cDlg* pParent, int nKind, const cEditTar
     : cCmdDlg2(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
 {
     TakeInstance(this);
-    if (IsNew())
-    {
-        NewDefaults(Cmd());
+    if (StartNew(1))
         Param(0) = 1;
-    }
     FillDbNameList(m_vLines, g_Database.m_vBgm, "BGMの停止", 0, kDigits, 0);
     BindCombo(11222, 0, &m_vLines);
     BindButton(1309);

@@ -224,9 +224,7 @@ cCmdRushMoveDlg::cCmdRushMoveDlg(int nTemplateId, cDlg* pParent, int nKind, cons
     NewBind(m_vShortEdits).Set(1130, &move.m_sAngle, short(-kAngleRange), kAngleRange, 1132, short(1));
     NewBind(m_vShortEdits).Set(1133, &move.m_sAngleClone, short(-kAngleRange), kAngleRange, 1134, short(1));
     NewBind(m_vChecks).Set(1150, &move.m_bMirrorTurn);
-    NewBind(m_vChecks).Set(1146, &move.m_bNoMoveX);
-    NewBind(m_vChecks).Set(1148, &move.m_bNoMoveY);
-    NewBind(m_vChecks).Set(1399, &move.m_bKeepFacing);
+    BindMoveHolds(move);
 }
 
 cCmdRushMoveDlg::~cCmdRushMoveDlg()
@@ -251,9 +249,7 @@ cCmdHomingMoveDlg::cCmdHomingMoveDlg(int nTemplateId, cDlg* pParent, int nKind, 
     NewBind(m_vShortEdits).Set(1171, &move.m_sRadiusClone, short(0), short(10), 1172, short(1));
     BindTargetOffsets();
     NewBind(m_vChecks).Set(1147, &move.m_bNoShake);
-    NewBind(m_vChecks).Set(1146, &move.m_bNoMoveX);
-    NewBind(m_vChecks).Set(1148, &move.m_bNoMoveY);
-    NewBind(m_vChecks).Set(1399, &move.m_bKeepFacing);
+    BindMoveHolds(move);
 }
 
 cCmdHomingMoveDlg::~cCmdHomingMoveDlg()
@@ -303,9 +299,7 @@ cCmdCircleMoveDlg::cCmdCircleMoveDlg(int nTemplateId, cDlg* pParent, int nKind, 
     NewBind(m_vUByteCombos).Set(1264, &move.m_cDir, g_RotationTable.Data(), 0);
     NewBind(m_vChecks).Set(1144, &move.m_bFlipX);
     NewBind(m_vChecks).Set(1145, &move.m_bFlipY);
-    NewBind(m_vChecks).Set(1146, &move.m_bNoMoveX);
-    NewBind(m_vChecks).Set(1148, &move.m_bNoMoveY);
-    NewBind(m_vChecks).Set(1399, &move.m_bKeepFacing);
+    BindMoveHolds(move);
     NewBind(m_vUByteCombos).Set(1126, &move.m_cSpeedSetType, g_CircleBasisTable.Data(), 0);
     BindTiming(true);
     NewBind(m_vShortEdits).Set(1118, &move.m_sSpeed, short(-180), short(180), 1119, short(1));

@@ -374,7 +374,7 @@ void cCmdSwordDlg::OnCtrlChanged()
 bool cCmdSwordDlg::OnDlgCommand(WPARAM wParam)
 {
     PreviewSoundOn(wParam);
-    if (m_bReady && LOWORD(wParam) == 1221 && HIWORD(wParam) == CBN_SELCHANGE)
+    if (ShownSelChange(wParam, 1221))
     {
         ShowSwordTime();
         return true;
@@ -399,6 +399,24 @@ void cCmdSummonDlg::SetNewSummonDefaults()
         Cmd().m_sTime = 1;
         shot.m_sSummonEntry = 1;
     }
+}
+
+void cCmdSummonDlg::BindSummonRange(bool bNew)
+{
+    cEdShot& shot = *m_pShot;
+    if (bNew)
+    {
+        shot.m_bNoScore = 1;
+        shot.m_bUseRange = 1;
+        shot.m_sRange = 100;
+    }
+    NewBind(m_vChecks).Set(1393, &shot.m_bUseRange);
+    NewBind(m_vShortEdits).Set(1394, &shot.m_sRange, short(1), short(9999), 1395, short(1));
+}
+
+void cCmdSummonDlg::ApplySummonRange()
+{
+    EnableId(1394, Value(1393) != 0);
 }
 
 void cCmdSummonDlg::BindSummonCommon()
@@ -467,7 +485,7 @@ void cCmdSummonDlg::AfterFirstChange()
 bool cCmdSummonDlg::OnDlgCommand(WPARAM wParam)
 {
     PreviewSoundOn(wParam);
-    if (m_bReady && LOWORD(wParam) == 12641 && HIWORD(wParam) == CBN_SELCHANGE)
+    if (ShownSelChange(wParam, 12641))
     {
         ApplyFormation();
         return true;
@@ -531,15 +549,8 @@ cCmdSummonCharaDlg::cCmdSummonCharaDlg(int nTemplateId, cDlg* pParent, int nKind
     const bool bNew = IsNew();
     SetNewSummonDefaults();
     cEdShot& shot = *m_pShot;
-    if (bNew)
-    {
-        shot.m_bNoScore = 1;
-        shot.m_bUseRange = 1;
-        shot.m_sRange = 100;
-    }
     FillSummonList(g_CommonPalette.m_vChara, g_Stage.m_vCharaPalette);
-    NewBind(m_vChecks).Set(1393, &shot.m_bUseRange);
-    NewBind(m_vShortEdits).Set(1394, &shot.m_sRange, short(1), short(9999), 1395, short(1));
+    BindSummonRange(bNew);
     NewBind(m_vUByteCombos).Set(1129, &shot.m_cFactionMode, g_SummonForceTable.Data(), 0);
     NewBind(m_vByteEdits).Set(1261, Byte(shot.m_cFaction), char(0), char(8), 1262, char(1));
     NewBind(m_vChecks).Set(1382, &shot.m_bReverseFacing);
@@ -567,7 +578,7 @@ void cCmdSummonCharaDlg::ApplyTarget(int nFormation)
 void cCmdSummonCharaDlg::OnCtrlChanged()
 {
     ShowSummonEntries(Value(1379));
-    EnableId(1394, Value(1393) != 0);
+    ApplySummonRange();
     const int nFactionMode = Value(1129);
     if (nFactionMode >= 0 && nFactionMode <= 2)
         EnableId(1261, nFactionMode == 2);
@@ -584,17 +595,10 @@ cCmdSummonItemDlg::cCmdSummonItemDlg(int nTemplateId, cDlg* pParent, int nKind, 
     TakeInstance(this);
     const bool bNew = IsNew();
     SetNewSummonDefaults();
-    cEdShot& shot = *m_pShot;
     if (bNew)
-    {
-        shot.m_bNoScore = 1;
-        shot.m_bFlipX = 1;
-        shot.m_bUseRange = 1;
-        shot.m_sRange = 100;
-    }
+        m_pShot->m_bFlipX = 1;
     FillSummonList(g_CommonPalette.m_vItem, g_Stage.m_vItemPalette);
-    NewBind(m_vChecks).Set(1393, &shot.m_bUseRange);
-    NewBind(m_vShortEdits).Set(1394, &shot.m_sRange, short(1), short(9999), 1395, short(1));
+    BindSummonRange(bNew);
     BindSummonCommon();
 }
 
@@ -611,5 +615,5 @@ void cCmdSummonItemDlg::ShowSummonEntries(int nPalette)
 void cCmdSummonItemDlg::OnCtrlChanged()
 {
     ShowSummonEntries(Value(1379));
-    EnableId(1394, Value(1393) != 0);
+    ApplySummonRange();
 }

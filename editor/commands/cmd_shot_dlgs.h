@@ -101,6 +101,10 @@ protected:
     // placement group, the timing controls and the animation and sound.
     void SetNewSummonDefaults();
     void BindSummonCommon();
+    // The range check 1393 and its edit 1394 of the character and the item summon (a new command
+    // summons within 100 and scores nothing), and the edit enabled with the check.
+    void BindSummonRange(bool bNew);
+    void ApplySummonRange();
     // 1385 lists the entries of the palette 1379 shows.
     virtual void ShowSummonEntries(int nPalette) = 0;
     // The target combo 1484 by the formation.

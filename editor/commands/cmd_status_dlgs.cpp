@@ -43,10 +43,8 @@ cCmdStatusOpDlg::cCmdStatusOpDlg(int nTemplateId, cDlg* pParent, int nKind, cons
     : cCmdDlg2(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
 {
     TakeInstance(this);
-    if (IsNew())
+    if (StartNew(1))
     {
-        Cmd().m_sTime = 0;
-        Cmd().m_bParallel = 1;
         Param(2) = 1;
         Param(11) = 1;
         Param(16) = 1;
@@ -55,8 +53,7 @@ cCmdStatusOpDlg::cCmdStatusOpDlg(int nTemplateId, cDlg* pParent, int nKind, cons
         m_vCharaStatus.push_back(row.m_pszName);
     for (const cStatusEntry& row : g_SystemStatusTable)
         m_vSystemStatus.push_back(row.m_pszName);
-    MakeNameList(m_vCommonLines, g_vVarName);
-    MakeNameList(m_vStageLines, g_Stage.m_vVarName);
+    MakeVarLines();
 
     BindCombo(11175, 0, g_LeftKindTable.Data());
     BindCombo(1400, 3, g_SelfTargetSysTable.Data());
@@ -223,9 +220,9 @@ bool cCmdStatusOpDlg::OnDlgCommand(WPARAM wParam)
         RenameSide(kOperand);
         return true;
     }
-    if (nId == 1401 && nCode == CBN_SELCHANGE && m_bReady)
+    if (ShownSelChange(wParam, 1401))
         LeftStatusRule(true);
-    else if (nId == 1176 && nCode == CBN_SELCHANGE && m_bReady)
+    else if (ShownSelChange(wParam, 1176))
         OperandStatusRule();
     return false;
 }
@@ -237,11 +234,7 @@ cCmdStatusOp2Dlg::cCmdStatusOp2Dlg(int nTemplateId, cDlg* pParent, int nKind, co
     : cCmdDlg2(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
 {
     TakeInstance(this);
-    if (IsNew())
-    {
-        Cmd().m_sTime = 0;
-        Cmd().m_bParallel = 1;
-    }
+    StartNew(1);
     for (const cChoiceEntry& row : g_CharaStateTable)
         m_vStates.push_back(row.Name());
     for (const cChoiceEntry& row : g_ScrollAxisTable)
@@ -275,7 +268,7 @@ void cCmdStatusOp2Dlg::ChoiceRule()
 
 bool cCmdStatusOp2Dlg::OnDlgCommand(WPARAM wParam)
 {
-    if (LOWORD(wParam) == 1173 && HIWORD(wParam) == CBN_SELCHANGE && m_bReady)
+    if (ShownSelChange(wParam, 1173))
     {
         ChoiceRule();
         return true;
@@ -297,11 +290,7 @@ cCmdVanishDlg::cCmdVanishDlg(int nTemplateId, cDlg* pParent, int nKind, const cE
     : cCmdDlg2(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
 {
     TakeInstance(this);
-    if (IsNew())
-    {
-        Cmd().m_sTime = 0;
-        Cmd().m_bParallel = 1;
-    }
+    StartNew(1);
     BindCombo(11175, 0, g_VanishKindTable.Data());
     BindEdit(1261, 1, 0, 7, 1262);
     BindCombo(1391, 2, g_VanishRangeTable.Data());
@@ -327,12 +316,8 @@ cCmdGetItemDlg::cCmdGetItemDlg(int nTemplateId, cDlg* pParent, int nKind, const 
     : cCmdDlg2(nTemplateId, pParent, nKind, target, pRegistry, pAnchor, bCentre)
 {
     TakeInstance(this);
-    if (IsNew())
-    {
-        Cmd().m_sTime = 0;
-        Cmd().m_bParallel = 1;
+    if (StartNew(1))
         Param(1) = 1;
-    }
     BuildItems(Param(0));
     // An entry of the common palette can only give what every stage has.
     const bool bCommonOnly = g_StageDoc.m_nEditContext == EDIT_COMMON_PALETTE;

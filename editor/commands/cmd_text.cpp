@@ -72,37 +72,38 @@ void AppendEstimateOf(std::string& str, const cEdCmd& cmd, double dTenths)
     AppendEstimate(str, cmd, strEstimate.c_str());
 }
 
-// Straight, ground-turn, charge, guided and avoiding moves: given by speed and distance, the time is
-// an estimate in tenths of a second from the 60 frames a second the game moves at.
-void AppendMoveTime(std::string& str, const cEdCmd& cmd)
+// A move whose time its speed gives (speed set type nSetType) shows the estimate in tenths of a
+// second (none without a speed); any other shows its own time.
+template <class F> void AppendSpeedTime(std::string& str, const cEdCmd& cmd, int nSetType, F tenthsOf)
 {
     const cEdMove* pMove = cmd.Move();
-    if (pMove == nullptr || pMove->m_cSpeedSetType != 2)
+    if (pMove == nullptr || pMove->m_cSpeedSetType != nSetType)
     {
         AppendTime(str, cmd, cmd.m_sTime);
         return;
     }
-    double dTenths = 0.0;
-    if (pMove->m_sSpeed != 0)
-    {
-        const double dDistance = pMove->m_cDistUnit == 1 ? pMove->m_sDistance : pMove->m_sDistance * 16.0;
-        dTenths = dDistance / (pMove->m_sSpeed / 10.0) / 6.0;
-    }
-    AppendEstimateOf(str, cmd, dTenths);
+    AppendEstimateOf(str, cmd, pMove->m_sSpeed != 0 ? tenthsOf(*pMove) : 0.0);
+}
+
+// Straight, ground-turn, charge, guided and avoiding moves: given by speed and distance, the time is
+// an estimate from the 60 frames a second the game moves at.
+void AppendMoveTime(std::string& str, const cEdCmd& cmd)
+{
+    AppendSpeedTime(str, cmd, 2,
+                    [](const cEdMove& move)
+                    {
+                        const double dDistance =
+                            move.m_cDistUnit == 1 ? move.m_sDistance : move.m_sDistance * 16.0;
+                        return dDistance / (move.m_sSpeed / 10.0) / 6.0;
+                    });
 }
 
 void AppendCircleTime(std::string& str, const cEdCmd& cmd)
 {
-    const cEdMove* pMove = cmd.Move();
-    if (pMove == nullptr || pMove->m_cSpeedSetType != 1)
-    {
-        AppendTime(str, cmd, cmd.m_sTime);
-        return;
-    }
-    double dTenths = 0.0;
-    if (pMove->m_sSpeed != 0)
-        dTenths = static_cast<double>(pMove->m_sDistance - pMove->m_sAngle) / pMove->m_sSpeed * 10.0 / 6.0;
-    AppendEstimateOf(str, cmd, dTenths);
+    AppendSpeedTime(
+        str, cmd, 1,
+        [](const cEdMove& move)
+        { return static_cast<double>(move.m_sDistance - move.m_sAngle) / move.m_sSpeed * 10.0 / 6.0; });
 }
 
 void AppendMoveAmounts(std::string& str, const cEdCmd& cmd)

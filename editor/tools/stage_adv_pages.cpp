@@ -79,10 +79,49 @@ constexpr int kSides[cStageSubRec::SIDE_COUNT] = {cStageSubRec::SIDE_LEFT, cStag
 
 } // namespace
 
+// ---- cStagePage -----------------------------------------------------------------------------
+
+int cStagePage::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
+    switch (uMsg)
+    {
+        case WM_INITDIALOG:
+            return TRUE;
+        case WM_NOTIFY:
+            if (SheetNotifyCode(lParam) == static_cast<int>(PSN_SETACTIVE))
+            {
+                OnActivate();
+                return TRUE;
+            }
+            return nResult;
+        default:
+            return nResult;
+    }
+}
+
+void cStagePage::OnActivate()
+{
+    if (m_bRefreshPending)
+    {
+        Refresh(0);
+        m_bRefreshPending = 0;
+    }
+    UpdateEnables();
+}
+
+void cStagePage::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    cDlg::OnCommand(wParam, lParam);
+    if (m_bInitialised && ChangedCtrlId(wParam))
+        UpdateEnables();
+    TellStageSheetChanged(this);
+}
+
 // ---- cStageAdvPage --------------------------------------------------------------------------
 
 cStageAdvPage::cStageAdvPage(cDlg* pParent, cWindowList* pRegistry)
-    : cDlg(IDD_STAGE_ADV, pParent, cWndBase::kKindPage, pRegistry)
+    : cStagePage(IDD_STAGE_ADV, pParent, cWndBase::kKindPage, pRegistry)
 {
     s_pInstance = this;
     m_pfnClassProc = &DialogProc;
@@ -119,25 +158,6 @@ INT_PTR CALLBACK cStageAdvPage::DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, 
     return s_pInstance ? s_pInstance->DlgProc(hWnd, uMsg, wParam, lParam) : FALSE;
 }
 
-int cStageAdvPage::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
-    switch (uMsg)
-    {
-        case WM_INITDIALOG:
-            return TRUE;
-        case WM_NOTIFY:
-            if (SheetNotifyCode(lParam) == static_cast<int>(PSN_SETACTIVE))
-            {
-                OnActivate();
-                return TRUE;
-            }
-            return nResult;
-        default:
-            return nResult;
-    }
-}
-
 void cStageAdvPage::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnInitDialog(wParam, lParam);
@@ -151,16 +171,6 @@ void cStageAdvPage::OnInitDialog(WPARAM wParam, LPARAM lParam)
     m_bInitialised = 1;
 }
 
-void cStageAdvPage::OnActivate()
-{
-    if (m_bRefreshPending)
-    {
-        Refresh(0);
-        m_bRefreshPending = 0;
-    }
-    UpdateEnables();
-}
-
 void cStageAdvPage::UpdateEnables()
 {
     if (!m_hWnd)
@@ -170,18 +180,10 @@ void cStageAdvPage::UpdateEnables()
                        IsDlgButtonChecked(m_hWnd, IDC_ADV_VANISH_CHECK_FIRST + i) == BST_CHECKED);
 }
 
-void cStageAdvPage::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    cDlg::OnCommand(wParam, lParam);
-    if (m_bInitialised && ChangedCtrlId(wParam))
-        UpdateEnables();
-    TellStageSheetChanged(this);
-}
-
 // ---- cStageAdv2Page -------------------------------------------------------------------------
 
 cStageAdv2Page::cStageAdv2Page(cDlg* pParent, cWindowList* pRegistry)
-    : cDlg(IDD_STAGE_ADV2, pParent, cWndBase::kKindPage, pRegistry)
+    : cStagePage(IDD_STAGE_ADV2, pParent, cWndBase::kKindPage, pRegistry)
 {
     s_pInstance = this;
     m_pfnClassProc = &DialogProc;
@@ -222,25 +224,6 @@ INT_PTR CALLBACK cStageAdv2Page::DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam,
     return s_pInstance ? s_pInstance->DlgProc(hWnd, uMsg, wParam, lParam) : FALSE;
 }
 
-int cStageAdv2Page::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
-    switch (uMsg)
-    {
-        case WM_INITDIALOG:
-            return TRUE;
-        case WM_NOTIFY:
-            if (SheetNotifyCode(lParam) == static_cast<int>(PSN_SETACTIVE))
-            {
-                OnActivate();
-                return TRUE;
-            }
-            return nResult;
-        default:
-            return nResult;
-    }
-}
-
 void cStageAdv2Page::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnInitDialog(wParam, lParam);
@@ -263,16 +246,6 @@ void cStageAdv2Page::OnInitDialog(WPARAM wParam, LPARAM lParam)
     m_bInitialised = 1;
 }
 
-void cStageAdv2Page::OnActivate()
-{
-    if (m_bRefreshPending)
-    {
-        Refresh(0);
-        m_bRefreshPending = 0;
-    }
-    UpdateEnables();
-}
-
 void cStageAdv2Page::UpdateEnables()
 {
     if (!m_hWnd)
@@ -280,14 +253,6 @@ void cStageAdv2Page::UpdateEnables()
     for (const cHitShowRow& row : kHitShowRows)
         if (cCtrlEntry<cCtrlCombo<int>>* pShow = FindCtrlById(m_vCombos, row.m_nShowId))
             EnableCtrlById(m_vCombos, row.m_nColourId, pShow->m_Ctrl.GetData() != 0);
-}
-
-void cStageAdv2Page::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    cDlg::OnCommand(wParam, lParam);
-    if (m_bInitialised && ChangedCtrlId(wParam))
-        UpdateEnables();
-    TellStageSheetChanged(this);
 }
 
 // ---- cBackDlg -------------------------------------------------------------------------------

@@ -102,7 +102,7 @@ int SheetNotifyCode(LPARAM lParam)
 // ---- cStageBasicPage ------------------------------------------------------------------------
 
 cStageBasicPage::cStageBasicPage(cDlg* pParent, cWindowList* pRegistry)
-    : cDlg(IDD_STAGE_BASIC, pParent, cWndBase::kKindPage, pRegistry)
+    : cStagePage(IDD_STAGE_BASIC, pParent, cWndBase::kKindPage, pRegistry)
 {
     s_pInstance = this;
     m_pfnClassProc = &DialogProc;
@@ -259,16 +259,6 @@ void cStageBasicPage::OnInitDialog(WPARAM wParam, LPARAM lParam)
     ShowHiddenWidths();
     UpdateEnables();
     m_bInitialised = 1;
-}
-
-void cStageBasicPage::OnActivate()
-{
-    if (m_bRefreshPending)
-    {
-        Refresh(0);
-        m_bRefreshPending = 0;
-    }
-    UpdateEnables();
 }
 
 bool cStageBasicPage::IsChecked(int nId) const

@@ -93,7 +93,28 @@ int SheetNotifyCode(LPARAM lParam);
 // Empties the undo history first, so that the free memory measured includes what it held.
 cMemoryEstimate EstimateMemory(int nWidth, int nHeight);
 
-class cStageBasicPage : public cDlg
+// What the sheet's three pages share: a page brought to the front is first brought up to date when
+// its data changed while it was hidden, then its enabling is applied again. The advanced pages keep
+// the message handling here; every command they receive marks the sheet changed.
+class cStagePage : public cDlg
+{
+public:
+    using cDlg::cDlg;
+
+    void OnCommand(WPARAM wParam, LPARAM lParam) override;
+    int DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void OnPaint() override {}
+
+    void OnActivate();
+    virtual void UpdateEnables() = 0;
+    void Apply() { CtrlsToData(); }
+
+    std::vector<cCtrlEntry<cCtrlEditVal<int>>> m_vValues;
+    std::vector<cCtrlEntry<cCtrlCombo<int>>> m_vCombos;
+    int m_bInitialised = 0;
+};
+
+class cStageBasicPage : public cStagePage
 {
 public:
     cStageBasicPage(cDlg* pParent, cWindowList* pRegistry);
@@ -102,11 +123,9 @@ public:
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
     void OnCommand(WPARAM wParam, LPARAM lParam) override;
     int DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
-    void OnPaint() override {}
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
 
-    void OnActivate();
-    void UpdateEnables();
+    void UpdateEnables() override;
     // The figures of label 1427 and the warning of 1428 for the size now in the edits.
     void ShowMemoryEstimate();
     // Labels 1429..1432: the blocks the four scroll limits hide, for the values now in the edits.
@@ -122,12 +141,9 @@ public:
     cCtrlEntry<cListCtrl<cScrollLayer>> m_BackList;
     cVector<std::string> m_vBgmTexts;
     cCtrlEntry<cCtrlText> m_Name;
-    std::vector<cCtrlEntry<cCtrlEditVal<int>>> m_vValues;
     cCtrlEntry<cCtrlEditVal<double>> m_Gravity;
-    std::vector<cCtrlEntry<cCtrlCombo<int>>> m_vCombos;
     std::vector<cCtrlEntry<cCtrlCheck<int>>> m_vChecks;
     std::vector<cCtrlEntry<cCtrlStatic>> m_vPlain;
-    int m_bInitialised = 0;
 
 private:
     void PlayBgm();
@@ -137,53 +153,36 @@ private:
     bool IsChecked(int nId) const;
 };
 
-class cStageAdvPage : public cDlg
+class cStageAdvPage : public cStagePage
 {
 public:
     cStageAdvPage(cDlg* pParent, cWindowList* pRegistry);
     ~cStageAdvPage() override;
 
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
-    void OnCommand(WPARAM wParam, LPARAM lParam) override;
-    int DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
-    void OnPaint() override {}
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
 
-    void OnActivate();
     // Each auto-vanish margin only while its side's check box is on.
-    void UpdateEnables();
-    void Apply() { CtrlsToData(); }
+    void UpdateEnables() override;
 
     static inline cStageAdvPage* s_pInstance = nullptr;
 
-    std::vector<cCtrlEntry<cCtrlEditVal<int>>> m_vValues;
-    std::vector<cCtrlEntry<cCtrlCombo<int>>> m_vCombos;
     std::vector<cCtrlEntry<cCtrlCheck<int>>> m_vChecks;
-    int m_bInitialised = 0;
 };
 
-class cStageAdv2Page : public cDlg
+class cStageAdv2Page : public cStagePage
 {
 public:
     cStageAdv2Page(cDlg* pParent, cWindowList* pRegistry);
     ~cStageAdv2Page() override;
 
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
-    void OnCommand(WPARAM wParam, LPARAM lParam) override;
-    int DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
-    void OnPaint() override {}
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
 
-    void OnActivate();
     // Each colour combo only while its display combo shows the boxes.
-    void UpdateEnables();
-    void Apply() { CtrlsToData(); }
+    void UpdateEnables() override;
 
     static inline cStageAdv2Page* s_pInstance = nullptr;
-
-    std::vector<cCtrlEntry<cCtrlEditVal<int>>> m_vValues;
-    std::vector<cCtrlEntry<cCtrlCombo<int>>> m_vCombos;
-    int m_bInitialised = 0;
 };
 
 // One background layer, edited in place: OK writes every control into it, Cancel leaves it.

@@ -268,7 +268,9 @@ TEST_F(CmdDialogs, ANewCommandShowsAndStoresItsTypesDefaults)
         EXPECT_EQ(cmd.m_cType, c.m_nType);
         c.m_Stored(cmd);
         if (cmd.Move() && c.m_nType != CMD_CIRCLE_MOVE && c.m_nType != CMD_STOP_MOVE)
+        {
             EXPECT_EQ(cmd.Move()->m_sDistance, 1) << "OK stores what the edit shows";
+        }
 
         // Cancel keeps what the dialog made for the new command.
         cEdCmd cancelled = NewCmd();
@@ -446,7 +448,9 @@ TEST_F(CmdDialogs, AnExistingCommandIsShownAsItIsAndWrittenBackOnOkOnly)
         c.m_Expect(expected);
         EXPECT_TRUE(cmd == expected);
         if (cmd.Move() && expected.Move())
+        {
             EXPECT_TRUE(*cmd.Move() == *expected.Move());
+        }
     }
 }
 
@@ -551,8 +555,10 @@ TEST_F(CmdDialogs, SpeedAndDistanceMustKeepTheirRatioClearOfZero)
         EXPECT_EQ(nResult, c.m_bAccepted ? 1 : 0);
         EXPECT_EQ(vBoxes.size(), c.m_bAccepted ? 0u : 1u);
         if (!vBoxes.empty())
+        {
             EXPECT_NE(vBoxes[0].find("「距離÷速度」を0.10以上、または-0.10以下にして下さい！"),
                       std::string::npos);
+        }
         EXPECT_EQ(cmd.Move()->m_cSpeedSetType, c.m_bAccepted ? 2 : 0) << "a refused OK writes nothing";
     }
 

@@ -38,10 +38,14 @@ TEST_F(RoundTrip, ACommandOpenedAndConfirmedUnchangedStaysAsItWas)
         EXPECT_TRUE(cmd == before);
         EXPECT_EQ(cmd.Move() != nullptr, before.Move() != nullptr);
         if (cmd.Move() && before.Move())
+        {
             EXPECT_TRUE(*cmd.Move() == *before.Move());
+        }
         EXPECT_EQ(cmd.Shot() != nullptr, before.Shot() != nullptr);
         if (cmd.Shot() && before.Shot())
+        {
             EXPECT_TRUE(*cmd.Shot() == *before.Shot());
+        }
     }
 }
 

@@ -249,7 +249,9 @@ TEST_F(ShotDlgs, TheFormationDecidesHowTheShotAims)
                         Choose(h, 12641, c.m_nFormation);
                         EXPECT_EQ(Enabled(h, 1063), c.m_bAimEnabled);
                         if (c.m_nAimForced >= 0)
+                        {
                             EXPECT_EQ(Checked(h, 1063), c.m_nAimForced == 1);
+                        }
                         EXPECT_EQ(Enabled(h, 1136), c.m_bObjectEnabled);
                         EXPECT_EQ(Enabled(h, 1062), c.m_bPosByAngle);
                     }

@@ -1,7 +1,6 @@
-// The fixture of the command editors' tests: a temporary project folder with its "data" folder, the
-// library's main window, a stand-in page (the value dialog's template) that parents the selector,
-// with a control standing in for the command list the dialogs are centred over, and a database the
-// tests fill. Everything it changes is restored.
+// The fixture of the command editors' tests: the stand-in page parents the selector, its control
+// stands in for the command list the dialogs are centred over, and a database the tests fill.
+// Everything it changes is restored.
 #pragma once
 
 #include "common/ctrl.h"
@@ -15,7 +14,7 @@
 #include "project/stage.h"
 #include "testsupport/dialog_driver.h"
 #include "testsupport/dlg_support.h"
-#include "testsupport/temp_folder.h"
+#include "testsupport/stand_in_page.h"
 
 #include <gtest/gtest.h>
 
@@ -25,24 +24,14 @@
 namespace cmdtest
 {
 
-class cCommandsTest : public cTempFolderTest
+class cCommandsTest : public cStandInPageTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "MgCommandsTestMain";
-        RegisterClassA(&wc);
-    }
     void SetUp() override
     {
-        cTempFolderTest::SetUp();
-        MakeFolder("data");
-        m_hMain = CreateWindowExA(0, "MgCommandsTestMain", "main", WS_POPUP, 9999, 9999, 10, 10, nullptr,
-                                  nullptr, GetModuleHandleA(nullptr), nullptr);
-        SetMainWindow(m_hMain);
+        cStandInPageTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_SavedDatabase.m_vAnimeSet = g_Database.m_vAnimeSet;
         m_SavedDatabase.m_vAnime = g_Database.m_vAnime;
         m_SavedDatabase.m_vBmpCharaExc = g_Database.m_vBmpCharaExc;
@@ -61,22 +50,12 @@ protected:
         m_vSavedStageCharas = g_Stage.m_vCharaPalette;
         m_vSavedStageItems = g_Stage.m_vItemPalette;
         g_StageDoc.m_nEditContext = EDIT_STAGE_PALETTE;
-
-        m_pPage = new dlgtest::cTestDlgOf<1>(kPageTemplate, &m_Registry);
-        m_pPage->CreateModeless(0, true);
-        PumpMessages();
-        ASSERT_TRUE(IsWindow(m_pPage->m_hWnd));
-        m_Anchor.Attach(m_pPage, kAnchorId);
-        s_pAnchor = &m_Anchor;
         g_pfnCmdListAnchor = [] { return s_pAnchor; };
     }
     void TearDown() override
     {
         g_pfnCmdListAnchor = nullptr;
         g_pfnCmdDialogPos = nullptr;
-        s_pAnchor = nullptr;
-        delete m_pPage;
-        PumpMessages();
         g_StageDoc.m_nEditContext = m_nSavedContext;
         g_CommonPalette.m_vBlock = m_vSavedCommonBlocks;
         g_CommonPalette.m_vChara = m_vSavedCommonCharas;
@@ -94,10 +73,7 @@ protected:
         g_Database.m_vPicture = m_SavedDatabase.m_vPicture;
         g_Database.m_vSound = m_SavedDatabase.m_vSound;
         g_Database.m_vBgm = m_SavedDatabase.m_vBgm;
-        SetMainWindow(nullptr);
-        DestroyWindow(m_hMain);
-        PumpMessages();
-        cTempFolderTest::TearDown();
+        cStandInPageTest::TearDown();
     }
 
     // The selector on the command, run modally with the steps as the command list runs it (centred
@@ -155,15 +131,6 @@ protected:
             records.At(i).m_strName = strStem + std::to_string(i);
     }
 
-    // The value dialog's template: its edit (1003) stands in for the command list.
-    static constexpr int kPageTemplate = 101;
-    static constexpr int kAnchorId = 1003;
-    static inline cCtrl* s_pAnchor = nullptr;
-
-    HWND m_hMain = nullptr;
-    cWindowList m_Registry;
-    dlgtest::cTestDlgOf<1>* m_pPage = nullptr;
-    cCtrlStatic m_Anchor;
     cDatabase m_SavedDatabase;
     int m_nSavedContext = 0;
     cVector<cEdBlock> m_vSavedCommonBlocks;

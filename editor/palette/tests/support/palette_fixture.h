@@ -1,8 +1,7 @@
-// The fixture of the palette editors' dialog tests: a temporary project folder with its "data"
-// folder, the library's main window, a stand-in page that parents the dialogs (the value dialog's
-// template) with a control that stands in for the condition list the kind dialogs are centred on,
-// the variable names, and the stage document's open block data window (only its presence is read
-// by the dialogs that these tests open). Everything it changes is restored.
+// The fixture of the palette editors' dialog tests: the stand-in page parents the dialogs, its control
+// stands in for the condition list the kind dialogs are centred on; the variable names, and the stage
+// document's open block data window (only its presence is read by the dialogs that these tests
+// open). Everything it changes is restored.
 #pragma once
 
 #include "common/ctrl.h"
@@ -14,7 +13,7 @@
 #include "project/var_names.h"
 #include "testsupport/dialog_driver.h"
 #include "testsupport/dlg_support.h"
-#include "testsupport/temp_folder.h"
+#include "testsupport/stand_in_page.h"
 #include "vocab/status_tables.h"
 
 #include <gtest/gtest.h>
@@ -22,24 +21,14 @@
 namespace palettetest
 {
 
-class cPaletteDlgTest : public cTempFolderTest
+class cPaletteDlgTest : public cStandInPageTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "MgPaletteTestMain";
-        RegisterClassA(&wc);
-    }
     void SetUp() override
     {
-        cTempFolderTest::SetUp();
-        MakeFolder("data");
-        m_hMain = CreateWindowExA(0, "MgPaletteTestMain", "main", WS_POPUP, 9999, 9999, 10, 10, nullptr,
-                                  nullptr, GetModuleHandleA(nullptr), nullptr);
-        SetMainWindow(m_hMain);
+        cStandInPageTest::SetUp();
+        if (HasFatalFailure())
+            return;
         InitScrollAxisTable(g_ScrollAxisTable);
         m_vSavedCommon = g_vVarName;
         m_vSavedStage = g_Stage.m_vVarName;
@@ -58,21 +47,11 @@ protected:
         g_StageDoc.m_pItemDataWnd = nullptr;
         g_StageDoc.m_nPaletteMode = 0;
         cStatusCondDlg::s_nRememberedStatus = -1;
-
-        m_pPage = new dlgtest::cTestDlgOf<1>(kPageTemplate, &m_Registry);
-        m_pPage->CreateModeless(0, true);
-        PumpMessages();
-        ASSERT_TRUE(IsWindow(m_pPage->m_hWnd));
-        m_Anchor.Attach(m_pPage, kAnchorId);
-        s_pAnchor = &m_Anchor;
         g_pfnBlockCondAnchor = [] { return s_pAnchor; };
     }
     void TearDown() override
     {
         g_pfnBlockCondAnchor = nullptr;
-        s_pAnchor = nullptr;
-        delete m_pPage;
-        PumpMessages();
         cStatusCondDlg::s_nRememberedStatus = -1;
         g_StageDoc.m_pBlockDataWnd = m_pSavedBlock;
         g_StageDoc.m_pCharaDataWnd = m_pSavedChara;
@@ -80,21 +59,9 @@ protected:
         g_StageDoc.m_nPaletteMode = m_nSavedPaletteMode;
         g_vVarName = m_vSavedCommon;
         g_Stage.m_vVarName = m_vSavedStage;
-        SetMainWindow(nullptr);
-        DestroyWindow(m_hMain);
-        PumpMessages();
-        cTempFolderTest::TearDown();
+        cStandInPageTest::TearDown();
     }
 
-    // The value dialog's template: an edit (1003) stands in for the page's condition list.
-    static constexpr int kPageTemplate = 101;
-    static constexpr int kAnchorId = 1003;
-    static inline cCtrl* s_pAnchor = nullptr;
-
-    HWND m_hMain = nullptr;
-    cWindowList m_Registry;
-    dlgtest::cTestDlgOf<1>* m_pPage = nullptr;
-    cCtrlStatic m_Anchor;
     int m_nStandIn = 0;
     cVector<cVarName> m_vSavedCommon;
     cVector<cVarName> m_vSavedStage;

@@ -81,53 +81,11 @@ cCtrl* EntryCondAnchor()
     return nullptr;
 }
 
-// ---- cCharaPageBase --------------------------------------------------------------------------
+// ---- cEntryRecordKind<cEdChara> --------------------------------------------------------------
 
-cCharaPageBase::cCharaPageBase(int nTemplateId, cDlg* pParent, cWindowList* pRegistry, int nPageIndex,
-                               const cInheritBoxGroup* pGroups, int nGroups, int nKind)
-    : cEntryPageBase(nTemplateId, pParent, pRegistry, nPageIndex, pGroups, nGroups, nKind)
+void cEntryRecordKind<cEdChara>::Draw(cBitmap& surface, const cEdChara& chara)
 {
-    // Pages 2 on reach page 1's palette copy through the window being built.
-    if (cCharaDataWnd* pWnd = g_StageDoc.m_pCharaDataWnd; pWnd && pWnd->m_pPage1)
-        m_pvPalette = &pWnd->m_pPage1->m_vPalette;
-}
-
-void cCharaPageBase::ApplyInheritNow()
-{
-    cDlg::CtrlsToData();
-    m_Work.ApplyInherit();
-    cDlg::DataToCtrls();
-}
-
-bool cCharaPageBase::Step(int nDelta)
-{
-    if (!Numbered() || !m_pvPalette)
-        return false;
-    return StepCharaEntry(g_StageDoc.m_pEditChara, g_StageDoc.m_nSelEntry, nDelta, *this,
-                          &m_vStatics[0].m_Ctrl);
-}
-
-void cCharaPageBase::DrawInto(int nId, const cEdChara& chara)
-{
-    if (cBitmap* pSurface = PictureSurface(nId))
-    {
-        DrawCharaCell(*pSurface, 0, 0, chara, false);
-        ShowPicture(nId);
-    }
-}
-
-int cCharaPageBase::OnSheetNotify(HWND hWnd, LPARAM lParam)
-{
-    const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
-    if (pHeader && pHeader->code == PSN_KILLACTIVE)
-    {
-        cDlg::CtrlsToData();
-        if (cCharaDataWnd* pWnd = g_StageDoc.m_pCharaDataWnd)
-            pWnd->SyncPages(m_Work, m_nPageIndex);
-        SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, FALSE);
-        return TRUE;
-    }
-    return OnSetActiveNotify(lParam);
+    DrawCharaCell(surface, 0, 0, chara, false);
 }
 
 // ---- cCharaPage1 -----------------------------------------------------------------------------
@@ -425,13 +383,8 @@ int cCharaPage1::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
                 RememberPage();
                 return TRUE;
             }
-            if (OnSheetNotify(hWnd, lParam))
-                return TRUE;
             break;
         }
-        case WM_CLOSE:
-            Close(0);
-            return TRUE;
         case WM_DESTROY:
             // After OK and after Cancel alike.
             g_StageDoc.m_vClipConds = list.m_vClip;
@@ -441,11 +394,7 @@ int cCharaPage1::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         default:
             break;
     }
-    if (!nResult)
-        return 0;
-    if (m_bReady)
-        OnPaint();
-    return 1;
+    return FinishPageMessage(hWnd, uMsg, lParam, nResult);
 }
 
 // ---- cCharaDataWnd ---------------------------------------------------------------------------
@@ -453,12 +402,8 @@ int cCharaPage1::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 cCharaDataWnd::cCharaDataWnd(int nMode, cDlg* pOwner, cWindowList* pRegistry, cPropSheet** ppSlot)
     : cPropSheet(nMode, pOwner, pRegistry), m_pOwner(pOwner)
 {
-    m_pRegistryKey = this;
-    if (pRegistry)
-        pRegistry->AddSheet(static_cast<cPropSheet*>(this), ppSlot);
-    g_StageDoc.m_pBlockDataWnd = nullptr;
+    RegisterEntryWindow(this, pRegistry, ppSlot);
     g_StageDoc.m_pCharaDataWnd = this;
-    g_StageDoc.m_pItemDataWnd = nullptr;
 }
 
 cCharaDataWnd::~cCharaDataWnd()
@@ -487,41 +432,11 @@ void cCharaDataWnd::SyncPages(const cEdChara& chara, int nSource)
 
 void cCharaDataWnd::CreatePages()
 {
-    m_pPage1 = new (std::nothrow) cCharaPage1(m_pOwner, m_pRegistry);
-    if (!m_pPage1)
-    {
-        OutOfMemory();
+    if (!MakeEntryPage(m_pPage1, m_pOwner, m_pRegistry) || !MakeEntryPage(m_pPage2, m_pOwner, m_pRegistry) ||
+        !MakeEntryPage(m_pPage3, m_pOwner, m_pRegistry) || !MakeEntryPage(m_pFlowPage, m_pOwner, m_pRegistry))
         return;
-    }
-    m_pPage2 = new (std::nothrow) cCharaPage2(m_pOwner, m_pRegistry);
-    if (!m_pPage2)
-    {
-        OutOfMemory();
-        return;
-    }
-    m_pPage3 = new (std::nothrow) cCharaPage3(m_pOwner, m_pRegistry);
-    if (!m_pPage3)
-    {
-        OutOfMemory();
-        return;
-    }
-    m_pFlowPage = new (std::nothrow) cCharaFlowPage(m_pOwner, m_pRegistry);
-    if (!m_pFlowPage)
-    {
-        OutOfMemory();
-        return;
-    }
-    AddPage(m_pPage1);
-    AddPage(m_pPage2);
-    AddPage(m_pPage3);
-    AddPage(m_pFlowPage);
-    cPropSheet::Create();
-    if (!m_hSheet)
-        return;
-    SetWindowTextA(m_hSheet, "キャラデータ");
-    // The remembered page; a damaged setting beyond the pages opens the first.
-    const int nPage = g_EditConfig.m_nCharaSheetPage;
-    SetCurPage(nPage >= 0 && nPage < kPageCount ? nPage : 0);
+    ShowEntrySheet(*this, {m_pPage1, m_pPage2, m_pPage3, m_pFlowPage}, "キャラデータ",
+                   g_EditConfig.m_nCharaSheetPage);
 }
 
 void OpenCharaWindow(cDlg* pOwner, cPropSheet*& rpSlot)

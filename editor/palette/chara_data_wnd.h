@@ -35,39 +35,15 @@ extern const cInheritBoxGroup CharaPage1Groups[9];
 extern const cInheritBoxGroup CharaPage2Groups[14];
 extern const cInheritBoxGroup CharaPage3Groups[13];
 
-// What the character pages add to the entry pages' base: the character copy and the reach to page
-// 1's palette copy, ←/→ through it, the inheritance, the picture, the hand-over on leaving the page.
-class cCharaPageBase : public cEntryPageBase, public cCharaStepPage
+class cCharaDataWnd;
+
+template <> struct cEntryRecordKind<cEdChara>
 {
-public:
-    // nKind: a sheet page; the flow page also runs as a modal dialog of its own (kind 1).
-    cCharaPageBase(int nTemplateId, cDlg* pParent, cWindowList* pRegistry, int nPageIndex,
-                   const cInheritBoxGroup* pGroups, int nGroups, int nKind = cWndBase::kKindPage);
-
-    // cCharaStepPage
-    void CtrlsToData() override { cDlg::CtrlsToData(); }
-    cEdChara& WorkingCopy() override { return m_Work; }
-    cVector<cEdChara>& PaletteCopy() override { return *m_pvPalette; }
-    void DataToCtrls() override { cDlg::DataToCtrls(); }
-    void Repaint() override { OnPaint(); }
-
-    // cEntryPageBase
-    void ApplyInheritNow() override;
-    int InheritSource() const override { return m_Work.m_cInheritSrc; }
-
-    // ←/→: the copy into page 1's palette copy, the next entry shown here.
-    bool Step(int nDelta);
-    // The character drawn into the picture control with the id.
-    void DrawInto(int nId, const cEdChara& chara);
-    // The sheet notifications of pages 2 and 3 (page 1 adds the apply); TRUE when handled.
-    int OnSheetNotify(HWND hWnd, LPARAM lParam) override;
-
-    cEdChara m_Work;
-    cVector<cEdChara>* m_pvPalette = nullptr;
-
-protected:
-    void BindInheritBoxes() { cEntryPageBase::BindInheritBoxes(m_Work.m_bbInherit); }
+    static cCharaDataWnd* Window() { return g_StageDoc.m_pCharaDataWnd; }
+    static cEdChara*& Target() { return g_StageDoc.m_pEditChara; }
+    static void Draw(cBitmap& surface, const cEdChara& chara);
 };
+using cCharaPageBase = cRecordPageBase<cEdChara>;
 
 class cCharaPage1 : public cCharaPageBase
 {

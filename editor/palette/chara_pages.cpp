@@ -228,11 +228,8 @@ void cCharaPage2::OnGraphicKindChanged()
 
 void cCharaPage2::OnPickGraphic()
 {
-    cCtrlEditVal<short>& graphic = m_vShortEdits[0].m_Ctrl;
-    short sValue = graphic.ParseText();
-    cCtrlButton* pButton = &FindCtrlById(m_vButtons, IDC_GRAPHIC_LIST)->m_Ctrl;
-    if (OpenGraphicDlgByKind(&sValue, m_vSByteCombos[0].m_Ctrl.GetData(), this, pButton))
-        graphic.SetValue(sValue);
+    PickGraphicInto(m_vShortEdits[0].m_Ctrl, &OpenGraphicDlgByKind, m_vSByteCombos[0].m_Ctrl.GetData(), this,
+                    &FindCtrlById(m_vButtons, IDC_GRAPHIC_LIST)->m_Ctrl);
 }
 
 void cCharaPage2::OnMarkKindChanged()
@@ -249,11 +246,8 @@ void cCharaPage2::OnMarkKindChanged()
 
 void cCharaPage2::OnPickMark()
 {
-    cCtrlEditVal<short>& mark = m_vShortEdits[2].m_Ctrl;
-    short sValue = mark.ParseText();
-    cCtrlButton* pButton = &FindCtrlById(m_vButtons, IDC_MARK_LIST)->m_Ctrl;
-    if (OpenGraphicDlg(&sValue, 4, this, pButton))
-        mark.SetValue(sValue);
+    PickGraphicInto(m_vShortEdits[2].m_Ctrl, &OpenGraphicDlg, 4, this,
+                    &FindCtrlById(m_vButtons, IDC_MARK_LIST)->m_Ctrl);
 }
 
 void cCharaPage2::OnSightChanged()

@@ -17,6 +17,7 @@
 #include "project/flag_list.h"
 
 #include <windows.h>
+#include <prsht.h>
 
 #include <cstddef>
 #include <initializer_list>
@@ -123,6 +124,25 @@ template <class W> void OpenEntryWindow(cDlg* pOwner, cPropSheet*& rpSlot)
     pWnd->CreatePages();
 }
 
+// The registration every data window makes as it is built: keyed by itself in the owner's window
+// list together with the slot that holds it, and no other data window left named by the document
+// (the caller names itself).
+void RegisterEntryWindow(cPropSheet* pWnd, cWindowList* pRegistry, cPropSheet** ppSlot);
+
+// A page P of a data window made; false (the shortage reported) when there is no memory for it.
+template <class P> bool MakeEntryPage(P*& rpPage, cDlg* pOwner, cWindowList* pRegistry)
+{
+    rpPage = new (std::nothrow) P(pOwner, pRegistry);
+    if (rpPage)
+        return true;
+    OutOfMemory();
+    return false;
+}
+
+// The data window's sheet made from its pages and titled, opened on the remembered page; a damaged
+// setting beyond the pages opens the first.
+void ShowEntrySheet(cPropSheet& sheet, std::initializer_list<cDlg*> pages, const char* pszTitle, int nPage);
+
 class cEntryPageBase : public cDlg
 {
 public:
@@ -157,6 +177,8 @@ public:
     // The procedure of a page that acts on no other message: the sheet notices, the close box ends
     // the page, a handled message repaints once the page is ready.
     int PageDlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+    // The same after the page's own handling, given what WndProc returned.
+    int FinishPageMessage(HWND hWnd, UINT uMsg, LPARAM lParam, int nResult);
 
     // The controls into the record, its inheritance applied, the record into the controls.
     virtual void ApplyInheritNow() = 0;
@@ -180,4 +202,81 @@ protected:
     // and the bitmap shown in the control once drawn.
     cBitmap* PictureSurface(int nId);
     void ShowPicture(int nId);
+};
+
+// What an entry page needs of the record type T it edits, specialised by each record's window: the
+// open data window (whose page 1 keeps the palette copy), the document's pointer to the record being
+// edited, and the record drawn into a picture.
+template <class T> struct cEntryRecordKind;
+
+// What the pages of one record type add to the base: the record's copy and the reach to page 1's
+// palette copy, ←/→ through it, the inheritance, the picture, the hand-over on leaving the page.
+template <class T> class cRecordPageBase : public cEntryPageBase, public cEntryStepPage<T>
+{
+    using Kind = cEntryRecordKind<T>;
+
+public:
+    // nKind: a sheet page; the character's flow page also runs as a modal dialog of its own (kind 1).
+    cRecordPageBase(int nTemplateId, cDlg* pParent, cWindowList* pRegistry, int nPageIndex,
+                    const cInheritBoxGroup* pGroups, int nGroups, int nKind = cWndBase::kKindPage)
+        : cEntryPageBase(nTemplateId, pParent, pRegistry, nPageIndex, pGroups, nGroups, nKind)
+    {
+        // Pages 2 on reach page 1's palette copy through the window being built.
+        if (auto* pWnd = Kind::Window(); pWnd && pWnd->m_pPage1)
+            m_pvPalette = &pWnd->m_pPage1->m_vPalette;
+    }
+
+    // cEntryStepPage
+    void CtrlsToData() override { cDlg::CtrlsToData(); }
+    T& WorkingCopy() override { return m_Work; }
+    cVector<T>& PaletteCopy() override { return *m_pvPalette; }
+    void DataToCtrls() override { cDlg::DataToCtrls(); }
+    void Repaint() override { OnPaint(); }
+
+    // cEntryPageBase
+    void ApplyInheritNow() override
+    {
+        cDlg::CtrlsToData();
+        m_Work.ApplyInherit();
+        cDlg::DataToCtrls();
+    }
+    int InheritSource() const override { return m_Work.m_cInheritSrc; }
+
+    // ←/→: the copy into page 1's palette copy, the next entry shown here.
+    bool Step(int nDelta)
+    {
+        if (!Numbered() || !m_pvPalette)
+            return false;
+        return StepPaletteEntry(Kind::Target(), g_StageDoc.m_nSelEntry, nDelta, *this, &m_vStatics[0].m_Ctrl);
+    }
+    // The record drawn into the picture control with the id.
+    void DrawInto(int nId, const T& record)
+    {
+        if (cBitmap* pSurface = PictureSurface(nId))
+        {
+            Kind::Draw(*pSurface, record);
+            ShowPicture(nId);
+        }
+    }
+    // PSN_KILLACTIVE hands the copy to the other pages, PSN_SETACTIVE shows the page again (page 1
+    // adds the apply); TRUE when handled.
+    int OnSheetNotify(HWND hWnd, LPARAM lParam) override
+    {
+        const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
+        if (pHeader && pHeader->code == PSN_KILLACTIVE)
+        {
+            cDlg::CtrlsToData();
+            if (auto* pWnd = Kind::Window())
+                pWnd->SyncPages(m_Work, m_nPageIndex);
+            SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, FALSE);
+            return TRUE;
+        }
+        return OnSetActiveNotify(lParam);
+    }
+
+    T m_Work;
+    cVector<T>* m_pvPalette = nullptr;
+
+protected:
+    void BindInheritBoxes() { cEntryPageBase::BindInheritBoxes(m_Work.m_bbInherit); }
 };

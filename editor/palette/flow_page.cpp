@@ -576,9 +576,6 @@ int cCharaFlowPage::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             g_StageDoc.m_vClipKeyConds = m_cgKeyCondList.m_Ctrl.m_vClip;
             g_StageDoc.m_vClipCmds = m_CmdList.m_Ctrl.m_vClip;
             return TRUE;
-        case WM_CLOSE:
-            Close(0);
-            return TRUE;
         case WM_NOTIFY:
         {
             const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
@@ -590,16 +587,10 @@ int cCharaFlowPage::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
                 SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, FALSE);
                 return TRUE;
             }
-            if (OnSheetNotify(hWnd, lParam))
-                return TRUE;
             break;
         }
         default:
             break;
     }
-    if (!nResult)
-        return 0;
-    if (m_bReady)
-        OnPaint();
-    return 1;
+    return FinishPageMessage(hWnd, uMsg, lParam, nResult);
 }

@@ -81,52 +81,11 @@ cCtrl* ItemCmdAnchor()
     return cItemPage2::s_pInstance ? &cItemPage2::s_pInstance->m_CmdList.m_Ctrl : nullptr;
 }
 
-// ---- cItemPageBase ---------------------------------------------------------------------------
+// ---- cEntryRecordKind<cEdItem> ---------------------------------------------------------------
 
-cItemPageBase::cItemPageBase(int nTemplateId, cDlg* pParent, cWindowList* pRegistry, int nPageIndex,
-                             const cInheritBoxGroup* pGroups, int nGroups)
-    : cEntryPageBase(nTemplateId, pParent, pRegistry, nPageIndex, pGroups, nGroups, cWndBase::kKindPage)
+void cEntryRecordKind<cEdItem>::Draw(cBitmap& surface, const cEdItem& item)
 {
-    if (cItemDataWnd* pWnd = g_StageDoc.m_pItemDataWnd; pWnd && pWnd->m_pPage1)
-        m_pvPalette = &pWnd->m_pPage1->m_vPalette;
-}
-
-void cItemPageBase::ApplyInheritNow()
-{
-    cDlg::CtrlsToData();
-    m_Work.ApplyInherit();
-    cDlg::DataToCtrls();
-}
-
-bool cItemPageBase::Step(int nDelta)
-{
-    if (!Numbered() || !m_pvPalette)
-        return false;
-    return StepItemEntry(g_StageDoc.m_pEditItem, g_StageDoc.m_nSelEntry, nDelta, *this,
-                         &m_vStatics[0].m_Ctrl);
-}
-
-void cItemPageBase::DrawInto(int nId, const cEdItem& item)
-{
-    if (cBitmap* pSurface = PictureSurface(nId))
-    {
-        DrawItemCell(*pSurface, 0, 0, item, false);
-        ShowPicture(nId);
-    }
-}
-
-int cItemPageBase::OnSheetNotify(HWND hWnd, LPARAM lParam)
-{
-    const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
-    if (pHeader && pHeader->code == PSN_KILLACTIVE)
-    {
-        cDlg::CtrlsToData();
-        if (cItemDataWnd* pWnd = g_StageDoc.m_pItemDataWnd)
-            pWnd->SyncPages(m_Work, m_nPageIndex);
-        SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, FALSE);
-        return TRUE;
-    }
-    return OnSetActiveNotify(lParam);
+    DrawItemCell(surface, 0, 0, item, false);
 }
 
 // ---- cItemPage1 ------------------------------------------------------------------------------
@@ -308,11 +267,8 @@ void cItemPage1::OnGraphicKind()
 
 void cItemPage1::OnGraphicList()
 {
-    cCtrlEditVal<short>& graphic = m_vShortEdits[0].m_Ctrl;
-    short sValue = graphic.ParseText();
-    cCtrlButton* pButton = &FindCtrlById(m_vButtons, IDC_GRAPHIC_LIST)->m_Ctrl;
-    if (OpenGraphicDlgByKind(&sValue, m_vSByteCombos[1].m_Ctrl.GetData(), this, pButton))
-        graphic.SetValue(sValue);
+    PickGraphicInto(m_vShortEdits[0].m_Ctrl, &OpenGraphicDlgByKind, m_vSByteCombos[1].m_Ctrl.GetData(), this,
+                    &FindCtrlById(m_vButtons, IDC_GRAPHIC_LIST)->m_Ctrl);
 }
 
 void cItemPage1::OnMarkMode()
@@ -328,11 +284,8 @@ void cItemPage1::OnMarkMode()
 
 void cItemPage1::OnMarkList()
 {
-    cCtrlEditVal<short>& mark = m_vShortEdits[2].m_Ctrl;
-    short sValue = mark.ParseText();
-    cCtrlButton* pButton = &FindCtrlById(m_vButtons, IDC_MARK_LIST)->m_Ctrl;
-    if (OpenGraphicDlg(&sValue, 4, this, pButton))
-        mark.SetValue(sValue);
+    PickGraphicInto(m_vShortEdits[2].m_Ctrl, &OpenGraphicDlg, 4, this,
+                    &FindCtrlById(m_vButtons, IDC_MARK_LIST)->m_Ctrl);
 }
 
 void cItemPage1::StepAndRefresh(int nDelta)
@@ -617,21 +570,10 @@ int cItemPage2::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         case WM_DESTROY:
             g_StageDoc.m_vClipItemCmds = list.m_vClip;
             return TRUE;
-        case WM_NOTIFY:
-            if (OnSheetNotify(hWnd, lParam))
-                return TRUE;
-            break;
-        case WM_CLOSE:
-            Close(0);
-            return TRUE;
         default:
             break;
     }
-    if (!nResult)
-        return 0;
-    if (m_bReady)
-        OnPaint();
-    return 1;
+    return FinishPageMessage(hWnd, uMsg, lParam, nResult);
 }
 
 // ---- cItemDataWnd ----------------------------------------------------------------------------
@@ -639,11 +581,7 @@ int cItemPage2::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 cItemDataWnd::cItemDataWnd(int nMode, cDlg* pOwner, cWindowList* pRegistry, cPropSheet** ppSlot)
     : cPropSheet(nMode, pOwner, pRegistry), m_pOwner(pOwner)
 {
-    m_pRegistryKey = this;
-    if (pRegistry)
-        pRegistry->AddSheet(static_cast<cPropSheet*>(this), ppSlot);
-    g_StageDoc.m_pBlockDataWnd = nullptr;
-    g_StageDoc.m_pCharaDataWnd = nullptr;
+    RegisterEntryWindow(this, pRegistry, ppSlot);
     g_StageDoc.m_pItemDataWnd = this;
 }
 
@@ -669,26 +607,9 @@ void cItemDataWnd::SyncPages(const cEdItem& item, int nSource)
 
 void cItemDataWnd::CreatePages()
 {
-    m_pPage1 = new (std::nothrow) cItemPage1(m_pOwner, m_pRegistry);
-    if (!m_pPage1)
-    {
-        OutOfMemory();
+    if (!MakeEntryPage(m_pPage1, m_pOwner, m_pRegistry) || !MakeEntryPage(m_pPage2, m_pOwner, m_pRegistry))
         return;
-    }
-    m_pPage2 = new (std::nothrow) cItemPage2(m_pOwner, m_pRegistry);
-    if (!m_pPage2)
-    {
-        OutOfMemory();
-        return;
-    }
-    AddPage(m_pPage1);
-    AddPage(m_pPage2);
-    cPropSheet::Create();
-    if (!m_hSheet)
-        return;
-    SetWindowTextA(m_hSheet, "アイテムデータ");
-    const int nPage = g_EditConfig.m_nItemSheetPage;
-    SetCurPage(nPage >= 0 && nPage < kPageCount ? nPage : 0);
+    ShowEntrySheet(*this, {m_pPage1, m_pPage2}, "アイテムデータ", g_EditConfig.m_nItemSheetPage);
 }
 
 void OpenItemWindow(cDlg* pOwner, cPropSheet*& rpSlot)

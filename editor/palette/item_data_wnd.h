@@ -30,34 +30,15 @@ enum
 extern const cInheritBoxGroup ItemPage1Groups[8];
 extern const cInheritBoxGroup ItemPage2Groups[5];
 
-class cItemPageBase : public cEntryPageBase, public cItemStepPage
+class cItemDataWnd;
+
+template <> struct cEntryRecordKind<cEdItem>
 {
-public:
-    cItemPageBase(int nTemplateId, cDlg* pParent, cWindowList* pRegistry, int nPageIndex,
-                  const cInheritBoxGroup* pGroups, int nGroups);
-
-    // cItemStepPage
-    void CtrlsToData() override { cDlg::CtrlsToData(); }
-    cEdItem& WorkingCopy() override { return m_Work; }
-    cVector<cEdItem>& PaletteCopy() override { return *m_pvPalette; }
-    void DataToCtrls() override { cDlg::DataToCtrls(); }
-    void Repaint() override { OnPaint(); }
-
-    // cEntryPageBase
-    void ApplyInheritNow() override;
-    int InheritSource() const override { return m_Work.m_cInheritSrc; }
-
-    bool Step(int nDelta);
-    void DrawInto(int nId, const cEdItem& item);
-    // PSN_KILLACTIVE hands the copy over, PSN_SETACTIVE shows the page again; TRUE when handled.
-    int OnSheetNotify(HWND hWnd, LPARAM lParam) override;
-
-    cEdItem m_Work;
-    cVector<cEdItem>* m_pvPalette = nullptr;
-
-protected:
-    void BindInheritBoxes() { cEntryPageBase::BindInheritBoxes(m_Work.m_bbInherit); }
+    static cItemDataWnd* Window() { return g_StageDoc.m_pItemDataWnd; }
+    static cEdItem*& Target() { return g_StageDoc.m_pEditItem; }
+    static void Draw(cBitmap& surface, const cEdItem& item);
 };
+using cItemPageBase = cRecordPageBase<cEdItem>;
 
 class cItemPage1 : public cItemPageBase
 {

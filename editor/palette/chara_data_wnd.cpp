@@ -108,10 +108,7 @@ cCharaPage1::cCharaPage1(cDlg* pParent, cWindowList* pRegistry)
     // window is cancelled: the flow page always has a flow to show.
     if (cEdChara* pTarget = g_StageDoc.m_pEditChara; pTarget && pTarget->m_vFlow.empty())
         pTarget->m_vFlow.push_back(cEdFlow());
-    if (Mode() == EDIT_STAGE_PALETTE)
-        m_vPalette = g_Stage.m_vCharaPalette;
-    else if (Mode() == EDIT_COMMON_PALETTE)
-        m_vPalette = g_CommonPalette.m_vChara;
+    m_vPalette = PaletteOfMode();
     m_pvPalette = &m_vPalette;
     Setup(g_StageDoc.m_pEditChara);
 }
@@ -215,14 +212,7 @@ void cCharaPage1::OnInitDialog(WPARAM wParam, LPARAM lParam)
 
 void cCharaPage1::RunHandlers()
 {
-    RunHandlersExcept(nullptr);
-}
-
-void cCharaPage1::RunHandlersExcept(void (cCharaPage1::*pfnSkip)())
-{
-    for (const cHandlerEntry<cCharaPage1>& entry : m_Handlers)
-        if (entry.m_nKind != cCtrl::kTypeButton && entry.m_pfnHandler && entry.m_pfnHandler != pfnSkip)
-            (this->*entry.m_pfnHandler)();
+    RunChangeHandlers(this, m_Handlers);
 }
 
 void cCharaPage1::OnSetActive()
@@ -237,32 +227,7 @@ void cCharaPage1::OnSetActive()
 
 void cCharaPage1::OnInheritPaletteChanged()
 {
-    const int nSource = m_vSByteCombos[0].m_Ctrl.GetData();
-    cCtrlCombo<short>& entry = m_vNameCombos[0].m_Ctrl;
-    if (nSource == 1 || nSource == 2)
-    {
-        entry.Enable(true);
-        for (auto& box : m_vInherit)
-            box.m_Ctrl.Enable(true);
-        MakeNameList(m_vInheritNames, nSource == 1 ? g_CommonPalette.m_vChara : g_Stage.m_vCharaPalette);
-        entry.SetList(&m_vInheritNames);
-    }
-    else
-    {
-        // Nothing to inherit from: every flag goes, and choosing a palette again restores none.
-        entry.Enable(false);
-        for (auto& box : m_vInherit)
-        {
-            box.m_Ctrl.SetCheck(0);
-            box.m_Ctrl.Enable(false);
-        }
-        for (unsigned char& cFlag : m_Work.m_bbInherit)
-            cFlag = 0;
-        EnableInheritGroups();
-        RunHandlersExcept(&cCharaPage1::OnInheritPaletteChanged);
-    }
-    if (Mode() == EDIT_COMMON_PALETTE || Mode() == EDIT_DEFAULT_ENTRY)
-        entry.Enable(false);
+    ChooseInheritPalette(this, m_Handlers, &cCharaPage1::OnInheritPaletteChanged, m_vInheritNames);
     if (Mode() == EDIT_PLACED || Mode() == EDIT_DEFAULT_ENTRY)
         EnableId(IDC_CONTROL_BOX, false);
     ApplyInheritNow();
@@ -338,22 +303,6 @@ void cCharaPage1::OnCommand(WPARAM wParam, LPARAM lParam)
     NotifyChanged();
 }
 
-void cCharaPage1::RememberPage()
-{
-    if (m_pSheet)
-        g_EditConfig.m_nCharaSheetPage = m_pSheet->GetCurPage();
-}
-
-void cCharaPage1::Apply()
-{
-    // Another current page handed its values over when it let go; this page's controls show the
-    // entry as it was when this page was left, so they count only while it is current.
-    if (!m_pSheet || m_pSheet->GetCurPage() == 0)
-        cDlg::CtrlsToData();
-    ApplyEntryEdit(m_Work, g_StageDoc.m_pEditChara, m_vPalette, LAYER_CHARA, g_Stage.m_vCharaPalette,
-                   g_CommonPalette.m_vChara, &cStage::RefreshCharaListInherit, &cStage::RefreshCharaInherit);
-}
-
 int cCharaPage1::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
@@ -366,25 +315,9 @@ int cCharaPage1::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             list.AssignRecords(g_StageDoc.m_vClipConds);
             return TRUE;
         case WM_NOTIFY:
-        {
-            const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
-            if (!pHeader)
-                break;
-            const UINT nCode = pHeader->code;
-            if (nCode == PSN_APPLY)
-            {
-                RememberPage();
-                Apply();
-                SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, PSNRET_NOERROR);
+            if (OnApplyOrReset(hWnd, lParam, m_vPalette))
                 return TRUE;
-            }
-            if (nCode == PSN_RESET)
-            {
-                RememberPage();
-                return TRUE;
-            }
             break;
-        }
         case WM_DESTROY:
             // After OK and after Cancel alike.
             g_StageDoc.m_vClipConds = list.m_vClip;

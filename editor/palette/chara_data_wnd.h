@@ -12,6 +12,8 @@
 
 #include "common/dlg.h"
 #include "editor/palette/entry_page.h"
+#include "project/common_palette.h"
+#include "project/edit_config.h"
 #include "common/prop_sheet.h"
 #include "editor/controls/ctrl_tables.h"
 #include "editor/controls/list_instances.h"
@@ -42,6 +44,12 @@ template <> struct cEntryRecordKind<cEdChara>
     static cCharaDataWnd* Window() { return g_StageDoc.m_pCharaDataWnd; }
     static cEdChara*& Target() { return g_StageDoc.m_pEditChara; }
     static void Draw(cBitmap& surface, const cEdChara& chara);
+    static cVector<cEdChara>& StagePalette() { return g_Stage.m_vCharaPalette; }
+    static cVector<cEdChara>& CommonPalette() { return g_CommonPalette.m_vChara; }
+    static int& SheetPage() { return g_EditConfig.m_nCharaSheetPage; }
+    static constexpr int kLayer = LAYER_CHARA;
+    static constexpr void (cStage::*pfnRefreshStage)(const cEntryContext&) = &cStage::RefreshCharaListInherit;
+    static constexpr void (cStage::*pfnRefreshCommon)(const cEntryContext&) = &cStage::RefreshCharaInherit;
 };
 using cCharaPageBase = cRecordPageBase<cEdChara>;
 
@@ -87,9 +95,6 @@ public:
     cHandlerEntry<cCharaPage1> m_Handlers[7];
 
 private:
-    void Apply();
-    void RememberPage();
-    void RunHandlersExcept(void (cCharaPage1::*pfnSkip)());
 };
 
 class cCharaPage2 : public cCharaPageBase

@@ -7,6 +7,7 @@
 #include "common/message_box.h"
 #include "common/prop_sheet.h"
 #include "common/window_list.h"
+#include "editor/controls/combo.h"
 #include "editor/controls/ctrl_tables.h"
 #include "editor/controls/page_helpers.h"
 #include "editor/shell/stage_doc.h"
@@ -42,12 +43,13 @@ struct cInheritBoxGroup
 bool NarrowGraphicRanges(int nKind, cCtrlEditVal<short>& graphic, cCtrlEditVal<short>& frame, short sCharaMin,
                          short sCharaMax, short sExcMin, short sExcMax);
 
-// The handler table of a page: every change handler (no button's) once, so that dependent enabling
-// follows the current values; and the first handler a command matches, if any.
-template <class P, size_t N> void RunChangeHandlers(P* pPage, const cHandlerEntry<P> (&handlers)[N])
+// The handler table of a page: every change handler (no button's) once but pfnSkip, so that
+// dependent enabling follows the current values; and the first handler a command matches, if any.
+template <class P, size_t N>
+void RunChangeHandlers(P* pPage, const cHandlerEntry<P> (&handlers)[N], void (P::*pfnSkip)() = nullptr)
 {
     for (const cHandlerEntry<P>& entry : handlers)
-        if (entry.m_nKind != cCtrl::kTypeButton && entry.m_pfnHandler)
+        if (entry.m_nKind != cCtrl::kTypeButton && entry.m_pfnHandler && entry.m_pfnHandler != pfnSkip)
             (pPage->*entry.m_pfnHandler)();
 }
 template <class P, size_t N>
@@ -206,7 +208,8 @@ protected:
 
 // What an entry page needs of the record type T it edits, specialised by each record's window: the
 // open data window (whose page 1 keeps the palette copy), the document's pointer to the record being
-// edited, and the record drawn into a picture.
+// edited, the record drawn into a picture, the stage's and the common palette with their inheritance
+// refreshes, the stage layer of a placed record and the remembered sheet page.
 template <class T> struct cEntryRecordKind;
 
 // What the pages of one record type add to the base: the record's copy and the reach to page 1's
@@ -279,4 +282,71 @@ public:
 
 protected:
     void BindInheritBoxes() { cEntryPageBase::BindInheritBoxes(m_Work.m_bbInherit); }
+
+    // Page 1's copy of the palette of the edit mode (empty outside the palette modes).
+    static cVector<T> PaletteOfMode()
+    {
+        if (Mode() == EDIT_STAGE_PALETTE)
+            return Kind::StagePalette();
+        if (Mode() == EDIT_COMMON_PALETTE)
+            return Kind::CommonPalette();
+        return cVector<T>();
+    }
+
+    // Page 1's inherit palette combo (its first signed byte combo) chose a source: its entries named
+    // in the entry combo (the page's first name combo), or, with nothing to inherit from, every flag
+    // gone (choosing a palette again restores none) and the other change handlers run. The common
+    // palette and the default entry inherit from no entry.
+    template <class P, size_t N>
+    void ChooseInheritPalette(P* pPage, const cHandlerEntry<P> (&handlers)[N], void (P::*pfnSelf)(),
+                              cVector<std::string>& vNames)
+    {
+        const int nSource = pPage->m_vSByteCombos[0].m_Ctrl.GetData();
+        cCtrlCombo<short>& entry = pPage->m_vNameCombos[0].m_Ctrl;
+        if (nSource == 1 || nSource == 2)
+        {
+            entry.Enable(true);
+            for (auto& box : m_vInherit)
+                box.m_Ctrl.Enable(true);
+            MakeNameList(vNames, nSource == 1 ? Kind::CommonPalette() : Kind::StagePalette());
+            entry.SetList(&vNames);
+        }
+        else
+        {
+            entry.Enable(false);
+            for (auto& box : m_vInherit)
+            {
+                box.m_Ctrl.SetCheck(0);
+                box.m_Ctrl.Enable(false);
+            }
+            for (unsigned char& cFlag : m_Work.m_bbInherit)
+                cFlag = 0;
+            EnableInheritGroups();
+            RunChangeHandlers(pPage, handlers, pfnSelf);
+        }
+        if (Mode() == EDIT_COMMON_PALETTE || Mode() == EDIT_DEFAULT_ENTRY)
+            entry.Enable(false);
+    }
+
+    // Page 1's sheet notices OK and Cancel: the current page remembered, and on OK the record (with
+    // page 1's palette copy) written to the target; TRUE when it was one of them.
+    int OnApplyOrReset(HWND hWnd, LPARAM lParam, cVector<T>& vPalette)
+    {
+        const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
+        if (!pHeader || (pHeader->code != PSN_APPLY && pHeader->code != PSN_RESET))
+            return FALSE;
+        if (m_pSheet)
+            Kind::SheetPage() = m_pSheet->GetCurPage();
+        if (pHeader->code == PSN_APPLY)
+        {
+            // Another current page handed its values over when it let go; this page's controls show
+            // the entry as it was when this page was left, so they count only while it is current.
+            if (!m_pSheet || m_pSheet->GetCurPage() == 0)
+                cDlg::CtrlsToData();
+            ApplyEntryEdit(m_Work, Kind::Target(), vPalette, Kind::kLayer, Kind::StagePalette(),
+                           Kind::CommonPalette(), Kind::pfnRefreshStage, Kind::pfnRefreshCommon);
+            SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, PSNRET_NOERROR);
+        }
+        return TRUE;
+    }
 };

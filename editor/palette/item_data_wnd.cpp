@@ -109,10 +109,7 @@ cItemPage1::cItemPage1(cDlg* pParent, cWindowList* pRegistry)
     m_Handlers[8].Set(kCombo, IDC_MARK_MODE, &cItemPage1::OnMarkMode);
     m_Handlers[9].Set(kEdit, IDC_MARK, &cItemPage1::OnPreviewField);
     m_Handlers[10].Set(kButton, IDC_MARK_LIST, &cItemPage1::OnMarkList);
-    if (Mode() == EDIT_STAGE_PALETTE)
-        m_vPalette = g_Stage.m_vItemPalette;
-    else if (Mode() == EDIT_COMMON_PALETTE)
-        m_vPalette = g_CommonPalette.m_vItem;
+    m_vPalette = PaletteOfMode();
     m_pvPalette = &m_vPalette;
     Setup(g_StageDoc.m_pEditItem);
 }
@@ -222,35 +219,8 @@ void cItemPage1::OnSetActive()
 
 void cItemPage1::OnInheritPalette()
 {
-    const int nSource = m_vSByteCombos[0].m_Ctrl.GetData();
-    cCtrlCombo<short>& entry = m_vNameCombos[0].m_Ctrl;
-    if (nSource == 1 || nSource == 2)
-    {
-        entry.Enable(true);
-        for (auto& box : m_vInherit)
-            box.m_Ctrl.Enable(true);
-        MakeNameList(m_vInheritNames, nSource == 1 ? g_CommonPalette.m_vItem : g_Stage.m_vItemPalette);
-        entry.SetList(&m_vInheritNames);
-    }
-    else
-    {
-        // Nothing to inherit from: every flag goes, page 2's five too.
-        entry.Enable(false);
-        for (auto& box : m_vInherit)
-        {
-            box.m_Ctrl.SetCheck(0);
-            box.m_Ctrl.Enable(false);
-        }
-        for (unsigned char& cFlag : m_Work.m_bbInherit)
-            cFlag = 0;
-        EnableInheritGroups();
-        for (const cHandlerEntry<cItemPage1>& handler : m_Handlers)
-            if (handler.m_nKind != cCtrl::kTypeButton &&
-                handler.m_pfnHandler != &cItemPage1::OnInheritPalette)
-                (this->*handler.m_pfnHandler)();
-    }
-    if (Mode() == EDIT_COMMON_PALETTE || Mode() == EDIT_DEFAULT_ENTRY)
-        entry.Enable(false);
+    // Nothing to inherit from clears page 2's five flags too.
+    ChooseInheritPalette(this, m_Handlers, &cItemPage1::OnInheritPalette, m_vInheritNames);
     ApplyInheritNow();
 }
 
@@ -331,22 +301,6 @@ void cItemPage1::OnCommand(WPARAM wParam, LPARAM lParam)
     NotifyChanged();
 }
 
-void cItemPage1::RememberPage()
-{
-    if (m_pSheet)
-        g_EditConfig.m_nItemSheetPage = m_pSheet->GetCurPage();
-}
-
-void cItemPage1::Apply()
-{
-    // Another current page handed its values over when it let go; this page's controls show the
-    // entry as it was when this page was left, so they count only while it is current.
-    if (!m_pSheet || m_pSheet->GetCurPage() == 0)
-        cDlg::CtrlsToData();
-    ApplyEntryEdit(m_Work, g_StageDoc.m_pEditItem, m_vPalette, LAYER_ITEM, g_Stage.m_vItemPalette,
-                   g_CommonPalette.m_vItem, &cStage::RefreshItemListInherit, &cStage::RefreshItemInherit);
-}
-
 int cItemPage1::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
@@ -359,26 +313,9 @@ int cItemPage1::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             list.AssignRecords(g_StageDoc.m_vClipConds);
             return TRUE;
         case WM_NOTIFY:
-        {
-            const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
-            if (!pHeader)
-                break;
-            if (pHeader->code == PSN_APPLY)
-            {
-                RememberPage();
-                Apply();
-                SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, PSNRET_NOERROR);
-                return TRUE;
-            }
-            if (pHeader->code == PSN_RESET)
-            {
-                RememberPage();
-                return TRUE;
-            }
-            if (OnSheetNotify(hWnd, lParam))
+            if (OnApplyOrReset(hWnd, lParam, m_vPalette) || OnSheetNotify(hWnd, lParam))
                 return TRUE;
             break;
-        }
         case WM_CLOSE:
             Close(0);
             return TRUE;

@@ -13,6 +13,8 @@
 #include "editor/controls/list_instances.h"
 #include "editor/controls/page_helpers.h"
 #include "editor/palette/entry_page.h"
+#include "project/common_palette.h"
+#include "project/edit_config.h"
 #include "project/item_entry.h"
 
 #include <windows.h>
@@ -37,6 +39,12 @@ template <> struct cEntryRecordKind<cEdItem>
     static cItemDataWnd* Window() { return g_StageDoc.m_pItemDataWnd; }
     static cEdItem*& Target() { return g_StageDoc.m_pEditItem; }
     static void Draw(cBitmap& surface, const cEdItem& item);
+    static cVector<cEdItem>& StagePalette() { return g_Stage.m_vItemPalette; }
+    static cVector<cEdItem>& CommonPalette() { return g_CommonPalette.m_vItem; }
+    static int& SheetPage() { return g_EditConfig.m_nItemSheetPage; }
+    static constexpr int kLayer = LAYER_ITEM;
+    static constexpr void (cStage::*pfnRefreshStage)(const cEntryContext&) = &cStage::RefreshItemListInherit;
+    static constexpr void (cStage::*pfnRefreshCommon)(const cEntryContext&) = &cStage::RefreshItemInherit;
 };
 using cItemPageBase = cRecordPageBase<cEdItem>;
 
@@ -83,8 +91,6 @@ public:
 
 private:
     void StepAndRefresh(int nDelta);
-    void Apply();
-    void RememberPage();
 };
 
 class cItemPage2 : public cItemPageBase

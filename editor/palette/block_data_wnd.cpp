@@ -355,13 +355,9 @@ void cBlockPage::OnInheritEntry()
 
 void cBlockPage::OnGraphicKind()
 {
-    cCtrlCombo<signed char>& kind = m_vSByteCombos[1].m_Ctrl;
-    if (!kind.IsEnabled())
-        return;
-    const bool bPick =
-        NarrowGraphicRanges(kind.GetData(), m_vShortEdits[0].m_Ctrl, m_vShortEdits[1].m_Ctrl, 0, 39, 0, 239);
-    EnableId(IDC_GRAPHIC_LIST, bPick);
-    DrawPreview();
+    if (FollowGraphicKind(this, m_vSByteCombos[1].m_Ctrl, m_vShortEdits[0].m_Ctrl, m_vShortEdits[1].m_Ctrl,
+                          IDC_GRAPHIC_LIST, 0, 39, 0, 239))
+        DrawPreview();
 }
 
 void cBlockPage::OnPreviewField()
@@ -377,13 +373,8 @@ void cBlockPage::OnGraphicList()
 
 void cBlockPage::OnMarkMode()
 {
-    cCtrlCombo<unsigned char>& mode = m_vUByteCombos[2].m_Ctrl;
-    if (!mode.IsEnabled())
-        return;
-    const bool bShown = mode.GetData() != 0;
-    EnableId(IDC_MARK, bShown);
-    EnableId(IDC_MARK_LIST, bShown);
-    DrawPreview();
+    if (FollowMarkMode(this, m_vUByteCombos[2].m_Ctrl, IDC_MARK, IDC_MARK_LIST))
+        DrawPreview();
 }
 
 void cBlockPage::OnMarkList()

@@ -91,7 +91,7 @@ void cEntryRecordKind<cEdChara>::Draw(cBitmap& surface, const cEdChara& chara)
 // ---- cCharaPage1 -----------------------------------------------------------------------------
 
 cCharaPage1::cCharaPage1(cDlg* pParent, cWindowList* pRegistry)
-    : cCharaPageBase(IDD_CHARA_PAGE1, pParent, pRegistry, 0, CharaPage1Groups, 9)
+    : cRecordPage1Base(IDD_CHARA_PAGE1, pParent, pRegistry, CharaPage1Groups, 9)
 {
     TakeInstance(this);
     g_pfnEntryCondAnchor = &EntryCondAnchor;
@@ -161,15 +161,7 @@ void cCharaPage1::Setup(cEdChara* pEntry)
     FillInheritEntries();
     if (!m_hWnd)
         return;
-    AttachCtrls(m_vInherit);
-    AttachCtrls(m_vChecks);
-    AttachCtrls(m_vByteEdits);
-    AttachCtrls(m_vShortEdits);
-    AttachCtrls(m_vTexts);
-    AttachCtrls(m_vNameCombos);
-    AttachCtrls(m_vSByteCombos);
-    AttachCtrls(m_vUByteCombos);
-    AttachListCtrl(m_CondList);
+    AttachPage1Ctrls();
 }
 
 void cCharaPage1::FillInheritEntries()
@@ -183,21 +175,7 @@ void cCharaPage1::FillInheritEntries()
 void cCharaPage1::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnInitDialog(wParam, lParam);
-    AddCtrls(m_vInherit);
-    AddCtrls(m_vChecks);
-    AddCtrls(m_vByteEdits);
-    AddCtrls(m_vShortEdits);
-    AddCtrls(m_vTexts);
-    AddCtrls(m_vNameCombos);
-    AddCtrls(m_vSByteCombos);
-    AddCtrls(m_vUByteCombos);
-    AddCtrls(m_vPictures);
-    AddCtrls(m_vButtons);
-    AddCtrls(m_vStatics);
-    AddListCtrl(m_CondList);
-    kListSetupCond.SetUpIds(m_CondList.m_Ctrl);
-    m_CondList.m_Ctrl.SelectOnly(0, 0);
-    InitCommon();
+    AddPage1Ctrls();
     if (Mode() == EDIT_COMMON_PALETTE || Mode() == EDIT_DEFAULT_ENTRY)
     {
         EnableId(IDC_INHERIT_PALETTE, false);
@@ -213,16 +191,6 @@ void cCharaPage1::OnInitDialog(WPARAM wParam, LPARAM lParam)
 void cCharaPage1::RunHandlers()
 {
     RunChangeHandlers(this, m_Handlers);
-}
-
-void cCharaPage1::OnSetActive()
-{
-    cDlg::DataToCtrls();
-    m_CondList.m_Ctrl.Refill();
-    EnableInheritGroups();
-    RunHandlers();
-    ShowNumber();
-    DrawPreview();
 }
 
 void cCharaPage1::OnInheritPaletteChanged()
@@ -259,22 +227,14 @@ void cCharaPage1::EnableByControlKind()
 
 void cCharaPage1::OnPrev()
 {
-    if (!Step(-1))
-        return;
-    m_CondList.m_Ctrl.SelectOnly(0, 0);
-    EnableInheritGroups();
-    RunHandlers();
-    EnableByControlKind();
+    if (StepPage1(-1))
+        EnableByControlKind();
 }
 
 void cCharaPage1::OnNext()
 {
-    if (!Step(1))
-        return;
-    m_CondList.m_Ctrl.SelectOnly(0, 0);
-    EnableInheritGroups();
-    RunHandlers();
-    EnableByControlKind();
+    if (StepPage1(1))
+        EnableByControlKind();
 }
 
 void cCharaPage1::DrawPreview()
@@ -289,44 +249,14 @@ void cCharaPage1::DrawPreview()
 void cCharaPage1::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnCommand(wParam, lParam);
-    cListCtrl<cCond>& list = m_CondList.m_Ctrl;
-    if (!OnAppearanceCondCommand(list, m_vCondWork, m_pRegistry, wParam) && m_bReady)
-    {
-        if (OnInheritBox(wParam))
-            RunHandlers();
-        else
-            RunMatchingHandler(this, m_Handlers, wParam);
-    }
-    if (list.OnAccelCommand(wParam) || list.OnMenuCommand(wParam))
-        list.Refill();
-    RestoreListSel();
-    NotifyChanged();
+    OnPage1Command(this, m_Handlers, wParam);
 }
 
 int cCharaPage1::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
-    cListCtrl<cCond>& list = m_CondList.m_Ctrl;
-    if (WantsPopup() && list.m_hPopupMenu && list.HitTest(m_ptPopup))
-        TrackPopupMenu(list.m_hPopupMenu);
-    switch (uMsg)
-    {
-        case WM_INITDIALOG:
-            list.AssignRecords(g_StageDoc.m_vClipConds);
-            return TRUE;
-        case WM_NOTIFY:
-            if (OnApplyOrReset(hWnd, lParam, m_vPalette))
-                return TRUE;
-            break;
-        case WM_DESTROY:
-            // After OK and after Cancel alike.
-            g_StageDoc.m_vClipConds = list.m_vClip;
-            if (g_pMainWnd)
-                g_pMainWnd->AfterCharaEdit();
-            return TRUE;
-        default:
-            break;
-    }
+    if (OnPage1Message(hWnd, uMsg, lParam, &cStageEditWnd::AfterCharaEdit))
+        return TRUE;
     return FinishPageMessage(hWnd, uMsg, lParam, nResult);
 }
 

@@ -53,7 +53,7 @@ template <> struct cEntryRecordKind<cEdChara>
 };
 using cCharaPageBase = cRecordPageBase<cEdChara>;
 
-class cCharaPage1 : public cCharaPageBase
+class cCharaPage1 : public cRecordPage1Base<cEdChara>
 {
 public:
     cCharaPage1(cDlg* pParent, cWindowList* pRegistry);
@@ -61,15 +61,13 @@ public:
 
     void OnCommand(WPARAM wParam, LPARAM lParam) override;
     int DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
-    void OnPaint() override { DrawPreview(); }
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
 
     void Setup(cEdChara* pEntry) override;
     void FillInheritEntries();
     void RunHandlers() override;
-    void OnSetActive() override;
     void EnableByControlKind();
-    void DrawPreview();
+    void DrawPreview() override;
 
     void OnPrev();
     void OnNext();
@@ -81,20 +79,7 @@ public:
 
     static inline cCharaPage1* s_pInstance = nullptr;
 
-    cVector<cEdChara> m_vPalette;
-    cCondListEntry m_CondList;
-    cVector<cCond> m_vCondWork;
-    cCheckUByteTable m_vChecks;
-    cEditValByteTable m_vByteEdits;
-    cEditValShortTable m_vShortEdits;
-    cTextEditTable m_vTexts;
-    cComboShortTable m_vNameCombos;
-    cComboSByteTable m_vSByteCombos;
-    cComboUByteTable m_vUByteCombos;
-    cVector<std::string> m_vInheritNames;
     cHandlerEntry<cCharaPage1> m_Handlers[7];
-
-private:
 };
 
 class cCharaPage2 : public cCharaPageBase
@@ -104,7 +89,6 @@ public:
     ~cCharaPage2() override;
 
     void OnCommand(WPARAM wParam, LPARAM lParam) override;
-    int DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnPaint() override { DrawPreview(); }
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
 
@@ -148,7 +132,6 @@ public:
     ~cCharaPage3() override;
 
     void OnCommand(WPARAM wParam, LPARAM lParam) override;
-    int DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnPaint() override { DrawInto(1060, m_Work); }
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
 

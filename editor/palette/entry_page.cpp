@@ -216,7 +216,7 @@ int cEntryPageBase::OnSetActiveNotify(LPARAM lParam)
     return TRUE;
 }
 
-int cEntryPageBase::PageDlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+int cEntryPageBase::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     return FinishPageMessage(hWnd, uMsg, lParam, WndProc(hWnd, uMsg, wParam, lParam));
 }

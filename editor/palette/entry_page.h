@@ -9,7 +9,9 @@
 #include "common/window_list.h"
 #include "editor/controls/combo.h"
 #include "editor/controls/ctrl_tables.h"
+#include "editor/controls/list_instances.h"
 #include "editor/controls/page_helpers.h"
+#include "editor/palette/cond_dlgs.h"
 #include "editor/shell/stage_doc.h"
 #include "editor/shell/stage_edit_wnd.h"
 #include "editor/shell/window_openers.h"
@@ -23,6 +25,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <new>
+#include <string>
 
 class cBitmap;
 class cWindowList;
@@ -61,6 +64,69 @@ bool RunMatchingHandler(P* pPage, const cHandlerEntry<P> (&handlers)[N], WPARAM 
             (pPage->*entry.m_pfnHandler)();
             return true;
         }
+    return false;
+}
+
+// The graphic kind combo of page P: the graphic and frame edits narrowed to the kind (as
+// NarrowGraphicRanges) and the sheet's chooser enabled where there is one. False while the combo
+// itself is disabled, which changes nothing.
+template <class P>
+bool FollowGraphicKind(P* pPage, cCtrlCombo<signed char>& kind, cCtrlEditVal<short>& graphic,
+                       cCtrlEditVal<short>& frame, int nListId, short sCharaMin, short sCharaMax,
+                       short sExcMin, short sExcMax)
+{
+    if (!kind.IsEnabled())
+        return false;
+    pPage->EnableId(
+        nListId, NarrowGraphicRanges(kind.GetData(), graphic, frame, sCharaMin, sCharaMax, sExcMin, sExcMax));
+    return true;
+}
+
+// The mark mode combo of page P: the mark's number and its chooser enabled while a mark is shown.
+// False while the combo itself is disabled, which changes nothing.
+template <class P> bool FollowMarkMode(P* pPage, cCtrlCombo<unsigned char>& mode, int nMarkId, int nListId)
+{
+    if (!mode.IsEnabled())
+        return false;
+    const bool bShown = mode.GetData() != 0;
+    pPage->EnableId(nMarkId, bShown);
+    pPage->EnableId(nListId, bShown);
+    return true;
+}
+
+// The buttons of page P's command list (the list 1095, edit 1070, new 1068, delete 1069) and the
+// page's two menu commands that make a new command; pfnEdit edits the command at the caret (false)
+// or makes one there (true). True when the command was one of them.
+template <class P>
+bool OnCmdListButtons(P* pPage, void (P::*pfnEdit)(bool), cListCtrl<cEdCmd>& list, WORD wId, WORD wCode,
+                      WORD wNewMenu1, WORD wNewMenu2)
+{
+    if (wId == 1095)
+    {
+        if (wCode == LBN_SELCHANGE)
+            list.SaveSel();
+        else if (wCode == LBN_DBLCLK)
+            (pPage->*pfnEdit)(false);
+        return true;
+    }
+    if (wId == 1070)
+    {
+        if (wCode == BN_CLICKED)
+            (pPage->*pfnEdit)(false);
+        return true;
+    }
+    if (wId == 1068 || wId == wNewMenu1 || wId == wNewMenu2)
+    {
+        if (wId != 1068 || wCode == BN_CLICKED)
+            (pPage->*pfnEdit)(true);
+        return true;
+    }
+    if (wId == 1069)
+    {
+        if (wCode == BN_CLICKED && list.GetCurIndex() != -1)
+            list.DeleteItems(-1, 0);
+        return true;
+    }
     return false;
 }
 
@@ -178,7 +244,7 @@ public:
     virtual int OnSheetNotify(HWND hWnd, LPARAM lParam) = 0;
     // The procedure of a page that acts on no other message: the sheet notices, the close box ends
     // the page, a handled message repaints once the page is ready.
-    int PageDlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+    int DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     // The same after the page's own handling, given what WndProc returned.
     int FinishPageMessage(HWND hWnd, UINT uMsg, LPARAM lParam, int nResult);
 
@@ -348,5 +414,129 @@ protected:
             SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, PSNRET_NOERROR);
         }
         return TRUE;
+    }
+};
+
+// What page 1 of a record's window adds: the palette copy the other pages step through, the
+// appearance conditions, the value tables, the names of the inherit entry combo, the preview.
+template <class T> class cRecordPage1Base : public cRecordPageBase<T>
+{
+public:
+    cRecordPage1Base(int nTemplateId, cDlg* pParent, cWindowList* pRegistry, const cInheritBoxGroup* pGroups,
+                     int nGroups)
+        : cRecordPageBase<T>(nTemplateId, pParent, pRegistry, 0, pGroups, nGroups)
+    {
+    }
+
+    void OnPaint() override { DrawPreview(); }
+    virtual void DrawPreview() = 0;
+    void OnSetActive() override
+    {
+        cDlg::DataToCtrls();
+        m_CondList.m_Ctrl.Refill();
+        this->EnableInheritGroups();
+        this->RunHandlers();
+        this->ShowNumber();
+        DrawPreview();
+    }
+
+    cVector<T> m_vPalette;
+    cCondListEntry m_CondList;
+    cVector<cCond> m_vCondWork;
+    cCheckUByteTable m_vChecks;
+    cEditValByteTable m_vByteEdits;
+    cEditValShortTable m_vShortEdits;
+    cTextEditTable m_vTexts;
+    cComboShortTable m_vNameCombos;
+    cComboSByteTable m_vSByteCombos;
+    cComboUByteTable m_vUByteCombos;
+    cVector<std::string> m_vInheritNames;
+
+protected:
+    // The page's controls bound to the working copy again, once the page has its window.
+    void AttachPage1Ctrls()
+    {
+        this->AttachCtrls(this->m_vInherit);
+        this->AttachCtrls(m_vChecks);
+        this->AttachCtrls(m_vByteEdits);
+        this->AttachCtrls(m_vShortEdits);
+        this->AttachCtrls(m_vTexts);
+        this->AttachCtrls(m_vNameCombos);
+        this->AttachCtrls(m_vSByteCombos);
+        this->AttachCtrls(m_vUByteCombos);
+        this->AttachListCtrl(m_CondList);
+    }
+    // The opening's registration of every control, the condition list on its first line, the steps
+    // every entry page shares.
+    void AddPage1Ctrls()
+    {
+        this->AddCtrls(this->m_vInherit);
+        this->AddCtrls(m_vChecks);
+        this->AddCtrls(m_vByteEdits);
+        this->AddCtrls(m_vShortEdits);
+        this->AddCtrls(m_vTexts);
+        this->AddCtrls(m_vNameCombos);
+        this->AddCtrls(m_vSByteCombos);
+        this->AddCtrls(m_vUByteCombos);
+        this->AddCtrls(this->m_vPictures);
+        this->AddCtrls(this->m_vButtons);
+        this->AddCtrls(this->m_vStatics);
+        this->AddListCtrl(m_CondList);
+        kListSetupCond.SetUpIds(m_CondList.m_Ctrl);
+        m_CondList.m_Ctrl.SelectOnly(0, 0);
+        this->InitCommon();
+    }
+    // A command: the condition list's buttons and keys, else an inherit box or the first handler it
+    // matches (once the page is ready); the list refilled after its own commands, the sheet told.
+    template <class P, size_t N>
+    void OnPage1Command(P* pPage, const cHandlerEntry<P> (&handlers)[N], WPARAM wParam)
+    {
+        cListCtrl<cCond>& list = m_CondList.m_Ctrl;
+        if (!OnAppearanceCondCommand(list, m_vCondWork, this->m_pRegistry, wParam) && this->m_bReady)
+        {
+            if (this->OnInheritBox(wParam))
+                this->RunHandlers();
+            else
+                RunMatchingHandler(pPage, handlers, wParam);
+        }
+        if (list.OnAccelCommand(wParam) || list.OnMenuCommand(wParam))
+            list.Refill();
+        this->RestoreListSel();
+        this->NotifyChanged();
+    }
+    // The messages page 1 acts on alike: the condition list's menu, its clipboard taken from the
+    // document at the opening and given back at the end (after OK and after Cancel alike, followed by
+    // the main window's pfnAfterEdit), OK and Cancel. True when the message was one of them.
+    bool OnPage1Message(HWND hWnd, UINT uMsg, LPARAM lParam, void (cStageEditWnd::*pfnAfterEdit)())
+    {
+        cListCtrl<cCond>& list = m_CondList.m_Ctrl;
+        if (this->WantsPopup() && list.m_hPopupMenu && list.HitTest(this->m_ptPopup))
+            this->TrackPopupMenu(list.m_hPopupMenu);
+        switch (uMsg)
+        {
+            case WM_INITDIALOG:
+                list.AssignRecords(g_StageDoc.m_vClipConds);
+                return true;
+            case WM_NOTIFY:
+                return this->OnApplyOrReset(hWnd, lParam, m_vPalette);
+            case WM_DESTROY:
+                g_StageDoc.m_vClipConds = list.m_vClip;
+                if (g_pMainWnd)
+                    (g_pMainWnd->*pfnAfterEdit)();
+                return true;
+            default:
+                return false;
+        }
+    }
+    // ←/→: the entry stepped to shown with its first condition selected and its enabling; false
+    // when there was nowhere to step.
+    bool StepPage1(int nDelta)
+    {
+        if (!this->Step(nDelta))
+            return false;
+        m_CondList.m_Ctrl.SelectOnly(0, 0);
+        this->EnableInheritGroups();
+        this->RunHandlers();
+        return true;
     }
 };

@@ -63,7 +63,6 @@ constexpr int IDC_MARK_MODE = 1260;
 constexpr int IDC_MARK = 11040;
 constexpr int IDC_MARK_LIST = 1445;
 constexpr int IDC_SOUND = 1131;
-constexpr int IDC_CMDS = 1095;
 constexpr int kCellDots = 32;
 constexpr int kOffsetLimit = 640;
 
@@ -91,7 +90,7 @@ void cEntryRecordKind<cEdItem>::Draw(cBitmap& surface, const cEdItem& item)
 // ---- cItemPage1 ------------------------------------------------------------------------------
 
 cItemPage1::cItemPage1(cDlg* pParent, cWindowList* pRegistry)
-    : cItemPageBase(IDD_ITEM_PAGE1, pParent, pRegistry, 0, ItemPage1Groups, 8)
+    : cRecordPage1Base(IDD_ITEM_PAGE1, pParent, pRegistry, ItemPage1Groups, 8)
 {
     TakeInstance(this);
     g_pfnEntryCondAnchor = &EntryCondAnchor;
@@ -161,35 +160,13 @@ void cItemPage1::Setup(cEdItem* pEntry)
         MakeNameList(m_vInheritNames, g_Stage.m_vItemPalette);
     if (!m_hWnd)
         return;
-    AttachCtrls(m_vInherit);
-    AttachCtrls(m_vChecks);
-    AttachCtrls(m_vByteEdits);
-    AttachCtrls(m_vShortEdits);
-    AttachCtrls(m_vTexts);
-    AttachCtrls(m_vNameCombos);
-    AttachCtrls(m_vSByteCombos);
-    AttachCtrls(m_vUByteCombos);
-    AttachListCtrl(m_CondList);
+    AttachPage1Ctrls();
 }
 
 void cItemPage1::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnInitDialog(wParam, lParam);
-    AddCtrls(m_vInherit);
-    AddCtrls(m_vChecks);
-    AddCtrls(m_vByteEdits);
-    AddCtrls(m_vShortEdits);
-    AddCtrls(m_vTexts);
-    AddCtrls(m_vNameCombos);
-    AddCtrls(m_vSByteCombos);
-    AddCtrls(m_vUByteCombos);
-    AddCtrls(m_vPictures);
-    AddCtrls(m_vButtons);
-    AddCtrls(m_vStatics);
-    AddListCtrl(m_CondList);
-    kListSetupCond.SetUpIds(m_CondList.m_Ctrl);
-    m_CondList.m_Ctrl.SelectOnly(0, 0);
-    InitCommon();
+    AddPage1Ctrls();
     if (Mode() == EDIT_COMMON_PALETTE || Mode() == EDIT_DEFAULT_ENTRY)
     {
         EnableId(IDC_INHERIT_PALETTE, false);
@@ -207,16 +184,6 @@ void cItemPage1::RunHandlers()
     RunChangeHandlers(this, m_Handlers);
 }
 
-void cItemPage1::OnSetActive()
-{
-    cDlg::DataToCtrls();
-    m_CondList.m_Ctrl.Refill();
-    EnableInheritGroups();
-    RunHandlers();
-    ShowNumber();
-    DrawPreview();
-}
-
 void cItemPage1::OnInheritPalette()
 {
     // Nothing to inherit from clears page 2's five flags too.
@@ -226,13 +193,9 @@ void cItemPage1::OnInheritPalette()
 
 void cItemPage1::OnGraphicKind()
 {
-    cCtrlCombo<signed char>& kind = m_vSByteCombos[1].m_Ctrl;
-    if (!kind.IsEnabled())
-        return;
-    const bool bPick =
-        NarrowGraphicRanges(kind.GetData(), m_vShortEdits[0].m_Ctrl, m_vShortEdits[1].m_Ctrl, 0, 39, 0, 239);
-    EnableId(IDC_GRAPHIC_LIST, bPick);
-    DrawPreview();
+    if (FollowGraphicKind(this, m_vSByteCombos[1].m_Ctrl, m_vShortEdits[0].m_Ctrl, m_vShortEdits[1].m_Ctrl,
+                          IDC_GRAPHIC_LIST, 0, 39, 0, 239))
+        DrawPreview();
 }
 
 void cItemPage1::OnGraphicList()
@@ -243,28 +206,14 @@ void cItemPage1::OnGraphicList()
 
 void cItemPage1::OnMarkMode()
 {
-    cCtrlCombo<unsigned char>& mode = m_vUByteCombos[2].m_Ctrl;
-    if (!mode.IsEnabled())
-        return;
-    const bool bShown = mode.GetData() != 0;
-    EnableId(IDC_MARK, bShown);
-    EnableId(IDC_MARK_LIST, bShown);
-    DrawPreview();
+    if (FollowMarkMode(this, m_vUByteCombos[2].m_Ctrl, IDC_MARK, IDC_MARK_LIST))
+        DrawPreview();
 }
 
 void cItemPage1::OnMarkList()
 {
     PickGraphicInto(m_vShortEdits[2].m_Ctrl, &OpenGraphicDlg, 4, this,
                     &FindCtrlById(m_vButtons, IDC_MARK_LIST)->m_Ctrl);
-}
-
-void cItemPage1::StepAndRefresh(int nDelta)
-{
-    if (!Step(nDelta))
-        return;
-    m_CondList.m_Ctrl.SelectOnly(0, 0);
-    EnableInheritGroups();
-    RunHandlers();
 }
 
 void cItemPage1::DrawPreview()
@@ -284,48 +233,23 @@ void cItemPage1::DrawPreview()
 void cItemPage1::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnCommand(wParam, lParam);
-    cListCtrl<cCond>& list = m_CondList.m_Ctrl;
     // Nothing is pasted, and the sheet is not told of a change.
-    if (RefuseDistancePaste(list, wParam))
+    if (RefuseDistancePaste(m_CondList.m_Ctrl, wParam))
         return;
-    if (!OnAppearanceCondCommand(list, m_vCondWork, m_pRegistry, wParam) && m_bReady)
-    {
-        if (OnInheritBox(wParam))
-            RunHandlers();
-        else
-            RunMatchingHandler(this, m_Handlers, wParam);
-    }
-    if (list.OnAccelCommand(wParam) || list.OnMenuCommand(wParam))
-        list.Refill();
-    RestoreListSel();
-    NotifyChanged();
+    OnPage1Command(this, m_Handlers, wParam);
 }
 
 int cItemPage1::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
-    cListCtrl<cCond>& list = m_CondList.m_Ctrl;
-    if (WantsPopup() && list.m_hPopupMenu && list.HitTest(m_ptPopup))
-        TrackPopupMenu(list.m_hPopupMenu);
-    switch (uMsg)
+    if (OnPage1Message(hWnd, uMsg, lParam, &cStageEditWnd::AfterItemEdit))
+        return TRUE;
+    if (uMsg == WM_NOTIFY && OnSheetNotify(hWnd, lParam))
+        return TRUE;
+    if (uMsg == WM_CLOSE)
     {
-        case WM_INITDIALOG:
-            list.AssignRecords(g_StageDoc.m_vClipConds);
-            return TRUE;
-        case WM_NOTIFY:
-            if (OnApplyOrReset(hWnd, lParam, m_vPalette) || OnSheetNotify(hWnd, lParam))
-                return TRUE;
-            break;
-        case WM_CLOSE:
-            Close(0);
-            return TRUE;
-        case WM_DESTROY:
-            g_StageDoc.m_vClipConds = list.m_vClip;
-            if (g_pMainWnd)
-                g_pMainWnd->AfterItemEdit();
-            return TRUE;
-        default:
-            break;
+        Close(0);
+        return TRUE;
     }
     return nResult;
 }
@@ -446,40 +370,16 @@ void cItemPage2::OnCommand(WPARAM wParam, LPARAM lParam)
     cListCtrl<cEdCmd>& list = m_CmdList.m_Ctrl;
     const WORD wId = LOWORD(wParam);
     const WORD wCode = HIWORD(wParam);
-    switch (wId)
+    if (!OnCmdListButtons(this, &cItemPage2::EditCommand, list, wId, wCode, 40042, 40033) && m_bReady)
     {
-        case IDC_CMDS:
-            if (wCode == LBN_SELCHANGE)
-                list.SaveSel();
-            else if (wCode == LBN_DBLCLK)
-                EditCommand(false);
-            break;
-        case 1070:
-            if (wCode == BN_CLICKED)
-                EditCommand(false);
-            break;
-        case 1068:
-        case 40042:
-        case 40033:
-            if (wId != 1068 || wCode == BN_CLICKED)
-                EditCommand(true);
-            break;
-        case 1069:
-            if (wCode == BN_CLICKED && list.GetCurIndex() != -1)
-                list.DeleteItems(-1, 0);
-            break;
-        default:
-            if (!m_bReady)
-                break;
-            if (OnInheritBox(wParam))
-            {
-                EnableInheritBoxes();
-                break;
-            }
+        if (OnInheritBox(wParam))
+            EnableInheritBoxes();
+        else
+        {
             RunMatchingHandler(this, m_Handlers, wParam);
             if (wId == IDC_SOUND && wCode == CBN_SELCHANGE)
                 PlaySoundPreview(m_hWnd, m_vNameCombos, IDC_SOUND);
-            break;
+        }
     }
     if (list.OnAccelCommand(wParam) || list.OnMenuCommand(wParam))
     {

@@ -48,7 +48,7 @@ template <> struct cEntryRecordKind<cEdItem>
 };
 using cItemPageBase = cRecordPageBase<cEdItem>;
 
-class cItemPage1 : public cItemPageBase
+class cItemPage1 : public cRecordPage1Base<cEdItem>
 {
 public:
     cItemPage1(cDlg* pParent, cWindowList* pRegistry);
@@ -56,16 +56,14 @@ public:
 
     void OnCommand(WPARAM wParam, LPARAM lParam) override;
     int DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
-    void OnPaint() override { DrawPreview(); }
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
 
     void Setup(cEdItem* pEntry) override;
     void RunHandlers() override;
-    void OnSetActive() override;
-    void DrawPreview();
+    void DrawPreview() override;
 
-    void OnPrev() { StepAndRefresh(-1); }
-    void OnNext() { StepAndRefresh(1); }
+    void OnPrev() { StepPage1(-1); }
+    void OnNext() { StepPage1(1); }
     void OnInheritPalette();
     void OnInheritEntry() { ApplyInheritNow(); }
     void OnGraphicKind();
@@ -76,21 +74,7 @@ public:
 
     static inline cItemPage1* s_pInstance = nullptr;
 
-    cVector<cEdItem> m_vPalette;
-    cCondListEntry m_CondList;
-    cVector<cCond> m_vCondWork;
-    cCheckUByteTable m_vChecks;
-    cEditValByteTable m_vByteEdits;
-    cEditValShortTable m_vShortEdits;
-    cTextEditTable m_vTexts;
-    cComboShortTable m_vNameCombos;
-    cComboSByteTable m_vSByteCombos;
-    cComboUByteTable m_vUByteCombos;
-    cVector<std::string> m_vInheritNames;
     cHandlerEntry<cItemPage1> m_Handlers[11];
-
-private:
-    void StepAndRefresh(int nDelta);
 };
 
 class cItemPage2 : public cItemPageBase

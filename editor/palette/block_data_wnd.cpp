@@ -355,13 +355,9 @@ void cBlockPage::OnInheritEntry()
 
 void cBlockPage::OnGraphicKind()
 {
-    cCtrlCombo<signed char>& kind = m_vSByteCombos[1].m_Ctrl;
-    if (!kind.IsEnabled())
-        return;
-    const bool bPick =
-        NarrowGraphicRanges(kind.GetData(), m_vShortEdits[0].m_Ctrl, m_vShortEdits[1].m_Ctrl, 0, 39, 0, 239);
-    EnableId(IDC_GRAPHIC_LIST, bPick);
-    DrawPreview();
+    if (FollowGraphicKind(this, m_vSByteCombos[1].m_Ctrl, m_vShortEdits[0].m_Ctrl, m_vShortEdits[1].m_Ctrl,
+                          IDC_GRAPHIC_LIST, 0, 39, 0, 239))
+        DrawPreview();
 }
 
 void cBlockPage::OnPreviewField()
@@ -371,31 +367,20 @@ void cBlockPage::OnPreviewField()
 
 void cBlockPage::OnGraphicList()
 {
-    cCtrlEditVal<short>& graphic = m_vShortEdits[0].m_Ctrl;
-    short sValue = graphic.ParseText();
-    cCtrlButton* pButton = &FindCtrlById(m_vButtons, IDC_GRAPHIC_LIST)->m_Ctrl;
-    if (OpenGraphicDlgByKind(&sValue, ComboData(IDC_GRAPHIC_KIND), this, pButton))
-        graphic.SetValue(sValue);
+    PickGraphicInto(m_vShortEdits[0].m_Ctrl, &OpenGraphicDlgByKind, ComboData(IDC_GRAPHIC_KIND), this,
+                    &FindCtrlById(m_vButtons, IDC_GRAPHIC_LIST)->m_Ctrl);
 }
 
 void cBlockPage::OnMarkMode()
 {
-    cCtrlCombo<unsigned char>& mode = m_vUByteCombos[2].m_Ctrl;
-    if (!mode.IsEnabled())
-        return;
-    const bool bShown = mode.GetData() != 0;
-    EnableId(IDC_MARK, bShown);
-    EnableId(IDC_MARK_LIST, bShown);
-    DrawPreview();
+    if (FollowMarkMode(this, m_vUByteCombos[2].m_Ctrl, IDC_MARK, IDC_MARK_LIST))
+        DrawPreview();
 }
 
 void cBlockPage::OnMarkList()
 {
-    cCtrlEditVal<short>& mark = m_vShortEdits[2].m_Ctrl;
-    short sValue = mark.ParseText();
-    cCtrlButton* pButton = &FindCtrlById(m_vButtons, IDC_MARK_LIST)->m_Ctrl;
-    if (OpenGraphicDlg(&sValue, 4, this, pButton))
-        mark.SetValue(sValue);
+    PickGraphicInto(m_vShortEdits[2].m_Ctrl, &OpenGraphicDlg, 4, this,
+                    &FindCtrlById(m_vButtons, IDC_MARK_LIST)->m_Ctrl);
 }
 
 void cBlockPage::OnAction()
@@ -588,12 +573,8 @@ int cBlockPage::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 cBlockDataWnd::cBlockDataWnd(int nMode, cDlg* pOwner, cWindowList* pRegistry, cPropSheet** ppSlot)
     : cPropSheet(nMode, pOwner, pRegistry), m_pOwner(pOwner)
 {
-    m_pRegistryKey = this;
-    if (pRegistry)
-        pRegistry->AddSheet(static_cast<cPropSheet*>(this), ppSlot);
+    RegisterEntryWindow(this, pRegistry, ppSlot);
     g_StageDoc.m_pBlockDataWnd = this;
-    g_StageDoc.m_pCharaDataWnd = nullptr;
-    g_StageDoc.m_pItemDataWnd = nullptr;
 }
 
 cBlockDataWnd::~cBlockDataWnd()
@@ -607,20 +588,9 @@ cBlockDataWnd::~cBlockDataWnd()
 
 void cBlockDataWnd::CreatePages()
 {
-    m_pPage = new (std::nothrow) cBlockPage(m_pOwner, m_pRegistry);
-    if (!m_pPage)
-    {
-        OutOfMemory();
+    if (!MakeEntryPage(m_pPage, m_pOwner, m_pRegistry))
         return;
-    }
-    AddPage(m_pPage);
-    cPropSheet::Create();
-    if (!m_hSheet)
-        return;
-    SetWindowTextA(m_hSheet, "ブロックデータ");
-    // The remembered page; the window has one, so an index beyond it (a damaged setting) stays there.
-    const int nPage = g_EditConfig.m_nBlockSheetPage;
-    SetCurPage(nPage >= 0 && nPage < 1 ? nPage : 0);
+    ShowEntrySheet(*this, {m_pPage}, "ブロックデータ", g_EditConfig.m_nBlockSheetPage);
 }
 
 void OpenBlockWindow(cDlg* pOwner, cPropSheet*& rpSlot)

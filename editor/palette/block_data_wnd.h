@@ -54,6 +54,7 @@ public:
     void FillNameLists();
     void RunHandlers();
     void EnableInheritGroup(int nGroup);
+    void EnableId(int nId, bool bEnable);
     void ApplyInheritNow();
     void DrawPreview();
 
@@ -111,7 +112,6 @@ private:
     void RememberPage();
     // An id is looked up in the page's tables in turn: only the last lookup may report it missing.
     template <class E> auto* Find(cVector<E>& v, int nId) { return FindCtrlEntry(v, nId); }
-    void EnableId(int nId, bool bEnable);
     int ComboData(int nId);
 };
 

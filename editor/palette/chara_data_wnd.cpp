@@ -81,59 +81,17 @@ cCtrl* EntryCondAnchor()
     return nullptr;
 }
 
-// ---- cCharaPageBase --------------------------------------------------------------------------
+// ---- cEntryRecordKind<cEdChara> --------------------------------------------------------------
 
-cCharaPageBase::cCharaPageBase(int nTemplateId, cDlg* pParent, cWindowList* pRegistry, int nPageIndex,
-                               const cInheritBoxGroup* pGroups, int nGroups, int nKind)
-    : cEntryPageBase(nTemplateId, pParent, pRegistry, nPageIndex, pGroups, nGroups, nKind)
+void cEntryRecordKind<cEdChara>::Draw(cBitmap& surface, const cEdChara& chara)
 {
-    // Pages 2 on reach page 1's palette copy through the window being built.
-    if (cCharaDataWnd* pWnd = g_StageDoc.m_pCharaDataWnd; pWnd && pWnd->m_pPage1)
-        m_pvPalette = &pWnd->m_pPage1->m_vPalette;
-}
-
-void cCharaPageBase::ApplyInheritNow()
-{
-    cDlg::CtrlsToData();
-    m_Work.ApplyInherit();
-    cDlg::DataToCtrls();
-}
-
-bool cCharaPageBase::Step(int nDelta)
-{
-    if (!Numbered() || !m_pvPalette)
-        return false;
-    return StepCharaEntry(g_StageDoc.m_pEditChara, g_StageDoc.m_nSelEntry, nDelta, *this,
-                          &m_vStatics[0].m_Ctrl);
-}
-
-void cCharaPageBase::DrawInto(int nId, const cEdChara& chara)
-{
-    if (cBitmap* pSurface = PictureSurface(nId))
-    {
-        DrawCharaCell(*pSurface, 0, 0, chara, false);
-        ShowPicture(nId);
-    }
-}
-
-int cCharaPageBase::OnSheetNotify(HWND hWnd, LPARAM lParam)
-{
-    const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
-    if (pHeader && pHeader->code == PSN_KILLACTIVE)
-    {
-        cDlg::CtrlsToData();
-        if (cCharaDataWnd* pWnd = g_StageDoc.m_pCharaDataWnd)
-            pWnd->SyncPages(m_Work, m_nPageIndex);
-        SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, FALSE);
-        return TRUE;
-    }
-    return OnSetActiveNotify(lParam);
+    DrawCharaCell(surface, 0, 0, chara, false);
 }
 
 // ---- cCharaPage1 -----------------------------------------------------------------------------
 
 cCharaPage1::cCharaPage1(cDlg* pParent, cWindowList* pRegistry)
-    : cCharaPageBase(IDD_CHARA_PAGE1, pParent, pRegistry, 0, CharaPage1Groups, 9)
+    : cRecordPage1Base(IDD_CHARA_PAGE1, pParent, pRegistry, CharaPage1Groups, 9)
 {
     TakeInstance(this);
     g_pfnEntryCondAnchor = &EntryCondAnchor;
@@ -150,10 +108,7 @@ cCharaPage1::cCharaPage1(cDlg* pParent, cWindowList* pRegistry)
     // window is cancelled: the flow page always has a flow to show.
     if (cEdChara* pTarget = g_StageDoc.m_pEditChara; pTarget && pTarget->m_vFlow.empty())
         pTarget->m_vFlow.push_back(cEdFlow());
-    if (Mode() == EDIT_STAGE_PALETTE)
-        m_vPalette = g_Stage.m_vCharaPalette;
-    else if (Mode() == EDIT_COMMON_PALETTE)
-        m_vPalette = g_CommonPalette.m_vChara;
+    m_vPalette = PaletteOfMode();
     m_pvPalette = &m_vPalette;
     Setup(g_StageDoc.m_pEditChara);
 }
@@ -206,15 +161,7 @@ void cCharaPage1::Setup(cEdChara* pEntry)
     FillInheritEntries();
     if (!m_hWnd)
         return;
-    AttachCtrls(m_vInherit);
-    AttachCtrls(m_vChecks);
-    AttachCtrls(m_vByteEdits);
-    AttachCtrls(m_vShortEdits);
-    AttachCtrls(m_vTexts);
-    AttachCtrls(m_vNameCombos);
-    AttachCtrls(m_vSByteCombos);
-    AttachCtrls(m_vUByteCombos);
-    AttachListCtrl(m_CondList);
+    AttachPage1Ctrls();
 }
 
 void cCharaPage1::FillInheritEntries()
@@ -228,21 +175,7 @@ void cCharaPage1::FillInheritEntries()
 void cCharaPage1::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnInitDialog(wParam, lParam);
-    AddCtrls(m_vInherit);
-    AddCtrls(m_vChecks);
-    AddCtrls(m_vByteEdits);
-    AddCtrls(m_vShortEdits);
-    AddCtrls(m_vTexts);
-    AddCtrls(m_vNameCombos);
-    AddCtrls(m_vSByteCombos);
-    AddCtrls(m_vUByteCombos);
-    AddCtrls(m_vPictures);
-    AddCtrls(m_vButtons);
-    AddCtrls(m_vStatics);
-    AddListCtrl(m_CondList);
-    kListSetupCond.SetUpIds(m_CondList.m_Ctrl);
-    m_CondList.m_Ctrl.SelectOnly(0, 0);
-    InitCommon();
+    AddPage1Ctrls();
     if (Mode() == EDIT_COMMON_PALETTE || Mode() == EDIT_DEFAULT_ENTRY)
     {
         EnableId(IDC_INHERIT_PALETTE, false);
@@ -257,54 +190,12 @@ void cCharaPage1::OnInitDialog(WPARAM wParam, LPARAM lParam)
 
 void cCharaPage1::RunHandlers()
 {
-    RunHandlersExcept(nullptr);
-}
-
-void cCharaPage1::RunHandlersExcept(void (cCharaPage1::*pfnSkip)())
-{
-    for (const cHandlerEntry<cCharaPage1>& entry : m_Handlers)
-        if (entry.m_nKind != cCtrl::kTypeButton && entry.m_pfnHandler && entry.m_pfnHandler != pfnSkip)
-            (this->*entry.m_pfnHandler)();
-}
-
-void cCharaPage1::OnSetActive()
-{
-    cDlg::DataToCtrls();
-    m_CondList.m_Ctrl.Refill();
-    EnableInheritGroups();
-    RunHandlers();
-    ShowNumber();
-    DrawPreview();
+    RunChangeHandlers(this, m_Handlers);
 }
 
 void cCharaPage1::OnInheritPaletteChanged()
 {
-    const int nSource = m_vSByteCombos[0].m_Ctrl.GetData();
-    cCtrlCombo<short>& entry = m_vNameCombos[0].m_Ctrl;
-    if (nSource == 1 || nSource == 2)
-    {
-        entry.Enable(true);
-        for (auto& box : m_vInherit)
-            box.m_Ctrl.Enable(true);
-        MakeNameList(m_vInheritNames, nSource == 1 ? g_CommonPalette.m_vChara : g_Stage.m_vCharaPalette);
-        entry.SetList(&m_vInheritNames);
-    }
-    else
-    {
-        // Nothing to inherit from: every flag goes, and choosing a palette again restores none.
-        entry.Enable(false);
-        for (auto& box : m_vInherit)
-        {
-            box.m_Ctrl.SetCheck(0);
-            box.m_Ctrl.Enable(false);
-        }
-        for (unsigned char& cFlag : m_Work.m_bbInherit)
-            cFlag = 0;
-        EnableInheritGroups();
-        RunHandlersExcept(&cCharaPage1::OnInheritPaletteChanged);
-    }
-    if (Mode() == EDIT_COMMON_PALETTE || Mode() == EDIT_DEFAULT_ENTRY)
-        entry.Enable(false);
+    ChooseInheritPalette(this, m_Handlers, &cCharaPage1::OnInheritPaletteChanged, m_vInheritNames);
     if (Mode() == EDIT_PLACED || Mode() == EDIT_DEFAULT_ENTRY)
         EnableId(IDC_CONTROL_BOX, false);
     ApplyInheritNow();
@@ -336,22 +227,14 @@ void cCharaPage1::EnableByControlKind()
 
 void cCharaPage1::OnPrev()
 {
-    if (!Step(-1))
-        return;
-    m_CondList.m_Ctrl.SelectOnly(0, 0);
-    EnableInheritGroups();
-    RunHandlers();
-    EnableByControlKind();
+    if (StepPage1(-1))
+        EnableByControlKind();
 }
 
 void cCharaPage1::OnNext()
 {
-    if (!Step(1))
-        return;
-    m_CondList.m_Ctrl.SelectOnly(0, 0);
-    EnableInheritGroups();
-    RunHandlers();
-    EnableByControlKind();
+    if (StepPage1(1))
+        EnableByControlKind();
 }
 
 void cCharaPage1::DrawPreview()
@@ -366,86 +249,15 @@ void cCharaPage1::DrawPreview()
 void cCharaPage1::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnCommand(wParam, lParam);
-    cListCtrl<cCond>& list = m_CondList.m_Ctrl;
-    if (!OnAppearanceCondCommand(list, m_vCondWork, m_pRegistry, wParam) && m_bReady)
-    {
-        if (OnInheritBox(wParam))
-            RunHandlers();
-        else
-            RunMatchingHandler(this, m_Handlers, wParam);
-    }
-    if (list.OnAccelCommand(wParam) || list.OnMenuCommand(wParam))
-        list.Refill();
-    RestoreListSel();
-    NotifyChanged();
-}
-
-void cCharaPage1::RememberPage()
-{
-    if (m_pSheet)
-        g_EditConfig.m_nCharaSheetPage = m_pSheet->GetCurPage();
-}
-
-void cCharaPage1::Apply()
-{
-    // Another current page handed its values over when it let go; this page's controls show the
-    // entry as it was when this page was left, so they count only while it is current.
-    if (!m_pSheet || m_pSheet->GetCurPage() == 0)
-        cDlg::CtrlsToData();
-    ApplyEntryEdit(m_Work, g_StageDoc.m_pEditChara, m_vPalette, LAYER_CHARA, g_Stage.m_vCharaPalette,
-                   g_CommonPalette.m_vChara, &cStage::RefreshCharaListInherit, &cStage::RefreshCharaInherit);
+    OnPage1Command(this, m_Handlers, wParam);
 }
 
 int cCharaPage1::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
-    cListCtrl<cCond>& list = m_CondList.m_Ctrl;
-    if (WantsPopup() && list.m_hPopupMenu && list.HitTest(m_ptPopup))
-        TrackPopupMenu(list.m_hPopupMenu);
-    switch (uMsg)
-    {
-        case WM_INITDIALOG:
-            list.AssignRecords(g_StageDoc.m_vClipConds);
-            return TRUE;
-        case WM_NOTIFY:
-        {
-            const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
-            if (!pHeader)
-                break;
-            const UINT nCode = pHeader->code;
-            if (nCode == PSN_APPLY)
-            {
-                RememberPage();
-                Apply();
-                SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, PSNRET_NOERROR);
-                return TRUE;
-            }
-            if (nCode == PSN_RESET)
-            {
-                RememberPage();
-                return TRUE;
-            }
-            if (OnSheetNotify(hWnd, lParam))
-                return TRUE;
-            break;
-        }
-        case WM_CLOSE:
-            Close(0);
-            return TRUE;
-        case WM_DESTROY:
-            // After OK and after Cancel alike.
-            g_StageDoc.m_vClipConds = list.m_vClip;
-            if (g_pMainWnd)
-                g_pMainWnd->AfterCharaEdit();
-            return TRUE;
-        default:
-            break;
-    }
-    if (!nResult)
-        return 0;
-    if (m_bReady)
-        OnPaint();
-    return 1;
+    if (OnPage1Message(hWnd, uMsg, lParam, &cStageEditWnd::AfterCharaEdit))
+        return TRUE;
+    return FinishPageMessage(hWnd, uMsg, lParam, nResult);
 }
 
 // ---- cCharaDataWnd ---------------------------------------------------------------------------
@@ -453,12 +265,8 @@ int cCharaPage1::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 cCharaDataWnd::cCharaDataWnd(int nMode, cDlg* pOwner, cWindowList* pRegistry, cPropSheet** ppSlot)
     : cPropSheet(nMode, pOwner, pRegistry), m_pOwner(pOwner)
 {
-    m_pRegistryKey = this;
-    if (pRegistry)
-        pRegistry->AddSheet(static_cast<cPropSheet*>(this), ppSlot);
-    g_StageDoc.m_pBlockDataWnd = nullptr;
+    RegisterEntryWindow(this, pRegistry, ppSlot);
     g_StageDoc.m_pCharaDataWnd = this;
-    g_StageDoc.m_pItemDataWnd = nullptr;
 }
 
 cCharaDataWnd::~cCharaDataWnd()
@@ -487,41 +295,11 @@ void cCharaDataWnd::SyncPages(const cEdChara& chara, int nSource)
 
 void cCharaDataWnd::CreatePages()
 {
-    m_pPage1 = new (std::nothrow) cCharaPage1(m_pOwner, m_pRegistry);
-    if (!m_pPage1)
-    {
-        OutOfMemory();
+    if (!MakeEntryPage(m_pPage1, m_pOwner, m_pRegistry) || !MakeEntryPage(m_pPage2, m_pOwner, m_pRegistry) ||
+        !MakeEntryPage(m_pPage3, m_pOwner, m_pRegistry) || !MakeEntryPage(m_pFlowPage, m_pOwner, m_pRegistry))
         return;
-    }
-    m_pPage2 = new (std::nothrow) cCharaPage2(m_pOwner, m_pRegistry);
-    if (!m_pPage2)
-    {
-        OutOfMemory();
-        return;
-    }
-    m_pPage3 = new (std::nothrow) cCharaPage3(m_pOwner, m_pRegistry);
-    if (!m_pPage3)
-    {
-        OutOfMemory();
-        return;
-    }
-    m_pFlowPage = new (std::nothrow) cCharaFlowPage(m_pOwner, m_pRegistry);
-    if (!m_pFlowPage)
-    {
-        OutOfMemory();
-        return;
-    }
-    AddPage(m_pPage1);
-    AddPage(m_pPage2);
-    AddPage(m_pPage3);
-    AddPage(m_pFlowPage);
-    cPropSheet::Create();
-    if (!m_hSheet)
-        return;
-    SetWindowTextA(m_hSheet, "キャラデータ");
-    // The remembered page; a damaged setting beyond the pages opens the first.
-    const int nPage = g_EditConfig.m_nCharaSheetPage;
-    SetCurPage(nPage >= 0 && nPage < kPageCount ? nPage : 0);
+    ShowEntrySheet(*this, {m_pPage1, m_pPage2, m_pPage3, m_pFlowPage}, "キャラデータ",
+                   g_EditConfig.m_nCharaSheetPage);
 }
 
 void OpenCharaWindow(cDlg* pOwner, cPropSheet*& rpSlot)

@@ -12,6 +12,8 @@
 
 #include "common/dlg.h"
 #include "editor/palette/entry_page.h"
+#include "project/common_palette.h"
+#include "project/edit_config.h"
 #include "common/prop_sheet.h"
 #include "editor/controls/ctrl_tables.h"
 #include "editor/controls/list_instances.h"
@@ -35,41 +37,23 @@ extern const cInheritBoxGroup CharaPage1Groups[9];
 extern const cInheritBoxGroup CharaPage2Groups[14];
 extern const cInheritBoxGroup CharaPage3Groups[13];
 
-// What the character pages add to the entry pages' base: the character copy and the reach to page
-// 1's palette copy, ←/→ through it, the inheritance, the picture, the hand-over on leaving the page.
-class cCharaPageBase : public cEntryPageBase, public cCharaStepPage
+class cCharaDataWnd;
+
+template <> struct cEntryRecordKind<cEdChara>
 {
-public:
-    // nKind: a sheet page; the flow page also runs as a modal dialog of its own (kind 1).
-    cCharaPageBase(int nTemplateId, cDlg* pParent, cWindowList* pRegistry, int nPageIndex,
-                   const cInheritBoxGroup* pGroups, int nGroups, int nKind = cWndBase::kKindPage);
-
-    // cCharaStepPage
-    void CtrlsToData() override { cDlg::CtrlsToData(); }
-    cEdChara& WorkingCopy() override { return m_Work; }
-    cVector<cEdChara>& PaletteCopy() override { return *m_pvPalette; }
-    void DataToCtrls() override { cDlg::DataToCtrls(); }
-    void Repaint() override { OnPaint(); }
-
-    // cEntryPageBase
-    void ApplyInheritNow() override;
-    int InheritSource() const override { return m_Work.m_cInheritSrc; }
-
-    // ←/→: the copy into page 1's palette copy, the next entry shown here.
-    bool Step(int nDelta);
-    // The character drawn into the picture control with the id.
-    void DrawInto(int nId, const cEdChara& chara);
-    // The sheet notifications of pages 2 and 3 (page 1 adds the apply); TRUE when handled.
-    int OnSheetNotify(HWND hWnd, LPARAM lParam) override;
-
-    cEdChara m_Work;
-    cVector<cEdChara>* m_pvPalette = nullptr;
-
-protected:
-    void BindInheritBoxes() { cEntryPageBase::BindInheritBoxes(m_Work.m_bbInherit); }
+    static cCharaDataWnd* Window() { return g_StageDoc.m_pCharaDataWnd; }
+    static cEdChara*& Target() { return g_StageDoc.m_pEditChara; }
+    static void Draw(cBitmap& surface, const cEdChara& chara);
+    static cVector<cEdChara>& StagePalette() { return g_Stage.m_vCharaPalette; }
+    static cVector<cEdChara>& CommonPalette() { return g_CommonPalette.m_vChara; }
+    static int& SheetPage() { return g_EditConfig.m_nCharaSheetPage; }
+    static constexpr int kLayer = LAYER_CHARA;
+    static constexpr void (cStage::*pfnRefreshStage)(const cEntryContext&) = &cStage::RefreshCharaListInherit;
+    static constexpr void (cStage::*pfnRefreshCommon)(const cEntryContext&) = &cStage::RefreshCharaInherit;
 };
+using cCharaPageBase = cRecordPageBase<cEdChara>;
 
-class cCharaPage1 : public cCharaPageBase
+class cCharaPage1 : public cRecordPage1Base<cEdChara>
 {
 public:
     cCharaPage1(cDlg* pParent, cWindowList* pRegistry);
@@ -77,15 +61,13 @@ public:
 
     void OnCommand(WPARAM wParam, LPARAM lParam) override;
     int DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
-    void OnPaint() override { DrawPreview(); }
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
 
     void Setup(cEdChara* pEntry) override;
     void FillInheritEntries();
     void RunHandlers() override;
-    void OnSetActive() override;
     void EnableByControlKind();
-    void DrawPreview();
+    void DrawPreview() override;
 
     void OnPrev();
     void OnNext();
@@ -97,23 +79,7 @@ public:
 
     static inline cCharaPage1* s_pInstance = nullptr;
 
-    cVector<cEdChara> m_vPalette;
-    cCondListEntry m_CondList;
-    cVector<cCond> m_vCondWork;
-    cCheckUByteTable m_vChecks;
-    cEditValByteTable m_vByteEdits;
-    cEditValShortTable m_vShortEdits;
-    cTextEditTable m_vTexts;
-    cComboShortTable m_vNameCombos;
-    cComboSByteTable m_vSByteCombos;
-    cComboUByteTable m_vUByteCombos;
-    cVector<std::string> m_vInheritNames;
     cHandlerEntry<cCharaPage1> m_Handlers[7];
-
-private:
-    void Apply();
-    void RememberPage();
-    void RunHandlersExcept(void (cCharaPage1::*pfnSkip)());
 };
 
 class cCharaPage2 : public cCharaPageBase
@@ -123,7 +89,6 @@ public:
     ~cCharaPage2() override;
 
     void OnCommand(WPARAM wParam, LPARAM lParam) override;
-    int DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnPaint() override { DrawPreview(); }
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
 
@@ -167,7 +132,6 @@ public:
     ~cCharaPage3() override;
 
     void OnCommand(WPARAM wParam, LPARAM lParam) override;
-    int DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnPaint() override { DrawInto(1060, m_Work); }
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
 

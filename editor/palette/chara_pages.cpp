@@ -78,6 +78,23 @@ constexpr int IDC_HOLD_ITEM = 1077;
 // The sets a player character does without, each decided by the box whose group it begins.
 constexpr WORD kPage3ComputerOnly[4][2] = {{1257, 1078}, {1180, 1079}, {1071}, {1077}};
 
+// A command on page 2 or 3 once it is ready: an inherit box (the enabling by control kind and the
+// boxes follow), else the first handler it matches; the sheet told of the change.
+template <class P, size_t N>
+void OnPageCommand(P* pPage, const cHandlerEntry<P> (&handlers)[N], WPARAM wParam)
+{
+    if (!pPage->m_bReady)
+        return;
+    if (pPage->OnInheritBox(wParam))
+    {
+        pPage->EnableByControlKind();
+        pPage->EnableInheritBoxes();
+    }
+    else
+        RunMatchingHandler(pPage, handlers, wParam);
+    pPage->NotifyChanged();
+}
+
 } // namespace
 
 // ---- cCharaPage2 -----------------------------------------------------------------------------
@@ -214,46 +231,29 @@ template <class T> int cCharaPage2::ComboData(cVector<cCtrlEntry<cCtrlCombo<T>>>
 
 void cCharaPage2::OnGraphicKindChanged()
 {
-    cCtrlCombo<signed char>& kind = m_vSByteCombos[0].m_Ctrl;
-    if (!kind.IsEnabled() || GroupOfTicked(IDC_GRAPHIC_KIND))
-    {
-        DrawPreview();
-        return;
-    }
-    const bool bPick = NarrowGraphicRanges(kind.GetData(), m_vShortEdits[0].m_Ctrl, m_vShortEdits[1].m_Ctrl,
-                                           -19, 19, -239, 239);
-    EnableId(IDC_GRAPHIC_LIST, bPick);
+    // An inherited kind keeps the ranges it has.
+    if (!GroupOfTicked(IDC_GRAPHIC_KIND))
+        FollowGraphicKind(this, m_vSByteCombos[0].m_Ctrl, m_vShortEdits[0].m_Ctrl, m_vShortEdits[1].m_Ctrl,
+                          IDC_GRAPHIC_LIST, -19, 19, -239, 239);
     DrawPreview();
 }
 
 void cCharaPage2::OnPickGraphic()
 {
-    cCtrlEditVal<short>& graphic = m_vShortEdits[0].m_Ctrl;
-    short sValue = graphic.ParseText();
-    cCtrlButton* pButton = &FindCtrlById(m_vButtons, IDC_GRAPHIC_LIST)->m_Ctrl;
-    if (OpenGraphicDlgByKind(&sValue, m_vSByteCombos[0].m_Ctrl.GetData(), this, pButton))
-        graphic.SetValue(sValue);
+    PickGraphicInto(m_vShortEdits[0].m_Ctrl, &OpenGraphicDlgByKind, m_vSByteCombos[0].m_Ctrl.GetData(), this,
+                    &FindCtrlById(m_vButtons, IDC_GRAPHIC_LIST)->m_Ctrl);
 }
 
 void cCharaPage2::OnMarkKindChanged()
 {
-    cCtrlCombo<unsigned char>& mode = m_vUByteCombos[3].m_Ctrl;
-    if (mode.IsEnabled())
-    {
-        const bool bShown = mode.GetData() != 0;
-        EnableId(IDC_MARK, bShown);
-        EnableId(IDC_MARK_LIST, bShown);
-    }
+    FollowMarkMode(this, m_vUByteCombos[3].m_Ctrl, IDC_MARK, IDC_MARK_LIST);
     DrawPreview();
 }
 
 void cCharaPage2::OnPickMark()
 {
-    cCtrlEditVal<short>& mark = m_vShortEdits[2].m_Ctrl;
-    short sValue = mark.ParseText();
-    cCtrlButton* pButton = &FindCtrlById(m_vButtons, IDC_MARK_LIST)->m_Ctrl;
-    if (OpenGraphicDlg(&sValue, 4, this, pButton))
-        mark.SetValue(sValue);
+    PickGraphicInto(m_vShortEdits[2].m_Ctrl, &OpenGraphicDlg, 4, this,
+                    &FindCtrlById(m_vButtons, IDC_MARK_LIST)->m_Ctrl);
 }
 
 void cCharaPage2::OnSightChanged()
@@ -311,21 +311,7 @@ void cCharaPage2::DrawPreview()
 void cCharaPage2::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnCommand(wParam, lParam);
-    if (!m_bReady)
-        return;
-    if (OnInheritBox(wParam))
-    {
-        EnableByControlKind();
-        EnableInheritBoxes();
-    }
-    else
-        RunMatchingHandler(this, m_Handlers, wParam);
-    NotifyChanged();
-}
-
-int cCharaPage2::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    return PageDlgProc(hWnd, uMsg, wParam, lParam);
+    OnPageCommand(this, m_Handlers, wParam);
 }
 
 // ---- cCharaPage3 -----------------------------------------------------------------------------
@@ -466,19 +452,5 @@ void cCharaPage3::StepAndRefresh(int nDelta)
 void cCharaPage3::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnCommand(wParam, lParam);
-    if (!m_bReady)
-        return;
-    if (OnInheritBox(wParam))
-    {
-        EnableByControlKind();
-        EnableInheritBoxes();
-    }
-    else
-        RunMatchingHandler(this, m_Handlers, wParam);
-    NotifyChanged();
-}
-
-int cCharaPage3::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    return PageDlgProc(hWnd, uMsg, wParam, lParam);
+    OnPageCommand(this, m_Handlers, wParam);
 }

@@ -54,6 +54,27 @@ bool NarrowGraphicRanges(int nKind, cCtrlEditVal<short>& graphic, cCtrlEditVal<s
     return bPick;
 }
 
+void RegisterEntryWindow(cPropSheet* pWnd, cWindowList* pRegistry, cPropSheet** ppSlot)
+{
+    pWnd->m_pRegistryKey = pWnd;
+    if (pRegistry)
+        pRegistry->AddSheet(pWnd, ppSlot);
+    g_StageDoc.m_pBlockDataWnd = nullptr;
+    g_StageDoc.m_pCharaDataWnd = nullptr;
+    g_StageDoc.m_pItemDataWnd = nullptr;
+}
+
+void ShowEntrySheet(cPropSheet& sheet, std::initializer_list<cDlg*> pages, const char* pszTitle, int nPage)
+{
+    for (cDlg* pPage : pages)
+        sheet.AddPage(pPage);
+    sheet.Create();
+    if (!sheet.m_hSheet)
+        return;
+    SetWindowTextA(sheet.m_hSheet, pszTitle);
+    sheet.SetCurPage(nPage >= 0 && nPage < static_cast<int>(pages.size()) ? nPage : 0);
+}
+
 cEntryPageBase::cEntryPageBase(int nTemplateId, cDlg* pParent, cWindowList* pRegistry, int nPageIndex,
                                const cInheritBoxGroup* pGroups, int nGroups, int nKind)
     : cDlg(nTemplateId, pParent, nKind, pRegistry), m_nPageIndex(nPageIndex), m_pGroups(pGroups),
@@ -195,9 +216,13 @@ int cEntryPageBase::OnSetActiveNotify(LPARAM lParam)
     return TRUE;
 }
 
-int cEntryPageBase::PageDlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+int cEntryPageBase::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
+    return FinishPageMessage(hWnd, uMsg, lParam, WndProc(hWnd, uMsg, wParam, lParam));
+}
+
+int cEntryPageBase::FinishPageMessage(HWND hWnd, UINT uMsg, LPARAM lParam, int nResult)
+{
     switch (uMsg)
     {
         case WM_INITDIALOG:

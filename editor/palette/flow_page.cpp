@@ -30,7 +30,6 @@ constexpr int IDC_FLOWS = 1082;
 constexpr int IDC_CONDS = 1086;
 constexpr int IDC_TIMING = 1089;
 constexpr int IDC_KEYCONDS = 1094;
-constexpr int IDC_CMDS = 1095;
 constexpr int IDC_ID = 1096;
 constexpr int IDC_GROUP = 1097;
 constexpr int IDC_TARGET_NO = 1098;
@@ -452,26 +451,6 @@ void cCharaFlowPage::OnCommand(WPARAM wParam, LPARAM lParam)
             if (wCode == BN_CLICKED)
                 keys.DeleteItems(-1, 0);
             break;
-        case IDC_CMDS:
-            if (wCode == LBN_SELCHANGE)
-                cmds.SaveSel();
-            else if (wCode == LBN_DBLCLK)
-                EditCommand(false);
-            break;
-        case 1070:
-            if (wCode == BN_CLICKED)
-                EditCommand(false);
-            break;
-        case 1068:
-        case 40119:
-        case 40101:
-            if (wId != 1068 || wCode == BN_CLICKED)
-                EditCommand(true);
-            break;
-        case 1069:
-            if (wCode == BN_CLICKED && cmds.GetCurIndex() != -1)
-                cmds.DeleteItems(-1, 0);
-            break;
         case IDC_OK:
             if (m_bItemUse && wCode == BN_CLICKED)
             {
@@ -508,6 +487,8 @@ void cCharaFlowPage::OnCommand(WPARAM wParam, LPARAM lParam)
             }
             break;
         default:
+            if (OnCmdListButtons(this, &cCharaFlowPage::EditCommand, cmds, wId, wCode, 40119, 40101))
+                break;
             for (const cHandlerEntry<cCharaFlowPage>& entry : m_Handlers)
                 if (entry.Matches(wParam))
                 {
@@ -576,9 +557,6 @@ int cCharaFlowPage::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             g_StageDoc.m_vClipKeyConds = m_cgKeyCondList.m_Ctrl.m_vClip;
             g_StageDoc.m_vClipCmds = m_CmdList.m_Ctrl.m_vClip;
             return TRUE;
-        case WM_CLOSE:
-            Close(0);
-            return TRUE;
         case WM_NOTIFY:
         {
             const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
@@ -590,16 +568,10 @@ int cCharaFlowPage::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
                 SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, FALSE);
                 return TRUE;
             }
-            if (OnSheetNotify(hWnd, lParam))
-                return TRUE;
             break;
         }
         default:
             break;
     }
-    if (!nResult)
-        return 0;
-    if (m_bReady)
-        OnPaint();
-    return 1;
+    return FinishPageMessage(hWnd, uMsg, lParam, nResult);
 }

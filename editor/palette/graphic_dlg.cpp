@@ -3,6 +3,7 @@
 #include "common/bitmap.h"
 #include "common/message_box.h"
 #include "common/safe_delete.h"
+#include "editor/controls/edit_val.h"
 #include "editor/palette/cond_dlgs.h"
 #include "editor/shell/project_load.h"
 #include "editor/shell/stage_doc.h"
@@ -120,4 +121,12 @@ int OpenGraphicDlgByKind(short* pTarget, int nKind, cDlg* pParent, cCtrl* pAncho
     if (nKind == 4)
         return 0;
     return OpenGraphicDlg(pTarget, nKind >= 0 && nKind <= 3 ? nKind : 0, pParent, pAnchor);
+}
+
+void PickGraphicInto(cCtrlEditVal<short>& edit, int (*pfnOpen)(short*, int, cDlg*, cCtrl*), int nSheet,
+                     cDlg* pParent, cCtrl* pAnchor)
+{
+    short sValue = edit.ParseText();
+    if (pfnOpen(&sValue, nSheet, pParent, pAnchor))
+        edit.SetValue(sValue);
 }

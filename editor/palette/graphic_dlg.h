@@ -7,6 +7,7 @@
 #include <windows.h>
 
 class cCtrl;
+template <class T> class cCtrlEditVal;
 class cWindowList;
 
 enum
@@ -40,3 +41,7 @@ int OpenGraphicDlg(short* pTarget, int nSheet, cDlg* pParent, cCtrl* pAnchor);
 // By a record's graphic kind: kinds 0 to 3 show their sheet; kind 4 (a bitmap of its own) opens
 // nothing and gives 0; any other kind shows sheet 0.
 int OpenGraphicDlgByKind(short* pTarget, int nKind, cDlg* pParent, cCtrl* pAnchor);
+// The chooser of pfnOpen (either of the above, with its sheet or kind) for the number typed in the
+// edit, opened from the anchor; the number clicked goes into the edit.
+void PickGraphicInto(cCtrlEditVal<short>& edit, int (*pfnOpen)(short*, int, cDlg*, cCtrl*), int nSheet,
+                     cDlg* pParent, cCtrl* pAnchor);

@@ -63,7 +63,6 @@ constexpr int IDC_MARK_MODE = 1260;
 constexpr int IDC_MARK = 11040;
 constexpr int IDC_MARK_LIST = 1445;
 constexpr int IDC_SOUND = 1131;
-constexpr int IDC_CMDS = 1095;
 constexpr int kCellDots = 32;
 constexpr int kOffsetLimit = 640;
 
@@ -81,58 +80,17 @@ cCtrl* ItemCmdAnchor()
     return cItemPage2::s_pInstance ? &cItemPage2::s_pInstance->m_CmdList.m_Ctrl : nullptr;
 }
 
-// ---- cItemPageBase ---------------------------------------------------------------------------
+// ---- cEntryRecordKind<cEdItem> ---------------------------------------------------------------
 
-cItemPageBase::cItemPageBase(int nTemplateId, cDlg* pParent, cWindowList* pRegistry, int nPageIndex,
-                             const cInheritBoxGroup* pGroups, int nGroups)
-    : cEntryPageBase(nTemplateId, pParent, pRegistry, nPageIndex, pGroups, nGroups, cWndBase::kKindPage)
+void cEntryRecordKind<cEdItem>::Draw(cBitmap& surface, const cEdItem& item)
 {
-    if (cItemDataWnd* pWnd = g_StageDoc.m_pItemDataWnd; pWnd && pWnd->m_pPage1)
-        m_pvPalette = &pWnd->m_pPage1->m_vPalette;
-}
-
-void cItemPageBase::ApplyInheritNow()
-{
-    cDlg::CtrlsToData();
-    m_Work.ApplyInherit();
-    cDlg::DataToCtrls();
-}
-
-bool cItemPageBase::Step(int nDelta)
-{
-    if (!Numbered() || !m_pvPalette)
-        return false;
-    return StepItemEntry(g_StageDoc.m_pEditItem, g_StageDoc.m_nSelEntry, nDelta, *this,
-                         &m_vStatics[0].m_Ctrl);
-}
-
-void cItemPageBase::DrawInto(int nId, const cEdItem& item)
-{
-    if (cBitmap* pSurface = PictureSurface(nId))
-    {
-        DrawItemCell(*pSurface, 0, 0, item, false);
-        ShowPicture(nId);
-    }
-}
-
-int cItemPageBase::OnSheetNotify(HWND hWnd, LPARAM lParam)
-{
-    const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
-    if (pHeader && pHeader->code == PSN_KILLACTIVE)
-    {
-        cDlg::CtrlsToData();
-        if (cItemDataWnd* pWnd = g_StageDoc.m_pItemDataWnd)
-            pWnd->SyncPages(m_Work, m_nPageIndex);
-        SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, FALSE);
-        return TRUE;
-    }
-    return OnSetActiveNotify(lParam);
+    DrawItemCell(surface, 0, 0, item, false);
 }
 
 // ---- cItemPage1 ------------------------------------------------------------------------------
 
 cItemPage1::cItemPage1(cDlg* pParent, cWindowList* pRegistry)
-    : cItemPageBase(IDD_ITEM_PAGE1, pParent, pRegistry, 0, ItemPage1Groups, 8)
+    : cRecordPage1Base(IDD_ITEM_PAGE1, pParent, pRegistry, ItemPage1Groups, 8)
 {
     TakeInstance(this);
     g_pfnEntryCondAnchor = &EntryCondAnchor;
@@ -150,10 +108,7 @@ cItemPage1::cItemPage1(cDlg* pParent, cWindowList* pRegistry)
     m_Handlers[8].Set(kCombo, IDC_MARK_MODE, &cItemPage1::OnMarkMode);
     m_Handlers[9].Set(kEdit, IDC_MARK, &cItemPage1::OnPreviewField);
     m_Handlers[10].Set(kButton, IDC_MARK_LIST, &cItemPage1::OnMarkList);
-    if (Mode() == EDIT_STAGE_PALETTE)
-        m_vPalette = g_Stage.m_vItemPalette;
-    else if (Mode() == EDIT_COMMON_PALETTE)
-        m_vPalette = g_CommonPalette.m_vItem;
+    m_vPalette = PaletteOfMode();
     m_pvPalette = &m_vPalette;
     Setup(g_StageDoc.m_pEditItem);
 }
@@ -205,35 +160,13 @@ void cItemPage1::Setup(cEdItem* pEntry)
         MakeNameList(m_vInheritNames, g_Stage.m_vItemPalette);
     if (!m_hWnd)
         return;
-    AttachCtrls(m_vInherit);
-    AttachCtrls(m_vChecks);
-    AttachCtrls(m_vByteEdits);
-    AttachCtrls(m_vShortEdits);
-    AttachCtrls(m_vTexts);
-    AttachCtrls(m_vNameCombos);
-    AttachCtrls(m_vSByteCombos);
-    AttachCtrls(m_vUByteCombos);
-    AttachListCtrl(m_CondList);
+    AttachPage1Ctrls();
 }
 
 void cItemPage1::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnInitDialog(wParam, lParam);
-    AddCtrls(m_vInherit);
-    AddCtrls(m_vChecks);
-    AddCtrls(m_vByteEdits);
-    AddCtrls(m_vShortEdits);
-    AddCtrls(m_vTexts);
-    AddCtrls(m_vNameCombos);
-    AddCtrls(m_vSByteCombos);
-    AddCtrls(m_vUByteCombos);
-    AddCtrls(m_vPictures);
-    AddCtrls(m_vButtons);
-    AddCtrls(m_vStatics);
-    AddListCtrl(m_CondList);
-    kListSetupCond.SetUpIds(m_CondList.m_Ctrl);
-    m_CondList.m_Ctrl.SelectOnly(0, 0);
-    InitCommon();
+    AddPage1Ctrls();
     if (Mode() == EDIT_COMMON_PALETTE || Mode() == EDIT_DEFAULT_ENTRY)
     {
         EnableId(IDC_INHERIT_PALETTE, false);
@@ -251,97 +184,36 @@ void cItemPage1::RunHandlers()
     RunChangeHandlers(this, m_Handlers);
 }
 
-void cItemPage1::OnSetActive()
-{
-    cDlg::DataToCtrls();
-    m_CondList.m_Ctrl.Refill();
-    EnableInheritGroups();
-    RunHandlers();
-    ShowNumber();
-    DrawPreview();
-}
-
 void cItemPage1::OnInheritPalette()
 {
-    const int nSource = m_vSByteCombos[0].m_Ctrl.GetData();
-    cCtrlCombo<short>& entry = m_vNameCombos[0].m_Ctrl;
-    if (nSource == 1 || nSource == 2)
-    {
-        entry.Enable(true);
-        for (auto& box : m_vInherit)
-            box.m_Ctrl.Enable(true);
-        MakeNameList(m_vInheritNames, nSource == 1 ? g_CommonPalette.m_vItem : g_Stage.m_vItemPalette);
-        entry.SetList(&m_vInheritNames);
-    }
-    else
-    {
-        // Nothing to inherit from: every flag goes, page 2's five too.
-        entry.Enable(false);
-        for (auto& box : m_vInherit)
-        {
-            box.m_Ctrl.SetCheck(0);
-            box.m_Ctrl.Enable(false);
-        }
-        for (unsigned char& cFlag : m_Work.m_bbInherit)
-            cFlag = 0;
-        EnableInheritGroups();
-        for (const cHandlerEntry<cItemPage1>& handler : m_Handlers)
-            if (handler.m_nKind != cCtrl::kTypeButton &&
-                handler.m_pfnHandler != &cItemPage1::OnInheritPalette)
-                (this->*handler.m_pfnHandler)();
-    }
-    if (Mode() == EDIT_COMMON_PALETTE || Mode() == EDIT_DEFAULT_ENTRY)
-        entry.Enable(false);
+    // Nothing to inherit from clears page 2's five flags too.
+    ChooseInheritPalette(this, m_Handlers, &cItemPage1::OnInheritPalette, m_vInheritNames);
     ApplyInheritNow();
 }
 
 void cItemPage1::OnGraphicKind()
 {
-    cCtrlCombo<signed char>& kind = m_vSByteCombos[1].m_Ctrl;
-    if (!kind.IsEnabled())
-        return;
-    const bool bPick =
-        NarrowGraphicRanges(kind.GetData(), m_vShortEdits[0].m_Ctrl, m_vShortEdits[1].m_Ctrl, 0, 39, 0, 239);
-    EnableId(IDC_GRAPHIC_LIST, bPick);
-    DrawPreview();
+    if (FollowGraphicKind(this, m_vSByteCombos[1].m_Ctrl, m_vShortEdits[0].m_Ctrl, m_vShortEdits[1].m_Ctrl,
+                          IDC_GRAPHIC_LIST, 0, 39, 0, 239))
+        DrawPreview();
 }
 
 void cItemPage1::OnGraphicList()
 {
-    cCtrlEditVal<short>& graphic = m_vShortEdits[0].m_Ctrl;
-    short sValue = graphic.ParseText();
-    cCtrlButton* pButton = &FindCtrlById(m_vButtons, IDC_GRAPHIC_LIST)->m_Ctrl;
-    if (OpenGraphicDlgByKind(&sValue, m_vSByteCombos[1].m_Ctrl.GetData(), this, pButton))
-        graphic.SetValue(sValue);
+    PickGraphicInto(m_vShortEdits[0].m_Ctrl, &OpenGraphicDlgByKind, m_vSByteCombos[1].m_Ctrl.GetData(), this,
+                    &FindCtrlById(m_vButtons, IDC_GRAPHIC_LIST)->m_Ctrl);
 }
 
 void cItemPage1::OnMarkMode()
 {
-    cCtrlCombo<unsigned char>& mode = m_vUByteCombos[2].m_Ctrl;
-    if (!mode.IsEnabled())
-        return;
-    const bool bShown = mode.GetData() != 0;
-    EnableId(IDC_MARK, bShown);
-    EnableId(IDC_MARK_LIST, bShown);
-    DrawPreview();
+    if (FollowMarkMode(this, m_vUByteCombos[2].m_Ctrl, IDC_MARK, IDC_MARK_LIST))
+        DrawPreview();
 }
 
 void cItemPage1::OnMarkList()
 {
-    cCtrlEditVal<short>& mark = m_vShortEdits[2].m_Ctrl;
-    short sValue = mark.ParseText();
-    cCtrlButton* pButton = &FindCtrlById(m_vButtons, IDC_MARK_LIST)->m_Ctrl;
-    if (OpenGraphicDlg(&sValue, 4, this, pButton))
-        mark.SetValue(sValue);
-}
-
-void cItemPage1::StepAndRefresh(int nDelta)
-{
-    if (!Step(nDelta))
-        return;
-    m_CondList.m_Ctrl.SelectOnly(0, 0);
-    EnableInheritGroups();
-    RunHandlers();
+    PickGraphicInto(m_vShortEdits[2].m_Ctrl, &OpenGraphicDlg, 4, this,
+                    &FindCtrlById(m_vButtons, IDC_MARK_LIST)->m_Ctrl);
 }
 
 void cItemPage1::DrawPreview()
@@ -361,81 +233,23 @@ void cItemPage1::DrawPreview()
 void cItemPage1::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnCommand(wParam, lParam);
-    cListCtrl<cCond>& list = m_CondList.m_Ctrl;
     // Nothing is pasted, and the sheet is not told of a change.
-    if (RefuseDistancePaste(list, wParam))
+    if (RefuseDistancePaste(m_CondList.m_Ctrl, wParam))
         return;
-    if (!OnAppearanceCondCommand(list, m_vCondWork, m_pRegistry, wParam) && m_bReady)
-    {
-        if (OnInheritBox(wParam))
-            RunHandlers();
-        else
-            RunMatchingHandler(this, m_Handlers, wParam);
-    }
-    if (list.OnAccelCommand(wParam) || list.OnMenuCommand(wParam))
-        list.Refill();
-    RestoreListSel();
-    NotifyChanged();
-}
-
-void cItemPage1::RememberPage()
-{
-    if (m_pSheet)
-        g_EditConfig.m_nItemSheetPage = m_pSheet->GetCurPage();
-}
-
-void cItemPage1::Apply()
-{
-    // Another current page handed its values over when it let go; this page's controls show the
-    // entry as it was when this page was left, so they count only while it is current.
-    if (!m_pSheet || m_pSheet->GetCurPage() == 0)
-        cDlg::CtrlsToData();
-    ApplyEntryEdit(m_Work, g_StageDoc.m_pEditItem, m_vPalette, LAYER_ITEM, g_Stage.m_vItemPalette,
-                   g_CommonPalette.m_vItem, &cStage::RefreshItemListInherit, &cStage::RefreshItemInherit);
+    OnPage1Command(this, m_Handlers, wParam);
 }
 
 int cItemPage1::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     const int nResult = WndProc(hWnd, uMsg, wParam, lParam);
-    cListCtrl<cCond>& list = m_CondList.m_Ctrl;
-    if (WantsPopup() && list.m_hPopupMenu && list.HitTest(m_ptPopup))
-        TrackPopupMenu(list.m_hPopupMenu);
-    switch (uMsg)
+    if (OnPage1Message(hWnd, uMsg, lParam, &cStageEditWnd::AfterItemEdit))
+        return TRUE;
+    if (uMsg == WM_NOTIFY && OnSheetNotify(hWnd, lParam))
+        return TRUE;
+    if (uMsg == WM_CLOSE)
     {
-        case WM_INITDIALOG:
-            list.AssignRecords(g_StageDoc.m_vClipConds);
-            return TRUE;
-        case WM_NOTIFY:
-        {
-            const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
-            if (!pHeader)
-                break;
-            if (pHeader->code == PSN_APPLY)
-            {
-                RememberPage();
-                Apply();
-                SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, PSNRET_NOERROR);
-                return TRUE;
-            }
-            if (pHeader->code == PSN_RESET)
-            {
-                RememberPage();
-                return TRUE;
-            }
-            if (OnSheetNotify(hWnd, lParam))
-                return TRUE;
-            break;
-        }
-        case WM_CLOSE:
-            Close(0);
-            return TRUE;
-        case WM_DESTROY:
-            g_StageDoc.m_vClipConds = list.m_vClip;
-            if (g_pMainWnd)
-                g_pMainWnd->AfterItemEdit();
-            return TRUE;
-        default:
-            break;
+        Close(0);
+        return TRUE;
     }
     return nResult;
 }
@@ -556,40 +370,16 @@ void cItemPage2::OnCommand(WPARAM wParam, LPARAM lParam)
     cListCtrl<cEdCmd>& list = m_CmdList.m_Ctrl;
     const WORD wId = LOWORD(wParam);
     const WORD wCode = HIWORD(wParam);
-    switch (wId)
+    if (!OnCmdListButtons(this, &cItemPage2::EditCommand, list, wId, wCode, 40042, 40033) && m_bReady)
     {
-        case IDC_CMDS:
-            if (wCode == LBN_SELCHANGE)
-                list.SaveSel();
-            else if (wCode == LBN_DBLCLK)
-                EditCommand(false);
-            break;
-        case 1070:
-            if (wCode == BN_CLICKED)
-                EditCommand(false);
-            break;
-        case 1068:
-        case 40042:
-        case 40033:
-            if (wId != 1068 || wCode == BN_CLICKED)
-                EditCommand(true);
-            break;
-        case 1069:
-            if (wCode == BN_CLICKED && list.GetCurIndex() != -1)
-                list.DeleteItems(-1, 0);
-            break;
-        default:
-            if (!m_bReady)
-                break;
-            if (OnInheritBox(wParam))
-            {
-                EnableInheritBoxes();
-                break;
-            }
+        if (OnInheritBox(wParam))
+            EnableInheritBoxes();
+        else
+        {
             RunMatchingHandler(this, m_Handlers, wParam);
             if (wId == IDC_SOUND && wCode == CBN_SELCHANGE)
                 PlaySoundPreview(m_hWnd, m_vNameCombos, IDC_SOUND);
-            break;
+        }
     }
     if (list.OnAccelCommand(wParam) || list.OnMenuCommand(wParam))
     {
@@ -617,21 +407,10 @@ int cItemPage2::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         case WM_DESTROY:
             g_StageDoc.m_vClipItemCmds = list.m_vClip;
             return TRUE;
-        case WM_NOTIFY:
-            if (OnSheetNotify(hWnd, lParam))
-                return TRUE;
-            break;
-        case WM_CLOSE:
-            Close(0);
-            return TRUE;
         default:
             break;
     }
-    if (!nResult)
-        return 0;
-    if (m_bReady)
-        OnPaint();
-    return 1;
+    return FinishPageMessage(hWnd, uMsg, lParam, nResult);
 }
 
 // ---- cItemDataWnd ----------------------------------------------------------------------------
@@ -639,11 +418,7 @@ int cItemPage2::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 cItemDataWnd::cItemDataWnd(int nMode, cDlg* pOwner, cWindowList* pRegistry, cPropSheet** ppSlot)
     : cPropSheet(nMode, pOwner, pRegistry), m_pOwner(pOwner)
 {
-    m_pRegistryKey = this;
-    if (pRegistry)
-        pRegistry->AddSheet(static_cast<cPropSheet*>(this), ppSlot);
-    g_StageDoc.m_pBlockDataWnd = nullptr;
-    g_StageDoc.m_pCharaDataWnd = nullptr;
+    RegisterEntryWindow(this, pRegistry, ppSlot);
     g_StageDoc.m_pItemDataWnd = this;
 }
 
@@ -669,26 +444,9 @@ void cItemDataWnd::SyncPages(const cEdItem& item, int nSource)
 
 void cItemDataWnd::CreatePages()
 {
-    m_pPage1 = new (std::nothrow) cItemPage1(m_pOwner, m_pRegistry);
-    if (!m_pPage1)
-    {
-        OutOfMemory();
+    if (!MakeEntryPage(m_pPage1, m_pOwner, m_pRegistry) || !MakeEntryPage(m_pPage2, m_pOwner, m_pRegistry))
         return;
-    }
-    m_pPage2 = new (std::nothrow) cItemPage2(m_pOwner, m_pRegistry);
-    if (!m_pPage2)
-    {
-        OutOfMemory();
-        return;
-    }
-    AddPage(m_pPage1);
-    AddPage(m_pPage2);
-    cPropSheet::Create();
-    if (!m_hSheet)
-        return;
-    SetWindowTextA(m_hSheet, "アイテムデータ");
-    const int nPage = g_EditConfig.m_nItemSheetPage;
-    SetCurPage(nPage >= 0 && nPage < kPageCount ? nPage : 0);
+    ShowEntrySheet(*this, {m_pPage1, m_pPage2}, "アイテムデータ", g_EditConfig.m_nItemSheetPage);
 }
 
 void OpenItemWindow(cDlg* pOwner, cPropSheet*& rpSlot)

@@ -13,6 +13,8 @@
 #include "editor/controls/list_instances.h"
 #include "editor/controls/page_helpers.h"
 #include "editor/palette/entry_page.h"
+#include "project/common_palette.h"
+#include "project/edit_config.h"
 #include "project/item_entry.h"
 
 #include <windows.h>
@@ -30,36 +32,23 @@ enum
 extern const cInheritBoxGroup ItemPage1Groups[8];
 extern const cInheritBoxGroup ItemPage2Groups[5];
 
-class cItemPageBase : public cEntryPageBase, public cItemStepPage
+class cItemDataWnd;
+
+template <> struct cEntryRecordKind<cEdItem>
 {
-public:
-    cItemPageBase(int nTemplateId, cDlg* pParent, cWindowList* pRegistry, int nPageIndex,
-                  const cInheritBoxGroup* pGroups, int nGroups);
-
-    // cItemStepPage
-    void CtrlsToData() override { cDlg::CtrlsToData(); }
-    cEdItem& WorkingCopy() override { return m_Work; }
-    cVector<cEdItem>& PaletteCopy() override { return *m_pvPalette; }
-    void DataToCtrls() override { cDlg::DataToCtrls(); }
-    void Repaint() override { OnPaint(); }
-
-    // cEntryPageBase
-    void ApplyInheritNow() override;
-    int InheritSource() const override { return m_Work.m_cInheritSrc; }
-
-    bool Step(int nDelta);
-    void DrawInto(int nId, const cEdItem& item);
-    // PSN_KILLACTIVE hands the copy over, PSN_SETACTIVE shows the page again; TRUE when handled.
-    int OnSheetNotify(HWND hWnd, LPARAM lParam) override;
-
-    cEdItem m_Work;
-    cVector<cEdItem>* m_pvPalette = nullptr;
-
-protected:
-    void BindInheritBoxes() { cEntryPageBase::BindInheritBoxes(m_Work.m_bbInherit); }
+    static cItemDataWnd* Window() { return g_StageDoc.m_pItemDataWnd; }
+    static cEdItem*& Target() { return g_StageDoc.m_pEditItem; }
+    static void Draw(cBitmap& surface, const cEdItem& item);
+    static cVector<cEdItem>& StagePalette() { return g_Stage.m_vItemPalette; }
+    static cVector<cEdItem>& CommonPalette() { return g_CommonPalette.m_vItem; }
+    static int& SheetPage() { return g_EditConfig.m_nItemSheetPage; }
+    static constexpr int kLayer = LAYER_ITEM;
+    static constexpr void (cStage::*pfnRefreshStage)(const cEntryContext&) = &cStage::RefreshItemListInherit;
+    static constexpr void (cStage::*pfnRefreshCommon)(const cEntryContext&) = &cStage::RefreshItemInherit;
 };
+using cItemPageBase = cRecordPageBase<cEdItem>;
 
-class cItemPage1 : public cItemPageBase
+class cItemPage1 : public cRecordPage1Base<cEdItem>
 {
 public:
     cItemPage1(cDlg* pParent, cWindowList* pRegistry);
@@ -67,16 +56,14 @@ public:
 
     void OnCommand(WPARAM wParam, LPARAM lParam) override;
     int DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
-    void OnPaint() override { DrawPreview(); }
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
 
     void Setup(cEdItem* pEntry) override;
     void RunHandlers() override;
-    void OnSetActive() override;
-    void DrawPreview();
+    void DrawPreview() override;
 
-    void OnPrev() { StepAndRefresh(-1); }
-    void OnNext() { StepAndRefresh(1); }
+    void OnPrev() { StepPage1(-1); }
+    void OnNext() { StepPage1(1); }
     void OnInheritPalette();
     void OnInheritEntry() { ApplyInheritNow(); }
     void OnGraphicKind();
@@ -87,23 +74,7 @@ public:
 
     static inline cItemPage1* s_pInstance = nullptr;
 
-    cVector<cEdItem> m_vPalette;
-    cCondListEntry m_CondList;
-    cVector<cCond> m_vCondWork;
-    cCheckUByteTable m_vChecks;
-    cEditValByteTable m_vByteEdits;
-    cEditValShortTable m_vShortEdits;
-    cTextEditTable m_vTexts;
-    cComboShortTable m_vNameCombos;
-    cComboSByteTable m_vSByteCombos;
-    cComboUByteTable m_vUByteCombos;
-    cVector<std::string> m_vInheritNames;
     cHandlerEntry<cItemPage1> m_Handlers[11];
-
-private:
-    void StepAndRefresh(int nDelta);
-    void Apply();
-    void RememberPage();
 };
 
 class cItemPage2 : public cItemPageBase

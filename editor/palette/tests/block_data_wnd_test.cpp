@@ -10,7 +10,7 @@
 #include "project/common_palette.h"
 #include "project/cond.h"
 #include "project/edit_config.h"
-#include "support/palette_fixture.h"
+#include "support/entry_wnd_fixture.h"
 
 #include <testhost_window.h>
 
@@ -21,20 +21,12 @@ namespace
 
 using namespace dlgtest;
 
-class BlockWnd : public palettetest::cPaletteDlgTest
+class BlockWnd : public palettetest::cEntryWndTest<cEdBlock>
 {
 protected:
     void SetUp() override
     {
-        cPaletteDlgTest::SetUp();
-        InstallEditorWindows();
-        m_SavedStagePalette = g_Stage.m_vBlockPalette;
-        m_SavedCommon = g_CommonPalette.m_vBlock;
-        m_SavedClip = g_StageDoc.m_vClipConds;
-        m_nSavedContext = g_StageDoc.m_nEditContext;
-        m_nSavedSel = g_StageDoc.m_nSelEntry;
-        m_pSavedEdit = g_StageDoc.m_pEditBlock;
-        g_StageDoc.m_pBlockDataWnd = nullptr;
+        cEntryWndTest::SetUp();
         g_Stage.m_vBlockPalette.assign(4, cEdBlock());
         g_CommonPalette.m_vBlock.assign(3, cEdBlock());
         for (int i = 0; i < 4; ++i)
@@ -55,34 +47,6 @@ protected:
         m_Placed.SetDefault();
         m_Placed.m_strName = "placed";
         m_Placed.m_sGraphic = 5;
-        g_EditConfig.m_nBlockSheetPage = 0;
-        g_StageDoc.m_bStageChanged = 0;
-        g_StageDoc.m_bCommonChanged = 0;
-    }
-    void TearDown() override
-    {
-        if (m_pSlot)
-        {
-            cPropSheet* p = m_pSlot;
-            m_pSlot = nullptr;
-            p->DestroySheetWindow();
-            delete p;
-        }
-        ClearWindowOpeners();
-        Loop();
-        g_Stage.m_vBlockPalette = m_SavedStagePalette;
-        g_CommonPalette.m_vBlock = m_SavedCommon;
-        g_StageDoc.m_vClipConds = m_SavedClip;
-        g_StageDoc.m_nEditContext = m_nSavedContext;
-        g_StageDoc.m_nSelEntry = m_nSavedSel;
-        g_StageDoc.m_pEditBlock = m_pSavedEdit;
-        cPaletteDlgTest::TearDown();
-    }
-    // The editor's loop: the window list sees every message first, and deletes a closed sheet.
-    void Loop()
-    {
-        PostMessageA(m_hMain, WM_NULL, 0, 0);
-        RunLoop(&m_Registry);
     }
     void Open(int nMode, cEdBlock* pTarget, int nEntry = 0)
     {
@@ -96,27 +60,9 @@ protected:
         ASSERT_TRUE(IsWindow(Page()));
     }
     static HWND Page() { return cBlockPage::s_pInstance ? cBlockPage::s_pInstance->m_hWnd : nullptr; }
-    HWND Sheet() const { return m_pSlot ? m_pSlot->m_hSheet : nullptr; }
-    void Press(int nId)
-    {
-        Click(Page(), nId);
-        Loop();
-    }
-    void Finish(int nButton)
-    {
-        PlatformTest_Click(GetDlgItem(Sheet(), nButton), 2, 2, VK_LBUTTON);
-        Loop();
-        Loop();
-    }
+    void Press(int nId) { cEntryWndTest::Press(Page(), nId); }
 
-    cPropSheet* m_pSlot = nullptr;
     cEdBlock m_Placed;
-    cVector<cEdBlock> m_SavedStagePalette;
-    cVector<cEdBlock> m_SavedCommon;
-    cVector<cCond> m_SavedClip;
-    int m_nSavedContext = 0;
-    int m_nSavedSel = 0;
-    cEdBlock* m_pSavedEdit = nullptr;
 };
 
 TEST_F(BlockWnd, TheTemplatePlacesThePage)

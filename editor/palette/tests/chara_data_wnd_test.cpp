@@ -9,7 +9,7 @@
 #include "project/common_palette.h"
 #include "project/database.h"
 #include "project/edit_config.h"
-#include "support/palette_fixture.h"
+#include "support/entry_wnd_fixture.h"
 
 #include <prsht.h>
 #include <testhost_window.h>
@@ -21,21 +21,12 @@ namespace
 
 using namespace dlgtest;
 
-class CharaWnd : public palettetest::cPaletteDlgTest
+class CharaWnd : public palettetest::cEntryWndTest<cEdChara>
 {
 protected:
     void SetUp() override
     {
-        cPaletteDlgTest::SetUp();
-        InstallEditorWindows();
-        m_SavedStagePalette = g_Stage.m_vCharaPalette;
-        m_SavedCommon = g_CommonPalette.m_vChara;
-        m_SavedClip = g_StageDoc.m_vClipConds;
-        m_nSavedContext = g_StageDoc.m_nEditContext;
-        m_nSavedSel = g_StageDoc.m_nSelEntry;
-        m_pSavedEdit = g_StageDoc.m_pEditChara;
-        m_nSavedPage = g_EditConfig.m_nCharaSheetPage;
-        g_StageDoc.m_pBlockDataWnd = nullptr;
+        cEntryWndTest::SetUp();
         g_Stage.m_vCharaPalette.assign(4, cEdChara());
         g_CommonPalette.m_vChara.assign(3, cEdChara());
         for (int i = 0; i < 4; ++i)
@@ -49,40 +40,12 @@ protected:
         }
         Name(m_Placed, "placed", 5);
         m_Placed.m_cControl = 1;
-        g_EditConfig.m_nCharaSheetPage = 0;
-        g_StageDoc.m_bStageChanged = 0;
-        g_StageDoc.m_bCommonChanged = 0;
-    }
-    void TearDown() override
-    {
-        if (m_pSlot)
-        {
-            cPropSheet* p = m_pSlot;
-            m_pSlot = nullptr;
-            p->DestroySheetWindow();
-            delete p;
-        }
-        ClearWindowOpeners();
-        Loop();
-        g_Stage.m_vCharaPalette = m_SavedStagePalette;
-        g_CommonPalette.m_vChara = m_SavedCommon;
-        g_StageDoc.m_vClipConds = m_SavedClip;
-        g_StageDoc.m_nEditContext = m_nSavedContext;
-        g_StageDoc.m_nSelEntry = m_nSavedSel;
-        g_StageDoc.m_pEditChara = m_pSavedEdit;
-        g_EditConfig.m_nCharaSheetPage = m_nSavedPage;
-        cPaletteDlgTest::TearDown();
     }
     static void Name(cEdChara& c, const std::string& strName, int nGraphic)
     {
         c.m_strName = strName;
         c.m_sGraphic = static_cast<short>(nGraphic);
         c.m_vFlow.push_back(cEdFlow());
-    }
-    void Loop()
-    {
-        PostMessageA(m_hMain, WM_NULL, 0, 0);
-        RunLoop(&m_Registry);
     }
     void Open(int nMode, cEdChara* pTarget, int nEntry = 0)
     {
@@ -97,33 +60,8 @@ protected:
     static HWND Page1() { return cCharaPage1::s_pInstance ? cCharaPage1::s_pInstance->m_hWnd : nullptr; }
     static HWND Page2() { return cCharaPage2::s_pInstance ? cCharaPage2::s_pInstance->m_hWnd : nullptr; }
     static HWND Page3() { return cCharaPage3::s_pInstance ? cCharaPage3::s_pInstance->m_hWnd : nullptr; }
-    HWND Sheet() const { return m_pSlot ? m_pSlot->m_hSheet : nullptr; }
-    void Show(int nPage)
-    {
-        SendMessageA(Sheet(), PSM_SETCURSEL, static_cast<WPARAM>(nPage), 0);
-        Loop();
-    }
-    void Press(HWND hPage, int nId)
-    {
-        Click(hPage, nId);
-        Loop();
-    }
-    void Finish(int nButton)
-    {
-        PlatformTest_Click(GetDlgItem(Sheet(), nButton), 2, 2, VK_LBUTTON);
-        Loop();
-        Loop();
-    }
 
-    cPropSheet* m_pSlot = nullptr;
     cEdChara m_Placed;
-    cVector<cEdChara> m_SavedStagePalette;
-    cVector<cEdChara> m_SavedCommon;
-    cVector<cCond> m_SavedClip;
-    int m_nSavedContext = 0;
-    int m_nSavedSel = 0;
-    int m_nSavedPage = 0;
-    cEdChara* m_pSavedEdit = nullptr;
 };
 
 TEST_F(CharaWnd, TheTemplatesPlaceThePages)

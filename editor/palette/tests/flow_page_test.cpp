@@ -10,7 +10,7 @@
 #include "project/common_palette.h"
 #include "project/edit_config.h"
 #include "project/key_cond.h"
-#include "support/palette_fixture.h"
+#include "support/entry_wnd_fixture.h"
 
 #include <prsht.h>
 #include <testhost_window.h>
@@ -25,20 +25,12 @@ using namespace dlgtest;
 constexpr int kWaitDlg = 207;
 constexpr int kWaitButton = 1267;
 
-class FlowPage : public palettetest::cPaletteDlgTest
+class FlowPage : public palettetest::cEntryWndTest<cEdChara>
 {
 protected:
     void SetUp() override
     {
-        cPaletteDlgTest::SetUp();
-        InstallEditorWindows();
-        m_SavedStagePalette = g_Stage.m_vCharaPalette;
-        m_nSavedContext = g_StageDoc.m_nEditContext;
-        m_nSavedSel = g_StageDoc.m_nSelEntry;
-        m_pSavedEdit = g_StageDoc.m_pEditChara;
-        m_nSavedPage = g_EditConfig.m_nCharaSheetPage;
-        m_vSavedClipFlows = g_StageDoc.m_vClipFlows;
-        g_StageDoc.m_pBlockDataWnd = nullptr;
+        cEntryWndTest::SetUp();
         g_Stage.m_vCharaPalette.assign(3, cEdChara());
         cEdChara& c = g_Stage.m_vCharaPalette[1];
         c.m_strName = "flows";
@@ -48,31 +40,6 @@ protected:
         c.m_vFlow[1].m_cId = 3;
         c.m_vFlow[1].m_vCmd.assign(3, cEdCmd());
         g_EditConfig.m_nCharaSheetPage = 3;
-    }
-    void TearDown() override
-    {
-        if (m_pSlot)
-        {
-            cPropSheet* p = m_pSlot;
-            m_pSlot = nullptr;
-            p->DestroySheetWindow();
-            delete p;
-        }
-        ClearWindowOpeners();
-        Loop();
-        g_StageDoc.m_pItemFlowList = nullptr;
-        g_Stage.m_vCharaPalette = m_SavedStagePalette;
-        g_StageDoc.m_nEditContext = m_nSavedContext;
-        g_StageDoc.m_nSelEntry = m_nSavedSel;
-        g_StageDoc.m_pEditChara = m_pSavedEdit;
-        g_EditConfig.m_nCharaSheetPage = m_nSavedPage;
-        g_StageDoc.m_vClipFlows = m_vSavedClipFlows;
-        cPaletteDlgTest::TearDown();
-    }
-    void Loop()
-    {
-        PostMessageA(m_hMain, WM_NULL, 0, 0);
-        RunLoop(&m_Registry);
     }
     void OpenEntry()
     {
@@ -86,32 +53,15 @@ protected:
         ASSERT_TRUE(IsWindow(Page())) << "the window opens on the remembered flow page";
     }
     static HWND Page() { return cCharaFlowPage::s_pInstance ? cCharaFlowPage::s_pInstance->m_hWnd : nullptr; }
-    void Finish(int nButton)
-    {
-        PlatformTest_Click(GetDlgItem(m_pSlot->m_hSheet, nButton), 2, 2, VK_LBUTTON);
-        Loop();
-        Loop();
-    }
     // A click on a list line, as the user picks a line of a list that selects several.
     void ClickLine(int nId, int nLine)
     {
         PlatformTest_Click(GetDlgItem(Page(), nId), 10 + 20 * (m_nClicks++ % 2), nLine * 12 + 6, VK_LBUTTON);
         Loop();
     }
-    void Press(int nId)
-    {
-        Click(Page(), nId);
-        Loop();
-    }
+    void Press(int nId) { cEntryWndTest::Press(Page(), nId); }
 
-    cPropSheet* m_pSlot = nullptr;
     int m_nClicks = 0;
-    cVector<cEdChara> m_SavedStagePalette;
-    cVector<cEdFlow> m_vSavedClipFlows;
-    int m_nSavedContext = 0;
-    int m_nSavedSel = 0;
-    int m_nSavedPage = 0;
-    cEdChara* m_pSavedEdit = nullptr;
 };
 
 TEST_F(FlowPage, TheTemplatePlacesThePage)

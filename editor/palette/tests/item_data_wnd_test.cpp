@@ -12,7 +12,7 @@
 #include "editor/shell/window_openers.h"
 #include "project/common_palette.h"
 #include "project/edit_config.h"
-#include "support/palette_fixture.h"
+#include "support/entry_wnd_fixture.h"
 #include "vocab/command_tables.h"
 
 #include <prsht.h>
@@ -25,22 +25,13 @@ namespace
 
 using namespace dlgtest;
 
-class ItemWnd : public palettetest::cPaletteDlgTest
+class ItemWnd : public palettetest::cEntryWndTest<cEdItem>
 {
 protected:
     void SetUp() override
     {
-        cPaletteDlgTest::SetUp();
-        InstallEditorWindows();
+        cEntryWndTest::SetUp();
         InstallCommandDialogs2();
-        m_SavedStagePalette = g_Stage.m_vItemPalette;
-        m_SavedCommon = g_CommonPalette.m_vItem;
-        m_nSavedContext = g_StageDoc.m_nEditContext;
-        m_nSavedSel = g_StageDoc.m_nSelEntry;
-        m_pSavedEdit = g_StageDoc.m_pEditItem;
-        m_nSavedPage = g_EditConfig.m_nItemSheetPage;
-        m_vSavedClip = g_StageDoc.m_vClipItemCmds;
-        g_StageDoc.m_pBlockDataWnd = nullptr;
         g_Stage.m_vItemPalette.assign(3, cEdItem());
         g_CommonPalette.m_vItem.assign(3, cEdItem());
         for (int i = 1; i < 3; ++i)
@@ -53,33 +44,6 @@ protected:
             c.m_sGraphic = static_cast<short>(20 + i);
             c.m_vCmd.assign(static_cast<size_t>(i), cEdCmd());
         }
-        g_EditConfig.m_nItemSheetPage = 0;
-        g_StageDoc.m_bStageChanged = 0;
-    }
-    void TearDown() override
-    {
-        if (m_pSlot)
-        {
-            cPropSheet* p = m_pSlot;
-            m_pSlot = nullptr;
-            p->DestroySheetWindow();
-            delete p;
-        }
-        ClearWindowOpeners();
-        Loop();
-        g_Stage.m_vItemPalette = m_SavedStagePalette;
-        g_CommonPalette.m_vItem = m_SavedCommon;
-        g_StageDoc.m_nEditContext = m_nSavedContext;
-        g_StageDoc.m_nSelEntry = m_nSavedSel;
-        g_StageDoc.m_pEditItem = m_pSavedEdit;
-        g_EditConfig.m_nItemSheetPage = m_nSavedPage;
-        g_StageDoc.m_vClipItemCmds = m_vSavedClip;
-        cPaletteDlgTest::TearDown();
-    }
-    void Loop()
-    {
-        PostMessageA(m_hMain, WM_NULL, 0, 0);
-        RunLoop(&m_Registry);
     }
     void Open(int nEntry = 1)
     {
@@ -93,31 +57,6 @@ protected:
     }
     static HWND Page1() { return cItemPage1::s_pInstance ? cItemPage1::s_pInstance->m_hWnd : nullptr; }
     static HWND Page2() { return cItemPage2::s_pInstance ? cItemPage2::s_pInstance->m_hWnd : nullptr; }
-    void Show(int nPage)
-    {
-        SendMessageA(m_pSlot->m_hSheet, PSM_SETCURSEL, static_cast<WPARAM>(nPage), 0);
-        Loop();
-    }
-    void Press(HWND hPage, int nId)
-    {
-        Click(hPage, nId);
-        Loop();
-    }
-    void Finish(int nButton)
-    {
-        PlatformTest_Click(GetDlgItem(m_pSlot->m_hSheet, nButton), 2, 2, VK_LBUTTON);
-        Loop();
-        Loop();
-    }
-
-    cPropSheet* m_pSlot = nullptr;
-    cVector<cEdItem> m_SavedStagePalette;
-    cVector<cEdItem> m_SavedCommon;
-    cVector<cEdCmd> m_vSavedClip;
-    int m_nSavedContext = 0;
-    int m_nSavedSel = 0;
-    int m_nSavedPage = 0;
-    cEdItem* m_pSavedEdit = nullptr;
 };
 
 TEST_F(ItemWnd, TheTemplatesPlaceThePagesAndDialogs)

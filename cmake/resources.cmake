@@ -74,6 +74,8 @@ struct cRegister
 } g_Register;
 } // namespace
 ]=] @ONLY)
-  set_source_files_properties(${src} PROPERTIES OBJECT_DEPENDS ${res})
+  # Kept out of unity batches: the dependency on the .res is the source's own, and a batch would
+  # lose it, so a changed script would leave the old resources in the program.
+  set_source_files_properties(${src} PROPERTIES OBJECT_DEPENDS ${res} SKIP_UNITY_BUILD_INCLUSION ON)
   target_sources(${target} PRIVATE ${src})
 endfunction()

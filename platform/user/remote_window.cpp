@@ -15,6 +15,7 @@
 
 #include <dirent.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -252,8 +253,11 @@ bool Ask(DWORD pid, const cRequest& rq, const void* pData, size_t cbData, cReply
     bool bOk = false;
     if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0)
     {
-        if (errno == ECONNREFUSED)
-            unlink(path.c_str()); // its program has ended
+        // Refused: its program has ended, or has bound its socket and not yet begun to listen. Only
+        // the socket of a program that is gone is removed; removing a starting program's would
+        // leave it listening where nobody finds it.
+        if (errno == ECONNREFUSED && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            unlink(path.c_str());
     }
     else if (PeerIsUs(fd, nullptr))
     {

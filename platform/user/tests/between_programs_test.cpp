@@ -8,6 +8,9 @@
 #include <platform_startup.h>
 
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -372,6 +375,44 @@ TEST_F(BetweenPrograms, AChildsExitCodeIsThereAsSoonAsItsEndIsSignalled)
     EXPECT_TRUE(GetExitCodeProcess(hProcess, &dwCode));
     EXPECT_EQ(dwCode, 7u) << "read at once, before its reaper may have collected it";
     EXPECT_TRUE(CloseHandle(hProcess));
+}
+
+// A program binds its socket before it listens: one that refuses a connection then has only just
+// started and keeps its socket, while the socket of a program that has ended is cleared away.
+TEST_F(BetweenPrograms, ALookupRemovesOnlyTheSocketsOfProgramsThatHaveEnded)
+{
+    // The programs' sockets lie in the runtime folder's own folder, which the earlier windows made.
+    const std::string dir = g_folder + "/mossgrove";
+    mkdir(dir.c_str(), 0700);
+    auto bindUnlistened = [&dir](pid_t pid)
+    {
+        const std::string path = dir + "/wnd-" + std::to_string(pid);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof(addr.sun_path), "%s", path.c_str());
+        const int fd = socket(AF_UNIX, SOCK_SEQPACKET, 0);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+        return std::make_pair(fd, path);
+    };
+    // A program that is still running: this test's own parent.
+    const auto [fdLive, pathLive] = bindUnlistened(getppid());
+    // A program that has ended: a child started and waited for.
+    pid_t pidGone = 0;
+    char arg0[] = "true";
+    char* argv[] = {arg0, nullptr};
+    ASSERT_EQ(posix_spawnp(&pidGone, "true", nullptr, nullptr, argv, environ), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pidGone, &status, 0), pidGone);
+    const auto [fdGone, pathGone] = bindUnlistened(pidGone);
+
+    EXPECT_EQ(FindWindowA("Mossgrove_Nobody", nullptr), nullptr);
+    EXPECT_EQ(access(pathLive.c_str(), F_OK), 0) << "a starting program's socket stays";
+    EXPECT_NE(access(pathGone.c_str(), F_OK), 0) << "an ended program's socket goes";
+    close(fdLive);
+    close(fdGone);
+    unlink(pathLive.c_str());
+    unlink(pathGone.c_str());
 }
 
 TEST_F(BetweenPrograms, AnotherProgramsWindowTakesAPostedCloseAndNoOtherPost)

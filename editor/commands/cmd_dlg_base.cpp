@@ -239,6 +239,11 @@ int RunCmdDlg(cCmdDlgBase*& pSlot, int nTemplateId, cDlg* pParent, const cEditTa
     if (!pRow)
         return 0;
     pSlot = pRow->m_pfnMake(nTemplateId, pParent, target, pRegistry, FindCmdListAnchor());
+    return RunHeldCmdDlg(pSlot);
+}
+
+int RunHeldCmdDlg(cCmdDlgBase*& pSlot)
+{
     if (!pSlot)
     {
         OutOfMemory();

@@ -150,3 +150,6 @@ const cCmdDlgRow* FindCmdDlgRow(int nTemplateId);
 // template without a dialog class gives 0; out of memory shows its box and gives 0.
 int RunCmdDlg(cCmdDlgBase*& pSlot, int nTemplateId, cDlg* pParent, const cEditTarget& target,
               cWindowList* pRegistry);
+// The dialog just made into the slot, run modally, then deleted; an empty slot (the allocation
+// failed) gives the out-of-memory report and 0.
+int RunHeldCmdDlg(cCmdDlgBase*& pSlot);

@@ -121,14 +121,7 @@ int cItemCmdSelectDlg::LaunchItemCmdDlg(int nType)
     SafeDelete(pSlot);
     pSlot =
         new (std::nothrow) cFlowOpDlg(IDD_FLOW_OP, this, 1, m_Target, m_pRegistry, FindCmdListAnchor(), 1);
-    if (!pSlot)
-    {
-        OutOfMemory();
-        return 0;
-    }
-    const int nResult = pSlot->DoModal(0);
-    SafeDelete(pSlot);
-    return nResult;
+    return RunHeldCmdDlg(pSlot);
 }
 
 int cItemCmdSelectDlg::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)

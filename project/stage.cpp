@@ -15,7 +15,7 @@ cStage g_Stage;
 
 namespace
 {
-constexpr int kVarNameCount = 1000;
+constexpr int kStageVarNames = 1000;
 
 void SetPair(int* pnPair, int nFirst, int nSecond)
 {
@@ -224,7 +224,7 @@ void cStage::Reset()
     if (g_RecordBuild.m_bStageDefaultSized)
     {
         SetSize(20, 15, 0, 0);
-        m_vVarName.assign(kVarNameCount, cVarName());
+        m_vVarName.assign(kStageVarNames, cVarName());
     }
 }
 

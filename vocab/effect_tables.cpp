@@ -51,35 +51,32 @@ constexpr const char* const s_ScrEffectNote[] = {
     "Direct3D有効時：遅過ぎ\nDirect3D無効時：画面が16bit色以上だと遅過ぎ", // モザイク
     ""};
 
-// A parameter the kind does not use: empty label, range and default 0.
-constexpr cParamLabel s_Unused{};
-
 // Kinds that share their parameters with another kind store them again in their own five entries.
 constexpr cParamLabel s_CharaEffectParam[] = {
     // 0: no effect
-    s_Unused,
-    s_Unused,
-    s_Unused,
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
+    s_UnusedParam,
+    s_UnusedParam,
+    s_UnusedParam,
     // 1 破裂
     {"実行時間(1/10s)", 1, 9999, 5},
     {"開始位置(dot)", 0, 999, 0},
     {"終了位置(dot)", 0, 999, 32},
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
     // 2 分割（横）
     {"実行時間(1/10s)", 1, 9999, 5},
     {"開始位置(dot)", 0, 999, 0},
     {"終了位置(dot)", 0, 999, 32},
     {"分割数", 2, 16, 4},
-    s_Unused,
+    s_UnusedParam,
     // 3 分割（縦）
     {"実行時間(1/10s)", 1, 9999, 5},
     {"開始位置(dot)", 0, 999, 0},
     {"終了位置(dot)", 0, 999, 32},
     {"分割数", 2, 16, 4},
-    s_Unused,
+    s_UnusedParam,
     // 4 波（横）
     {"実行時間(1/10s)", 1, 9999, 5},
     {"開始幅(dot)", 0, 999, 0},
@@ -95,39 +92,39 @@ constexpr cParamLabel s_CharaEffectParam[] = {
     // 6 点滅
     {"実行時間(1/10s)", 1, 9999, 10},
     {"点滅間隔(1/60s)", 1, 9999, 2},
-    s_Unused,
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
+    s_UnusedParam,
     // 7 回転A
     {"実行時間(1/10s)", 1, 9999, 10},
     {"開始角度", 0, 9999, 0},
     {"終了角度", 0, 9999, 1440},
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
     // 8 回転B
     {"実行時間(1/10s)", 1, 9999, 10},
     {"開始角度", 0, 9999, 0},
     {"終了角度", 0, 9999, 1440},
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
     // 9 回転（奥）
     {"実行時間(1/10s)", 1, 9999, 10},
     {"開始位置(dot)", 0, 9999, 0},
     {"終了位置(dot)", 0, 9999, 256},
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
     // 10 円
     {"実行時間(1/10s)", 1, 9999, 5},
     {"開始半径(dot)", 0, 32, 32},
     {"終了半径(dot)", 0, 32, 0},
     {"円の粗さ(dot)", 1, 4, 2},
-    s_Unused,
+    s_UnusedParam,
     // 11 拡大
     {"実行時間(1/10s)", 1, 9999, 10},
     {"開始幅(dot)", 0, 320, 32},
     {"終了幅(dot)", 0, 320, 64},
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
     // 12 レンズ
     {"実行時間(1/10s)", 1, 9999, 10},
     {"開始距離", 0, 100, 100},
@@ -139,34 +136,34 @@ constexpr cParamLabel s_CharaEffectParam[] = {
     {"開始合成度", 1, 4, 1},
     {"終了合成度", 1, 4, 1},
     {"色", 16, 207, 16},
-    s_Unused,
+    s_UnusedParam,
     // 14 半透明
     {"実行時間(1/10s)", 1, 9999, 10},
     {"点滅間隔(1/60s)", 1, 9999, 9999},
-    s_Unused,
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
+    s_UnusedParam,
     // 15 モザイク
     {"実行時間(1/10s)", 1, 9999, 10},
     {"開始強度", 1, 16, 1},
     {"終了強度", 1, 16, 8},
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
     // 16 ぼかし
     {"実行時間(1/10s)", 1, 9999, 10},
     {"開始強度", 1, 4, 1},
     {"終了強度", 1, 4, 4},
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
 };
 
 constexpr cParamLabel s_ScrEffectParam[] = {
     // 0: no effect
-    s_Unused,
-    s_Unused,
-    s_Unused,
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
+    s_UnusedParam,
+    s_UnusedParam,
+    s_UnusedParam,
     // 1 移動
     {"実行時間(1/10s)", 1, 9999, 10},
     {"開始座標X(dot)", -640, 640, 0},
@@ -177,26 +174,26 @@ constexpr cParamLabel s_ScrEffectParam[] = {
     {"実行時間(1/10s)", 1, 9999, 10},
     {"振動幅(dot)", 1, 640, 4},
     {"振動回数", 1, 9999, 4},
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
     // 3 振動（縦）
     {"実行時間(1/10s)", 1, 9999, 10},
     {"振動幅(dot)", 1, 480, 4},
     {"振動回数", 1, 9999, 4},
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
     // 4 分割（横）
     {"実行時間(1/10s)", 1, 9999, 10},
     {"開始位置(dot)", 0, 640, 0},
     {"終了位置(dot)", 0, 640, 640},
     {"分割数", 2, 240, 15},
-    s_Unused,
+    s_UnusedParam,
     // 5 分割（縦）
     {"実行時間(1/10s)", 1, 9999, 10},
     {"開始位置(dot)", 0, 480, 0},
     {"終了位置(dot)", 0, 480, 480},
     {"分割数", 2, 320, 20},
-    s_Unused,
+    s_UnusedParam,
     // 6 波（横）
     {"実行時間(1/10s)", 1, 9999, 10},
     {"開始幅(dot)", 0, 640, 0},
@@ -212,27 +209,27 @@ constexpr cParamLabel s_ScrEffectParam[] = {
     // 8 点滅
     {"実行時間(1/10s)", 1, 9999, 10},
     {"点滅間隔(1/60s)", 1, 9999, 10},
-    s_Unused,
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
+    s_UnusedParam,
     // 9 回転
     {"実行時間(1/10s)", 1, 9999, 10},
     {"開始角度", 0, 9999, 0},
     {"終了角度", 0, 9999, 1440},
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
     // 10 円
     {"実行時間(1/10s)", 1, 9999, 10},
     {"開始半径(dot)", 0, 640, 640},
     {"終了半径(dot)", 0, 640, 0},
     {"円の粗さ(dot)", 1, 48, 8},
-    s_Unused,
+    s_UnusedParam,
     // 11 拡大
     {"実行時間(1/10s)", 1, 9999, 10},
     {"開始幅(dot)", 0, 6400, 640},
     {"終了幅(dot)", 0, 6400, 1280},
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
     // 12 レンズ
     {"実行時間(1/10s)", 1, 9999, 10},
     {"開始距離", 0, 1500, 1500},
@@ -243,8 +240,8 @@ constexpr cParamLabel s_ScrEffectParam[] = {
     {"実行時間(1/10s)", 1, 9999, 10},
     {"開始強度", 1, 240, 1},
     {"終了強度", 1, 240, 60},
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
 };
 
 static_assert(sizeof(s_CharaEffectParam) / sizeof(s_CharaEffectParam[0]) ==

@@ -58,57 +58,54 @@ constexpr const char* const s_SummonPalette[] = {"コモンパレット", "ス�
 constexpr const char* const s_SummonCommonPalette[] = {"コモンパレット", ""};
 constexpr const char* const s_SummonForce[] = {"パレットの設定に準ずる", "使用者と同じ", "番号で指定", ""};
 
-// An item a kind does not use: empty label, range and default 0.
-constexpr cParamLabel s_Unused{};
-
 constexpr cParamLabel s_FormationParam[] = {
     // 直進A
     {"間隔(hbl)", 0, 40, 0},
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
     // 直進B
     {"間隔(hbl)", 0, 40, 0},
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
     // 拡散
     {"角度", 0, 180, 30},
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
     // 落雷
     {"間隔(hbl)", 0, 40, 0},
     {"列の数", 1, 50, 1},
     {"列の間隔(hbl)", 0, 40, 0},
     // 爆発
-    s_Unused,
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
+    s_UnusedParam,
     // 包囲
     {"距離(hbl)", 0, 40, 6},
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
 };
 
 constexpr cParamLabel s_GuidanceParam[] = {
     // 直進
-    s_Unused,
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
+    s_UnusedParam,
     // 主人公を狙う
     {"軌道変更(hbl)", 0, 40, 0},
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
     // 近いキャラを狙う
     {"軌道変更(hbl)", 0, 40, 0},
     {"対象勢力", 0, 7, 0},
-    s_Unused,
+    s_UnusedParam,
     // ターゲットを狙う
     {"軌道変更(hbl)", 0, 40, 0},
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
     // 主人公へ誘導
     {"誘導開始(hbl)", 0, 40, 0},
     {"誘導終了(hbl)", 0, 999, 999},
-    s_Unused,
+    s_UnusedParam,
     // 近いキャラへ誘導（対象死亡時、誘導を無効化）
     {"誘導開始(hbl)", 0, 40, 0},
     {"誘導終了(hbl)", 0, 999, 999},
@@ -116,7 +113,7 @@ constexpr cParamLabel s_GuidanceParam[] = {
     // ターゲットへ誘導
     {"誘導開始(hbl)", 0, 40, 0},
     {"誘導終了(hbl)", 0, 999, 999},
-    s_Unused,
+    s_UnusedParam,
     // 近いキャラへ誘導（対象死亡時、対象を変更）
     {"誘導開始(hbl)", 0, 40, 0},
     {"誘導終了(hbl)", 0, 999, 999},
@@ -127,8 +124,8 @@ constexpr cParamLabel s_GuidanceParam[] = {
     {"開始角度", 0, 359, 0},
     // 落下
     {"軌道変更(hbl)", 0, 40, 0},
-    s_Unused,
-    s_Unused,
+    s_UnusedParam,
+    s_UnusedParam,
 };
 
 } // namespace

@@ -116,6 +116,9 @@ struct cParamLabel
 
 using cParamTable = cRowTable<cParamLabel>;
 
+// An item a kind does not use: empty label, range and default 0.
+inline constexpr cParamLabel s_UnusedParam{};
+
 // Item p of kind k in a table that keeps nPerKind items per kind, kinds in code order; an empty item
 // for a kind or item number outside the table, never the item of a neighbouring kind.
 constexpr const cParamLabel& ParamOfKind(const cParamTable& table, int nPerKind, int nKind, int nItem)

@@ -4,6 +4,7 @@
 #include "common/safe_delete.h"
 #include "editor/commands/db_name_list.h"
 #include "editor/commands/sound_preview.h"
+#include "editor/controls/dlg_ids.h"
 #include "editor/palette/cond_dlgs.h"
 
 #include "project/database.h"
@@ -16,9 +17,6 @@ bool (*g_pfnCmdDialogPos)(POINT* pPos) = nullptr;
 
 namespace
 {
-
-constexpr int IDC_OK = 1000;
-constexpr int IDC_CANCEL = 1001;
 
 template <class E> E* FindIn(cVector<E>& entries, int nId)
 {

@@ -2,6 +2,7 @@
 
 #include "common/file_dialogs.h"
 #include "common/path_helpers.h"
+#include "editor/controls/dlg_ids.h"
 #include "editor/palette/cond_dlgs.h"
 #include "project/stage.h"
 #include "project/var_names.h"
@@ -15,8 +16,6 @@
 
 namespace
 {
-
-constexpr int IDC_OK = 1000;
 
 } // namespace
 

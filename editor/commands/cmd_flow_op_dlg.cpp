@@ -1,5 +1,6 @@
 #include "editor/commands/cmd_flow_op_dlg.h"
 
+#include "editor/controls/dlg_ids.h"
 #include "editor/controls/list_instances.h"
 #include "editor/palette/cond_dlgs.h"
 #include "editor/palette/cond_text.h"
@@ -9,7 +10,6 @@
 namespace
 {
 
-constexpr int IDC_CONDS = 1044;
 constexpr int IDM_NEW_INSERT = 40042;
 // The third word of the condition editor's block: the conditions of a flow operation.
 constexpr int kFlowOpConds = 2;

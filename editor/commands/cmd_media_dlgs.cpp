@@ -4,6 +4,7 @@
 #include "common/music.h"
 #include "editor/commands/db_name_list.h"
 #include "editor/commands/sound_preview.h"
+#include "editor/controls/dlg_ids.h"
 #include "editor/palette/cond_dlgs.h"
 #include "editor/palette/graphic_dlg.h"
 #include "editor/shell/editor_records.h"
@@ -18,8 +19,6 @@
 namespace
 {
 
-constexpr int IDC_OK = 1000;
-constexpr int IDC_CANCEL = 1001;
 constexpr int kPreviewDots = 32;
 constexpr int kDigits = 3;
 

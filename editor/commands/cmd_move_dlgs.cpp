@@ -1,6 +1,7 @@
 #include "editor/commands/cmd_move_dlgs.h"
 
 #include "common/message_box.h"
+#include "editor/controls/dlg_ids.h"
 #include "editor/palette/cond_dlgs.h"
 #include "vocab/move_shot_tables.h"
 
@@ -10,7 +11,6 @@ namespace
 {
 
 constexpr short kTargetRange = 640;
-constexpr short kAngleRange = 7200;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "editor/commands/cmd_shot_dlgs.h"
 
 #include "editor/commands/db_name_list.h"
+#include "editor/controls/dlg_ids.h"
 #include "editor/controls/page_helpers.h"
 #include "editor/palette/cond_dlgs.h"
 #include "editor/palette/graphic_dlg.h"
@@ -20,7 +21,6 @@ constexpr const char* const kItemPalettes[] = {"なし", "コモンパレット"
 constexpr const char* const kItemPalettesCommon[] = {"なし", "コモンパレット", ""};
 
 constexpr short kOffsetRange = 640;
-constexpr short kAngleRange = 7200;
 constexpr int kFormLabels[3] = {1151, 1152, 1153};
 constexpr int kFormEdits[3] = {1041, 1042, 1043};
 constexpr int kMoveLabels[3] = {1154, 1155, 1156};

@@ -1,5 +1,6 @@
 #include "editor/commands/cmd_status_dlgs.h"
 
+#include "editor/controls/dlg_ids.h"
 #include "editor/controls/page_helpers.h"
 #include "editor/palette/cond_dlgs.h"
 #include "editor/shell/stage_doc.h"
@@ -14,8 +15,6 @@
 
 namespace
 {
-
-constexpr int kSystemOwner = 5;
 
 // The controls of one side: its kind (the value that makes it a status and the one that makes it a
 // variable), owner, status, scope, variable and rename button.

@@ -1,6 +1,7 @@
 #include "editor/commands/cmd_text.h"
 
 #include "common/strings.h"
+#include "editor/controls/dlg_ids.h"
 #include "editor/controls/page_helpers.h"
 #include "project/common_palette.h"
 #include "project/database.h"
@@ -241,8 +242,6 @@ void AppendShowTime(std::string& str, const cEdCmd& cmd, int nMode, int nTime)
             break;
     }
 }
-
-constexpr int kSystemOwner = 5;
 
 // A character's status or character variable, or a system status, as a side of the status
 // operation; the left side ends in "を", after a space unless a variable's closing bracket precedes.

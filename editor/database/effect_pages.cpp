@@ -1,5 +1,6 @@
 #include "editor/database/effect_pages.h"
 
+#include "editor/controls/dlg_ids.h"
 #include "editor/database/database_wnd.h"
 #include "editor/shell/project_load.h"
 #include "editor/shell/stage_edit_wnd.h"
@@ -11,7 +12,6 @@
 namespace
 {
 
-constexpr char kBitmapFilter[] = "BitmapFile ( *.bmp )\0*.bmp\0";
 constexpr int kParamIds[EFFECT_PARAMS] = {1160, 1161, 1162, 1169, 1171};
 constexpr int kParamSpinIds[EFFECT_PARAMS] = {1163, 1164, 1057, 1058, 1059};
 constexpr int kLabelIds[EFFECT_PARAMS] = {1165, 1166, 1167, 1168, 1170};

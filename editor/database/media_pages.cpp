@@ -1,6 +1,7 @@
 #include "editor/database/media_pages.h"
 
 #include "common/message_box.h"
+#include "editor/controls/dlg_ids.h"
 #include "editor/shell/editor_records.h"
 #include "editor/shell/project_load.h"
 #include "project/database.h"
@@ -10,7 +11,6 @@ const char* const g_GiantSizeTexts[] = {"×4", "×9", "×16", "×25", "×36", "�
 namespace
 {
 
-constexpr char kBitmapFilter[] = "BitmapFile ( *.bmp )\0*.bmp\0";
 constexpr char kWaveFilter[] = "WaveFile ( *.wav )\0*.wav\0";
 constexpr char kBgmFilter[] = "BgmFile ( *.mid;*.ogg )\0*.mid;*.ogg\0";
 

@@ -1,5 +1,6 @@
 #include "editor/database/sword_page.h"
 
+#include "editor/controls/dlg_ids.h"
 #include "editor/database/database_wnd.h"
 #include "editor/shell/stage_edit_wnd.h"
 #include "project/database.h"
@@ -8,8 +9,6 @@
 
 namespace
 {
-
-constexpr char kBitmapFilter[] = "BitmapFile ( *.bmp )\0*.bmp\0";
 
 } // namespace
 

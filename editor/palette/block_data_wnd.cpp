@@ -2,6 +2,7 @@
 
 #include "common/message_box.h"
 #include "common/window_list.h"
+#include "editor/controls/dlg_ids.h"
 #include "editor/palette/cond_dlgs.h"
 #include "editor/palette/cond_text.h"
 #include "editor/palette/entry_page.h"
@@ -45,27 +46,13 @@ const WORD BlockInheritGroups[cEdBlock::kGroupCount][6] = {
 namespace
 {
 
-constexpr int IDC_PICTURE = 1006;
 constexpr int IDC_FIRST_INHERIT = 1024;
-constexpr int IDC_NO_LABEL = 1023;
-constexpr int IDC_PREV = 1021;
-constexpr int IDC_NEXT = 1022;
-constexpr int IDC_GRAPHIC = 1036;
 constexpr int IDC_FRAME = 1038;
-constexpr int IDC_MARK = 11040;
 constexpr int IDC_ACTION_X = 1130;
-constexpr int IDC_GRAPHIC_KIND = 1254;
-constexpr int IDC_MARK_MODE = 1260;
 constexpr int IDC_ACTION = 1263;
 constexpr int IDC_ITEM_PALETTE = 1270;
-constexpr int IDC_INHERIT_PALETTE = 1268;
-constexpr int IDC_INHERIT_ENTRY = 1269;
 constexpr int IDC_ITEM = 12640;
-constexpr int IDC_CONDS = 1044;
-constexpr int IDC_GRAPHIC_LIST = 1446;
-constexpr int IDC_MARK_LIST = 1445;
 constexpr short kMaxGraphic = 999;
-constexpr int kCellDots = 32;
 
 // Flags a damaged record lacks are bound here, so that every box has a member.
 unsigned char s_acNoFlag[cEdBlock::kGroupCount] = {};

@@ -2,6 +2,7 @@
 
 #include "common/message_box.h"
 #include "common/window_list.h"
+#include "editor/controls/dlg_ids.h"
 #include "editor/palette/block_data_wnd.h"
 #include "editor/palette/cond_dlgs.h"
 #include "editor/palette/cond_text.h"
@@ -38,23 +39,12 @@ const cInheritBoxGroup CharaPage1Groups[9] = {
 namespace
 {
 
-constexpr int IDC_PREV = 1021;
-constexpr int IDC_NEXT = 1022;
-constexpr int IDC_PREVIEW = 1060;
-constexpr int IDC_INHERIT_PALETTE = 1268;
-constexpr int IDC_INHERIT_ENTRY = 1269;
 constexpr int IDC_CONTROL = 1256;
 constexpr int IDC_PLAYER_NO = 1257;
 constexpr int IDC_FACING = 1052;
 constexpr int IDC_CLONES = 1259;
 constexpr int IDC_CONTROL_BOX = 1025;
-constexpr int kCellDots = 32;
 constexpr int kOffsetLimit = 640;
-
-char* AsChar(signed char& c)
-{
-    return reinterpret_cast<char*>(&c);
-}
 
 // The two control sets the control kind decides, each by the box whose group it begins.
 constexpr WORD kComputerOnly[2][6] = {{1044, 1041, 1042, 1043, 1255, 1051}, {1259}};

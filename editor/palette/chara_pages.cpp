@@ -1,6 +1,7 @@
 // Pages 2 and 3 of the character data window: the display and the state, the abilities, the action
 // condition and the rewards.
 #include "editor/commands/db_name_list.h"
+#include "editor/controls/dlg_ids.h"
 #include "editor/palette/chara_data_wnd.h"
 #include "editor/palette/cond_dlgs.h"
 #include "editor/palette/graphic_dlg.h"
@@ -41,25 +42,8 @@ const cInheritBoxGroup CharaPage3Groups[13] = {
 namespace
 {
 
-constexpr int IDC_PREV = 1021;
-constexpr int IDC_NEXT = 1022;
-constexpr int kCellDots = 32;
-constexpr int kValueLimit = 999999;
-
-char* AsChar(signed char& c)
-{
-    return reinterpret_cast<char*>(&c);
-}
-
-// Page 2.
-constexpr int IDC_GRAPHIC_KIND = 1254;
-constexpr int IDC_GRAPHIC = 1036;
 constexpr int IDC_GRAPHIC_OFFSET = 1038;
-constexpr int IDC_GRAPHIC_LIST = 1446;
 constexpr int IDC_ANIME_SET = 1263;
-constexpr int IDC_MARK_MODE = 1260;
-constexpr int IDC_MARK = 11040;
-constexpr int IDC_MARK_LIST = 1445;
 constexpr int IDC_FLY = 1265;
 constexpr int IDC_INVINCIBLE = 1261;
 constexpr int IDC_BLOCK = 1262;

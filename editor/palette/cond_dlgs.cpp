@@ -2,6 +2,7 @@
 
 #include "common/message_box.h"
 #include "common/safe_delete.h"
+#include "editor/controls/dlg_ids.h"
 #include "editor/palette/cond_text.h"
 #include "editor/shell/input_dlgs.h"
 #include "editor/shell/stage_doc.h"
@@ -20,11 +21,7 @@ cCtrl* (*g_pfnEntryCondAnchor)() = nullptr;
 namespace
 {
 
-constexpr int IDC_OK = 1000;
-constexpr int IDC_CANCEL = 1001;
-constexpr int IDC_PICTURE = 1006;
 constexpr int IDC_SMALL_PICTURE = 1075;
-constexpr int kValueLimit = 999999;
 
 void HideItem(HWND hDlg, int nId)
 {

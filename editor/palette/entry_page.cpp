@@ -1,5 +1,6 @@
 #include "editor/palette/entry_page.h"
 
+#include "editor/controls/dlg_ids.h"
 #include "editor/controls/page_helpers.h"
 #include "editor/shell/stage_doc.h"
 #include "project/block_entry.h"
@@ -13,13 +14,8 @@
 namespace
 {
 
-constexpr int IDC_PICTURE = 1006;
-constexpr int IDC_PREV = 1021;
-constexpr int IDC_NEXT = 1022;
-constexpr int IDC_NO_LABEL = 1023;
-
 // Flags a damaged record lacks are bound here, so that every box has a member.
-unsigned char s_acNoFlag[40] = {};
+unsigned char s_acNoEntryFlag[40] = {};
 
 } // namespace
 
@@ -99,7 +95,7 @@ void cEntryPageBase::BindInheritBoxes(cFlagList& flags)
     {
         const size_t nFlag = static_cast<size_t>(m_pGroups[i].m_nFlag);
         unsigned char* pFlag =
-            nFlag < flags.size() ? &flags[nFlag] : &s_acNoFlag[nFlag % std::size(s_acNoFlag)];
+            nFlag < flags.size() ? &flags[nFlag] : &s_acNoEntryFlag[nFlag % std::size(s_acNoEntryFlag)];
         m_vInherit[static_cast<size_t>(i)].m_Bind.Set(m_pGroups[i].m_wBox, pFlag);
     }
 }

@@ -4,6 +4,7 @@
 #include "editor/commands/cmd_dlg_base.h"
 #include "editor/commands/cmd_select_dlg.h"
 #include "editor/commands/cmd_text.h"
+#include "editor/controls/dlg_ids.h"
 #include "editor/palette/cond_dlgs.h"
 #include "editor/palette/cond_text.h"
 #include "editor/palette/key_cond_dlg.h"
@@ -18,24 +19,17 @@
 namespace
 {
 
-constexpr int IDC_OK = 1000;
-constexpr int IDC_CANCEL = 1001;
-constexpr int IDC_PREV = 1021;
-constexpr int IDC_NEXT = 1022;
-constexpr int IDC_NO_LABEL = 1023;
 constexpr int IDC_INHERIT = 1024;
 constexpr int IDC_TEST = 1046;
-constexpr int IDC_PREVIEW = 1060;
 constexpr int IDC_FLOWS = 1082;
-constexpr int IDC_CONDS = 1086;
+constexpr int IDC_FLOW_CONDS = 1086;
 constexpr int IDC_TIMING = 1089;
 constexpr int IDC_KEYCONDS = 1094;
 constexpr int IDC_ID = 1096;
-constexpr int IDC_GROUP = 1097;
+constexpr int IDC_FLOW_GROUP = 1097;
 constexpr int IDC_TARGET_NO = 1098;
 constexpr int IDC_NOTE = 1417;
 constexpr int IDC_TARGET = 1418;
-constexpr int kCellDots = 32;
 constexpr int kFlowFlag = 36;
 
 // The flow page has one inherit box; its group is every control of the flows (EnableFlowGroup).
@@ -183,7 +177,7 @@ void cCharaFlowPage::SetupFlows(cEdChara* pEntry)
     m_vUByteCombos.resize(5);
     m_vUByteCombos[0].m_Bind.Set(IDC_ID, &f.m_cId, g_FlowIdTable.Data(), 0);
     m_vUByteCombos[1].m_Bind.Set(IDC_TIMING, &f.m_cTrigger, g_FlowTimingTable.Data(), 0);
-    m_vUByteCombos[2].m_Bind.Set(IDC_GROUP, &f.m_cGroup, g_FlowGroupTable.Data(), 0);
+    m_vUByteCombos[2].m_Bind.Set(IDC_FLOW_GROUP, &f.m_cGroup, g_FlowGroupTable.Data(), 0);
     m_vUByteCombos[3].m_Bind.Set(IDC_TARGET_NO, &f.m_cTimingTarget, g_TargetNoTable.Data(), 0);
     m_vUByteCombos[4].m_Bind.Set(1087, &f.m_cJudge, g_CondJudgeTable.Data(), 0);
     m_vPictures.resize(1);
@@ -411,7 +405,7 @@ void cCharaFlowPage::OnCommand(WPARAM wParam, LPARAM lParam)
                 bFlowListOp = true;
             }
             break;
-        case IDC_CONDS:
+        case IDC_FLOW_CONDS:
             if (wCode == LBN_SELCHANGE)
                 conds.SaveSel();
             else if (wCode == LBN_DBLCLK)

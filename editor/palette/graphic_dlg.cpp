@@ -3,6 +3,7 @@
 #include "common/bitmap.h"
 #include "common/message_box.h"
 #include "common/safe_delete.h"
+#include "editor/controls/dlg_ids.h"
 #include "editor/controls/edit_val.h"
 #include "editor/palette/cond_dlgs.h"
 #include "editor/shell/project_load.h"
@@ -15,10 +16,8 @@ cGraphicDlg* g_pGraphicDlg = nullptr;
 namespace
 {
 
-constexpr int IDC_PICTURE = 1006;
 constexpr int kSheetWidth = 256;
 constexpr int kSheetHeight = 480;
-constexpr int kCellDots = 32;
 constexpr int kRows = 15;
 constexpr int kSheetCount = 5;
 constexpr COLORREF kWhite = RGB(255, 255, 255);

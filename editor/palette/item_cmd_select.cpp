@@ -3,6 +3,7 @@
 #include "common/message_box.h"
 #include "common/safe_delete.h"
 #include "editor/commands/cmd_select_dlg.h"
+#include "editor/controls/dlg_ids.h"
 #include "editor/palette/cond_dlgs.h"
 #include "editor/palette/flow_page.h"
 #include "editor/shell/stage_doc.h"
@@ -15,7 +16,6 @@
 namespace
 {
 
-constexpr int IDC_PICTURE = 1006;
 constexpr int IDC_OPERATION = 1178;
 constexpr int IDC_DELETE_ID = 1096;
 constexpr int IDC_SET_FLOWS = 1179;

@@ -6,6 +6,7 @@
 #include "editor/commands/cmd_text.h"
 #include "editor/commands/db_name_list.h"
 #include "editor/commands/sound_preview.h"
+#include "editor/controls/dlg_ids.h"
 #include "editor/palette/block_data_wnd.h"
 #include "editor/palette/chara_data_wnd.h"
 #include "editor/palette/cond_dlgs.h"
@@ -51,25 +52,9 @@ const cInheritBoxGroup ItemPage2Groups[5] = {
 namespace
 {
 
-constexpr int IDC_PREV = 1021;
-constexpr int IDC_NEXT = 1022;
-constexpr int IDC_INHERIT_PALETTE = 1268;
-constexpr int IDC_INHERIT_ENTRY = 1269;
-constexpr int IDC_GRAPHIC_KIND = 1254;
-constexpr int IDC_GRAPHIC = 1036;
 constexpr int IDC_FRAME = 1038;
-constexpr int IDC_GRAPHIC_LIST = 1446;
-constexpr int IDC_MARK_MODE = 1260;
-constexpr int IDC_MARK = 11040;
-constexpr int IDC_MARK_LIST = 1445;
 constexpr int IDC_SOUND = 1131;
-constexpr int kCellDots = 32;
 constexpr int kOffsetLimit = 640;
-
-char* AsChar(signed char& c)
-{
-    return reinterpret_cast<char*>(&c);
-}
 
 } // namespace
 

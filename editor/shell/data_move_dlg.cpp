@@ -2,6 +2,7 @@
 
 #include "common/message_box.h"
 #include "common/safe_delete.h"
+#include "editor/controls/dlg_ids.h"
 #include "editor/shell/modal_dlg.h"
 #include "editor/shell/data_move.h"
 #include "project/common_palette.h"
@@ -13,10 +14,6 @@ const char* const g_DataMoveOperationTexts[] = {"移動", "コピー＆挿入", 
 
 namespace
 {
-
-// The editor's dialogs' OK and Cancel.
-constexpr int IDC_OK = 1000;
-constexpr int IDC_CANCEL = 1001;
 
 int ListCount(int bStage, int nKind)
 {

@@ -2,6 +2,7 @@
 
 #include "common/message_box.h"
 #include "common/safe_delete.h"
+#include "editor/controls/dlg_ids.h"
 #include "editor/shell/modal_dlg.h"
 
 #include <new>
@@ -12,9 +13,6 @@ cMessageWnd* g_pMessageWnd = nullptr;
 
 namespace
 {
-
-constexpr int IDC_OK = 1000;
-constexpr int IDC_CANCEL = 1001;
 
 // The whole text is selected, so that what the user types replaces it.
 constexpr int kSelectEnd = 99;

@@ -6,6 +6,7 @@
 #include "common/record.h"
 #include "common/safe_delete.h"
 #include "common/strings.h"
+#include "editor/controls/dlg_ids.h"
 #include "editor/shell/input_dlgs.h"
 #include "editor/shell/stage_doc.h"
 #include "editor/shell/stage_edit_wnd.h"
@@ -29,10 +30,6 @@ const char* const g_NewStagePaletteTexts[] = {
 
 namespace
 {
-
-constexpr int IDC_OK = 1000;
-constexpr int IDC_CANCEL = 1001;
-constexpr int kPathBytes = 260;
 
 bool FileExists(const std::string& strPath)
 {

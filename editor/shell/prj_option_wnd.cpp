@@ -6,6 +6,7 @@
 #include "common/message_box.h"
 #include "common/path_helpers.h"
 #include "common/window_list.h"
+#include "editor/controls/dlg_ids.h"
 #include "editor/shell/stage_doc.h"
 #include "editor/shell/window_openers.h"
 
@@ -56,8 +57,6 @@ const char* const g_InheritStageTexts[] = {"継承しない", "ステージパ�
 
 namespace
 {
-
-constexpr int IDC_PICTURE = 1006;
 
 // The data values of the "ステージ→配置" lines: a stage palette source is 2.
 cVector<int> g_vStagePlaceValues = {0, 2};

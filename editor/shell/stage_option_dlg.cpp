@@ -3,6 +3,7 @@
 #include "common/logs.h"
 #include "common/message_box.h"
 #include "common/safe_delete.h"
+#include "editor/controls/dlg_ids.h"
 #include "editor/shell/modal_dlg.h"
 #include "editor/shell/stage_doc.h"
 #include "project/stage.h"
@@ -13,10 +14,6 @@ const char* const g_WheelDirTexts[] = {"水平方向", "垂直方向", ""};
 
 namespace
 {
-
-constexpr int IDC_OK = 1000;
-constexpr int IDC_CANCEL = 1001;
-constexpr int IDC_PICTURE = 1006;
 
 } // namespace
 

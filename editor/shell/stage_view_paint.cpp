@@ -20,7 +20,7 @@ namespace
 {
 
 constexpr int kCell = cStageEditWnd::kCellDots;
-constexpr int kPickMode = 5;
+constexpr int kPaintPickMode = 5;
 constexpr COLORREF kBlack = 0;
 constexpr COLORREF kGridColour = 0xFFFFFF;
 constexpr COLORREF kCentreColour = 0x2040FF;
@@ -119,7 +119,7 @@ void DrawStageView(cBitmap& view, int nScrollX, int nScrollY, bool bLeftDown)
     const cStageDoc& doc = g_StageDoc;
     const cMapCursor::cCell& cursor = *g_MapCursor.m_pCur;
     const bool bShift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-    view.SetPen(PS_SOLID, 2, doc.m_nPenMode == kPickMode ? kPickFrameColour : kCursorColour);
+    view.SetPen(PS_SOLID, 2, doc.m_nPenMode == kPaintPickMode ? kPickFrameColour : kCursorColour);
     auto at = [&](int nX, int nY, int& x, int& y)
     {
         x = (nX - nScrollX) * kCell;
@@ -163,7 +163,7 @@ void DrawStageView(cBitmap& view, int nScrollX, int nScrollY, bool bLeftDown)
             else
                 view.FrameRect(x, y, kCell, kCell);
             break;
-        case kPickMode:
+        case kPaintPickMode:
             if (doc.m_bDragging)
             {
                 at(std::min(doc.m_nPickX, cursor.m_nX), std::min(doc.m_nPickY, cursor.m_nY), x, y);

@@ -1,5 +1,6 @@
 #include "editor/tools/bmp_conv_dlg.h"
 
+#include "editor/controls/dlg_ids.h"
 #include "editor/shell/modal_dlg.h"
 
 #include "common/file_dialogs.h"
@@ -18,9 +19,6 @@
 namespace
 {
 
-constexpr int IDC_PICTURE = 1075;
-constexpr int IDC_OK = 1000;
-constexpr int kPathBytes = 260;
 constexpr DWORD kChooseBytes = 260000;
 
 void ConvFileLine(std::string& str, int, const std::string* pPath)
@@ -78,7 +76,7 @@ int cBmpConvDlg::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 void cBmpConvDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnInitDialog(wParam, lParam);
-    if (HWND hPicture = GetDlgItem(m_hWnd, IDC_PICTURE))
+    if (HWND hPicture = GetDlgItem(m_hWnd, IDC_TOOL_PICTURE))
         ShowWindow(hPicture, SW_HIDE);
     AddListCtrl(m_FileList);
     for (auto& check : m_Checks)

@@ -6,6 +6,7 @@
 #include "common/strings.h"
 #include "common/window_list.h"
 #include "editor/commands/db_name_list.h"
+#include "editor/controls/dlg_ids.h"
 #include "editor/shell/editor_records.h"
 #include "editor/shell/input_dlgs.h"
 #include "editor/shell/stage_doc.h"
@@ -25,8 +26,6 @@
 
 namespace
 {
-
-constexpr int IDC_PICTURE = 1075;
 
 struct cValueRow
 {
@@ -82,7 +81,7 @@ cMemoryEstimate EstimateMemory(int nWidth, int nHeight)
 
 void HideStagePagePicture(HWND hPage)
 {
-    if (HWND hPicture = GetDlgItem(hPage, IDC_PICTURE))
+    if (HWND hPicture = GetDlgItem(hPage, IDC_TOOL_PICTURE))
         ShowWindow(hPicture, SW_HIDE);
 }
 

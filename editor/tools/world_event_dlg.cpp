@@ -5,6 +5,7 @@
 #include "common/path_helpers.h"
 #include "common/safe_delete.h"
 #include "editor/controls/ctrl_tables.h"
+#include "editor/controls/dlg_ids.h"
 #include "editor/shell/entry_draw.h"
 #include "editor/shell/input_dlgs.h"
 #include "editor/shell/project_load.h"
@@ -20,11 +21,7 @@
 namespace
 {
 
-constexpr int IDC_PICTURE = 1075;
-constexpr int IDC_OK = 1000;
-constexpr int IDC_CANCEL = 1001;
-constexpr int kCell = 32;
-constexpr int kPathBytes = 260;
+constexpr int kEventCell = 32;
 constexpr char kStageFilter[] = "StageFile ( *.vexa_* )\0*.vexa_*\0";
 
 void PageLine(std::string& str, int, const cWorldMapEventData* pPage)
@@ -66,7 +63,7 @@ cWorldEventDlg::cWorldEventDlg(cDlg* pParent, cWindowList* pRegistry, cWorldMapE
     m_Combos[COMBO_CMP].m_Bind.Set(IDC_WE_COND_CMP, &m_Detail.m_nCondCmp, g_CompareTable.Data(), 0);
     m_Combos[COMBO_COND_VAR].m_Bind.Set(IDC_WE_COND_VAR, &m_Detail.m_nCondVar, &m_vCondVars, 0);
     m_Combos[COMBO_VAR_VAR].m_Bind.Set(IDC_WE_VAR_VAR, &m_Detail.m_nVarVar, &m_vVarVars, 1);
-    m_PreviewBind.Set(IDC_WE_PREVIEW, kCell, kCell);
+    m_PreviewBind.Set(IDC_WE_PREVIEW, kEventCell, kEventCell);
     FillGraphicList();
     FillVarLists();
 }
@@ -86,7 +83,7 @@ INT_PTR CALLBACK cWorldEventDlg::DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam,
 void cWorldEventDlg::FillGraphicList()
 {
     m_vGraphics.clear();
-    const int nRows = g_Bitmap[PIC_WORLD_EVENT].m_nHeight / kCell;
+    const int nRows = g_Bitmap[PIC_WORLD_EVENT].m_nHeight / kEventCell;
     for (int i = 1; i <= nRows; ++i)
         m_vGraphics.push_back(std::to_string(i));
 }
@@ -103,7 +100,7 @@ void cWorldEventDlg::FillVarLists()
 void cWorldEventDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnInitDialog(wParam, lParam);
-    if (HWND hPicture = GetDlgItem(m_hWnd, IDC_PICTURE))
+    if (HWND hPicture = GetDlgItem(m_hWnd, IDC_TOOL_PICTURE))
         ShowWindow(hPicture, SW_HIDE);
     AddListCtrl(m_PageList);
     kListSetupWorldPages.SetUpIds(m_PageList.m_Ctrl);
@@ -181,10 +178,10 @@ void cWorldEventDlg::DrawPreview()
     surface.Fill(RGB(0, 0, 0));
     const int nRow = static_cast<int>(SendDlgItemMessageA(m_hWnd, IDC_WE_GRAPHIC, CB_GETCURSEL, 0, 0));
     if (nRow >= 0)
-        DrawClipped(surface, 0, 0, kCell, kCell, g_Bitmap[PIC_WORLD_EVENT], ShownWorldNo() == 0 ? kCell : 0,
-                    nRow * kCell, kCell, kCell);
+        DrawClipped(surface, 0, 0, kEventCell, kEventCell, g_Bitmap[PIC_WORLD_EVENT], ShownWorldNo() == 0 ? kEventCell : 0,
+                    nRow * kEventCell, kEventCell, kEventCell);
     if (m_Preview.m_WindowDc.m_hDC)
-        BitBlt(m_Preview.m_WindowDc.m_hDC, 0, 0, kCell, kCell, surface.m_hDC, 0, 0, SRCCOPY);
+        BitBlt(m_Preview.m_WindowDc.m_hDC, 0, 0, kEventCell, kEventCell, surface.m_hDC, 0, 0, SRCCOPY);
 }
 
 void cWorldEventDlg::StorePage()

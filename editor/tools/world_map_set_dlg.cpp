@@ -3,6 +3,7 @@
 #include "common/file_dialogs.h"
 #include "common/message_box.h"
 #include "common/path_helpers.h"
+#include "editor/controls/dlg_ids.h"
 #include "editor/shell/project_load.h"
 #include "editor/tools/world_map_wnd.h"
 #include "project/world_map.h"
@@ -12,12 +13,6 @@
 
 namespace
 {
-
-constexpr int IDC_PICTURE = 1075;
-constexpr int IDC_OK = 1000;
-constexpr int IDC_CANCEL = 1001;
-constexpr int kPathBytes = 260;
-constexpr char kBitmapFilter[] = "BitmapFile ( *.bmp )\0*.bmp\0";
 
 } // namespace
 
@@ -55,7 +50,7 @@ INT_PTR CALLBACK cWorldMapSetDlg::DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam
 void cWorldMapSetDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnInitDialog(wParam, lParam);
-    if (HWND hPicture = GetDlgItem(m_hWnd, IDC_PICTURE))
+    if (HWND hPicture = GetDlgItem(m_hWnd, IDC_TOOL_PICTURE))
         ShowWindow(hPicture, SW_HIDE);
     AddCtrls(m_Values);
     AddCtrl(m_Back);

@@ -8,7 +8,7 @@
 namespace
 {
 // The term through the checked access; a list without terms has no entry 0 to stand in.
-const std::string& Term(int nIndex)
+const std::string& StatusTerm(int nIndex)
 {
     static const std::string s_strNone;
     const cVector<std::string>& terms = g_SystemData.m_vstrTerm;
@@ -31,7 +31,7 @@ int GetMenuWidth(int nFirst, int nCount, int bCursor)
 {
     int nWidth = 0;
     for (int i = 0; i < nCount; ++i)
-        nWidth = std::max(nWidth, CountChars(Term(nFirst + i).c_str()));
+        nWidth = std::max(nWidth, CountChars(StatusTerm(nFirst + i).c_str()));
     return bCursor ? nWidth + 1 : nWidth;
 }
 
@@ -47,7 +47,7 @@ std::string BuildMenuText(int nFirst, int nCount, int bCursor)
     {
         if (bCursor)
             strText += ' ';
-        strText += Term(nFirst + i);
+        strText += StatusTerm(nFirst + i);
         strText += '\n';
     }
     return strText;

@@ -24,11 +24,6 @@
 namespace
 {
 
-int Param(const cEdCmd& cmd, int nIndex)
-{
-    return nIndex >= 0 && nIndex < cmd.m_vnParam.Count() ? cmd.m_vnParam.At(nIndex) : 0;
-}
-
 cChara* TargetSlot(const cChara& chara, int nSlot)
 {
     if (nSlot < 0 || nSlot >= chara.m_Targets.Count())
@@ -106,16 +101,16 @@ void OperateFlow(cChara& owner, cFlowInst& flow, int nOperation, bool bOwnFlows)
 cCharaFilter FilterOf(const cEdCmd& cmd, const cChara& self)
 {
     cCharaFilter filter;
-    filter.m_bSkipSelf = Param(cmd, 5);
-    filter.m_bSkipInvOn = Param(cmd, 6);
-    filter.m_bSkipInvPass = Param(cmd, 7);
-    filter.m_bSkipBlocks = Param(cmd, 8);
-    filter.m_bById = Param(cmd, 9);
-    filter.m_nCharaId = Param(cmd, 10);
-    filter.m_bByVar = Param(cmd, 11);
-    filter.m_nVarIndex = Param(cmd, 12);
-    filter.m_nValue = Param(cmd, 13);
-    filter.m_nCompare = Param(cmd, 14);
+    filter.m_bSkipSelf = CmdParam(cmd, 5);
+    filter.m_bSkipInvOn = CmdParam(cmd, 6);
+    filter.m_bSkipInvPass = CmdParam(cmd, 7);
+    filter.m_bSkipBlocks = CmdParam(cmd, 8);
+    filter.m_bById = CmdParam(cmd, 9);
+    filter.m_nCharaId = CmdParam(cmd, 10);
+    filter.m_bByVar = CmdParam(cmd, 11);
+    filter.m_nVarIndex = CmdParam(cmd, 12);
+    filter.m_nValue = CmdParam(cmd, 13);
+    filter.m_nCompare = CmdParam(cmd, 14);
     filter.m_nSelfId = self.m_nId;
     return filter;
 }
@@ -124,11 +119,11 @@ cCharaFilter FilterOf(const cEdCmd& cmd, const cChara& self)
 cChara* TargetCandidate(cChara& self, const cEdCmd& cmd)
 {
     cGameScene& scene = GameScene();
-    const int nFaction = Param(cmd, 2);
-    const bool bAllFactions = Param(cmd, 3) != 0;
+    const int nFaction = CmdParam(cmd, 2);
+    const bool bAllFactions = CmdParam(cmd, 3) != 0;
     const bool bFactionOk = nFaction >= 0 && nFaction < scene.m_FactionCharas.Count();
     const cCharaFilter filter = FilterOf(cmd, self);
-    switch (Param(cmd, 1))
+    switch (CmdParam(cmd, 1))
     {
         case 0:
             return PlayerOne();
@@ -138,7 +133,7 @@ cChara* TargetCandidate(cChara& self, const cEdCmd& cmd)
         {
             const double dX = self.m_rcScreen.left + self.m_nGraphW / 2;
             const double dY = self.m_rcScreen.top + self.m_nGraphH / 2;
-            const int nMode = Param(cmd, 4);
+            const int nMode = CmdParam(cmd, 4);
             if (!bAllFactions)
                 return bFactionOk
                            ? FindNearestChara(dX, dY, scene.m_FactionCharas.At(nFaction), nMode, filter)
@@ -169,7 +164,7 @@ cChara* TargetCandidate(cChara& self, const cEdCmd& cmd)
         case 8:
         case 9:
         case 10:
-            return TargetSlot(self, Param(cmd, 1) - 7);
+            return TargetSlot(self, CmdParam(cmd, 1) - 7);
         default:
             return nullptr;
     }
@@ -189,6 +184,11 @@ void KillByCmd(cChara& chara, const cChara& self)
 
 } // namespace
 
+int CmdParam(const cEdCmd& cmd, int nIndex)
+{
+    return nIndex >= 0 && nIndex < cmd.m_vnParam.Count() ? cmd.m_vnParam.At(nIndex) : 0;
+}
+
 int ExecFlowOp(cChara* pChara, cCmdInst* pCmd)
 {
     cChara& self = *pChara;
@@ -198,13 +198,13 @@ int ExecFlowOp(cChara* pChara, cCmdInst* pCmd)
         if (!EvalCondList(pConds->m_vCond, pConds->m_cJudge, self))
             return 0;
     }
-    const int nWhose = Param(cmd, 3);
+    const int nWhose = CmdParam(cmd, 3);
     cChara* pOwner = nWhose == 0 ? &self : TargetSlot(self, nWhose - 1);
     if (!pOwner)
         return 0;
-    const int nOperation = Param(cmd, 0);
+    const int nOperation = CmdParam(cmd, 0);
     cFlowInst* pCurrent = GameScene().m_FlowContext.m_pFlow;
-    switch (Param(cmd, 1))
+    switch (CmdParam(cmd, 1))
     {
         case 0:
             if (pCurrent)
@@ -217,7 +217,7 @@ int ExecFlowOp(cChara* pChara, cCmdInst* pCmd)
             break;
         case 2:
         {
-            const int nId = Param(cmd, 2);
+            const int nId = CmdParam(cmd, 2);
             if (nId < 1)
                 break;
             // A target slot may hold the executing character itself: its own flows are only marked.
@@ -248,11 +248,11 @@ int ExecFlowOp(cChara* pChara, cCmdInst* pCmd)
 
 int ExecSetTarget(cChara& chara, cEdCmd& cmd)
 {
-    const int nSlot = Param(cmd, 0);
+    const int nSlot = CmdParam(cmd, 0);
     if (nSlot < 0 || nSlot >= kTargetSlots)
         return 0;
     cChara* pCandidate = TargetCandidate(chara, cmd);
-    switch (Param(cmd, 15))
+    switch (CmdParam(cmd, 15))
     {
         case 0:
             SetTargetSlot(chara, nSlot, pCandidate, 1);
@@ -268,9 +268,9 @@ int ExecSetTarget(cChara& chara, cEdCmd& cmd)
 
 int ExecStatusOp2(cChara& chara, cEdCmd& cmd)
 {
-    const int nWhose = Param(cmd, 0);
-    const int nWhich = Param(cmd, 1);
-    const int nValue = Param(cmd, 2);
+    const int nWhose = CmdParam(cmd, 0);
+    const int nWhich = CmdParam(cmd, 1);
+    const int nValue = CmdParam(cmd, 2);
     if (nWhose == 5)
     {
         cGameScene& scene = GameScene();
@@ -336,8 +336,8 @@ int ExecStatusOp2(cChara& chara, cEdCmd& cmd)
 int ExecGetItem(cChara& chara, cEdCmd& cmd)
 {
     (void)chara;
-    const int nPalette = Param(cmd, 0);
-    const int nIndex = Param(cmd, 1);
+    const int nPalette = CmdParam(cmd, 0);
+    const int nIndex = CmdParam(cmd, 1);
     const cVector<cEdItem>* pItems = nPalette == 0   ? &g_CommonPalette.m_vItem
                                      : nPalette == 1 ? &g_LoadedStage.m_vItemPalette
                                                      : nullptr;
@@ -363,13 +363,13 @@ int ExecStageClear(cChara& chara, cEdCmd& cmd)
     // The stage of the chain being played, not the world it belongs to.
     const int nStage = g_Progress.m_nPartNo;
     scene.m_NextStageFile.clear();
-    switch (Param(cmd, 0))
+    switch (CmdParam(cmd, 0))
     {
         case 0:
             scene.m_nNextStageNo = nStage + 1;
             break;
         case 1:
-            scene.m_nNextStageNo = Param(cmd, 1);
+            scene.m_nNextStageNo = CmdParam(cmd, 1);
             break;
         case 2:
         {
@@ -392,20 +392,20 @@ int ExecStageClear(cChara& chara, cEdCmd& cmd)
         default:
             break;
     }
-    if (Param(cmd, 2))
+    if (CmdParam(cmd, 2))
     {
-        const int nX = Param(cmd, 3);
-        const int nY = Param(cmd, 4);
+        const int nX = CmdParam(cmd, 3);
+        const int nY = CmdParam(cmd, 4);
         g_Progress.m_nWorldX = nX >= g_WorldMap.m_nWidth ? g_WorldMap.m_nWidth - 1 : nX;
         g_Progress.m_nWorldY = nY >= g_WorldMap.m_nHeight ? g_WorldMap.m_nHeight - 1 : nY;
         g_Progress.m_nEntryEvent = 0;
     }
-    if (Param(cmd, 5))
+    if (CmdParam(cmd, 5))
     {
         g_Progress.m_nRestart = 1;
-        g_Progress.m_nRestartX = Param(cmd, 6);
-        g_Progress.m_nRestartY = Param(cmd, 7);
-        const int nFacing = Param(cmd, 8);
+        g_Progress.m_nRestartX = CmdParam(cmd, 6);
+        g_Progress.m_nRestartY = CmdParam(cmd, 7);
+        const int nFacing = CmdParam(cmd, 8);
         cPlayerChara* pPlayer = PlayerOne();
         g_Progress.m_nRestartValue = nFacing == 2 ? (pPlayer ? pPlayer->m_bRight : 0) : nFacing;
     }

@@ -28,11 +28,6 @@ constexpr int kLinkSummoned = 4;
 // Whether the descendants' own shots go with them (the kinds "子以下のショット").
 bool s_bVanishShots = false;
 
-int Param(const cEdCmd& cmd, int nIndex)
-{
-    return nIndex >= 0 && nIndex < cmd.m_vnParam.Count() ? cmd.m_vnParam.At(nIndex) : 0;
-}
-
 cChara* TargetIn(const cChara& chara, int nSlot)
 {
     if (nSlot < 0 || nSlot >= chara.m_Targets.Count())
@@ -329,9 +324,9 @@ void VanishDescendants(cChara& chara, int nDepth)
 int ExecVanish(cChara& chara, cEdCmd& cmd)
 {
     cGameScene& scene = GameScene();
-    const int nKind = Param(cmd, 0);
-    const int nFaction = Param(cmd, 1);
-    const bool bOnScreenOnly = Param(cmd, 2) == 0;
+    const int nKind = CmdParam(cmd, 0);
+    const int nFaction = CmdParam(cmd, 1);
+    const bool bOnScreenOnly = CmdParam(cmd, 2) == 0;
     const bool bFactionOk = nFaction >= 0 && nFaction < kFactions;
     switch (nKind)
     {

@@ -13,6 +13,9 @@ class cCmdInst;
 class cEdCmd;
 class cFlowInst;
 
+// A parameter of a command record; a record from a damaged file may carry fewer than its type
+// names, and a missing one reads as 0 without touching memory outside the list.
+int CmdParam(const cEdCmd& cmd, int nIndex);
 // Sub-steps per tenth of a second (6 x N): the repeat interval of the commands that fire.
 int TenthSubSteps();
 // The counter of a command that acts every tenth of a second: 1 when it acts now. The counter

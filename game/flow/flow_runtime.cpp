@@ -18,15 +18,6 @@
 namespace
 {
 
-// A parameter of a command record; a record from a damaged file may carry fewer than its type
-// names, and a missing one reads as 0 without touching memory outside the list.
-int CmdParam(const cEdCmd& cmd, int nIndex)
-{
-    if (nIndex < cmd.m_vnParam.Count())
-        return cmd.m_vnParam.At(nIndex);
-    return 0;
-}
-
 // A message that waits for the advance key and does not erase: the next message continues its
 // window.
 bool IsKeyWaitMessage(const cEdCmd& cmd)

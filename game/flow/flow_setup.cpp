@@ -4,6 +4,7 @@
 
 #include "common/logs.h"
 #include "game/files/globals.h"
+#include "game/flow/chara_cmds.h"
 #include "game/flow/move_routines.h"
 #include "game/play/chara.h"
 #include "game/play/numeric.h"
@@ -16,13 +17,6 @@
 
 namespace
 {
-
-int CmdParam(const cEdCmd& cmd, int nIndex)
-{
-    if (nIndex < cmd.m_vnParam.Count())
-        return cmd.m_vnParam.At(nIndex);
-    return 0;
-}
 
 bool IsLoopCmd(const cEdCmd& cmd)
 {

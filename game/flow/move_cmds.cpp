@@ -23,7 +23,7 @@ bool Flying(const cChara& chara)
     return chara.m_bFlying != 0;
 }
 
-bool FacingFixed(const cChara& chara)
+bool FacingIsFixed(const cChara& chara)
 {
     return chara.m_Entry.m_bFixedDir != 0;
 }
@@ -121,7 +121,7 @@ int ExecStraightMove(cChara* pChara, cCmdInst* pCmd)
     {
         if (!Flying(chara))
             cmd.m_dVy = 0.0;
-        if (move.m_bReverseOnTurn && FacingFixed(chara) && chara.m_bRight != cmd.m_nLastFace)
+        if (move.m_bReverseOnTurn && FacingIsFixed(chara) && chara.m_bRight != cmd.m_nLastFace)
         {
             cmd.m_dVx = -cmd.m_dVx;
             cmd.m_dVy = -cmd.m_dVy;
@@ -361,7 +361,7 @@ int ExecTurn(cChara* pChara, cCmdInst* pCmd)
 {
     cChara& chara = *pChara;
     cCmdInst& cmd = *pCmd;
-    if (!FacingFixed(chara))
+    if (!FacingIsFixed(chara))
         return 0;
     if (cmd.m_nCounter == 0)
     {

@@ -28,11 +28,6 @@
 namespace
 {
 
-int Param(const cEdCmd& cmd, int nIndex)
-{
-    return nIndex >= 0 && nIndex < cmd.m_vnParam.Count() ? cmd.m_vnParam.At(nIndex) : 0;
-}
-
 // A scaled size: percent of the base, halves rounded away from zero.
 int ScaledSize(int nPercent, int nBase)
 {
@@ -132,9 +127,9 @@ void PlaceByDisplayKind(double* pX, double* pY, int nW, int nH, const cChara& ch
 
 int ExecChangeGraphic(cChara& chara, cEdCmd& cmd)
 {
-    chara.m_Entry.m_cGraphicKind = static_cast<signed char>(Param(cmd, 0));
-    chara.m_Entry.m_sGraphic = static_cast<short>(Param(cmd, 1));
-    chara.m_Entry.m_sGraphicOffset = static_cast<short>(Param(cmd, 2));
+    chara.m_Entry.m_cGraphicKind = static_cast<signed char>(CmdParam(cmd, 0));
+    chara.m_Entry.m_sGraphic = static_cast<short>(CmdParam(cmd, 1));
+    chara.m_Entry.m_sGraphicOffset = static_cast<short>(CmdParam(cmd, 2));
     chara.m_nGraphicKind = chara.m_Entry.m_cGraphicKind;
     chara.m_nGraphic = chara.m_Entry.m_sGraphic;
     return 0;
@@ -142,7 +137,7 @@ int ExecChangeGraphic(cChara& chara, cEdCmd& cmd)
 
 int ExecChangeAnimeSet(cChara& chara, cEdCmd& cmd)
 {
-    chara.SetAnimeSet(Param(cmd, 0), 0);
+    chara.SetAnimeSet(CmdParam(cmd, 0), 0);
     return 0;
 }
 
@@ -152,7 +147,7 @@ int ExecAnime(cChara& chara, cEdCmd& cmd)
     if (AnimeFrameTables.empty())
         return 0;
     cOverlayAnim overlay;
-    overlay.m_Anime.SetAnimations(cVector<AnimFrameList>(1, AnimeFrameTables.At(Param(cmd, 0))));
+    overlay.m_Anime.SetAnimations(cVector<AnimFrameList>(1, AnimeFrameTables.At(CmdParam(cmd, 0))));
     const cFlowInst* pFlow = GameScene().m_FlowContext.m_pFlow;
     overlay.m_nKey = pFlow != nullptr ? pFlow->m_nUid : -1;
     chara.m_Overlays.push_front(overlay);
@@ -164,7 +159,7 @@ int ExecEffect(cChara& chara, cEdCmd& cmd)
     cGameScene& scene = GameScene();
     if (scene.m_bQuit)
         return 0;
-    const int nEffect = Param(cmd, 0);
+    const int nEffect = CmdParam(cmd, 0);
     if (nEffect == 0)
     {
         scene.m_Effects.clear();
@@ -174,16 +169,16 @@ int ExecEffect(cChara& chara, cEdCmd& cmd)
     if (list.empty())
         return 0;
     const cEdEffect& entry = list.At(nEffect);
-    const int nW = ScaledSize(Param(cmd, 6), entry.m_nWidth);
-    const int nH = ScaledSize(Param(cmd, 6), entry.m_nHeight);
+    const int nW = ScaledSize(CmdParam(cmd, 6), entry.m_nWidth);
+    const int nH = ScaledSize(CmdParam(cmd, 6), entry.m_nHeight);
     double dX = 0.0;
     double dY = 0.0;
-    PlaceByDisplayKind(&dX, &dY, nW, nH, chara, Param(cmd, 1), Param(cmd, 2), Param(cmd, 3), Param(cmd, 4),
-                       Param(cmd, 5));
+    PlaceByDisplayKind(&dX, &dY, nW, nH, chara, CmdParam(cmd, 1), CmdParam(cmd, 2), CmdParam(cmd, 3),
+                       CmdParam(cmd, 4), CmdParam(cmd, 5));
     cEffectRun run;
-    run.Set(nEffect, dX, dY, nW, nH, Param(cmd, 7));
+    run.Set(nEffect, dX, dY, nW, nH, CmdParam(cmd, 7));
     scene.m_Effects.push_back(run);
-    if (Param(cmd, 7))
+    if (CmdParam(cmd, 7))
     {
         // The game stands still for the whole effect; the effect stays and ends by itself.
         long long nFrames = 0;
@@ -198,14 +193,14 @@ int ExecEffect(cChara& chara, cEdCmd& cmd)
 
 int ExecCharaEffect(cChara& chara, cEdCmd& cmd)
 {
-    chara.m_Effect.Start(Param(cmd, 0), Param(cmd, 1), Param(cmd, 2));
+    chara.m_Effect.Start(CmdParam(cmd, 0), CmdParam(cmd, 1), CmdParam(cmd, 2));
     return 0;
 }
 
 int ExecScreenEffect(cChara& /*chara*/, cEdCmd& cmd)
 {
     cGameScene& scene = GameScene();
-    scene.m_ScreenEffect.Start(Param(cmd, 0), Param(cmd, 1), Param(cmd, 2));
+    scene.m_ScreenEffect.Start(CmdParam(cmd, 0), CmdParam(cmd, 1), CmdParam(cmd, 2));
     if (scene.m_ScreenEffect.m_sNo == 0 && g_DDConfig.m_bDirect3D && lpDTCon != nullptr &&
         lpDTCon->m_bVirtualBack)
         DDSetVirtualBack(0);
@@ -217,8 +212,8 @@ int ExecPicture(cChara& chara, cEdCmd& cmd)
     cGameScene& scene = GameScene();
     if (scene.m_bQuit)
         return 0;
-    const int nPicture = Param(cmd, 0);
-    const int bHasId = Param(cmd, 12);
+    const int nPicture = CmdParam(cmd, 0);
+    const int bHasId = CmdParam(cmd, 12);
     if (nPicture == 0 && !bHasId)
     {
         ClearPictures(scene);
@@ -230,7 +225,7 @@ int ExecPicture(cChara& chara, cEdCmd& cmd)
         int nIndex = 0;
         for (const cPictureWin& win : scene.m_Pictures)
         {
-            if (win.m_bHasId && win.m_nPicId == Param(cmd, 13))
+            if (win.m_bHasId && win.m_nPicId == CmdParam(cmd, 13))
             {
                 nPos = nIndex;
                 break;
@@ -246,7 +241,7 @@ int ExecPicture(cChara& chara, cEdCmd& cmd)
     if (list.empty())
         return 0;
     const std::string& strPath = list.At(nPicture).m_strPath;
-    const int nScale = Param(cmd, 7);
+    const int nScale = CmdParam(cmd, 7);
 
     DDSURFACEDESC_REC desc{};
     // The record keeps the path in a fixed field; one that does not fit cannot be loaded.
@@ -278,19 +273,19 @@ int ExecPicture(cChara& chara, cEdCmd& cmd)
     const int nH = ScaledSize(nScale, itSurface->m_nHeight);
     double dX = 0.0;
     double dY = 0.0;
-    PlaceByDisplayKind(&dX, &dY, nW, nH, chara, Param(cmd, 1), Param(cmd, 2), Param(cmd, 3), Param(cmd, 4),
-                       Param(cmd, 5));
-    const int nFrames = Param(cmd, 14) ? 1 : Param(cmd, 9) * 6;
+    PlaceByDisplayKind(&dX, &dY, nW, nH, chara, CmdParam(cmd, 1), CmdParam(cmd, 2), CmdParam(cmd, 3),
+                       CmdParam(cmd, 4), CmdParam(cmd, 5));
+    const int nFrames = CmdParam(cmd, 14) ? 1 : CmdParam(cmd, 9) * 6;
     cPictureWin win;
-    win.Set(nPicture, dX, dY, nW, nH, Param(cmd, 11), Param(cmd, 6), nScale, Param(cmd, 8), nFrames,
-            Param(cmd, 10), bHasId, Param(cmd, 13));
+    win.Set(nPicture, dX, dY, nW, nH, CmdParam(cmd, 11), CmdParam(cmd, 6), nScale, CmdParam(cmd, 8), nFrames,
+            CmdParam(cmd, 10), bHasId, CmdParam(cmd, 13));
     auto itWin =
         scene.m_Pictures.insert(ListPos(scene.m_Pictures, std::min(nAt, scene.m_Pictures.Count())), win);
-    if (!Param(cmd, 10))
+    if (!CmdParam(cmd, 10))
         return 0;
     // A picture shown until the stage ends cannot end the pause by itself: it waits for the progress
     // key like a key-wait picture, rather than for whatever the last wait left.
-    if (Param(cmd, 8) == 2)
+    if (CmdParam(cmd, 8) == 2)
         scene.SetMsgWait(3, 0, nFrames, 0);
     else
         scene.SetMsgWait(3, 1, 0, 0);
@@ -319,12 +314,12 @@ int ExecScreenColor(cChara& /*chara*/, cEdCmd& cmd)
 int ExecBackground(cChara& /*chara*/, cEdCmd& cmd)
 {
     // Numbers count from 1: 0 and anything past the stage's layers name no layer.
-    const int nLayer = Param(cmd, 0) - 1;
+    const int nLayer = CmdParam(cmd, 0) - 1;
     cVector<cScrollLayer>& layers = g_LoadedStage.m_vScrollLayer;
     if (nLayer < 0 || nLayer >= layers.Count())
         return 0;
     cScrollLayer& layer = layers.At(nLayer);
-    switch (Param(cmd, 1))
+    switch (CmdParam(cmd, 1))
     {
         case 0:
             layer.m_nShowAtStart = 1;
@@ -345,13 +340,13 @@ int ExecSound(cEdCmd& cmd, cChara& chara)
 {
     if (cmd.m_bMuteOffScreen && !chara.m_bOnScreen)
         return 0;
-    PlayDbSound(Param(cmd, 0));
+    PlayDbSound(CmdParam(cmd, 0));
     return 0;
 }
 
 int ExecBgm(cEdCmd& cmd)
 {
-    PostMusicAction(Param(cmd, 0), Param(cmd, 1));
+    PostMusicAction(CmdParam(cmd, 0), CmdParam(cmd, 1));
     return 0;
 }
 

@@ -50,7 +50,7 @@ int64_t Clamp64(int64_t n, int nLow, int nHigh)
 
 // A parameter of the command; a record with fewer parameters than its type has reads through the
 // checked access, and one with none reads 0.
-int Param(const cEdCmd& cmd, int nIndex)
+int CheckedParam(const cEdCmd& cmd, int nIndex)
 {
     if (cmd.m_vnParam.empty())
         return 0;
@@ -164,41 +164,42 @@ void StatusOperation(cChara& self, const cEdCmd& cmd)
 {
     // 1. The value.
     int v = 0;
-    switch (Param(cmd, 6))
+    switch (CheckedParam(cmd, 6))
     {
         case 0:
-            v = Param(cmd, 7);
+            v = CheckedParam(cmd, 7);
             break;
         case 1:
-            v = Random(Param(cmd, 8), Param(cmd, 9));
+            v = Random(CheckedParam(cmd, 8), CheckedParam(cmd, 9));
             break;
         case 2:
         {
-            const int nObject = Param(cmd, 12);
+            const int nObject = CheckedParam(cmd, 12);
             if (nObject == kObjectSystem)
-                v = SourceSystemValue(Param(cmd, 13));
+                v = SourceSystemValue(CheckedParam(cmd, 13));
             else
             {
                 cChara* pSource = nObject >= 1 && nObject <= 4 ? TargetOf(self, nObject) : &self;
-                if (pSource == nullptr || !SourceStatus(*pSource, Param(cmd, 13), Param(cmd, 11), &v))
+                if (pSource == nullptr ||
+                    !SourceStatus(*pSource, CheckedParam(cmd, 13), CheckedParam(cmd, 11), &v))
                     return;
             }
             break;
         }
         case 3:
-            if (!ReadVariable(Param(cmd, 10), Param(cmd, 11), &v))
+            if (!ReadVariable(CheckedParam(cmd, 10), CheckedParam(cmd, 11), &v))
                 v = 0;
             break;
         default:
             break;
     }
-    const bool bPercent = Param(cmd, 14) != 0;
-    const int nOperator = Param(cmd, 5);
+    const bool bPercent = CheckedParam(cmd, 14) != 0;
+    const int nOperator = CheckedParam(cmd, 5);
 
     // 2. A variable.
-    if (Param(cmd, 0) == 1)
+    if (CheckedParam(cmd, 0) == 1)
     {
-        int32_t* pVar = VariableRef(Param(cmd, 1), Param(cmd, 2));
+        int32_t* pVar = VariableRef(CheckedParam(cmd, 1), CheckedParam(cmd, 2));
         if (pVar == nullptr)
             return;
         if (bPercent)
@@ -206,12 +207,12 @@ void StatusOperation(cChara& self, const cEdCmd& cmd)
         AssignInt(*pVar, v, nOperator, -999999, 999999);
         return;
     }
-    if (Param(cmd, 0) != 0)
+    if (CheckedParam(cmd, 0) != 0)
         return;
 
     // 3. A system value.
-    const int nObject = Param(cmd, 3);
-    const int nStatus = Param(cmd, 4);
+    const int nObject = CheckedParam(cmd, 3);
+    const int nStatus = CheckedParam(cmd, 4);
     if (nObject == kObjectSystem)
     {
         ChangeSystemValue(nStatus, v, nOperator, bPercent);
@@ -223,7 +224,7 @@ void StatusOperation(cChara& self, const cEdCmd& cmd)
     if (pChara == nullptr)
         return;
     cChara& c = *pChara;
-    if (Param(cmd, 17) != 0 && IsInvincible(c))
+    if (CheckedParam(cmd, 17) != 0 && IsInvincible(c))
         return;
     cEdChara& e = c.m_Entry;
     int nLow = 0, nHigh = 0;
@@ -231,7 +232,7 @@ void StatusOperation(cChara& self, const cEdCmd& cmd)
     if (bPercent && nStatus != STATUS_HP && nStatus != STATUS_SP)
     {
         int nCurrent = 0;
-        if (!ReadStatus(c, nStatus, Param(cmd, 2), &nCurrent))
+        if (!ReadStatus(c, nStatus, CheckedParam(cmd, 2), &nCurrent))
             return;
         v = PercentOf(v, nCurrent);
     }
@@ -241,7 +242,7 @@ void StatusOperation(cChara& self, const cEdCmd& cmd)
         case STATUS_VAR:
             if (c.m_Vars.empty())
                 return;
-            AssignInt(c.m_Vars.At(Param(cmd, 2)), v, nOperator, -999999, 999999);
+            AssignInt(c.m_Vars.At(CheckedParam(cmd, 2)), v, nOperator, -999999, 999999);
             break;
         case STATUS_HP:
         case STATUS_SP:
@@ -251,7 +252,7 @@ void StatusOperation(cChara& self, const cEdCmd& cmd)
             const int nMax = bHp ? e.m_nHp : e.m_nSp;
             int32_t nNew = nCurrent;
             bool bChange = true;
-            switch (Param(cmd, 15))
+            switch (CheckedParam(cmd, 15))
             {
                 case 0:
                     break;
@@ -270,11 +271,11 @@ void StatusOperation(cChara& self, const cEdCmd& cmd)
             const int nDelta = static_cast<int>(static_cast<int64_t>(nNew) - nCurrent);
             if (bHp)
             {
-                c.ChangeHP(nDelta, 1, Param(cmd, 16));
+                c.ChangeHP(nDelta, 1, CheckedParam(cmd, 16));
                 bHpChanged = true;
             }
             else
-                c.ChangeSP(nDelta, Param(cmd, 16));
+                c.ChangeSP(nDelta, CheckedParam(cmd, 16));
             break;
         }
         case STATUS_MAX_HP:

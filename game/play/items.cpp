@@ -24,7 +24,7 @@ constexpr int kTakeOnce = 0;
 constexpr int kTakeEveryTouch = 1;
 constexpr int kTakeNever = 2;
 constexpr int kSoundPlayerDeath = 8;
-constexpr int kSoundKill = 9;
+constexpr int kItemSoundKill = 9;
 constexpr int kStateStageEnd = 4;
 
 cRectD BlockBox(const cGameObj& obj)
@@ -167,7 +167,7 @@ int cGameScene::ReapHpDeaths(cCharaWalk* pWalk)
                 return 1;
             }
             // Its death runs in the lists.
-            PlaySystemSound(kSoundKill);
+            PlaySystemSound(kItemSoundKill);
             ++it;
         }
         else

@@ -26,7 +26,7 @@ constexpr int kTermHintToTitle = 26;
 constexpr int kTermHintQuit = 27;
 constexpr int kHintY = 456;
 
-const char* Term(int nIndex)
+const char* SceneTerm(int nIndex)
 {
     const cVector<std::string>& terms = g_SystemData.m_vstrTerm;
     return nIndex >= 0 && nIndex < terms.Count() ? terms[nIndex].c_str() : "";
@@ -167,9 +167,9 @@ void cGameScene::Draw(int bPlaying, int bFrozen, int bWarnSound, int bHintOn)
     if (bHintOn)
     {
         if (g_bTestPlay.load())
-            DrawCentredHint(lpDst, Term(kTermHintQuit));
+            DrawCentredHint(lpDst, SceneTerm(kTermHintQuit));
         else if (g_bStartedByEditor.load())
-            DrawCentredHint(lpDst, Term(kTermHintToTitle));
+            DrawCentredHint(lpDst, SceneTerm(kTermHintToTitle));
     }
     // 12. Colour cycling, 13. the screen colour over everything.
     CyclePalette();

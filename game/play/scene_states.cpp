@@ -40,7 +40,7 @@ constexpr int kBannerFrames = 80;
 constexpr int kStateFadeIn = 0;
 constexpr int kStateReady = 1;
 constexpr int kStatePlay = 2;
-constexpr int kStateMenu = 3;
+constexpr int kMenuState = 3;
 constexpr int kStateRetryMenu = 5;
 constexpr int kStateGameOver = 6;
 constexpr int kStateEnd = 7;
@@ -74,7 +74,7 @@ bool EditorTestPlay()
     return g_bStartedByEditor.load() && g_bTestPlay.load();
 }
 
-const char* Term(int nIndex)
+const char* StateTerm(int nIndex)
 {
     const cVector<std::string>& terms = g_SystemData.m_vstrTerm;
     return nIndex >= 0 && nIndex < terms.Count() ? terms[nIndex].c_str() : "";
@@ -234,7 +234,7 @@ void cGameScene::EndState()
         if (CheckPauseKey())
         {
             m_nSubState = 0;
-            m_nState = kStateMenu;
+            m_nState = kMenuState;
             return;
         }
         CheckReplayKeys();
@@ -276,7 +276,7 @@ void cGameScene::EndState()
     if (bRankHint)
     {
         Draw(0, 1, 0, 0);
-        DrawCentredHint(&g_BackBufferSD, Term(kTermRankHint));
+        DrawCentredHint(&g_BackBufferSD, StateTerm(kTermRankHint));
     }
     else
     {
@@ -305,7 +305,7 @@ void cGameScene::GameOverState()
     if (CheckPauseKey())
     {
         m_nSubState = 0;
-        m_nState = kStateMenu;
+        m_nState = kMenuState;
         return;
     }
     if (CheckReplayKeys())

@@ -17,7 +17,7 @@
 
 namespace
 {
-constexpr int kShotCell = 16;
+constexpr int kShotCellDots = 16;
 constexpr int kGuideAimTarget = 3;
 constexpr int kGuideHomeTarget = 6;
 
@@ -31,7 +31,7 @@ int SubSteps()
     return g_LoadedStage.m_nSubSteps;
 }
 
-double SubStepsD()
+double StageSubSteps()
 {
     return g_LoadedStage.m_dSubSteps;
 }
@@ -196,8 +196,8 @@ void cShotObj::SetUp(int nId, cChara& firer, int nCmdType, cEdShot& rec, const c
     m_Shot = rec;
     const int bRight = spawn.m_dVX > 0.0 ? 1 : spawn.m_dVX < 0.0 ? 0 : firer.m_bRight;
 
-    int nBoxW = kShotCell;
-    int nBoxH = kShotCell;
+    int nBoxW = kShotCellDots;
+    int nBoxH = kShotCellDots;
     cHitBox& box = m_DamageBox;
     box = cHitBox();
     if (nCmdType == kCmdSword)
@@ -225,8 +225,8 @@ void cShotObj::SetUp(int nId, cChara& firer, int nCmdType, cEdShot& rec, const c
             firer.m_nControl == 0 ? g_LoadedStage.m_nHeroShotCharaBox : g_LoadedStage.m_nEnemyShotCharaBox;
         box.m_nBaseW = pRange[0];
         box.m_nBaseH = pRange[1];
-        box.m_nBaseOfsX = kShotCell / 2 - HalfOf(pRange[0]);
-        box.m_nBaseOfsY = kShotCell / 2 - HalfOf(pRange[1]);
+        box.m_nBaseOfsX = kShotCellDots / 2 - HalfOf(pRange[0]);
+        box.m_nBaseOfsY = kShotCellDots / 2 - HalfOf(pRange[1]);
     }
     box.m_nOfsX = box.m_nBaseOfsX;
     box.m_nOfsY = box.m_nBaseOfsY;
@@ -236,7 +236,7 @@ void cShotObj::SetUp(int nId, cChara& firer, int nCmdType, cEdShot& rec, const c
     const int nFaction = rec.m_bUserFaction ? firer.m_nFaction : rec.m_cFaction;
     m_Shot.m_cFaction = static_cast<signed char>(nFaction);
     InitObject(nId, firer.m_nControl, firer.m_nPlayerNo, nFaction, rec.m_sGraphic, kShotScripts,
-               m_bShot ? 1 : 0, 0, 0, nBoxW, nBoxH, kShotCell, kShotCell, bRight, 1, spawn.m_nClone);
+               m_bShot ? 1 : 0, 0, 0, nBoxW, nBoxH, kShotCellDots, kShotCellDots, bRight, 1, spawn.m_nClone);
 
     m_nOwnerId = firer.m_nId;
     SetScale(rec.m_cEnlarge, 1);
@@ -245,7 +245,7 @@ void cShotObj::SetUp(int nId, cChara& firer, int nCmdType, cEdShot& rec, const c
     m_dY = spawn.m_nY;
     ClampY(2);
 
-    const double dN = SubStepsD();
+    const double dN = StageSubSteps();
     const int nN = SubSteps();
     m_dShotVX = spawn.m_dVX / dN;
     m_dShotVY = spawn.m_dVY / dN;

@@ -43,7 +43,7 @@ double MovingSpeed(const cScroll& scroll)
     return scroll.IsMoving() ? scroll.m_dSpeed : 0.0;
 }
 
-int ShotScale(const cShotObj& shot)
+int StepShotScale(const cShotObj& shot)
 {
     return shot.m_Shot.m_cEnlarge > 1 ? shot.m_Shot.m_cEnlarge : 1;
 }
@@ -412,7 +412,7 @@ int cShotObj::SwordStep()
     const int bOwnerRight = pOwner->m_bRight ? 1 : 0;
     m_bRight = bOwnerRight;
     const cEdSwordPos& q = frames.At(m_nStep);
-    const int k = ShotScale(*this);
+    const int k = StepShotScale(*this);
     if (m_nTick == 0)
     {
         m_nBaseGraphW = m_nBaseBoxW = q.m_nWidth;

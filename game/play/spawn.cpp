@@ -17,7 +17,7 @@ namespace
 
 constexpr int kSummonPut = 0;
 constexpr int kSummonErase = 1;
-constexpr int kSummonToggle = 2;
+constexpr int kSpawnToggle = 2;
 constexpr int kSafeStepsWhenBuried = 2;
 
 void ShiftBox(cGameObj& obj, double dX, double dY)
@@ -199,7 +199,7 @@ int cGameScene::SummonBlock(int nX, int nY, const cEdShot& cmd, const cEdBlock& 
         case kSummonErase:
             cell = EmptyPaletteBlock();
             return 1;
-        case kSummonToggle:
+        case kSpawnToggle:
         {
             if (std::find(m_ToggledCells.begin(), m_ToggledCells.end(), nCell) != m_ToggledCells.end())
                 return 0;

@@ -36,7 +36,7 @@ constexpr int kSlotWindow = 45;
 constexpr int kSlotAccessory = 49;
 constexpr DWORD kClearColor = 16;
 
-const char* Term(int nIndex)
+const char* MenuTerm(int nIndex)
 {
     return g_SystemData.m_vstrTerm.empty() ? "" : g_SystemData.m_vstrTerm.At(nIndex).c_str();
 }
@@ -146,9 +146,9 @@ void cSaveScene::DrawFrame()
     const int nTotal = g_Progress.m_nBestTotal;
     if (g_SystemData.m_nStoryTotalScore && nTotal > 0)
     {
-        const int w = MENU_CELL * (CountChars(Term(kTermTotal)) + CountDigits(nTotal));
+        const int w = MENU_CELL * (CountChars(MenuTerm(kTermTotal)) + CountDigits(nTotal));
         g_Fonts[1].DrawTextBoxF(&g_BackBufferSD, kCentreX - w / 2, kTotalY, w, MENU_CELL, "%s%d",
-                                Term(kTermTotal), nTotal);
+                                MenuTerm(kTermTotal), nTotal);
     }
     CyclePalette();
 }

@@ -40,7 +40,7 @@ cFont& MenuFont()
 }
 
 // The term through the checked access; a list without terms has no entry 0 to stand in.
-const std::string& Term(int nIndex)
+const std::string& RankTerm(int nIndex)
 {
     static const std::string s_strNone;
     const cVector<std::string>& terms = g_SystemData.m_vstrTerm;
@@ -171,7 +171,7 @@ void DrawRanking(const cRankTable& table, DDSURFACEDATA* lpDst, int x, int y, in
     font.DrawBox(lpDst, x + 1, y + 1, kRankingBoxWidth, kRankingBoxHeight);
 
     const bool bCentring = g_SystemData.m_nEvenSpacing != 0;
-    const std::string& strLabel = Term(kFirstKindTerm + nKind);
+    const std::string& strLabel = RankTerm(kFirstKindTerm + nKind);
     if (g_IniSettings.m_nEnglish)
     {
         cCentreOff off(bCentring);
@@ -213,7 +213,7 @@ void DrawRanking(const cRankTable& table, DDSURFACEDATA* lpDst, int x, int y, in
 
     if (CountMenuItems(g_SystemData, g_GameMain.m_nGameMode) >= 2)
     {
-        const std::string& strHint = Term(kSwitchHintTerm);
+        const std::string& strHint = RankTerm(kSwitchHintTerm);
         font.DrawText(lpDst, x + 136 - MENU_CELL / 2 * CountChars(strHint.c_str()), y + 336, strHint.c_str());
     }
 
@@ -234,7 +234,7 @@ void ShowResult(DDSURFACEDATA* lpDst, int x, int y, const int* lpPositions)
         if (!abShown[i])
             continue;
         ++nShown;
-        const int nChars = CountChars(Term(kFirstKindTerm + i).c_str());
+        const int nChars = CountChars(RankTerm(kFirstKindTerm + i).c_str());
         if (nChars > nLabelWidth)
             nLabelWidth = nChars;
     }
@@ -262,7 +262,7 @@ void ShowResult(DDSURFACEDATA* lpDst, int x, int y, const int* lpPositions)
         if (!abShown[i])
             continue;
         const int nRowY = y + MENU_CELL * nRow;
-        font.DrawText(lpDst, x + MENU_CELL, nRowY, Term(kFirstKindTerm + i).c_str());
+        font.DrawText(lpDst, x + MENU_CELL, nRowY, RankTerm(kFirstKindTerm + i).c_str());
         const int nValueX = x + 2 * MENU_CELL + MENU_CELL * nLabelWidth;
         if (i == RANK_KIND_CLEAR_TIME)
         {

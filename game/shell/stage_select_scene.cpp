@@ -29,7 +29,7 @@ constexpr int kRankX = 292;
 constexpr int kRankY = 108;
 constexpr int kSlotAccessory = 49;
 
-const char* Term(int nIndex)
+const char* SelectTerm(int nIndex)
 {
     return g_SystemData.m_vstrTerm.empty() ? "" : g_SystemData.m_vstrTerm.At(nIndex).c_str();
 }
@@ -130,18 +130,18 @@ void cStageSelectScene::DrawList()
     const int nTotal = g_Progress.m_nBestTotal;
     if (g_SystemData.m_nChallengeTotalScore && nTotal > 0)
     {
-        const int w = 16 * (CountChars(Term(kTermTotal)) + CountDigits(nTotal));
-        g_Fonts[1].DrawTextF(lpList, 320 - w / 2, 88, "%s%d", Term(kTermTotal), nTotal);
+        const int w = 16 * (CountChars(SelectTerm(kTermTotal)) + CountDigits(nTotal));
+        g_Fonts[1].DrawTextF(lpList, 320 - w / 2, 88, "%s%d", SelectTerm(kTermTotal), nTotal);
     }
     const bool bHighScore = g_SystemData.m_nChallengeHighScore != 0;
     if (!RankingShown() && bHighScore)
-        g_Fonts[2].DrawTextF(lpList, 32, 128, "         %s", Term(kTermHighScore));
-    const int nMarkX = 32 * (CountChars(Term(kTermWorld)) + 4);
+        g_Fonts[2].DrawTextF(lpList, 32, 128, "         %s", SelectTerm(kTermHighScore));
+    const int nMarkX = 32 * (CountChars(SelectTerm(kTermWorld)) + 4);
     for (int i = 0; i < m_nVisibleRows; ++i)
     {
         const int nWorld = m_nListTop + i;
         const int y = kListY + kRowPitch * i;
-        g_Fonts[2].DrawTextF(lpList, 64, y, "%s%d", Term(kTermWorld), nWorld + 1);
+        g_Fonts[2].DrawTextF(lpList, 64, y, "%s%d", SelectTerm(kTermWorld), nWorld + 1);
         // The results are kept at the challenge's world count; a world beyond them has none yet.
         const cVector<cStageResult>& results = g_Progress.m_vStageResult;
         const cStageResult none;

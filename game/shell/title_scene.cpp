@@ -29,7 +29,7 @@ constexpr int kSlotPitch = 16;
 
 // Play modes of the system data's per-mode lists.
 constexpr int kStoryMode = 0;
-constexpr int kChallengeMode = 1;
+constexpr int kTitleChallengeMode = 1;
 constexpr int kFreeMode = 2;
 constexpr int kReplayMode = 3;
 
@@ -214,7 +214,7 @@ void cTitleScene::Confirm(int nKind)
             m_nStep = 0;
             break;
         case TITLE_CHALLENGE:
-            SetGameMode(kChallengeMode);
+            SetGameMode(kTitleChallengeMode);
             if (!g_Progress.LoadChallenge())
             {
                 g_Progress.Reset();

@@ -41,7 +41,7 @@ constexpr int kMarkerPhaseFrames = 40;
 // Shared by every world-map scene object, so that the marker's step goes on across visits.
 int s_nMarkerFrame = 0;
 
-const char* Term(int nIndex)
+const char* MapTerm(int nIndex)
 {
     return g_SystemData.m_vstrTerm.empty() ? "" : g_SystemData.m_vstrTerm.At(nIndex).c_str();
 }
@@ -202,9 +202,9 @@ void cWorldMapScene::DrawWorldInfo()
                                MENU_CELL, lpName, 0);
     if (bScore)
     {
-        const int w = (CountChars(Term(kScoreTerm)) + CountDigits(m_nWorldBest)) * MENU_CELL;
+        const int w = (CountChars(MapTerm(kScoreTerm)) + CountDigits(m_nWorldBest)) * MENU_CELL;
         g_Fonts[1].DrawTextBoxF(&g_BackBufferSD, kInfoCentreX - w / 2, y + 20, w, MENU_CELL, "%s%d",
-                                Term(kScoreTerm), m_nWorldBest);
+                                MapTerm(kScoreTerm), m_nWorldBest);
     }
 }
 

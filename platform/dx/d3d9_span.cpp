@@ -17,7 +17,7 @@ unsigned long g_nRasterSpanQuads = 0;
 namespace
 {
 
-constexpr int kChunk = 256;
+constexpr int kSpanChunk = 256;
 constexpr int kBlock = 8;
 
 // The general path's rounding of a channel sum, x in 0..2 * 255 * 255.
@@ -180,11 +180,11 @@ template <ePixFormat TF> void FetchRun(const BYTE* row, LONG c0, int n, DWORD* _
 
 template <ePixFormat DF, eSpanBlend B, ePixFormat TF> void DrawT(const cSpanQuad& q)
 {
-    DWORD buf[kChunk], staged[kChunk];
+    DWORD buf[kSpanChunk], staged[kSpanChunk];
     const bool bIdentity = q.m_dwMul == 0xFFFFFFFF && q.m_dwAdd == 0;
-    for (LONG xs = q.m_nX0; xs < q.m_nX1; xs += kChunk)
+    for (LONG xs = q.m_nX0; xs < q.m_nX1; xs += kSpanChunk)
     {
-        const int n = static_cast<int>(std::min<LONG>(kChunk, q.m_nX1 - xs));
+        const int n = static_cast<int>(std::min<LONG>(kSpanChunk, q.m_nX1 - xs));
         const LONG* cols = q.m_pnCols + (xs - q.m_nX0);
         // A run of consecutive texels is read without the table.
         bool bRun = true;
@@ -212,12 +212,12 @@ template <ePixFormat DF, eSpanBlend B, ePixFormat TF> void DrawT(const cSpanQuad
 
 template <ePixFormat DF, eSpanBlend B> void DrawConstantT(const cSpanQuad& q)
 {
-    DWORD src[kChunk];
-    std::fill_n(src, kChunk, q.m_dwAdd);
+    DWORD src[kSpanChunk];
+    std::fill_n(src, kSpanChunk, q.m_dwAdd);
     for (LONG py = q.m_nY0; py < q.m_nY1; ++py)
-        for (LONG xs = q.m_nX0; xs < q.m_nX1; xs += kChunk)
-            BlendRow<DF, B>(q.m_pTarget->Row(py), xs, static_cast<int>(std::min<LONG>(kChunk, q.m_nX1 - xs)),
-                            src);
+        for (LONG xs = q.m_nX0; xs < q.m_nX1; xs += kSpanChunk)
+            BlendRow<DF, B>(q.m_pTarget->Row(py), xs,
+                            static_cast<int>(std::min<LONG>(kSpanChunk, q.m_nX1 - xs)), src);
 }
 
 template <ePixFormat DF, eSpanBlend B> bool DrawB(const cSpanQuad& q)

@@ -164,7 +164,7 @@ void ScrollPixelsTo(HWND h, cEdit& e, int nScroll)
 }
 
 // Brings the caret into view: lines up and down, pixels across.
-void ScrollToCaret(HWND h, cEdit& e)
+void ScrollLinesToCaret(HWND h, cEdit& e)
 {
     const int cl = EditCaretLine(h, e);
     const int vis = EditVisibleLines(h, e);
@@ -283,7 +283,7 @@ void MultiPlaceCaret(HWND h, cEdit& e)
 void MultiCaretMoved(HWND h, cEdit& e)
 {
     if (e.m_bFocus)
-        ScrollToCaret(h, e);
+        ScrollLinesToCaret(h, e);
     MultiPlaceCaret(h, e);
 }
 
@@ -530,7 +530,7 @@ bool MultiMessage(HWND h, cEdit& e, UINT msg, WPARAM wParam, LPARAM lParam, LRES
         case EM_SCROLLCARET:
             if (bMulti)
             {
-                ScrollToCaret(h, e);
+                ScrollLinesToCaret(h, e);
                 Scrolled(h, e);
             }
             else

@@ -69,17 +69,6 @@ bool HeaderSizeKnown(DWORD dwSize)
            dwSize >= sizeof(PROPSHEETHEADERA);
 }
 
-std::string ResourceText(HINSTANCE hInst, LPCSTR lpText)
-{
-    if (!lpText)
-        return std::string();
-    if (!IS_INTRESOURCE(lpText))
-        return lpText;
-    char buf[256];
-    const int n = LoadStringA(hInst, static_cast<UINT>(reinterpret_cast<ULONG_PTR>(lpText)), buf, sizeof buf);
-    return std::string(buf, static_cast<size_t>(n > 0 ? n : 0));
-}
-
 // The sheet's WM_NOTIFY to a page; the page's answer (its DWLP_MSGRESULT).
 LRESULT NotifyPage(cSheet& s, int index, UINT code, LPARAM lParam = 0)
 {

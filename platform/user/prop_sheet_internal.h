@@ -40,4 +40,7 @@ SIZE PageSize(const cDlgTemplate& t);
 // Escape with no such button on the page) go on to the sheet.
 HWND CreatePageWindow(HPROPSHEETPAGE hPage, const cDlgTemplate& t, HWND hSheet);
 
+// A caption or title given as text, or as a string resource number of the instance.
+std::string ResourceText(HINSTANCE hInst, LPCSTR lpText);
+
 } // namespace plat

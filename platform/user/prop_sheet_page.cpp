@@ -36,17 +36,6 @@ bool KnownSize(DWORD dwSize)
            dwSize >= sizeof(PROPSHEETPAGEA);
 }
 
-std::string ResourceText(HINSTANCE hInst, LPCSTR lpText)
-{
-    if (!lpText)
-        return std::string();
-    if (!IS_INTRESOURCE(lpText))
-        return lpText;
-    char buf[256];
-    const int n = LoadStringA(hInst, static_cast<UINT>(reinterpret_cast<ULONG_PTR>(lpText)), buf, sizeof buf);
-    return std::string(buf, static_cast<size_t>(n > 0 ? n : 0));
-}
-
 constexpr char kPageProcProp[] = "PropSheetPageProc";
 
 // On a page, Enter and Escape become IDOK and IDCANCEL sent to the page by its dialog handling; the
@@ -75,6 +64,17 @@ LRESULT CALLBACK PageSubclassProc(HWND hPage, UINT msg, WPARAM wParam, LPARAM lP
 }
 
 } // namespace
+
+std::string ResourceText(HINSTANCE hInst, LPCSTR lpText)
+{
+    if (!lpText)
+        return std::string();
+    if (!IS_INTRESOURCE(lpText))
+        return lpText;
+    char buf[256];
+    const int n = LoadStringA(hInst, static_cast<UINT>(reinterpret_cast<ULONG_PTR>(lpText)), buf, sizeof buf);
+    return std::string(buf, static_cast<size_t>(n > 0 ? n : 0));
+}
 
 bool IsLivePage(HPROPSHEETPAGE hPage)
 {

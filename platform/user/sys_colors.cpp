@@ -36,11 +36,11 @@ const COLORREF kColors[] = {
     RGB(0, 0, 0),       // COLOR_INFOTEXT
     RGB(255, 255, 225), // COLOR_INFOBK
 };
-constexpr int kCount = static_cast<int>(sizeof(kColors) / sizeof(kColors[0]));
+constexpr int kColorCount = static_cast<int>(sizeof(kColors) / sizeof(kColors[0]));
 
 COLORREF Source(int index)
 {
-    return index >= 0 && index < kCount ? kColors[index] : 0;
+    return index >= 0 && index < kColorCount ? kColors[index] : 0;
 }
 
 struct cRegistration
@@ -64,10 +64,10 @@ DWORD GetSysColor(int nIndex)
 
 HBRUSH GetSysColorBrush(int nIndex)
 {
-    if (nIndex < 0 || nIndex >= plat::kCount)
+    if (nIndex < 0 || nIndex >= plat::kColorCount)
         return nullptr;
     static std::mutex lock;
-    static HBRUSH brushes[plat::kCount] = {};
+    static HBRUSH brushes[plat::kColorCount] = {};
     std::lock_guard<std::mutex> guard(lock);
     if (!brushes[nIndex])
         brushes[nIndex] = CreateSolidBrush(plat::kColors[nIndex]);

@@ -17,8 +17,8 @@ namespace
 constexpr UINT_PTR kPageTimer = 1;
 constexpr UINT kFirstDelayMs = 400;
 constexpr UINT kRepeatMs = 100;
-constexpr int kThumbLength = 11; // along the channel
-constexpr int kMargin = 8;       // from the control's ends to the channel's ends
+constexpr int kThumbLength = 11;  // along the channel
+constexpr int kChannelMargin = 8; // from the control's ends to the channel's ends
 constexpr int kTickLength = 3;
 
 struct cTrackBar
@@ -77,8 +77,8 @@ cGeometry Geometry(HWND h)
     g.m_bVert = IsVert(h);
     const int length = g.m_bVert ? rc.bottom : rc.right;
     const int across = g.m_bVert ? rc.right : rc.bottom;
-    g.m_nFrom = std::min(kMargin, length / 2);
-    g.m_nTo = std::max(g.m_nFrom, length - kMargin);
+    g.m_nFrom = std::min(kChannelMargin, length / 2);
+    g.m_nTo = std::max(g.m_nFrom, length - kChannelMargin);
     const DWORD style = Style(h);
     const bool bTicksBefore = !(style & TBS_NOTICKS) && ((style & TBS_TOP) || (style & TBS_BOTH));
     const bool bTicksAfter = !(style & TBS_NOTICKS) && (!(style & TBS_TOP) || (style & TBS_BOTH));

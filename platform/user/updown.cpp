@@ -17,8 +17,8 @@ namespace
 {
 
 constexpr UINT_PTR kRepeatTimer = 1;
-constexpr UINT kFirstDelayMs = 400; // from the press to the first repeat
-constexpr UINT kRepeatMs = 100;
+constexpr UINT kArrowFirstDelayMs = 400; // from the press to the first repeat
+constexpr UINT kArrowRepeatMs = 100;
 
 struct cUpDown
 {
@@ -30,7 +30,7 @@ struct cUpDown
     bool m_bPressed = false; // the held arrow is drawn down while the cursor stays on it
 };
 
-DWORD Style(HWND h)
+DWORD UpDownStyle(HWND h)
 {
     return static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE));
 }
@@ -101,7 +101,7 @@ std::string FormatNumber(int v, bool bThousands)
 
 bool HasBuddyInt(HWND h, const cUpDown& u)
 {
-    return (Style(h) & UDS_SETBUDDYINT) && u.m_hBuddy && IsWindow(u.m_hBuddy);
+    return (UpDownStyle(h) & UDS_SETBUDDYINT) && u.m_hBuddy && IsWindow(u.m_hBuddy);
 }
 
 // With UDS_SETBUDDYINT the buddy's text is where the position lives for the user: a number typed
@@ -122,7 +122,7 @@ bool ReadBuddy(HWND h, cUpDown& u)
 void WriteBuddy(HWND h, const cUpDown& u)
 {
     if (HasBuddyInt(h, u))
-        SetWindowTextA(u.m_hBuddy, FormatNumber(u.m_nPos, !(Style(h) & UDS_NOTHOUSANDS)).c_str());
+        SetWindowTextA(u.m_hBuddy, FormatNumber(u.m_nPos, !(UpDownStyle(h) & UDS_NOTHOUSANDS)).c_str());
 }
 
 int ClampPos(const cUpDown& u, long long v)
@@ -134,7 +134,7 @@ int ClampPos(const cUpDown& u, long long v)
 // buddy, as a dialog template lays the pair out.
 void AlignToBuddy(HWND h, const cUpDown& u)
 {
-    const DWORD style = Style(h);
+    const DWORD style = UpDownStyle(h);
     if (!u.m_hBuddy || !IsWindow(u.m_hBuddy) || !(style & (UDS_ALIGNRIGHT | UDS_ALIGNLEFT)))
         return;
     HWND parent = GetParent(h);
@@ -239,7 +239,7 @@ void Step(HWND h, cUpDown& u, int nArrow)
         long long next = static_cast<long long>(u.m_nPos) + nm.iDelta;
         if (next < Lowest(u) || next > Highest(u))
         {
-            if (Style(h) & UDS_WRAP)
+            if (UpDownStyle(h) & UDS_WRAP)
                 next = next < Lowest(u) ? Highest(u) : Lowest(u);
             else
                 next = ClampPos(u, next);
@@ -251,7 +251,7 @@ void Step(HWND h, cUpDown& u, int nArrow)
         }
     }
     if (parent)
-        SendMessageA(parent, (Style(h) & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL,
+        SendMessageA(parent, (UpDownStyle(h) & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL,
                      MAKELONG(SB_THUMBPOSITION, static_cast<WORD>(u.m_nPos)), reinterpret_cast<LPARAM>(h));
 }
 
@@ -262,7 +262,7 @@ int ArrowAt(HWND h, int x, int y)
     GetClientRect(h, &rc);
     if (x < 0 || y < 0 || x >= rc.right || y >= rc.bottom)
         return 0;
-    if (Style(h) & UDS_HORZ)
+    if (UpDownStyle(h) & UDS_HORZ)
         return x < rc.right / 2 ? -1 : 1;
     return y < rc.bottom / 2 ? 1 : -1;
 }
@@ -296,7 +296,7 @@ void Paint(HWND h, const cUpDown& u, HDC hdc)
 {
     RECT rc;
     GetClientRect(h, &rc);
-    const bool bHorz = (Style(h) & UDS_HORZ) != 0;
+    const bool bHorz = (UpDownStyle(h) & UDS_HORZ) != 0;
     const bool bEnabled = IsWindowEnabled(h) && u.m_nMin != u.m_nMax;
     const COLORREF c = GetSysColor(bEnabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
     RECT up = rc, down = rc;
@@ -347,7 +347,7 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_CREATE:
             // A template lists the buddy just before its up-down; the sibling made before this one
             // is the next window in the window manager's child list (new children go in front).
-            if (Style(h) & UDS_AUTOBUDDY)
+            if (UpDownStyle(h) & UDS_AUTOBUDDY)
                 SetBuddy(h, *u, GetWindow(h, GW_HWNDNEXT));
             return 0;
         case UDM_SETRANGE:
@@ -420,7 +420,7 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             u->m_bPressed = true;
             SetCapture(h);
             InvalidateRect(h, nullptr, FALSE);
-            SetTimer(h, kRepeatTimer, kFirstDelayMs, nullptr);
+            SetTimer(h, kRepeatTimer, kArrowFirstDelayMs, nullptr);
             Step(h, *u, arrow);
             return 0;
         }
@@ -438,7 +438,7 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_TIMER:
             if (wParam == kRepeatTimer && u->m_nHeld)
             {
-                SetTimer(h, kRepeatTimer, kRepeatMs, nullptr);
+                SetTimer(h, kRepeatTimer, kArrowRepeatMs, nullptr);
                 if (u->m_bPressed)
                     Step(h, *u, u->m_nHeld);
                 return 0;
@@ -452,9 +452,9 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 StopHolding(h, *u);
             return 0;
         case WM_KEYDOWN:
-            if ((Style(h) & UDS_ARROWKEYS) && u->m_nMin != u->m_nMax)
+            if ((UpDownStyle(h) & UDS_ARROWKEYS) && u->m_nMin != u->m_nMax)
             {
-                const bool bHorz = (Style(h) & UDS_HORZ) != 0;
+                const bool bHorz = (UpDownStyle(h) & UDS_HORZ) != 0;
                 int arrow = 0;
                 if (wParam == (bHorz ? VK_RIGHT : VK_UP))
                     arrow = 1;
@@ -468,7 +468,7 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             }
             break;
         case WM_GETDLGCODE:
-            return (Style(h) & UDS_ARROWKEYS) ? DLGC_WANTARROWS : 0;
+            return (UpDownStyle(h) & UDS_ARROWKEYS) ? DLGC_WANTARROWS : 0;
         default:
             break;
     }

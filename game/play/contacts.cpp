@@ -10,6 +10,7 @@
 #include "game/play/game_scene.h"
 #include "game/play/items.h"
 #include "game/play/act_state.h"
+#include "game/play/box_grid.h"
 #include "game/play/shot_obj.h"
 #include "game/play/system_sound.h"
 #include "game/records/runtime_utils.h"
@@ -72,12 +73,11 @@ void EraseShot(cShotList& shots, cShotObj* pShot)
     }
 }
 
-// The boxes of one character list in list order, taken once for many walks over the list, so that
-// a walk tests a small array instead of reaching into every character. The boxes stand as long as
-// no character's commands run: a meeting, its damage, knock-back and reports and the flows they
-// start move no character and change no list. A death (its flows run) or a shot's item (its
-// commands run) may; the walk then goes on over the list itself, and the next walk takes the
-// boxes again.
+// The boxes of one character list in list order, taken once for many walks over the list and filed
+// in a grid, so that a walk tests the few boxes near its rectangle instead of every character's. The boxes
+// stand as long as no character's commands run: a meeting, its damage, knock-back and reports and the flows
+// they start move no character and change no list. A death (its flows run) or a shot's item (its commands
+// run) may; the walk then goes on over the list itself, and the next walk takes the boxes again.
 class cListBoxes
 {
 public:
@@ -97,7 +97,9 @@ public:
     {
         if (m_bStale)
             Take();
-        for (size_t i = 0; i < m_Nodes.size(); ++i)
+        // The grid gives the boxes the rectangle overlaps as they stand now, in list order.
+        m_Grid.Query(m_Boxes, rc, m_Met);
+        for (const uint32_t i : m_Met)
         {
             if (!rc.Overlaps(m_Boxes[i]))
                 continue;
@@ -129,6 +131,7 @@ private:
             m_Nodes.push_back(it);
             m_Boxes.push_back((*it)->*m_pBox);
         }
+        m_Grid.Build(m_Boxes);
         m_bStale = false;
     }
 
@@ -137,6 +140,8 @@ private:
     bool m_bStale = true;
     std::vector<cNode> m_Nodes;
     std::vector<cRectD> m_Boxes;
+    cBoxGrid m_Grid;
+    std::vector<uint32_t> m_Met;
 };
 
 // P meets R: P's trigger 4, naming R, or the summoner of an attack R, who hears of the hit too.

@@ -13,9 +13,11 @@ constexpr long kWideCells = 16;
 constexpr double kMinCell = 32.0;
 } // namespace
 
+// The cell of a coordinate: the truncation of a positive quotient is its floor, and a coordinate
+// beyond the grid falls in its edge cell (a NaN one in the first).
 int cBoxGrid::CellX(double d) const
 {
-    const double t = std::floor((d - m_dOriginX) / m_dCellW);
+    const double t = (d - m_dOriginX) * m_dInvCell;
     if (!(t > 0.0))
         return 0;
     return t >= m_nCellsX - 1 ? m_nCellsX - 1 : static_cast<int>(t);
@@ -23,7 +25,7 @@ int cBoxGrid::CellX(double d) const
 
 int cBoxGrid::CellY(double d) const
 {
-    const double t = std::floor((d - m_dOriginY) / m_dCellH);
+    const double t = (d - m_dOriginY) * m_dInvCell;
     if (!(t > 0.0))
         return 0;
     return t >= m_nCellsY - 1 ? m_nCellsY - 1 : static_cast<int>(t);
@@ -81,27 +83,30 @@ void cBoxGrid::Build(const std::vector<cRectD>& boxes)
         dCell *= 2.0;
     m_dOriginX = dMinX;
     m_dOriginY = dMinY;
-    m_dCellW = m_dCellH = dCell;
+    m_dInvCell = 1.0 / dCell;
     m_nCellsX = static_cast<int>(std::floor(dW / dCell)) + 1;
     m_nCellsY = static_cast<int>(std::floor(dH / dCell)) + 1;
 
     // Two passes: the count of each cell, then the boxes in ascending order into their cells.
     const size_t nCells = static_cast<size_t>(m_nCellsX) * static_cast<size_t>(m_nCellsY);
     m_Starts.assign(nCells + 1, 0);
-    std::vector<cSpan> spans(m_nBoxes);
-    std::vector<uint8_t> filed(m_nBoxes, 0);
+    // A box filed in no cell (a wide one, or one that meets nothing) has a span of no cells.
+    m_Spans.resize(m_nBoxes);
     for (size_t i = 0; i < m_nBoxes; ++i)
     {
-        cSpan& s = spans[i];
+        cSpan& s = m_Spans[i];
         if (!CellsOf(boxes[i], s))
+        {
+            s = cSpan{0, 0, -1, -1};
             continue;
+        }
         const long nCellsOfBox = static_cast<long>(s.m_nX1 - s.m_nX0 + 1) * (s.m_nY1 - s.m_nY0 + 1);
         if (nCellsOfBox > kWideCells)
         {
             m_Wide.push_back(static_cast<uint32_t>(i));
+            s = cSpan{0, 0, -1, -1};
             continue;
         }
-        filed[i] = 1;
         for (int y = s.m_nY0; y <= s.m_nY1; ++y)
             for (int x = s.m_nX0; x <= s.m_nX1; ++x)
                 ++m_Starts[static_cast<size_t>(y) * m_nCellsX + x + 1];
@@ -109,15 +114,13 @@ void cBoxGrid::Build(const std::vector<cRectD>& boxes)
     for (size_t c = 0; c < nCells; ++c)
         m_Starts[c + 1] += m_Starts[c];
     m_Entries.resize(m_Starts[nCells]);
-    std::vector<uint32_t> fill(m_Starts.begin(), m_Starts.end() - 1);
+    m_Fill.assign(m_Starts.begin(), m_Starts.end() - 1);
     for (size_t i = 0; i < m_nBoxes; ++i)
     {
-        if (!filed[i])
-            continue;
-        const cSpan& s = spans[i];
+        const cSpan& s = m_Spans[i];
         for (int y = s.m_nY0; y <= s.m_nY1; ++y)
             for (int x = s.m_nX0; x <= s.m_nX1; ++x)
-                m_Entries[fill[static_cast<size_t>(y) * m_nCellsX + x]++] = static_cast<uint32_t>(i);
+                m_Entries[m_Fill[static_cast<size_t>(y) * m_nCellsX + x]++] = static_cast<uint32_t>(i);
     }
 }
 

@@ -34,13 +34,17 @@ private:
 
     size_t m_nBoxes = 0;
     double m_dOriginX = 0.0, m_dOriginY = 0.0;
-    double m_dCellW = 1.0, m_dCellH = 1.0;
+    double m_dInvCell = 1.0; // cells a dot: square cells
     int m_nCellsX = 0, m_nCellsY = 0;
     // The boxes of each cell, in order: cell c holds m_Entries[m_Starts[c] .. m_Starts[c + 1]).
     std::vector<uint32_t> m_Starts;
     std::vector<uint32_t> m_Entries;
     // Boxes over too many cells to file, tested by every query.
     std::vector<uint32_t> m_Wide;
+    // Build's working lists, kept for the next build: the cells of each box, and where each cell's
+    // next box goes.
+    std::vector<cSpan> m_Spans;
+    std::vector<uint32_t> m_Fill;
     // The last query that took each box, so that a box filed in several cells is taken once.
     std::vector<uint32_t> m_Seen;
     uint32_t m_nQuery = 0;

@@ -154,9 +154,9 @@ cChara* TargetCandidate(cChara& self, const cEdCmd& cmd)
         case 4:
             return self.m_pOwner;
         case 5:
-            for (int i = self.m_BackLinks.Count() - 1; i >= 0; --i)
-                if (self.m_BackLinks.At(i).m_nKind == kLinkOwner)
-                    return self.m_BackLinks.At(i).m_pChara;
+            for (auto it = self.m_BackLinks.rbegin(); it != self.m_BackLinks.rend(); ++it)
+                if (it->m_nKind == kLinkOwner)
+                    return it->m_pChara;
             return nullptr;
         case 6:
             return FindLinked(self.m_BackLinks, kLinkOwner, filter);

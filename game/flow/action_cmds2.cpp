@@ -243,8 +243,7 @@ int ExecSword(cChara* pChara, cCmdInst* pCmd)
     if (stored.m_pOwner)
     {
         const cShotLink link{&stored, kLinkSummoned};
-        if (!HasShotLink(stored.m_pOwner->m_ShotLinks, link))
-            stored.m_pOwner->m_ShotLinks.push_back(link);
+        stored.m_pOwner->m_ShotLinks.AddOnce(link);
     }
     return 0;
 }
@@ -291,9 +290,7 @@ void VanishChildShots(cChara& chara)
     {
         if (!GameScene().m_bInContacts)
         {
-            const cShotLink link{pShot, kLinkSummoned};
-            auto& links = chara.m_ShotLinks;
-            links.erase(std::remove(links.begin(), links.end(), link), links.end());
+            chara.m_ShotLinks.Remove(cShotLink{pShot, kLinkSummoned});
         }
         RemoveShotObj(pShot);
     }

@@ -218,15 +218,6 @@ bool EqualPair(const cCharaLink& a, const cCharaLink& b)
 namespace
 {
 
-// Appends the link unless the list holds it already.
-void AddBackLink(cVector<cCharaLink>& links, const cCharaLink& link)
-{
-    for (const cCharaLink& present : links)
-        if (EqualPair(present, link))
-            return;
-    links.push_back(link);
-}
-
 // One axis of an impact against an inertia or plain speed: the speed is dropped when it points the
 // other way.
 bool Opposes(double dSpeed, double dForce)
@@ -244,10 +235,10 @@ void cChara::InitTargets(cChara* pOwner)
     cChara* pPlayer = g_PlayerCharas.empty() ? nullptr : &g_PlayerCharas[0];
     m_Targets[0] = pPlayer;
     if (pPlayer != nullptr)
-        AddBackLink(pPlayer->m_BackLinks, {this, 0});
+        pPlayer->m_BackLinks.AddOnce({this, 0});
     m_pOwner = pOwner;
     if (pOwner != nullptr)
-        AddBackLink(pOwner->m_BackLinks, {this, kLinkOwner});
+        pOwner->m_BackLinks.AddOnce({this, kLinkOwner});
 }
 
 void cChara::SetBlockPos(int nColumn, int nRow)

@@ -12,18 +12,13 @@ void SetTargetSlot(cChara& chara, int nSlot, cChara* pTarget, int bClearWhenNone
     cChara*& slot = chara.m_Targets.At(nSlot);
     if (cChara* pHeld = slot)
     {
-        const cCharaLink link{&chara, nSlot};
-        cVector<cCharaLink>& links = pHeld->m_BackLinks;
-        links.erase(std::remove(links.begin(), links.end(), link), links.end());
+        pHeld->m_BackLinks.Remove(cCharaLink{&chara, nSlot});
         slot = nullptr;
     }
     if (!pTarget)
         return;
     slot = pTarget;
-    const cCharaLink link{&chara, nSlot};
-    cVector<cCharaLink>& links = pTarget->m_BackLinks;
-    if (std::find(links.begin(), links.end(), link) == links.end())
-        links.push_back(link);
+    pTarget->m_BackLinks.AddOnce(cCharaLink{&chara, nSlot});
 }
 
 void StartDamageInvincibility(cChara& chara)

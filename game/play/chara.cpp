@@ -154,16 +154,12 @@ void cChara::Unlink()
         cChara* pTarget = m_Targets.At(k);
         if (!pTarget)
             continue;
-        const cCharaLink self{this, k};
-        auto& links = pTarget->m_BackLinks;
-        links.erase(std::remove(links.begin(), links.end(), self), links.end());
+        pTarget->m_BackLinks.Remove(cCharaLink{this, k});
         m_Targets.At(k) = nullptr;
     }
     if (m_pOwner)
     {
-        const cCharaLink self{this, kLinkOwner};
-        auto& links = m_pOwner->m_BackLinks;
-        links.erase(std::remove(links.begin(), links.end(), self), links.end());
+        m_pOwner->m_BackLinks.Remove(cCharaLink{this, kLinkOwner});
         m_pOwner = nullptr;
     }
     // The shots keep the owner's number for their reports; only the pointers go.

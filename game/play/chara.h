@@ -8,9 +8,11 @@
 #include "game/play/effect_run.h"
 #include "game/play/flow_inst.h"
 #include "game/play/game_obj.h"
+#include "game/play/link_list.h"
 #include "project/chara_entry.h"
 
 #include <cstdint>
+#include <functional>
 
 class cActState;
 class cChara;
@@ -45,6 +47,16 @@ struct cShotLink
         return m_pShot == other.m_pShot && m_nKind == other.m_nKind;
     }
 };
+
+inline size_t LinkHash(const cCharaLink& link)
+{
+    return std::hash<const void*>()(link.m_pChara) * 8 + static_cast<size_t>(link.m_nKind & 7);
+}
+
+inline size_t LinkHash(const cShotLink& link)
+{
+    return std::hash<const void*>()(link.m_pShot) * 8 + static_cast<size_t>(link.m_nKind & 7);
+}
 
 // An attacker that cannot hurt the character until the countdown runs out. Attackers are named by
 // their stage-unique number, never by address: storage is reused as objects come and go.
@@ -210,8 +222,8 @@ public:
 
     cVector<cChara*> m_Targets; // targets 1 to 4
     cChara* m_pOwner;           // the summoner (link kind 4)
-    cVector<cCharaLink> m_BackLinks;
-    cVector<cShotLink> m_ShotLinks;
+    cLinkList<cCharaLink> m_BackLinks;
+    cLinkList<cShotLink> m_ShotLinks;
     int32_t m_bReportToOwner;
     uint8_t m_byReportKey;
     cEdChara m_Entry;

@@ -46,11 +46,11 @@ cChara* FindChara(const cList<cChara*>& list, const cCharaFilter& filter)
     return nullptr;
 }
 
-cChara* FindLinked(const cVector<cCharaLink>& links, int nKind, const cCharaFilter& filter)
+cChara* FindLinked(const cLinkList<cCharaLink>& links, int nKind, const cCharaFilter& filter)
 {
-    for (int i = links.Count() - 1; i >= 0; --i)
+    for (auto it = links.rbegin(); it != links.rend(); ++it)
     {
-        const cCharaLink& link = links.At(i);
+        const cCharaLink& link = *it;
         if (link.m_nKind == nKind && link.m_pChara && PassesFilter(*link.m_pChara, filter))
             return link.m_pChara;
     }

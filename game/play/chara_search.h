@@ -3,6 +3,7 @@
 
 #include "common/checked_list.h"
 #include "common/checked_vector.h"
+#include "game/play/link_list.h"
 
 class cChara;
 class cGameObj;
@@ -30,7 +31,7 @@ int PassesFilter(const cChara& chara, const cCharaFilter& filter);
 // The first character of the list that passes; null when none does.
 cChara* FindChara(const cList<cChara*>& list, const cCharaFilter& filter);
 // The last link of the kind whose character passes.
-cChara* FindLinked(const cVector<cCharaLink>& links, int nKind, const cCharaFilter& filter);
+cChara* FindLinked(const cLinkList<cCharaLink>& links, int nKind, const cCharaFilter& filter);
 // The active character nearest to (x, y) by |dx| + |dy| from its graphic centre on screen; the first
 // of equals wins. Mode 0 prefers those on screen, mode 1 takes all, mode 2 only those on screen.
 cChara* FindNearestChara(double dX, double dY, const cList<cChara*>& list, int nMode,

@@ -10,6 +10,7 @@
 #include "game/play/game_scene.h"
 #include "game/play/items.h"
 #include "game/play/act_state.h"
+#include "game/play/box_grid.h"
 #include "game/play/shot_obj.h"
 #include "game/play/system_sound.h"
 #include "game/records/runtime_utils.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace
@@ -72,12 +74,14 @@ void EraseShot(cShotList& shots, cShotObj* pShot)
     }
 }
 
-// The boxes of one character list in list order, taken once for many walks over the list, so that
-// a walk tests a small array instead of reaching into every character. The boxes stand as long as
-// no character's commands run: a meeting, its damage, knock-back and reports and the flows they
-// start move no character and change no list. A death (its flows run) or a shot's item (its
-// commands run) may; the walk then goes on over the list itself, and the next walk takes the
-// boxes again.
+// The boxes of one character list in list order, taken once for many walks over the list and filed
+// in a grid, so that a walk tests the few boxes near its rectangle instead of every character's. The
+// walks of one pass share the boxes of a list (every shot list meets the same character list): a
+// meeting that ran commands in any walk counts in the pass's run count, and every list takes its
+// boxes again before its next walk. The boxes
+// stand as long as no character's commands run: a meeting, its damage, knock-back and reports and the flows
+// they start move no character and change no list. A death (its flows run) or a shot's item (its commands
+// run) may; the walk then goes on over the list itself, and the next walk takes the boxes again.
 class cListBoxes
 {
 public:
@@ -89,15 +93,20 @@ public:
     static constexpr int kActed = -1;
     static constexpr int kRan = 0;
 
-    cListBoxes(cList<cChara*>& list, cHitBox cChara::*pBox) : m_List(list), m_pBox(pBox) {}
+    cListBoxes(cList<cChara*>& list, cHitBox cChara::*pBox, int& nRuns)
+        : m_List(list), m_pBox(pBox), m_nRuns(nRuns)
+    {
+    }
 
     // Meets, in list order, every character whose box may overlap the rectangle (read anew for
     // every character: the meetings may move its owner). 0, or the first result above 0.
     template <class F> int Walk(const cRectD& rc, F&& meet)
     {
-        if (m_bStale)
+        if (m_bStale || m_nTakenAt != m_nRuns)
             Take();
-        for (size_t i = 0; i < m_Nodes.size(); ++i)
+        // The grid gives the boxes the rectangle overlaps as they stand now, in list order.
+        m_Grid.Query(m_Boxes, rc, m_Met);
+        for (const uint32_t i : m_Met)
         {
             if (!rc.Overlaps(m_Boxes[i]))
                 continue;
@@ -107,7 +116,7 @@ public:
                 return r;
             if (r == kRan)
             {
-                m_bStale = true;
+                ++m_nRuns;
                 for (cNode it = std::next(node); it != m_List.end(); ++it)
                     if (const int rLive = meet(**it); rLive > 0)
                         return rLive;
@@ -129,14 +138,20 @@ private:
             m_Nodes.push_back(it);
             m_Boxes.push_back((*it)->*m_pBox);
         }
+        m_Grid.Build(m_Boxes);
         m_bStale = false;
+        m_nTakenAt = m_nRuns;
     }
 
     cList<cChara*>& m_List;
     cHitBox cChara::*m_pBox;
+    int& m_nRuns;
+    int m_nTakenAt = 0;
     bool m_bStale = true;
     std::vector<cNode> m_Nodes;
     std::vector<cRectD> m_Boxes;
+    cBoxGrid m_Grid;
+    std::vector<uint32_t> m_Met;
 };
 
 // P meets R: P's trigger 4, naming R, or the summoner of an attack R, who hears of the hit too.
@@ -181,10 +196,9 @@ int GiveShotItem(const cShotObj& shot)
 }
 
 // Characters against one shot list and one character list. 0 to go on, else the pass's result.
-int ShotsAgainstCharas(cGameScene& scene, cList<cShotObj*>& shotList, cList<cChara*>& charaList)
+int ShotsAgainstCharas(cGameScene& scene, cList<cShotObj*>& shotList, cListBoxes& boxes)
 {
     const bool bOldNoEffectPass = g_SystemData.m_nCompat759Shot != 0;
-    cListBoxes boxes(charaList, &cChara::m_ShotBox);
     for (auto shotIt = shotList.begin(); shotIt != shotList.end();)
     {
         cShotObj& shot = **shotIt;
@@ -245,12 +259,11 @@ int ShotsAgainstCharas(cGameScene& scene, cList<cShotObj*>& shotList, cList<cCha
     return 0;
 }
 
-int CharasAgainstCharas(cGameScene& scene, cList<cChara*>& listI, cList<cChara*>& listJ)
+int CharasAgainstCharas(cGameScene& scene, cList<cChara*>& listI, cListBoxes& boxes)
 {
     const bool bOldOrder = g_SystemData.m_nCompat759Damage != 0;
     const auto takesPart = [](const cChara& c)
     { return c.m_bActive && !c.m_bDead && !IsBlockChara(c) && !OffScreenBlocks(c); };
-    cListBoxes boxes(listJ, &cChara::m_BodyBox);
     for (cChara* pP : listI)
     {
         cChara& p = *pP;
@@ -378,6 +391,16 @@ int cGameScene::ProcessContacts()
         bShotPhase =
             nIndex < 0 || nIndex >= m_ShotCheckSubSteps.Count() || m_ShotCheckSubSteps.At(nIndex) != 0;
     }
+    // The pass's run count and each faction's boxes, taken when first walked.
+    int nRuns = 0;
+    std::optional<cListBoxes> aBoxes[kFactionCount];
+    const auto boxesOf = [&](int nFaction, cHitBox cChara::*pBox) -> cListBoxes&
+    {
+        std::optional<cListBoxes>& boxes = aBoxes[nFaction];
+        if (!boxes)
+            boxes.emplace(m_FactionCharas.At(nFaction), pBox, nRuns);
+        return *boxes;
+    };
     if (bShotPhase)
     {
         for (int s = 0; s < kFactionCount; ++s)
@@ -386,7 +409,8 @@ int cGameScene::ProcessContacts()
             {
                 if (c == s || m_FactionShots.At(s).empty() || m_FactionCharas.At(c).empty())
                     continue;
-                if (const int r = ShotsAgainstCharas(*this, m_FactionShots.At(s), m_FactionCharas.At(c)))
+                if (const int r =
+                        ShotsAgainstCharas(*this, m_FactionShots.At(s), boxesOf(c, &cChara::m_ShotBox)))
                     return finish(r);
             }
         }
@@ -400,13 +424,17 @@ int cGameScene::ProcessContacts()
             ++it;
     }
 
+    // The characters meet by their body boxes.
+    for (std::optional<cListBoxes>& boxes : aBoxes)
+        boxes.reset();
     for (int i = 0; i < kFactionCount; ++i)
     {
         for (int j = i + 1; j < kFactionCount; ++j)
         {
             if (m_FactionCharas.At(i).empty() || m_FactionCharas.At(j).empty())
                 continue;
-            if (const int r = CharasAgainstCharas(*this, m_FactionCharas.At(i), m_FactionCharas.At(j)))
+            if (const int r =
+                    CharasAgainstCharas(*this, m_FactionCharas.At(i), boxesOf(j, &cChara::m_BodyBox)))
                 return finish(r);
         }
     }

@@ -40,14 +40,13 @@ void RemoveLink(cChara* pChara, const cShotLink& link)
 {
     if (pChara == nullptr)
         return;
-    auto& links = pChara->m_ShotLinks;
-    links.erase(std::remove(links.begin(), links.end(), link), links.end());
+    pChara->m_ShotLinks.Remove(link);
 }
 
 void AddLinkOnce(cChara* pChara, const cShotLink& link)
 {
-    if (pChara != nullptr && !HasShotLink(pChara->m_ShotLinks, link))
-        pChara->m_ShotLinks.push_back(link);
+    if (pChara != nullptr)
+        pChara->m_ShotLinks.AddOnce(link);
 }
 } // namespace
 
@@ -321,9 +320,9 @@ cShotList::iterator RemoveShot(cShotList& shots, cShotList::iterator node)
     return shots.erase(node);
 }
 
-bool HasShotLink(const cVector<cShotLink>& links, const cShotLink& link)
+bool HasShotLink(const cLinkList<cShotLink>& links, const cShotLink& link)
 {
-    return std::find(links.begin(), links.end(), link) != links.end();
+    return links.Contains(link);
 }
 
 void RegisterShotLinks(cShotObj& shot)

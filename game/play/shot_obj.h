@@ -9,6 +9,7 @@
 #include "common/checked_list.h"
 #include "common/checked_vector.h"
 #include "game/play/game_obj.h"
+#include "game/play/link_list.h"
 #include "project/move_shot.h"
 
 #include <cstdint>
@@ -143,7 +144,7 @@ typedef cList<cShotObj> cShotList;
 cShotObj& AddShot(cShotList& shots, const cShotObj& shot);
 // Takes the shot out of its faction list and out of the list (destroying it); the node after it.
 cShotList::iterator RemoveShot(cShotList& shots, cShotList::iterator node);
-bool HasShotLink(const cVector<cShotLink>& links, const cShotLink& link);
+bool HasShotLink(const cLinkList<cShotLink>& links, const cShotLink& link);
 // Registers the stored shot with its owner and, for the modes that home on or aim at the target,
 // with its target (each pair once); a shot of any other mode forgets its target.
 void RegisterShotLinks(cShotObj& shot);

@@ -65,16 +65,22 @@ void cGameScene::SpawnPlacedChara(cList<cStageChara>& charas, int nColumn, int n
     const double dHomeY = (nRow + m_ScrollY.m_nMargin) * 32 + 16;
     for (int i = 0; i <= copy.m_cClone; ++i)
     {
-        cStageChara chara;
+        // Made where it stays: a full stage sets up a character in every cell, and a copy of each
+        // doubled the set-up's allocations.
+        charas.emplace_back();
+        const auto node = std::prev(charas.end());
+        cStageChara& chara = *node;
         chara.SetUpStageChara(nNextNo, copy, pHeldItem, dHomeX, dHomeY, i);
         chara.PlaceAtCell(nColumn, nRow);
         ApplyCloneOffsets(chara, copy, i);
         if (!chara.IsInStage(1))
+        {
+            charas.erase(node);
             continue;
+        }
         chara.AfterMoveX();
         chara.AfterMoveY();
-        charas.push_back(chara);
-        charas.back().UpdateCharaScreenRect();
+        chara.UpdateCharaScreenRect();
         ++nNextNo;
     }
 }

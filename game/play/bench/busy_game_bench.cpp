@@ -10,7 +10,8 @@
 // Not a test: ninja game_play_busy_bench in an optimised build, then run it on one core
 // (taskset -c 1). The program is started as a child, so its times are the shell's `time` of it.
 // With --game PATH it plays that Game instead of this build's, so that two builds can be compared on
-// the same stage in the same conditions.
+// the same stage in the same conditions; with --enemies N the stage holds N enemies instead of 300
+// (the growth of a frame with the crowd: 300, 600 and 1,200).
 #include "game/files/globals.h"
 #include "game/play/tests/support/heavy_stage.h"
 #include "game/play/tests/support/play_project.h"
@@ -107,11 +108,21 @@ cTimes TimeGameFrame(const fs::path& runtime, const std::string& strGame)
 int main(int argc, char** argv)
 {
     std::string strGame = MG_GAME_PROGRAM;
-    if (argc > 2 && std::string(argv[1]) == "--game")
+    int nEnemies = playtest::cHeavyStageSpec().m_nEnemies;
+    for (bool bOption = true; bOption && argc > 2;)
     {
-        strGame = fs::absolute(argv[2]).string();
-        argc -= 2;
-        argv += 2;
+        const std::string strOption = argv[1];
+        if (strOption == "--game")
+            strGame = fs::absolute(argv[2]).string();
+        else if (strOption == "--enemies")
+            nEnemies = std::atoi(argv[2]);
+        else
+            bOption = false;
+        if (bOption)
+        {
+            argc -= 2;
+            argv += 2;
+        }
     }
     playtest::cPlayProject project;
     const std::string strFailed = project.Open(argc > 1 ? argv[1] : MG_DEFAULT_PROJECT_DIR);
@@ -122,6 +133,7 @@ int main(int argc, char** argv)
     }
     playtest::cHeavyStageSpec spec;
     spec.m_strLayerPicture = "bmp\\back\\Sky.bmp";
+    spec.m_nEnemies = nEnemies;
     cStage stage;
     playtest::BuildHeavyStage(stage, spec);
     if (!SaveStageFile(stage, "data\\vexa\\Busy.vexa_779"))
@@ -162,10 +174,11 @@ int main(int argc, char** argv)
             status = 1;
             continue;
         }
-        std::printf(
-            "Game on the busy stage, %s, %d frames: wall %.2f ms a frame (%.2f of the 16.7 ms frame), "
-            "processor %.2f ms a frame (%.2f times SDL2 alone; aim 2)\n",
-            m.m_pszName, kFrames, t.m_dWallMs, t.m_dWallMs / kBudgetMs, t.m_dCpuMs, t.m_dCpuMs / dSdlMs);
+        std::printf("Game on the busy stage (%d enemies), %s, %d frames: wall %.2f ms a frame (%.2f of the "
+                    "16.7 ms frame), "
+                    "processor %.2f ms a frame (%.2f times SDL2 alone; aim 2)\n",
+                    nEnemies, m.m_pszName, kFrames, t.m_dWallMs, t.m_dWallMs / kBudgetMs, t.m_dCpuMs,
+                    t.m_dCpuMs / dSdlMs);
     }
     return status;
 }

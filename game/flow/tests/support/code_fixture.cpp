@@ -115,12 +115,7 @@ void cCodeTest::SetTarget(int nSlot, cChara* pTarget)
 {
     cChara* pOld = m_Me.m_Targets.At(nSlot);
     if (pOld != nullptr)
-    {
-        auto& links = pOld->m_BackLinks;
-        for (size_t i = 0; i < links.size(); ++i)
-            if (links[i].m_pChara == &m_Me && links[i].m_nKind == nSlot)
-                links.erase(links.begin() + static_cast<std::ptrdiff_t>(i--));
-    }
+        pOld->m_BackLinks.Remove(cCharaLink{&m_Me, nSlot});
     m_Me.m_Targets.At(nSlot) = pTarget;
     if (pTarget != nullptr)
         pTarget->m_BackLinks.push_back(cCharaLink{&m_Me, nSlot});

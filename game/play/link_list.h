@@ -1,0 +1,255 @@
+// cLinkList<T>: the links other objects hold on one object (a character's back links, its shot
+// links), in the order they were made. On a crowded stage one object is held by thousands (every
+// character's first target is player 1), and a plain list made each link's "add once" and each
+// removal a walk over all the others: the set-up of a stage with a character in every cell paired
+// every character with every other one. Here a long list keeps an index from link to position, and
+// a removal leaves a hole that a later compaction closes, so that adding, finding and removing cost
+// the same whatever the length and the walk keeps the order the links were made in.
+//
+// T has an int32_t m_nKind and an overload LinkHash(const T&) found by its namespace; the kind
+// kHoleKind marks a hole and is no link's kind.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+template <class T> class cLinkList
+{
+public:
+    static constexpr int32_t kHoleKind = std::numeric_limits<int32_t>::min();
+
+    // Walks the links in order, stepping over the holes.
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const T*;
+        using reference = const T&;
+
+        const_iterator() = default;
+        const_iterator(const T* p, const T* pBegin, const T* pEnd) : m_p(p), m_pBegin(pBegin), m_pEnd(pEnd)
+        {
+            SkipForward();
+        }
+        reference operator*() const { return *m_p; }
+        pointer operator->() const { return m_p; }
+        const_iterator& operator++()
+        {
+            ++m_p;
+            SkipForward();
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator old = *this;
+            ++*this;
+            return old;
+        }
+        const_iterator& operator--()
+        {
+            do
+                --m_p;
+            while (m_p != m_pBegin && m_p->m_nKind == kHoleKind);
+            return *this;
+        }
+        const_iterator operator--(int)
+        {
+            const_iterator old = *this;
+            --*this;
+            return old;
+        }
+        bool operator==(const const_iterator& other) const { return m_p == other.m_p; }
+        bool operator!=(const const_iterator& other) const { return m_p != other.m_p; }
+
+    private:
+        void SkipForward()
+        {
+            while (m_p != m_pEnd && m_p->m_nKind == kHoleKind)
+                ++m_p;
+        }
+        const T* m_p = nullptr;
+        const T* m_pBegin = nullptr;
+        const T* m_pEnd = nullptr;
+    };
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+    cLinkList() = default;
+    cLinkList(const cLinkList& src) { Assign(src); }
+    cLinkList& operator=(const cLinkList& src)
+    {
+        Assign(src);
+        return *this;
+    }
+
+    // The links of src in their order, without its holes.
+    void Assign(const cLinkList& src)
+    {
+        if (this == &src)
+            return;
+        m_Slots.clear();
+        m_Slots.reserve(src.size());
+        for (const T& link : src)
+            m_Slots.push_back(link);
+        m_nHoles = 0;
+        m_bMayRepeat = src.m_bMayRepeat;
+        Reindex();
+    }
+
+    // Appends the link unless the list holds it; whether it was appended.
+    bool AddOnce(const T& link)
+    {
+        if (Find(link) != kNone)
+            return false;
+        Append(link);
+        return true;
+    }
+
+    // Appends the link even when the list holds it already.
+    void push_back(const T& link)
+    {
+        if (!m_bMayRepeat && Find(link) != kNone)
+            m_bMayRepeat = true;
+        Append(link);
+    }
+
+    bool Contains(const T& link) const { return Find(link) != kNone; }
+
+    // Takes every copy of the link out; the others keep their order.
+    void Remove(const T& link)
+    {
+        if (m_bMayRepeat)
+        {
+            RemoveEveryCopy(link);
+            return;
+        }
+        const size_t nAt = Find(link);
+        if (nAt == kNone)
+            return;
+        if (m_pIndex)
+            m_pIndex->erase(link);
+        m_Slots[nAt].m_nKind = kHoleKind;
+        ++m_nHoles;
+        // Compacted once the holes outnumber the links, so that a walk stays linear in the links.
+        if (m_nHoles >= kIndexFrom && m_nHoles > size())
+            Compact();
+    }
+
+    void clear()
+    {
+        m_Slots.clear();
+        m_nHoles = 0;
+        m_bMayRepeat = false;
+        m_pIndex.reset();
+    }
+
+    size_t size() const { return m_Slots.size() - m_nHoles; }
+    int Count() const { return static_cast<int>(size()); }
+    bool empty() const { return size() == 0; }
+
+    // The link at the position among the links (holes not counted); nIndex < size().
+    const T& At(size_t nIndex) const
+    {
+        if (m_nHoles == 0)
+            return m_Slots[nIndex];
+        const_iterator it = begin();
+        std::advance(it, static_cast<std::ptrdiff_t>(nIndex));
+        return *it;
+    }
+    const T& operator[](size_t nIndex) const { return At(nIndex); }
+
+    const_iterator begin() const { return const_iterator(Data(), Data(), Data() + m_Slots.size()); }
+    const_iterator end() const
+    {
+        return const_iterator(Data() + m_Slots.size(), Data(), Data() + m_Slots.size());
+    }
+    const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+    const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+
+private:
+    // Below this many slots a walk is as cheap as the index.
+    static constexpr size_t kIndexFrom = 16;
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+
+    struct cHash
+    {
+        size_t operator()(const T& link) const { return LinkHash(link); }
+    };
+    using cIndex = std::unordered_map<T, size_t, cHash>;
+
+    const T* Data() const { return m_Slots.data(); }
+
+    // The position of the link's first copy, or kNone.
+    size_t Find(const T& link) const
+    {
+        if (m_pIndex)
+        {
+            const auto found = m_pIndex->find(link);
+            return found == m_pIndex->end() ? kNone : found->second;
+        }
+        for (size_t i = 0; i < m_Slots.size(); ++i)
+            if (m_Slots[i] == link)
+                return i;
+        return kNone;
+    }
+
+    void Append(const T& link)
+    {
+        m_Slots.push_back(link);
+        if (m_pIndex)
+            m_pIndex->emplace(link, m_Slots.size() - 1); // a copy keeps the first one's place
+        else if (m_Slots.size() >= kIndexFrom)
+            Reindex();
+    }
+
+    void Compact()
+    {
+        size_t nTo = 0;
+        for (size_t i = 0; i < m_Slots.size(); ++i)
+            if (m_Slots[i].m_nKind != kHoleKind)
+                m_Slots[nTo++] = m_Slots[i];
+        m_Slots.resize(nTo);
+        m_nHoles = 0;
+        Reindex();
+    }
+
+    void RemoveEveryCopy(const T& link)
+    {
+        size_t nTo = 0;
+        for (size_t i = 0; i < m_Slots.size(); ++i)
+            if (m_Slots[i].m_nKind != kHoleKind && !(m_Slots[i] == link))
+                m_Slots[nTo++] = m_Slots[i];
+        m_Slots.resize(nTo);
+        m_nHoles = 0;
+        Reindex();
+    }
+
+    // The index of a list long enough to need one, made from the slots.
+    void Reindex()
+    {
+        if (m_Slots.size() < kIndexFrom)
+        {
+            m_pIndex.reset();
+            return;
+        }
+        if (!m_pIndex)
+            m_pIndex = std::make_unique<cIndex>();
+        m_pIndex->clear();
+        m_pIndex->reserve(m_Slots.size());
+        for (size_t i = 0; i < m_Slots.size(); ++i)
+            if (m_Slots[i].m_nKind != kHoleKind)
+                m_pIndex->emplace(m_Slots[i], i);
+    }
+
+    std::vector<T> m_Slots;
+    size_t m_nHoles = 0;
+    // Set once push_back appended a link the list held: removals then take every copy.
+    bool m_bMayRepeat = false;
+    std::unique_ptr<cIndex> m_pIndex;
+};

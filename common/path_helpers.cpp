@@ -1,5 +1,7 @@
 #include "common/path_helpers.h"
 
+#include "common/file_save.h"
+
 #include <shlwapi.h>
 #include <wincrt.h>
 
@@ -339,18 +341,14 @@ bool ApproachTarget(double& dX, double& dY, int nTargetX, int nTargetY, double d
 
 bool WriteFileWhole(const char* lpPath, const std::string& strBytes)
 {
-    if (lpPath == nullptr || *lpPath == '\0')
-        return false;
-    const std::string strTemp = std::string(lpPath) + ".tmp";
-    FILE* fp = win_fopen(strTemp.c_str(), "wb");
+    FILE* fp = BeginSaveFile(lpPath);
     if (fp == nullptr)
         return false;
-    bool bWritten = std::fwrite(strBytes.data(), 1, strBytes.size(), fp) == strBytes.size();
-    bWritten = std::fflush(fp) == 0 && bWritten;
-    if (std::fclose(fp) != 0)
-        bWritten = false;
-    if (bWritten && MoveFileExA(strTemp.c_str(), lpPath, MOVEFILE_REPLACE_EXISTING))
-        return true;
-    win_remove(strTemp.c_str());
-    return false;
+    const bool bWritten = std::fwrite(strBytes.data(), 1, strBytes.size(), fp) == strBytes.size();
+    if (!bWritten)
+    {
+        CancelSaveFile(fp, lpPath);
+        return false;
+    }
+    return EndSaveFile(fp, lpPath) != 0;
 }

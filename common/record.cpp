@@ -1,7 +1,9 @@
 #include "common/record.h"
 
+#include "common/file_save.h"
 #include "common/path_helpers.h"
 
+#include <io.h>
 #include <windows.h>
 #include <wincrt.h>
 
@@ -843,25 +845,70 @@ void CloseRecordFile(FILE* fp)
         CloseBufferedFile(fp);
 }
 
-FILE* BeginSaveRecordFile(const char* pszPath)
+FILE* BeginSaveFile(const char* pszPath)
 {
     if (!pszPath || !*pszPath)
         return nullptr;
-    return CreateRecordFile(TemporaryPathFor(pszPath).c_str());
+    const std::string strTemp = TemporaryPathFor(pszPath);
+    // What an interrupted save left goes first, so that a save that cannot even start leaves no
+    // part of an older one behind.
+    win_remove(strTemp.c_str());
+    FILE* fp = win_fopen(strTemp.c_str(), "wb");
+    if (fp)
+        AttachStreamBuffer(fp);
+    return fp;
 }
 
-int EndSaveRecordFile(FILE* fp, const char* pszPath)
+namespace
+{
+int FinishSave(FILE* fp, const char* pszPath, bool bCommit)
 {
     if (!fp)
         return 0;
     const std::string strTemp = TemporaryPathFor(pszPath ? pszPath : "");
-    bool bWritten = std::fflush(fp) == 0 && !std::ferror(fp);
+    // Every byte reaches the disk under the temporary name before the name of the file is moved
+    // onto it: the file's own name holds the whole old file until the one rename gives it the whole
+    // new one, whenever the program or the machine stops (a rename that the disk has not kept yet
+    // leaves the old file).
+    bool bWritten = bCommit && std::fflush(fp) == 0 && !std::ferror(fp) && _commit(_fileno(fp)) == 0;
     if (CloseBufferedFile(fp) != 0)
         bWritten = false;
-    if (bWritten && pszPath && *pszPath && MoveFileExA(strTemp.c_str(), pszPath, MOVEFILE_REPLACE_EXISTING))
+    if (!pszPath || !*pszPath)
+        return 0;
+    if (bWritten && MoveFileExA(strTemp.c_str(), pszPath, MOVEFILE_REPLACE_EXISTING))
         return 1;
     win_remove(strTemp.c_str());
     return 0;
+}
+} // namespace
+
+int EndSaveFile(FILE* fp, const char* pszPath)
+{
+    return FinishSave(fp, pszPath, true);
+}
+
+void CancelSaveFile(FILE* fp, const char* pszPath)
+{
+    FinishSave(fp, pszPath, false);
+}
+
+FILE* BeginSaveRecordFile(const char* pszPath)
+{
+    FILE* fp = BeginSaveFile(pszPath);
+    if (!fp)
+        return nullptr;
+    WriteInt32(fp, g_nCurrentVersion);
+    if (std::ferror(fp))
+    {
+        CancelSaveFile(fp, pszPath);
+        return nullptr;
+    }
+    return fp;
+}
+
+int EndSaveRecordFile(FILE* fp, const char* pszPath)
+{
+    return EndSaveFile(fp, pszPath);
 }
 
 bool IsRecordFileDamaged(FILE* fp)

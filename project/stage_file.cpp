@@ -311,7 +311,9 @@ int SaveStageFile(cStage& stage, const char* pszPath)
         StripFolderStr(strName);
         strBackup = std::string("data\\work\\") + strName;
         // A copy rather than a move: the old file stays in its place until the new one replaces it
-        // whole, so a failed write loses nothing.
+        // whole in one rename, so that neither a failed write nor a stopped program loses it. The
+        // copy (a backup of an earlier stopped save gives way to it) stays after a failed write and
+        // is for a file damaged some other way; the next load restores it.
         if (!CopyFileA(pszPath, strBackup.c_str(), FALSE))
             strBackup.clear();
     }

@@ -16,13 +16,18 @@ std::string StageFileExtension();
 // mark; 1 otherwise (also when it cannot be opened: the load that follows reports that).
 int HasStageEndMark(const char* pszPath);
 
-// Puts the backup "data\work\<file name>" in the place of a damaged stage file and tells the user;
-// a damaged file without a backup is left as it is. Always 1.
+// Puts the backup "data\work\<file name>", when it is whole, in the place of a damaged or missing
+// stage file and tells the user; without a whole backup the file is left as it is. Always 1.
 int RepairStageFile(const char* pszPath);
+
+// Puts back every stage of "data\vexa\" that is gone while its whole backup is in "data\work\"
+// (RepairStageFile, with its message), so that the open dialog lists it again.
+void RestoreMissingStages();
 
 // The global stage's threaded load (cStage::LoadThreaded).
 int LoadStageThreaded(const char* pszName, int bFindNewest, cStage* pTarget);
 
-// Saves the stage over an existing file: a copy of the old file goes to "data\work\" first, and it
-// is deleted only once the new file was written whole. 1 when the stage was written.
+// Saves the stage over an existing file: a copy of the old file goes to "data\work\" first, the new
+// file replaces the old one whole (record.h's save), and then the copy is deleted. 1 when the stage
+// was written; else 0, with the old file as it was and its copy beside.
 int SaveStageFile(cStage& stage, const char* pszPath);

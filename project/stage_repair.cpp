@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -79,18 +82,29 @@ int HasStageEndMark(const char* pszPath)
 
 int RepairStageFile(const char* pszPath)
 {
-    if (pszPath == nullptr || HasStageEndMark(pszPath))
+    if (pszPath == nullptr || *pszPath == '\0')
+        return 1;
+    // A file that is gone is repaired as a damaged one is: a save that was stopped by an older build
+    // (or by hand) may have left its stage only in the backup.
+    const bool bMissing = GetFileAttributesA(pszPath) == INVALID_FILE_ATTRIBUTES;
+    if (!bMissing && HasStageEndMark(pszPath))
         return 1;
     std::string strName = pszPath;
     StripFolderStr(strName);
     const std::string strBackup = std::string("data\\work\\") + strName;
-    // Without a backup nothing replaces the damaged file, so it stays where it is.
-    if (GetFileAttributesA(strBackup.c_str()) == INVALID_FILE_ATTRIBUTES)
+    // Without a whole backup nothing replaces the file, so it stays as it is: a damaged backup would
+    // only trade one damaged file for another.
+    const DWORD dwBackup = GetFileAttributesA(strBackup.c_str());
+    if (dwBackup == INVALID_FILE_ATTRIBUTES || (dwBackup & FILE_ATTRIBUTE_DIRECTORY) ||
+        !HasStageEndMark(strBackup.c_str()))
         return 1;
-    if (!DeleteFileA(pszPath))
-        ProjectNotice(NOTICE_ERROR, "エラー", "破損ファイルの削除に失敗しました！");
-    if (!MoveFileExA(strBackup.c_str(), pszPath, MOVEFILE_COPY_ALLOWED))
+    // The backup takes the damaged file's place in one step, so that the path never holds nothing.
+    if (!MoveFileExA(strBackup.c_str(), pszPath, MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING))
+    {
+        if (!bMissing)
+            ProjectNotice(NOTICE_ERROR, "エラー", "破損ファイルの削除に失敗しました！");
         return 1;
+    }
     std::string strText;
     FormatString(
         strText,
@@ -98,6 +112,36 @@ int RepairStageFile(const char* pszPath)
         pszPath);
     ProjectNotice(NOTICE_INFO, "ファイルの復旧", strText.c_str());
     return 1;
+}
+
+void RestoreMissingStages()
+{
+    // Only the names a stage save gives its backup ("<name>.vexa_" and three digits); whatever else
+    // the folder holds (a copy being made) is no backup.
+    auto IsStageName = [](const char* pszName)
+    {
+        const char* pszDot = std::strrchr(pszName, '.');
+        return pszDot && pszDot != pszName && std::strncmp(pszDot, ".vexa_", 6) == 0 &&
+               std::strlen(pszDot) == 9 && std::isdigit(static_cast<unsigned char>(pszDot[6])) &&
+               std::isdigit(static_cast<unsigned char>(pszDot[7])) &&
+               std::isdigit(static_cast<unsigned char>(pszDot[8]));
+    };
+    std::vector<std::string> vNames;
+    WIN32_FIND_DATAA fd;
+    HANDLE hFind = FindFirstFileA("data\\work\\*.vexa_*", &fd);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return;
+    do
+        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsStageName(fd.cFileName))
+            vNames.push_back(fd.cFileName);
+    while (FindNextFileA(hFind, &fd));
+    FindClose(hFind);
+    for (const std::string& strName : vNames)
+    {
+        const std::string strPath = "data\\vexa\\" + strName;
+        if (GetFileAttributesA(strPath.c_str()) == INVALID_FILE_ATTRIBUTES)
+            RepairStageFile(strPath.c_str());
+    }
 }
 
 int cStage::LoadThreaded(const char* pszName, int bFindNewest, cStage* pTarget)

@@ -1,8 +1,12 @@
 #include "common/record.h"
 
+#include "common/path_helpers.h"
+
 #include "testsupport/byte_builder.h"
 #include "testsupport/log_capture.h"
 #include "testsupport/temp_folder.h"
+
+#include <testhost.h>
 
 #include <cmath>
 #include <functional>
@@ -666,6 +670,44 @@ TEST_F(RecordFiles, FailedSaveLeavesTheOldFileInPlace)
     // A good save replaces the old file.
     ASSERT_EQ(record.Save("target.dat"), 1);
     EXPECT_EQ(ReadBytes("target.dat").size(), 4u + 18u);
+}
+
+TEST_F(RecordFiles, TheNextSaveOfAFileRemovesWhatAnInterruptedSaveLeft)
+{
+    const std::string strOld = cBytes().I32(779).I32(0).I32(0);
+    const std::string strPart = "half of a file a killed save was writing";
+    cExample record;
+    record.m_strText = "new";
+    // Each of the savers: a record, a file of several records, a file of bytes.
+    const std::vector<std::function<int(const char*)>> savers{
+        [&](const char* pszPath) { return record.Save(pszPath); },
+        [&](const char* pszPath)
+        {
+            FILE* fp = BeginSaveRecordFile(pszPath);
+            if (fp)
+                record.Write(fp);
+            return EndSaveRecordFile(fp, pszPath);
+        },
+        [&](const char* pszPath) { return WriteFileWhole(pszPath, strOld + "more") ? 1 : 0; },
+    };
+    for (size_t i = 0; i < savers.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        WriteBytes("target.dat", strOld);
+        WriteBytes("target.dat.tmp", strPart);
+        // A save that cannot even create its temporary file still takes the old one away.
+        PlatformTest_FailWrites("target.dat.tmp", PLATFORMTEST_FAIL_OPEN);
+        EXPECT_EQ(savers[i]("target.dat"), 0);
+        PlatformTest_ClearWriteFaults();
+        EXPECT_FALSE(Exists("target.dat.tmp"));
+        EXPECT_EQ(ReadBytes("target.dat"), strOld);
+
+        WriteBytes("target.dat.tmp", strPart);
+        ASSERT_EQ(savers[i]("target.dat"), 1);
+        EXPECT_FALSE(Exists("target.dat.tmp"));
+        EXPECT_NE(ReadBytes("target.dat"), strOld);
+        EXPECT_EQ(ReadBytes("target.dat").find(strPart), std::string::npos);
+    }
 }
 
 TEST_F(RecordFiles, LoadOfMissingFileChangesNothing)

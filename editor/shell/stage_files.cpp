@@ -113,6 +113,8 @@ int cStageEditWnd::SaveCommonPalette()
 
 int cStageEditWnd::OpenStage()
 {
+    // A stage that a stopped save of an older build left only in its backup is offered again.
+    RestoreMissingStages();
     char szPath[MAX_PATH] = "";
     const std::string strFilter = Filter("StageFile ( *.vexa_ )", "*.vexa_*");
     if (!ChooseOpenFiles(m_hWnd, szPath, sizeof szPath, "data\\vexa", "読み込むファイルの選択",
@@ -156,25 +158,15 @@ int cStageEditWnd::SaveStage(int bOverwrite)
         if (!g_StageDoc.m_bStageChanged)
             return 1;
         ShowMessageWnd(this, m_pRegistry, kSaving, kSaveCaption, this, 1, 1);
-        std::string strName = strPath;
-        StripFolderStr(strName);
-        const std::string strBackup = std::string(g_lpszPath[PATH_WORK]) + strName;
-        // A backup of the same name that an earlier failed save left gives way to this one.
-        const bool bBackedUp = MoveFileExA(strPath.c_str(), strBackup.c_str(),
-                                           MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING) != 0;
-        const int bSaved = g_Stage.Save(strPath.c_str());
+        // The old file stays in its place, whole, until the new one replaces it whole; its copy in
+        // "data\work\" lasts only as long as the save.
+        const int bSaved = SaveStageFile(g_Stage, strPath.c_str());
         CloseMessageWnd();
         if (!bSaved)
         {
-            // The previous file goes back where it was: nothing is lost by a failed write.
-            if (bBackedUp)
-                MoveFileExA(strBackup.c_str(), strPath.c_str(),
-                            MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING);
             ErrorBox("ステージファイル %s の保存に失敗しました！", strPath.c_str());
             return 0;
         }
-        if (bBackedUp && !DeleteFileA(strBackup.c_str()))
-            DebugBox("%s", "バックアップファイルの削除に失敗しました！");
         g_StageDoc.m_bStageChanged = 0;
         return 1;
     }

@@ -9,6 +9,7 @@
 #include "game/files/globals.h"
 #include "project/palette_context.h"
 #include "project/project_paths.h"
+#include "project/stage_file.h"
 
 #include <windows.h>
 
@@ -144,6 +145,9 @@ int LoadStageThreaded(const char* pszPath, int bFindLatest, cStage* pPlayStage)
     if (MakeRelativePathStr(g_StagePath) && g_StagePath.rfind(".\\", 0) == 0 && g_StagePath != kOwnFolder)
         g_StagePath.erase(0, 2);
 
+    // A file that a stopped save or a broken disk took away is put back from its whole backup first,
+    // as the editor does before it opens a stage.
+    ::RepairStageFile(g_StagePath.c_str());
     if (!CheckStageFileIntact(g_StagePath.c_str()))
         return 0;
 

@@ -37,7 +37,14 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow
     std::snprintf(szReport, sizeof szReport, "%s", "Report_Game.txt");
     MakeAbsolutePath(szReport);
     if (!SetReportFile(szReport))
-        return 0;
+    {
+        // A folder that cannot be written keeps nothing of what the user does: say so, and end as a
+        // failed start.
+        ErrorBox("%s を作成できません！\nフォルダに書き込めないため起動できません。\n"
+                 "書き込みのできるフォルダで起動してください。",
+                 szReport);
+        return 1;
+    }
     WriteReport("App : ver %s", "779");
     LogSystemInfo();
     // 2

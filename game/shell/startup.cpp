@@ -26,6 +26,7 @@
 #include "project/default_data.h"
 #include "project/project_notice.h"
 #include "project/project_paths.h"
+#include "project/stage_file.h"
 #include "vocab/arrange_table.h"
 
 #include <commctrl.h>
@@ -92,6 +93,26 @@ bool LoadStartupSurfaces()
     return DDLoadBitmap(g_Surfaces, g_StartupSlots.m_pnSlots, g_StartupSlots.m_nCount);
 }
 
+// Moves the window, keeping its size, the least way that puts it wholly on the work area; one larger
+// than the work area goes to its top left corner, so that its caption is on it.
+void KeepOnWorkArea(HWND hWnd)
+{
+    RECT work{0, 0, 0, 0};
+    RECT rcWindow{0, 0, 0, 0};
+    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0) || !GetWindowRect(hWnd, &rcWindow))
+        return;
+    auto Within = [](LONG nAt, LONG nSize, LONG nLow, LONG nHigh)
+    {
+        if (nAt + nSize > nHigh)
+            nAt = nHigh - nSize;
+        return nAt < nLow ? nLow : nAt;
+    };
+    const LONG x = Within(rcWindow.left, rcWindow.right - rcWindow.left, work.left, work.right);
+    const LONG y = Within(rcWindow.top, rcWindow.bottom - rcWindow.top, work.top, work.bottom);
+    if (x != rcWindow.left || y != rcWindow.top)
+        SetWindowPos(hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // Step 36: a stage named by the command line or by FreeStage starts at once.
 bool StartCommandLineStage()
 {
@@ -101,11 +122,22 @@ bool StartCommandLineStage()
     char latest[MAX_PATH] = {};
     if (FindLatestNumbered(latest, stage, g_lpszExt[1]) && latest[0])
         std::snprintf(stage, sizeof g_IniSettings.m_szFreeStage, "%s", latest);
-    if (GetFileAttributesA(stage) == INVALID_FILE_ATTRIBUTES)
+    // A stage that only its backup holds now is put back before it is looked for.
+    RepairStageFile(stage);
+    const DWORD dwAttributes = GetFileAttributesA(stage);
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES)
     {
         WriteReportAndLog("「%s」の読み込みに失敗しました！", stage);
         stage[0] = 0;
         return true;
+    }
+    // A folder is no stage to look for the newest number of: it gets the failure of a stage file
+    // that cannot be read, as a file that cannot be read does from the load.
+    if (dwAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    {
+        ErrorBox("ステージファイル %s の読み込みに失敗しました！", stage);
+        stage[0] = 0;
+        return false;
     }
     if (!g_GameServices.pfnStartNewGame)
     {
@@ -372,6 +404,9 @@ bool InitGame(const char* lpCmdLine, int nCmdShow)
             g_MainWnd.ResizeClient(g_WindowRecord.m_nWidth, g_WindowRecord.m_nHeight);
         if (g_WindowRecord.m_bMaximized)
             nCmdShow = SW_SHOWMAXIMIZED;
+        // The stored place holds the window's corner within the screen only; a screen smaller than
+        // the one it was kept on would leave the window beyond its edge, never seen.
+        KeepOnWorkArea(hWnd);
     }
     ShowWindow(hWnd, bDirect3D || bWindowed ? nCmdShow : SW_SHOWMAXIMIZED);
     // 22: the display report.

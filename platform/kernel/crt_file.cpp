@@ -6,6 +6,7 @@
 
 #include <testhost.h>
 
+#include <io.h>
 #include <wincrt.h>
 #include <windows.h>
 
@@ -360,16 +361,26 @@ FILE* win_fopen(const char* path, const char* mode)
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
-    const int fd = open(linuxPath.c_str(), flags | O_CLOEXEC, 0666);
+    // Opened without waiting, so that a named pipe with nobody at its other end does not hold the
+    // caller until one comes; it is refused below with every other file that is no regular file.
+    const int fd = open(linuxPath.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0)
-        return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
     {
-        close(fd);
-        errno = EACCES; // Windows opens no folder as a stream
+        if (errno == ENXIO)
+            errno = EACCES; // a pipe nobody reads, a device that is not there
         return nullptr;
     }
+    struct stat st;
+    const bool bStat = fstat(fd, &st) == 0;
+    if (!bStat || !S_ISREG(st.st_mode))
+    {
+        const int err = bStat ? EACCES : errno;
+        close(fd);
+        // Windows opens no folder as a stream, and has no pipe or device among a folder's files.
+        errno = err;
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     const char* cleanMode = mode[0] == 'r'   ? (bPlus ? "r+" : "r")
                             : mode[0] == 'w' ? (bPlus ? "w+" : "w")
                                              : (bPlus ? "a+" : "a");
@@ -385,6 +396,20 @@ FILE* win_fopen(const char* path, const char* mode)
     if (nFault != PLATFORMTEST_FAIL_NONE)
         return plat::OpenFaultStream(f, nFault, cleanMode);
     return f;
+}
+
+int _fileno(FILE* stream)
+{
+    return stream ? fileno(stream) : (errno = EBADF, -1);
+}
+
+int _commit(int fd)
+{
+    plat::CheckSuspend();
+    if (fsync(fd) == 0)
+        return 0;
+    // A file system that keeps nothing on a disk (a memory one) has nothing more to write.
+    return errno == EINVAL ? 0 : -1;
 }
 
 int win_remove(const char* path)

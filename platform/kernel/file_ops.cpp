@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,8 +72,23 @@ DWORD CopyRegularFile(const std::string& from, const std::string& to, bool bRepl
         return ERROR_ACCESS_DENIED;
     }
     const std::string parent = ParentOf(to);
-    std::string temp = (parent.empty() ? std::string() : parent + "/") + ".mgcopy-XXXXXX";
-    const int out = mkostemp(temp.data(), O_CLOEXEC);
+    const std::string folder = parent.empty() ? std::string() : parent + "/";
+    // The temporary file has a name of its own target's, so that the one a copy left when its process
+    // was killed is taken up (and so removed) by the next copy to the target, rather than lying in
+    // the folder for good. A copy to the same target that is still running holds the file's lock;
+    // then this one takes a name of its own.
+    std::string temp = folder + "." + to.substr(folder.size()) + ".mgcopy";
+    int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (out >= 0 && (flock(out, LOCK_EX | LOCK_NB) != 0 || ftruncate(out, 0) != 0))
+    {
+        close(out);
+        out = -1;
+    }
+    if (out < 0)
+    {
+        temp = folder + ".mgcopy-XXXXXX";
+        out = mkostemp(temp.data(), O_CLOEXEC);
+    }
     if (out < 0)
     {
         const DWORD dwError = ErrorFromErrno(errno, to);
@@ -106,19 +122,28 @@ DWORD CopyRegularFile(const std::string& from, const std::string& to, bool bRepl
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         futimens(out, times); // Windows keeps the source's last-write time on the copy
     }
+    // The lock stays held (by a second descriptor of the same open file) until the temporary name
+    // is gone, so that no other copy takes the file up meanwhile.
+    const int held = dup(out);
     if (close(out) != 0 && dwError == ERROR_SUCCESS)
         dwError = ErrorFromErrno(errno);
+    bool bNameGone = false;
     if (dwError == ERROR_SUCCESS)
     {
         if (bReplace)
         {
             if (rename(temp.c_str(), to.c_str()) != 0)
                 dwError = ErrorFromErrno(errno, to);
+            else
+                bNameGone = true;
         }
         else if (link(temp.c_str(), to.c_str()) != 0)
             dwError = errno == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(errno, to);
     }
-    unlink(temp.c_str()); // after rename() the name is gone already; after link() it is the extra name
+    if (!bNameGone)
+        unlink(temp.c_str()); // after link() it is the extra name
+    if (held >= 0)
+        close(held);
     return dwError;
 }
 

@@ -232,6 +232,67 @@ TEST_F(StageFileTest, EndMarkFromVersion173AndRepairFrom174)
     }
 }
 
+TEST_F(StageFileTest, AMissingOrDamagedFileIsRestoredOnlyFromAWholeBackup)
+{
+    std::filesystem::create_directories("data/work");
+    Fill(Stage());
+    ASSERT_EQ(Stage().Save("r.vexa_779"), 1);
+    const std::string strWhole = ReadBytes("r.vexa_779");
+    const std::string strCut = strWhole.substr(0, strWhole.size() - 3);
+    enum
+    {
+        MISSING,
+        CUT,
+        WHOLE
+    };
+    struct
+    {
+        int nFile, nBackup; // the backup MISSING: there is none
+        bool bRestored;
+    } const cases[] = {{MISSING, WHOLE, true}, {CUT, WHOLE, true},        {MISSING, CUT, false},
+                       {CUT, CUT, false},      {MISSING, MISSING, false}, {WHOLE, WHOLE, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.nFile) + " " + std::to_string(c.nBackup));
+        std::filesystem::remove("r.vexa_779");
+        std::filesystem::remove("data/work/r.vexa_779");
+        if (c.nFile != MISSING)
+            WriteBytes("r.vexa_779", c.nFile == CUT ? strCut : strWhole);
+        if (c.nBackup != MISSING)
+            WriteBytes("data/work/r.vexa_779", c.nBackup == CUT ? strCut : strWhole);
+        s_vNotices.clear();
+        EXPECT_EQ(RepairStageFile("r.vexa_779"), 1);
+        if (c.bRestored)
+        {
+            EXPECT_EQ(ReadBytes("r.vexa_779"), strWhole);
+            EXPECT_FALSE(Exists("data/work/r.vexa_779"));
+            ASSERT_EQ(s_vNotices.size(), 1u);
+            EXPECT_EQ(s_vNotices[0].m_strCaption, "ファイルの復旧");
+            continue;
+        }
+        EXPECT_TRUE(s_vNotices.empty());
+        EXPECT_EQ(Exists("r.vexa_779"), c.nFile != MISSING);
+        EXPECT_EQ(Exists("data/work/r.vexa_779"), c.nBackup != MISSING) << "a backup is never lost";
+        if (c.nFile == CUT)
+            EXPECT_EQ(ReadBytes("r.vexa_779"), strCut);
+    }
+
+    // The editor's open of a stage that only its backup holds opens it.
+    std::filesystem::remove("r.vexa_779");
+    WriteBytes("data/work/r.vexa_779", strWhole);
+    s_vNotices.clear();
+    cStage stage;
+    {
+        cEntryContextScope scope(m_Context.WithStage(&stage));
+        EXPECT_EQ(stage.LoadThreaded("r.vexa_779", 0, nullptr), 1);
+    }
+    EXPECT_EQ(stage.m_strName, "ステージ");
+    ASSERT_EQ(s_vNotices.size(), 1u);
+    EXPECT_EQ(s_vNotices[0].m_strText,
+              "破損ファイル r.vexa_779 を復旧しました！\n※ただし、前回の更新内容が保存"
+              "されていない可能性があります…");
+}
+
 TEST_F(StageFileTest, DamagedFileWithoutBackupIsKeptAndRefused)
 {
     Fill(Stage());

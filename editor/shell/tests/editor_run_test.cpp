@@ -171,7 +171,7 @@ TEST_F(EditorRunTest, AScriptThatCannotGoOnEndsTheRunAndSaysWhere)
     }
 }
 
-TEST_F(EditorRunTest, FailedStartsEndWithStatusZeroAndWriteOnlyWhatTheyShould)
+TEST_F(EditorRunTest, FailedStartsEndAsTheySayAndWriteOnlyWhatTheyShould)
 {
     struct cCase
     {
@@ -180,10 +180,13 @@ TEST_F(EditorRunTest, FailedStartsEndWithStatusZeroAndWriteOnlyWhatTheyShould)
         std::string m_strAnswers;
         bool m_bConfigWritten; // with an empty last stage
         bool m_bStarts;
+        const char* m_pszSaid = nullptr; // the text of a box that ends a failed start (UTF-8)
     };
     const cCase cases[] = {
+        // No report file can be made: the folder cannot be written (a folder at the file's name stands
+        // for that, also for a test run by the superuser). Said, and a failed start.
         {"no report file", [](const fs::path& p) { fs::create_directory(p / "Report_Editor.txt"); }, m_strYes,
-         false, false},
+         false, false, reinterpret_cast<const char*>(u8"Report_Editor.txt を作成できません！")},
         {"no data and no default", [](const fs::path& p) { fs::remove_all(p / "default"); }, m_strYes, false,
          false},
         {"the question declined", [](const fs::path&) {}, U8(u8"デフォルトデータ作成の確認=NO"), false,
@@ -216,8 +219,17 @@ TEST_F(EditorRunTest, FailedStartsEndWithStatusZeroAndWriteOnlyWhatTheyShould)
         c.m_Prepare(project);
         const std::string strNamesBefore = Slurp(project / "data" / "GValInfo.dat");
         const cRunResult r = Run(project, c.m_strAnswers, c.m_bStarts ? kStartAndClose : "program=Editor");
-        EXPECT_EQ(0, r.m_nExit) << r.m_strErr;
-        EXPECT_EQ(std::string::npos, r.m_strErr.find("unanswered")) << r.m_strErr;
+        if (c.m_pszSaid)
+        {
+            // The box goes unanswered, so that its text is shown on standard error.
+            EXPECT_EQ(1, r.m_nExit) << r.m_strErr;
+            EXPECT_NE(std::string::npos, r.m_strErr.find(c.m_pszSaid)) << r.m_strErr;
+        }
+        else
+        {
+            EXPECT_EQ(0, r.m_nExit) << r.m_strErr;
+            EXPECT_EQ(std::string::npos, r.m_strErr.find("unanswered")) << r.m_strErr;
+        }
         EXPECT_EQ(c.m_bStarts || c.m_bConfigWritten, fs::exists(project / "data"));
         EditConfig config;
         EXPECT_EQ(c.m_bConfigWritten, ReadConfig(project, config));

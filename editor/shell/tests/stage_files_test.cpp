@@ -60,7 +60,8 @@ TEST_F(StageFiles, AFailingWriteKeepsTheOldFileAndTheMarks)
         EXPECT_NE(errors.m_vTexts[0].find("ステージファイル data\\vexa\\a.vexa_779 の保存に失敗しました！"),
                   std::string::npos);
         EXPECT_EQ(ReadBytes("data/vexa/a.vexa_779"), strSaved);
-        EXPECT_FALSE(Exists("data/work/a.vexa_779"));
+        // The copy taken before the write stays, whole, as the backup of a failed save does.
+        EXPECT_EQ(ReadBytes("data/work/a.vexa_779"), strSaved);
         EXPECT_FALSE(Exists("data/vexa/a.vexa_779.tmp"));
         EXPECT_EQ(g_StageDoc.m_bStageChanged, 1);
         EXPECT_EQ(g_StageDoc.m_strPath, "data\\vexa\\a.vexa_779");
@@ -222,6 +223,38 @@ TEST_F(StageFiles, OpeningReplacesTheStageOnlyWhenTheFileLoads)
     EXPECT_EQ(g_StageDoc.m_nUndoCount, 0);
     PumpMessages();
     EXPECT_EQ(Requests(), std::vector<WPARAM>{1});
+}
+
+TEST_F(StageFiles, AStageThatOnlyItsBackupHoldsIsOfferedAgainAndOpens)
+{
+    PlaceHero(5, 6);
+    g_Stage.m_strName = "backed up";
+    ASSERT_TRUE(g_Stage.Save("data\\vexa\\b.vexa_779"));
+    const std::string strWhole = ReadBytes("data/vexa/b.vexa_779");
+    // A save stopped by an older build left the stage in "data\work\" alone; a copy being made
+    // there and a cut backup are no stages to put back.
+    WriteBytes("data/work/b.vexa_779", strWhole);
+    WriteBytes("data/work/.c.vexa_779.mgcopy", strWhole);
+    WriteBytes("data/work/d.vexa_779", strWhole.substr(0, 100));
+    DeleteFileA("data\\vexa\\b.vexa_779");
+    g_Stage.Reset();
+    g_Stage.SetSize(32, 32, 0, 0);
+    MakeOpenStage("data\\vexa\\a.vexa_779");
+    Open();
+    const std::string strPath = WinPath("data\\vexa\\b.vexa_779");
+    m_vShown.clear();
+    Command(ID_OPEN, {Answer(m_vShown, IDOK), ChooseFile(m_vShown, strPath.c_str())});
+    ASSERT_GE(m_vShown.size(), 1u);
+    EXPECT_EQ(m_vShown[0].m_strCaption, "ファイルの復旧");
+    EXPECT_NE(m_vShown[0].m_strText.find("破損ファイル data\\vexa\\b.vexa_779 を復旧しました！"),
+              std::string::npos)
+        << m_vShown[0].m_strText;
+    EXPECT_EQ(ReadBytes("data/vexa/b.vexa_779"), strWhole);
+    EXPECT_FALSE(Exists("data/work/b.vexa_779"));
+    EXPECT_FALSE(Exists("data/vexa/.c.vexa_779.mgcopy"));
+    EXPECT_FALSE(Exists("data/vexa/d.vexa_779"));
+    EXPECT_EQ(g_Stage.m_strName, "backed up");
+    EXPECT_EQ(g_StageDoc.m_strPath, ".\\data\\vexa\\b.vexa_779");
 }
 
 TEST_F(StageFiles, StagePaletteFilesRoundTripAndAFailedLoadKeepsThePalettes)

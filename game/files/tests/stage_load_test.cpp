@@ -6,6 +6,7 @@
 #include "game/files/replay_stage.h"
 #include "project/build_settings.h"
 #include "project/palette_context.h"
+#include "project/project_notice.h"
 #include "support/game_project.h"
 
 #include "testsupport/dialog_script.h"
@@ -347,6 +348,41 @@ TEST_F(StageLoadTest, MissingFileAndOverLongPathGiveTheLoadFailure)
         EXPECT_NE(texts[0].find("ステージファイル " + strLong.substr(0, 40)), std::string::npos);
         EXPECT_EQ(g_StagePath, "unchanged");
     }
+}
+
+std::vector<std::string> s_vNotices;
+void CollectNotice(int, const char* pszCaption, const char* pszText)
+{
+    s_vNotices.push_back(std::string(pszCaption) + ": " + pszText);
+}
+
+TEST_F(StageLoadTest, AMissingOrDamagedStageIsPlayedFromItsWholeBackup)
+{
+    CreateDirectoryA("data\\work", nullptr);
+    WriteStage(kStage779);
+    const std::string strWhole = ReadBytes(Linux(kStage779));
+    SetProjectNoticeProc(&CollectNotice);
+    // Gone, as a stopped save of an older build left it, and cut short.
+    for (const std::string& strLeft : {std::string(), strWhole.substr(0, strWhole.size() / 2)})
+    {
+        SCOPED_TRACE(strLeft.size());
+        DeleteFileA(kStage779);
+        if (!strLeft.empty())
+            WriteBytes(Linux(kStage779), strLeft);
+        WriteBytes("data/work/Stage.vexa_779", strWhole);
+        s_vNotices.clear();
+        std::vector<std::string> texts;
+        EXPECT_EQ(Load(kStage779, 0, texts), 1);
+        EXPECT_TRUE(texts.empty()) << texts.front();
+        ASSERT_EQ(s_vNotices.size(), 1u);
+        EXPECT_EQ(s_vNotices[0],
+                  std::string("ファイルの復旧: 破損ファイル ") + kStage779 +
+                      " を復旧しました！\n※ただし、前回の更新内容が保存されていない可能性があります…");
+        EXPECT_EQ(ReadBytes(Linux(kStage779)), strWhole);
+        EXPECT_FALSE(Exists("data/work/Stage.vexa_779"));
+        EXPECT_EQ(g_LoadedStage.m_strName, "テスト");
+    }
+    SetProjectNoticeProc(nullptr);
 }
 
 int s_nDispatched = 0;

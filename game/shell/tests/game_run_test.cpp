@@ -156,6 +156,59 @@ TEST_F(GameRunTest, FullScreenLeavesWindowDatAlone)
     EXPECT_FALSE(fs::exists(m_Project / "user_data" / "Window.dat"));
 }
 
+TEST_F(GameRunTest, AStoredPlaceBeyondTheScreenPutsTheWindowBackOnIt)
+{
+    // Five numbers in the common framing: the version, the count, x, y, the client size, not
+    // maximized, and no strings. The place lies far beyond any screen.
+    const int32_t anRecord[] = {779, 5, 8573, 25631, 640, 480, 0, 0};
+    fs::create_directories(m_Project / "user_data");
+    std::ofstream(m_Project / "user_data" / "Window.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(anRecord), sizeof anRecord);
+    // A window that nobody sees presents no frame: the watchdog would end the run.
+    const cRunResult r = Run(m_Project, "MOSSGROVE_FRAMES=20 MOSSGROVE_WATCHDOG=40");
+    EXPECT_EQ(0, r.m_nExit) << r.m_strErr;
+    // The place kept at the end is the one the window had: on the work area, all of it.
+    const std::string placement = Slurp(m_Project / "user_data" / "Window.dat");
+    ASSERT_EQ(32u, placement.size());
+    int32_t anKept[8];
+    std::memcpy(anKept, placement.data(), sizeof anKept);
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+    EXPECT_GE(anKept[2], work.left);
+    EXPECT_GE(anKept[3], work.top);
+    EXPECT_LE(anKept[2] + anKept[4], work.right) << "x " << anKept[2];
+    EXPECT_LE(anKept[3] + anKept[5], work.bottom) << "y " << anKept[3];
+}
+
+TEST_F(GameRunTest, AStageArgumentThatIsNoFileGetsTheLoadFailureAndNoHang)
+{
+    // The data folder first, from a run of its own.
+    ASSERT_EQ(0, Run(m_Project, "MOSSGROVE_FRAMES=2").m_nExit);
+    ASSERT_EQ(0, std::system(
+                     ("mkfifo '" + (m_Project / "data" / "vexa" / "Pipe.vexa_779").string() + "'").c_str()));
+    for (const std::string strStage : {"data\\vexa", "data\\vexa\\Pipe.vexa_779"})
+    {
+        SCOPED_TRACE(strStage);
+        const cRunResult r =
+            Run(m_Project, "MOSSGROVE_FRAMES=20 MOSSGROVE_WATCHDOG=40", "'" + strStage + "'");
+        EXPECT_NE(3, r.m_nExit) << "hung: " << r.m_strErr;
+        EXPECT_NE(std::string::npos,
+                  r.m_strErr.find(U8(u8"ステージファイル ") + strStage + U8(u8" の読み込みに失敗しました！")))
+            << r.m_strErr;
+    }
+}
+
+TEST_F(GameRunTest, AFolderThatCannotBeWrittenIsSaidAndTheStartFails)
+{
+    // Its report file cannot be made (a folder stands at its name), as in a folder the user may not
+    // write, whoever runs the test.
+    fs::create_directory(m_Project / "Report_Game.txt");
+    const cRunResult r = Run(m_Project, "MOSSGROVE_FRAMES=20");
+    EXPECT_EQ(1, r.m_nExit) << r.m_strErr;
+    EXPECT_NE(std::string::npos, r.m_strErr.find("Report_Game.txt " + U8(u8"を作成できません！")))
+        << r.m_strErr;
+}
+
 TEST_F(GameRunTest, PlaysAStageGivenOnItsCommandLine)
 {
     // The default stage played at once as a single stage: walking, jumping and firing for a few

@@ -1,7 +1,12 @@
+#include "../path_map.h"
+
 #include "testsupport/temp_folder.h"
 
+#include <io.h>
 #include <wincrt.h>
 #include <windows.h>
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -168,6 +173,46 @@ TEST_F(CrtFileTest, RemoveAndRename)
     EXPECT_EQ(errno, ENOENT);
     EXPECT_EQ(win_remove("表"), -1); // a folder is not removed by remove() on Windows
     EXPECT_EQ(errno, EACCES);
+}
+
+TEST_F(CrtFileTest, NoFileButARegularOneOpensAndNothingWaitsForAPipe)
+{
+    // A named pipe without a writer used to hold the opening thread until one came; a device gives
+    // no end to read to. Windows has neither among a folder's files: both are refused at once.
+    ASSERT_EQ(mkfifo((m_Root + "/pipe.vexa_779").c_str(), 0600), 0);
+    for (const std::string& path : {std::string("pipe.vexa_779"), plat::WinPathFromLinux("/dev/zero")})
+        for (const char* mode : {"rb", "wb", "r+b"})
+        {
+            errno = 0;
+            EXPECT_EQ(win_fopen(path.c_str(), mode), nullptr) << path << " " << mode;
+            EXPECT_EQ(errno, EACCES) << path << " " << mode;
+        }
+    struct stat st;
+    ASSERT_EQ(stat((m_Root + "/pipe.vexa_779").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is left as it was";
+    // A regular file opened after the refusals is read and written as ever (the stream blocks again).
+    FILE* fp = win_fopen("plain.bin", "wb");
+    ASSERT_NE(fp, nullptr);
+    EXPECT_EQ(fputs("bytes", fp), 1);
+    fclose(fp);
+    EXPECT_EQ(ReadText("plain.bin", "rb"), "bytes");
+}
+
+TEST_F(CrtFileTest, CommitPutsAStreamsBytesOnTheDisk)
+{
+    FILE* fp = win_fopen("save.dat.tmp", "wb");
+    ASSERT_NE(fp, nullptr);
+    fputs("whole", fp);
+    ASSERT_EQ(fflush(fp), 0);
+    EXPECT_EQ(_commit(_fileno(fp)), 0);
+    fclose(fp);
+    EXPECT_EQ(ReadAll("save.dat.tmp"), "whole");
+    errno = 0;
+    EXPECT_EQ(_fileno(nullptr), -1);
+    EXPECT_EQ(errno, EBADF);
+    errno = 0;
+    EXPECT_EQ(_commit(-1), -1);
+    EXPECT_EQ(errno, EBADF);
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 
 #include <windows.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -245,6 +248,30 @@ TEST_F(FileApiTest, CopyFileFailIfExists)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     // No temporary file is left behind.
     EXPECT_EQ(Find("*.*").size(), 5u); // ".", "..", src, dst, fresh
+}
+
+TEST_F(FileApiTest, ACopyTakesUpWhatAKilledCopyToItsTargetLeft)
+{
+    MakeFile("src.bin", "fresh bytes");
+    // A copy killed half way leaves its temporary file beside the target.
+    MakeFile(".dst.bin.mgcopy", "half a copy that was");
+    EXPECT_TRUE(CopyFileA("src.bin", "dst.bin", FALSE));
+    EXPECT_EQ(ReadAll("dst.bin"), "fresh bytes");
+    EXPECT_FALSE(ExistsLinux(".dst.bin.mgcopy"));
+    EXPECT_EQ(Find("*").size(), 4u); // ".", "..", src, dst
+
+    // A copy to the same target still running (it holds the temporary file's lock) is not disturbed:
+    // this one writes beside it under a name of its own.
+    const int held = open((m_Root + "/.dst.bin.mgcopy").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(write(held, "running", 7), 7);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    MakeFile("src.bin", "second");
+    EXPECT_TRUE(CopyFileA("src.bin", "dst.bin", FALSE));
+    EXPECT_EQ(ReadAll("dst.bin"), "second");
+    EXPECT_EQ(ReadAll(".dst.bin.mgcopy"), "running");
+    close(held);
+    EXPECT_EQ(Find("*").size(), 5u) << "nothing but the other copy's file is left";
 }
 
 TEST_F(FileApiTest, FoldersAndDeletion)

@@ -123,7 +123,8 @@ void NotifyWaiters()
 }
 
 cDeadline::cDeadline(DWORD dwMilliseconds, bool bOutside)
-    : m_bInfinite(dwMilliseconds == INFINITE), m_bFast(!bOutside && t_nHoldClock == 0 && FastClockOn()),
+    : m_bInfinite(dwMilliseconds == INFINITE),
+      m_bFast(!bOutside && t_nHoldClock == 0 && FastClockOn() && CallingThreadCounted()),
       m_nsEnd(m_bFast && !m_bInfinite ? FastClockNs() + static_cast<ULONGLONG>(dwMilliseconds) * 1000000u
                                       : 0),
       m_tEnd(std::chrono::steady_clock::now() + std::chrono::milliseconds(m_bInfinite ? 0 : dwMilliseconds))

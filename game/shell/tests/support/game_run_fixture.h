@@ -50,7 +50,8 @@ protected:
     }
 
     // Runs Game in the folder with the environment settings (NAME=value ...) and the arguments, on the
-    // fast clock: its frames as fast as they are made, the same frames.
+    // fast clock (its frames as fast as they are made, the same frames) unless the settings give
+    // MOSSGROVE_FAST_CLOCK=0.
     cRunResult Run(const fs::path& project, const std::string& env, const std::string& args = "",
                    bool bOwnRuntime = true)
     {

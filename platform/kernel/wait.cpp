@@ -35,7 +35,6 @@ struct cFastClock
     // about to run.
     std::atomic<unsigned long long> m_nAnnounced{0};
     std::atomic<ULONGLONG> m_nsSkipped{0};
-    std::atomic<unsigned long long> m_nJumps{0};
     std::vector<cIdleWait*> m_Idle; // guarded by the wait lock
 };
 
@@ -74,7 +73,6 @@ void JumpIfAllIdleLocked()
     if (nsNext <= nsNow)
         return;
     f.m_nsSkipped.fetch_add(nsNext - nsNow);
-    f.m_nJumps.fetch_add(1);
     WaitChanged().notify_all();
 }
 
@@ -176,11 +174,6 @@ bool FastClockOn()
 ULONGLONG FastClockSkippedNs()
 {
     return Fast().m_nsSkipped.load();
-}
-
-unsigned long long FastClockJumps()
-{
-    return Fast().m_nJumps.load();
 }
 
 void CountThreadStarted()

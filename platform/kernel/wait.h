@@ -56,8 +56,6 @@ void SetFastClock(bool bOn);
 bool FastClockOn();
 // How far the fast clock has jumped ahead of the real one, in all.
 ULONGLONG FastClockSkippedNs();
-// The number of jumps so far (for the tests).
-unsigned long long FastClockJumps();
 
 // The threads the layer counts: one more, made or calling in (busy), and one fewer, ended.
 void CountThreadStarted();

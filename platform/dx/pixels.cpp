@@ -147,7 +147,8 @@ DWORD ArgbToPixel(ePixFormat f, DWORD c, const RGBQUAD* pColors)
 void ToFrame(const cPixels& src, const RECT& rc, const RGBQUAD* pColors, std::vector<DWORD>& out)
 {
     LONG w = rc.right - rc.left, h = rc.bottom - rc.top;
-    out.assign(static_cast<size_t>(std::max<LONG>(w, 0)) * static_cast<size_t>(std::max<LONG>(h, 0)), 0);
+    // Sized, not filled: every pixel is written below, black where the rectangle leaves the source.
+    out.resize(static_cast<size_t>(std::max<LONG>(w, 0)) * static_cast<size_t>(std::max<LONG>(h, 0)));
     DWORD table[256];
     if (src.m_eFormat == ePixFormat::P8)
         for (int i = 0; i < 256; ++i)
@@ -157,32 +158,49 @@ void ToFrame(const cPixels& src, const RECT& rc, const RGBQUAD* pColors, std::ve
         LONG sy = rc.top + y;
         DWORD* d = out.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
         if (sy < 0 || sy >= src.m_nHeight)
-            continue;
-        const BYTE* row = src.Row(sy);
-        for (LONG x = 0; x < w; ++x)
         {
-            LONG sx = rc.left + x;
-            if (sx < 0 || sx >= src.m_nWidth)
-                continue;
-            switch (src.m_eFormat)
+            std::fill_n(d, w, 0);
+            continue;
+        }
+        const BYTE* row = src.Row(sy);
+        // The columns that fall inside the source; the others are black. The format is chosen once
+        // a row, as a frame is converted every time it is shown.
+        const LONG x0 = std::min<LONG>(w, std::max<LONG>(0, -rc.left));
+        const LONG x1 = std::max<LONG>(x0, std::min<LONG>(w, src.m_nWidth - rc.left));
+        std::fill(d, d + x0, 0);
+        std::fill(d + x1, d + w, 0);
+        switch (src.m_eFormat)
+        {
+            case ePixFormat::P8:
+                for (LONG x = x0; x < x1; ++x)
+                    d[x] = table[row[rc.left + x]];
+                break;
+            case ePixFormat::R5G6B5:
             {
-                case ePixFormat::P8:
-                    d[x] = table[row[sx]];
-                    break;
-                case ePixFormat::R5G6B5:
-                    d[x] = ToArgb565(reinterpret_cast<const uint16_t*>(row)[sx]) & 0xFFFFFF;
-                    break;
-                case ePixFormat::X1R5G5B5:
-                case ePixFormat::A1R5G5B5:
-                    d[x] = ToArgb1555(reinterpret_cast<const uint16_t*>(row)[sx], false) & 0xFFFFFF;
-                    break;
-                case ePixFormat::X8R8G8B8:
-                case ePixFormat::A8R8G8B8:
-                    d[x] = reinterpret_cast<const DWORD*>(row)[sx] & 0xFFFFFF;
-                    break;
-                case ePixFormat::None:
-                    break;
+                const uint16_t* in = reinterpret_cast<const uint16_t*>(row);
+                for (LONG x = x0; x < x1; ++x)
+                    d[x] = ToArgb565(in[rc.left + x]) & 0xFFFFFF;
+                break;
             }
+            case ePixFormat::X1R5G5B5:
+            case ePixFormat::A1R5G5B5:
+            {
+                const uint16_t* in = reinterpret_cast<const uint16_t*>(row);
+                for (LONG x = x0; x < x1; ++x)
+                    d[x] = ToArgb1555(in[rc.left + x], false) & 0xFFFFFF;
+                break;
+            }
+            case ePixFormat::X8R8G8B8:
+            case ePixFormat::A8R8G8B8:
+            {
+                const DWORD* in = reinterpret_cast<const DWORD*>(row);
+                for (LONG x = x0; x < x1; ++x)
+                    d[x] = in[rc.left + x] & 0xFFFFFF;
+                break;
+            }
+            case ePixFormat::None:
+                std::fill(d + x0, d + x1, 0);
+                break;
         }
     }
 }

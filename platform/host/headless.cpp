@@ -4,6 +4,8 @@
 #include "host/host.h"
 #include "kernel/cp932.h"
 #include "kernel/message_queue.h"
+#include "kernel/thread.h"
+#include "kernel/wait.h"
 #include "user/window_manager.h"
 
 #include <winprocess.h>
@@ -152,7 +154,11 @@ bool WriteBmp(const std::string& path, const std::vector<DWORD>& pixels, LONG w,
         return false;
     const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t(3);
     const size_t cbImage = stride * static_cast<size_t>(h);
-    std::vector<unsigned char> file(54 + cbImage, 0);
+    // One buffer for every picture of the thread: a run that keeps each frame writes hundreds of the
+    // same size, and a new one each time would cost its pages again.
+    static thread_local std::vector<unsigned char> file;
+    file.resize(54 + cbImage);
+    std::fill(file.begin(), file.begin() + 54, 0);
     auto put32 = [&](size_t at, uint32_t v)
     {
         for (int i = 0; i < 4; ++i)
@@ -170,14 +176,17 @@ bool WriteBmp(const std::string& path, const std::vector<DWORD>& pixels, LONG w,
     put32(34, static_cast<uint32_t>(cbImage));
     for (LONG y = 0; y < h; ++y)
     {
-        unsigned char* row = &file[54 + stride * static_cast<size_t>(h - 1 - y)];
-        for (LONG x = 0; x < w; ++x)
+        unsigned char* out = &file[54 + stride * static_cast<size_t>(h - 1 - y)];
+        unsigned char* const end = out + stride;
+        const DWORD* in = &pixels[static_cast<size_t>(y) * w];
+        for (LONG x = 0; x < w; ++x, out += 3)
         {
-            const DWORD p = pixels[static_cast<size_t>(y) * w + x];
-            row[x * 3] = static_cast<unsigned char>(p);
-            row[x * 3 + 1] = static_cast<unsigned char>(p >> 8);
-            row[x * 3 + 2] = static_cast<unsigned char>(p >> 16);
+            const DWORD p = in[x];
+            out[0] = static_cast<unsigned char>(p);
+            out[1] = static_cast<unsigned char>(p >> 8);
+            out[2] = static_cast<unsigned char>(p >> 16);
         }
+        std::fill(out, end, 0); // the row's padding
     }
     // Written aside and renamed, so a reader never sees half a picture.
     const std::string temp = path + ".part";
@@ -224,9 +233,11 @@ BOOL CALLBACK CollectTexts(HWND h, LPARAM lParam)
     return TRUE;
 }
 
+// In real time, outside the layer: neither the fast clock nor a program that has stopped moving
+// shortens it.
 void WatchdogLoop(unsigned nSeconds)
 {
-    Sleep(nSeconds * 1000);
+    std::this_thread::sleep_for(std::chrono::seconds(nSeconds));
     std::fprintf(stderr, "headless run: still running after %u s (%u of %u frames); ended\n", nSeconds,
                  Run().m_nPresented.load(), Run().m_nFrames);
     std::fflush(stderr);
@@ -602,6 +613,8 @@ void RunStep(const cStep& step)
 
 void ScriptLoop()
 {
+    // The steps wait for other programs and for real time: the program's clock keeps pace with them.
+    const cHoldClock hold;
     cRun& r = Run();
     for (const cStep& step : r.m_vSteps)
     {
@@ -681,6 +694,16 @@ bool StartHeadlessRun()
         if (*end != 0 || k == 0 || r.m_strShot.empty())
             BadSetting("MOSSGROVE_SHOT_EVERY", every);
         r.m_nShotEvery = static_cast<unsigned>(k);
+    }
+    if (const char* fast = std::getenv("MOSSGROVE_FAST_CLOCK"))
+    {
+        if (std::strcmp(fast, "1") == 0)
+        {
+            CurrentThreadId(); // the starting thread is counted before any other can wait
+            SetFastClock(true);
+        }
+        else if (*fast && std::strcmp(fast, "0") != 0)
+            BadSetting("MOSSGROVE_FAST_CLOCK", fast);
     }
     r.m_bActive = true;
     std::thread(WatchdogLoop, r.m_nWatchdogSec).detach();

@@ -7,6 +7,9 @@
 //   MOSSGROVE_ANSWERS=w=B;... a dialog or message box whose caption is w, or whose template is #w, is
 //                             answered with button B (OK, CANCEL, YES, NO or a control number); any
 //                             other gets its default button after its caption and texts went to stderr
+//   MOSSGROVE_FAST_CLOCK=1    the layer's clock jumps to the next deadline whenever every thread of
+//                             the program waits in the layer (kernel/wait.h); the watchdog counts
+//                             real time
 //   MOSSGROVE_SHOT=file.bmp   the last frame written there at the end
 //   MOSSGROVE_SHOT_EVERY=k    also every k-th frame, as file_NNNNNN.bmp
 //   MOSSGROVE_ANSWERS=w=FILE:path  a file dialog titled w takes the path as its file name and OK

@@ -21,6 +21,9 @@ void PlatformTest_UseManualClock(DWORD dwStartMs);
 void PlatformTest_UseRealClock();
 void PlatformTest_AdvanceClock(DWORD dwMs);
 void PlatformTest_SetSleepAdvancesClock(BOOL bAdvances);
+// The fast clock of a headless run (MOSSGROVE_FAST_CLOCK=1) on or off: while every thread the
+// layer knows waits in the layer, the clocks jump to the earliest deadline of those waits.
+void PlatformTest_UseFastClock(BOOL bOn);
 // The UTC calendar time of the manual clock from now on (its wDayOfWeek is ignored and recomputed).
 void PlatformTest_SetManualDate(const SYSTEMTIME* pUtc);
 

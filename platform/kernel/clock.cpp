@@ -2,6 +2,7 @@
 
 #include "kernel/message_queue.h"
 #include "kernel/thread_state.h"
+#include "kernel/wait.h"
 
 #include <windows.h>
 #include <testhost.h>
@@ -72,9 +73,21 @@ void ToSystemTime(LONGLONG ns, bool bLocal, LPSYSTEMTIME pTime)
 }
 
 // Sleeps the whole time, INFINITE for ever. An absolute deadline, so that signals interrupting the
-// sleep do not stretch it.
+// sleep do not stretch it. On the fast clock the sleep is an idle wait like any other.
 void SleepUninterrupted(DWORD dwMilliseconds)
 {
+    if (FastClockOn())
+    {
+        std::unique_lock<std::mutex> lock(WaitLock());
+        const cDeadline deadline(dwMilliseconds);
+        if (deadline.m_bFast)
+        {
+            while (deadline.Wait(lock))
+            {
+            }
+            return;
+        }
+    }
     timespec deadline;
     clock_gettime(CLOCK_MONOTONIC, &deadline);
     const bool bForever = dwMilliseconds == INFINITE;
@@ -101,19 +114,24 @@ unsigned g_periodCounts[1001];
 
 } // namespace
 
+ULONGLONG FastClockNs()
+{
+    return static_cast<ULONGLONG>(ReadClock(CLOCK_MONOTONIC)) + FastClockSkippedNs();
+}
+
 ULONGLONG ClockNs()
 {
     cManualClock& m = Manual();
     if (m.m_bOn.load(std::memory_order_acquire))
         return m.m_nsNow.load(std::memory_order_acquire);
-    return static_cast<ULONGLONG>(ReadClock(CLOCK_MONOTONIC));
+    return FastClockNs();
 }
 
 LONGLONG CalendarNs()
 {
     cManualClock& m = Manual();
     if (!m.m_bOn.load(std::memory_order_acquire))
-        return ReadClock(CLOCK_REALTIME);
+        return ReadClock(CLOCK_REALTIME) + static_cast<LONGLONG>(FastClockSkippedNs());
     std::lock_guard<std::mutex> guard(m.m_Lock);
     return m.m_nsCalendarBase + static_cast<LONGLONG>(m.m_nsNow.load() - m.m_nsCalendarMark);
 }
@@ -254,4 +272,9 @@ void PlatformTest_SetManualDate(const SYSTEMTIME* pUtc)
     std::lock_guard<std::mutex> guard(m.m_Lock);
     m.m_nsCalendarBase = ns;
     m.m_nsCalendarMark = m.m_nsNow.load();
+}
+
+void PlatformTest_UseFastClock(BOOL bOn)
+{
+    plat::SetFastClock(bOn != FALSE);
 }

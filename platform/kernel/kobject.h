@@ -18,6 +18,9 @@ public:
     // (auto-reset events, mutexes) a true answer also takes the signal. Called with the wait lock held.
     virtual bool IsWaitable() const { return false; }
     virtual bool TryAcquire() { return false; }
+    // True for objects that something outside the program signals (a process by its end): a wait on
+    // one is not idle for the fast clock (wait.h).
+    virtual bool EndsFromOutside() const { return false; }
 };
 
 // Enters an object into the handle table and returns its new handle.

@@ -279,8 +279,9 @@ LRESULT SendToQueue(const std::shared_ptr<cMessageQueue>& queue, std::function<L
     {
         ServiceSentMessages();
         std::unique_lock<std::mutex> lock(WaitLock());
+        const cDeadline forever(INFINITE);
         while (!sent->m_bDone && !self->HasSentLocked())
-            WaitChanged().wait(lock);
+            forever.Wait(lock);
         if (sent->m_bDone)
             break;
     }

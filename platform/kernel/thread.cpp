@@ -43,8 +43,11 @@ cRegistry& Registry()
 void Register(const std::shared_ptr<cThreadObject>& thread)
 {
     cRegistry& r = Registry();
-    std::lock_guard<std::mutex> guard(r.m_Lock);
-    r.m_Live[thread->Id()] = thread;
+    {
+        std::lock_guard<std::mutex> guard(r.m_Lock);
+        r.m_Live[thread->Id()] = thread;
+    }
+    CountThreadStarted();
 }
 
 void Unregister(DWORD dwId)
@@ -80,6 +83,7 @@ void FinishThread(const std::shared_ptr<cThreadObject>& thread, DWORD dwExitCode
         thread->m_bEnded = true;
     }
     NotifyWaiters();
+    CountThreadEnded();
 }
 
 // Holds the calling thread's object; for threads the layer did not create, its destruction at the
@@ -140,6 +144,7 @@ HANDLE StartThread(SIZE_T dwStackSize, std::function<DWORD()> proc, bool bSuspen
     {
         delete start;
         Unregister(thread->Id());
+        CountThreadEnded();
         RemoveHandle(h);
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -167,6 +172,11 @@ std::shared_ptr<cThreadObject> CurrentThread()
         Register(t_self.m_pThread);
     }
     return t_self.m_pThread;
+}
+
+bool CallingThreadCounted()
+{
+    return t_self.m_pThread != nullptr;
 }
 
 DWORD CurrentThreadId()

@@ -48,6 +48,8 @@ private:
 // The calling thread's object, made on first use.
 std::shared_ptr<cThreadObject> CurrentThread();
 DWORD CurrentThreadId();
+// Whether the calling thread has its object (the fast clock counts it, wait.h).
+bool CallingThreadCounted();
 
 // A thread that has not ended, by id; null otherwise.
 std::shared_ptr<cThreadObject> FindThread(DWORD dwId);

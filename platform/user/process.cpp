@@ -80,6 +80,7 @@ public:
 
     bool IsWaitable() const override { return true; }
     bool TryAcquire() override { return m_bEnded; }
+    bool EndsFromOutside() const override { return true; }
 
     pid_t m_nPid;
     int m_fdPid;

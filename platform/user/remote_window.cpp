@@ -10,6 +10,7 @@
 #include "kernel/message_queue.h"
 #include "kernel/runtime_dir.h"
 #include "kernel/thread.h"
+#include "kernel/wait.h"
 #include "user/remote_window.h"
 #include "user/window_manager.h"
 
@@ -220,7 +221,12 @@ void Listen()
         {
             for (;;)
             {
-                int conn = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+                int conn;
+                {
+                    // Nobody in this program waits for the next caller with a deadline.
+                    const cUncountedWait outside;
+                    conn = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+                }
                 if (conn < 0)
                 {
                     if (errno == EINTR || errno == ECONNABORTED)

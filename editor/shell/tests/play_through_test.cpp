@@ -119,17 +119,18 @@ protected:
         std::ofstream(m_Project / "System.ini", std::ios::binary) << ini;
     }
 
-    // Runs the program in the project folder with the environment settings; its exit status, and
-    // its standard error (with that of the game it started) in strErr.
+    // Runs the program in the project folder with the environment settings, on the fast clock (the
+    // editor's script holds the editor's to real time; the game runs its frames as fast as they are
+    // made); its exit status, and its standard error (with that of the game it started) in strErr.
     int Run(const std::string& strProgram, const std::string& strEnv, std::string& strErr,
             const std::string& strArg = "")
     {
         const fs::path err = m_Project / "run_err.txt", rc = m_Project / "run_rc.txt";
-        const std::string cmd = "cd '" + m_Project.string() + "' && env XDG_RUNTIME_DIR='" +
-                                m_Runtime.string() + "' MOSSGROVE_HOST=null MOSSGROVE_WATCHDOG=120 " +
-                                strEnv + " '" + strProgram + "' " +
-                                (strArg.empty() ? "" : "'" + strArg + "'") + " >/dev/null 2>'" +
-                                err.string() + "'; echo $? >'" + rc.string() + "'";
+        const std::string cmd =
+            "cd '" + m_Project.string() + "' && env XDG_RUNTIME_DIR='" + m_Runtime.string() +
+            "' MOSSGROVE_HOST=null MOSSGROVE_FAST_CLOCK=1 MOSSGROVE_WATCHDOG=120 " + strEnv + " '" +
+            strProgram + "' " + (strArg.empty() ? "" : "'" + strArg + "'") + " >/dev/null 2>'" +
+            err.string() + "'; echo $? >'" + rc.string() + "'";
         EXPECT_EQ(0, std::system(cmd.c_str())) << cmd;
         strErr = ReadAll("project/run_err.txt");
         return std::atoi(ReadAll("project/run_rc.txt").c_str());

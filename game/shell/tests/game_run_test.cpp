@@ -312,7 +312,8 @@ TEST_F(GameRunTest, ASecondCopyAnsweredNoEndsAndTheFirstPlaysOn)
     std::thread t(
         [&]
         {
-            first = Run(m_Project, "MOSSGROVE_FRAMES=150");
+            // In real time: its frames must last while the second starts beside it.
+            first = Run(m_Project, "MOSSGROVE_FAST_CLOCK=0 MOSSGROVE_FRAMES=150");
             bFirstDone = true;
         });
     // The first holds the mutex once it has started; its report file appears before that.
@@ -339,7 +340,9 @@ TEST_F(GameRunTest, ASecondCopyAnsweredYesEndsTheFirstInOrderAndRuns)
     std::thread t(
         [&]
         {
-            first = Run(m_Project, "MOSSGROVE_FRAMES=100000");
+            // In real time: it waits to be closed, and frames made as fast as they can be would
+            // take the processor from its own close and from the second's start.
+            first = Run(m_Project, "MOSSGROVE_FAST_CLOCK=0 MOSSGROVE_FRAMES=100000");
             bFirstDone = true;
         });
     for (int i = 0; i < 200 && !fs::exists(m_Project / "Report_Game.txt"); ++i)

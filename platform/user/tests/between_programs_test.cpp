@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <platform_startup.h>
+#include <testhost.h>
 
 #include <spawn.h>
 #include <sys/socket.h>
@@ -514,6 +515,25 @@ TEST_F(BetweenPrograms, AProgramEndsCleanlyWhileAChildItStartedRuns)
     ASSERT_TRUE(bEnded);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Another program's end comes from outside: on the fast clock (wait.h) a wait for it is not idle,
+// so its time-out lasts real time and the end is seen.
+TEST(FastClock, AWaitForAnotherProgramsEndLastsUntilItEnds)
+{
+    char sleep[] = "/bin/sleep", span[] = "0.3";
+    char* argv[] = {sleep, span, nullptr};
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, sleep, nullptr, nullptr, argv, environ), 0);
+    HANDLE hProcess = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    ASSERT_NE(hProcess, nullptr);
+    PlatformTest_UseFastClock(TRUE);
+    const DWORD dwResult = WaitForSingleObject(hProcess, 20000);
+    PlatformTest_UseFastClock(FALSE);
+    EXPECT_EQ(dwResult, static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_TRUE(CloseHandle(hProcess));
+    int status = -1;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
 }
 
 } // namespace

@@ -49,7 +49,9 @@ protected:
         return to;
     }
 
-    // Runs Game in the folder with the environment settings (NAME=value ...) and the arguments.
+    // Runs Game in the folder with the environment settings (NAME=value ...) and the arguments, on the
+    // fast clock (its frames as fast as they are made, the same frames) unless the settings give
+    // MOSSGROVE_FAST_CLOCK=0.
     cRunResult Run(const fs::path& project, const std::string& env, const std::string& args = "",
                    bool bOwnRuntime = true)
     {
@@ -57,9 +59,9 @@ protected:
                        rc = project / "run_rc.txt";
         const std::string runtime = bOwnRuntime ? "XDG_RUNTIME_DIR='" + m_Runtime.string() + "'" : "";
         const std::string cmd = "cd '" + project.string() + "' && env " + runtime +
-                                " MOSSGROVE_HOST=null MOSSGROVE_ANSWERS='" + m_strAnswers + "' " + env +
-                                " '" + MG_GAME_PROGRAM + "' " + args + " >'" + out.string() + "' 2>'" +
-                                err.string() + "'; echo $? >'" + rc.string() + "'";
+                                " MOSSGROVE_HOST=null MOSSGROVE_FAST_CLOCK=1 MOSSGROVE_ANSWERS='" +
+                                m_strAnswers + "' " + env + " '" + MG_GAME_PROGRAM + "' " + args + " >'" +
+                                out.string() + "' 2>'" + err.string() + "'; echo $? >'" + rc.string() + "'";
         const int status = std::system(cmd.c_str());
         cRunResult r;
         EXPECT_EQ(0, status) << cmd;

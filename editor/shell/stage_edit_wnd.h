@@ -162,6 +162,10 @@ public:
 
     int m_bMinimized = 0;
     int m_bSetUp = 0;
+    // 1 from the left button's press in the view until its release: only a move inside such a
+    // stroke stamps, since the button's state is read as it is now, and a move queued before the
+    // press would otherwise stamp ahead of the press's undo step.
+    int m_bStroke = 0;
 
 private:
     void CreateToolBar();

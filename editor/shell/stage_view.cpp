@@ -105,10 +105,19 @@ void cStageEditWnd::PaintCell(int nX, int nY, int nBrushIndex)
 
 void cStageEditWnd::PenStamp(UINT uMsg)
 {
+    if (uMsg == WM_LBUTTONUP)
+        m_bStroke = 0;
     if (uMsg == WM_LBUTTONDOWN)
+    {
         PushUndo(LAYER_ALL);
-    else if (uMsg != WM_MOUSEMOVE || !m_Mouse.m_bLeftDown)
+        m_bStroke = 1;
+    }
+    else if (uMsg != WM_MOUSEMOVE || !m_Mouse.m_bLeftDown || !m_bStroke)
+    {
+        if (uMsg == WM_MOUSEMOVE)
+            m_bStroke = 0;
         return;
+    }
     mappen::Stamp(g_Stage, g_StageDoc, ShiftHeld(), Cursor().m_nX, Cursor().m_nY);
     RedrawPalettes();
 }

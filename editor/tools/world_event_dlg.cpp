@@ -109,6 +109,7 @@ void cWorldEventDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)
     AddCtrls(m_Checks);
     AddCtrls(m_Combos);
     AddCtrl(m_Preview, m_PreviewBind);
+    m_bBound = true;
     m_PageList.m_Ctrl.SelectOnly(0, 1);
     DataToCtrls();
     UpdateEnables();
@@ -233,6 +234,10 @@ void cWorldEventDlg::RenameVar(int nComboIndex)
 
 void cWorldEventDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    // The notifications of the attaching itself: the controls are filled from the record right
+    // after, so there is nothing to take from them yet.
+    if (!m_bBound)
+        return;
     const WORD wChanged = ChangedCtrlId(wParam);
     cDlg::OnCommand(wParam, lParam);
     cListCtrl<cWorldMapEventData>& list = m_PageList.m_Ctrl;

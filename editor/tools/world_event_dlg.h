@@ -107,6 +107,11 @@ private:
     void BrowseStage();
     void RenameVar(int nComboIndex);
     int ShownWorldNo() const;
+
+    // Set once every control is attached: an up-down control fills its buddy edit while it is
+    // attached, and the edit's change notification must not reach the tables before the rest of
+    // the controls are in them.
+    bool m_bBound = false;
 };
 
 // Runs the dialog on the event modally (nFlags as cDlg::DoModal's), held in rpHolder while it runs;

@@ -295,8 +295,15 @@ void cWorldMapWnd::OnMouse(UINT uMsg)
 
 void cWorldMapWnd::OnLeftTool(UINT uMsg)
 {
+    if (uMsg == WM_LBUTTONUP)
+        m_bStroke = 0;
     if (uMsg != WM_MOUSEMOVE && uMsg != WM_LBUTTONDOWN)
         return;
+    if (uMsg == WM_MOUSEMOVE && (!m_bStroke || !m_Mouse.m_bLeftDown))
+    {
+        m_bStroke = 0;
+        return;
+    }
     cWorldMapDoc& doc = g_WorldMapDoc;
     const EditConfig& config = g_EditConfig;
     const bool bChips = doc.m_nPaletteMode == cWorldMapDoc::MODE_CHIP;
@@ -309,6 +316,7 @@ void cWorldMapWnd::OnLeftTool(UINT uMsg)
             (config.m_nEditIfPlaced && g_WorldMap.IsEventAt(cx, cy)) || config.m_nEditBeforePlace;
         if (bChips || !bDialog)
             PushUndo();
+        m_bStroke = 1;
     }
     if (!m_Mouse.m_bLeftDown)
         return;

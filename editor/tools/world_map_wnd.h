@@ -106,6 +106,10 @@ public:
     ToolFunc m_pfnTools[1] = {&cWorldMapWnd::OnLeftTool};
     cWorldMapEvent m_NewEvent; // the event that "新規作成" places
     int m_bSetUp = 0;
+    // 1 from the left button's press in the view until its release: only a move inside such a
+    // stroke paints, since the button's state is read as it is now, and a move queued before the
+    // press would otherwise paint ahead of the press's undo step.
+    int m_bStroke = 0;
 
 private:
     void ReadScrollPos();

@@ -354,7 +354,10 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
             }
             if (b == '\r' || b == '\n')
             {
-                if (b == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                // A carriage return and a line feed together, in either order, end one line, as
+                // the system's text drawing takes them ("\n\r" is common in resource scripts).
+                if (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') &&
+                    text[i + 1] != text[i])
                     ++i;
                 paragraphs.push_back(current);
                 current.clear();

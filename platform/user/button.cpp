@@ -7,6 +7,11 @@
 #include <algorithm>
 #include <cstring>
 
+// The buttons' multi-line style, which the resource scripts give and no program sets itself.
+#ifndef BS_MULTILINE
+#define BS_MULTILINE 0x00002000L
+#endif
+
 namespace plat
 {
 namespace
@@ -109,6 +114,34 @@ void DrawCheckMark(HDC hdc, const RECT& box, COLORREF c)
     }
 }
 
+// A button's text goes on several lines with BS_MULTILINE, wrapped to the button's width, and so
+// does a text that holds a line break: on one line the break would show as a box glyph and push
+// the rest of the text out of the button. CR and LF never occur as the second byte of a double-byte
+// character.
+bool IsMultiLine(DWORD style, const char* text)
+{
+    return (style & BS_MULTILINE) != 0 || std::strpbrk(text, "\r\n") != nullptr;
+}
+
+// Where the text goes within rc and how it is drawn: one line centred vertically by the drawing
+// itself, or the block of lines centred vertically as a whole (from rc's top when it is taller).
+RECT TextPlace(HDC hdc, const char* text, const RECT& rc, UINT uAlign, bool bMulti, UINT& uFormat)
+{
+    if (!bMulti)
+    {
+        uFormat = uAlign | DT_VCENTER | DT_SINGLELINE;
+        return rc;
+    }
+    uFormat = uAlign | DT_WORDBREAK;
+    RECT calc{rc.left, rc.top, rc.right, rc.top};
+    DrawTextA(hdc, text, -1, &calc, uFormat | DT_CALCRECT);
+    const LONG nHeight = calc.bottom - calc.top;
+    RECT out = rc;
+    out.top = rc.top + std::max<LONG>((rc.bottom - rc.top - nHeight) / 2, 0);
+    out.bottom = std::min<LONG>(rc.bottom, out.top + nHeight);
+    return out;
+}
+
 void Paint(HWND h, cButton& b, HDC hdc)
 {
     RECT rc;
@@ -138,7 +171,16 @@ void Paint(HWND h, cButton& b, HDC hdc)
         RECT t = rc;
         if (bDown)
             t = RECT{t.left + 1, t.top + 1, t.right + 1, t.bottom + 1};
-        DrawCtlText(hdc, text, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE, bEnabled);
+        const bool bMulti = IsMultiLine(style, text);
+        if (bMulti)
+        {
+            // The lines keep clear of the button's edge.
+            t.left += 3;
+            t.right -= 3;
+        }
+        UINT uFormat = 0;
+        const RECT place = TextPlace(hdc, text, t, DT_CENTER, bMulti, uFormat);
+        DrawCtlText(hdc, text, place, uFormat, bEnabled);
         if (b.m_bFocus)
         {
             RECT f{rc.left + 4, rc.top + 4, rc.right - 4, rc.bottom - 4};
@@ -202,13 +244,18 @@ void Paint(HWND h, cButton& b, HDC hdc)
                 DrawCheckMark(hdc, box, GetSysColor(COLOR_GRAYTEXT));
         }
         RECT t{bLeftText ? rc.left : box.right + 4, rc.top, bLeftText ? box.left - 4 : rc.right, rc.bottom};
-        DrawCtlText(hdc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, bEnabled);
+        const bool bMulti = IsMultiLine(style, text);
+        UINT uFormat = 0;
+        const RECT place = TextPlace(hdc, text, t, DT_LEFT, bMulti, uFormat);
+        DrawCtlText(hdc, text, place, uFormat, bEnabled);
         if (b.m_bFocus && text[0])
         {
-            SIZE ext{0, 0};
-            GetTextExtentPoint32A(hdc, text, static_cast<int>(std::strlen(text)), &ext);
-            const int ty = rc.top + (rc.bottom - rc.top - ext.cy) / 2;
-            RECT f{t.left - 1, ty - 1, std::min<LONG>(t.left + ext.cx + 1, rc.right), ty + ext.cy + 1};
+            // Round the text as drawn: its widest line, its lines' height.
+            RECT ext{place.left, place.top, place.right, place.top};
+            DrawTextA(hdc, text, -1, &ext, uFormat | DT_CALCRECT);
+            const LONG nHeight = ext.bottom - ext.top;
+            const LONG ty = bMulti ? place.top : rc.top + (rc.bottom - rc.top - nHeight) / 2;
+            RECT f{t.left - 1, ty - 1, std::min<LONG>(ext.right + 1, rc.right), ty + nHeight + 1};
             DrawFocusFrame(hdc, f);
         }
     }

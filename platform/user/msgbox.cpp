@@ -190,10 +190,12 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
     HFONT font = plat::CreateDlgFont(t);
     const SIZE base = plat::DlgBaseUnits(font);
     RECT textRc{0, 0, std::max(GetSystemMetrics(SM_CXSCREEN) * 2 / 3, 200), 0};
+    RECT captionRc{0, 0, 0, 0};
     {
         HDC dc = CreateCompatibleDC(nullptr);
         HGDIOBJ old = plat::SelectCtlFont(dc, font);
         DrawTextA(dc, text.c_str(), -1, &textRc, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+        DrawTextA(dc, t.m_strCaption.c_str(), -1, &captionRc, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
         SelectObject(dc, old);
         DeleteDC(dc);
     }
@@ -211,6 +213,13 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
     const short buttonsW = static_cast<short>(st.m_vButtons.size() * btnW + (st.m_vButtons.size() - 1) * gap);
     const short contentW = static_cast<short>((bIcon ? iconW + 2 * gap : 0) + textW);
     t.m_nCx = static_cast<short>(std::max(contentW, buttonsW) + 2 * margin);
+    // The caption is the host's title bar's to draw, in its own font (commonly larger and bold: a
+    // quarter more is allowed) and centred between its buttons (up to three at one end, so as much
+    // room again at the other): a box narrower than that shows its caption cut to a first letter.
+    const LONG captionNeed = captionRc.right * 5 / 4 + 2 * 3 * GetSystemMetrics(SM_CYCAPTION);
+    const LONG screenRoom = GetSystemMetrics(SM_CXSCREEN) - 2 * GetSystemMetrics(SM_CXDLGFRAME);
+    const short screenDu = static_cast<short>(screenRoom * 4 / base.cx);
+    t.m_nCx = std::max(t.m_nCx, std::min(duX(captionNeed), screenDu));
     t.m_nCy = static_cast<short>(margin + bodyH + 2 * margin + btnH + margin);
 
     plat::cDlgItemTemplate label;

@@ -421,10 +421,12 @@ cCanvas WorldMapChipSheet()
 }
 
 // World-map events: row g for page graphic g, the uncleared look in column 0 and the cleared one at
-// x = 32.
+// x = 32. The pictures carry no digits: a world's number is the event's own (the editor writes it
+// over the picture, the game shows none), and a digit in the picture would read as another one.
 cCanvas WorldEventSheet()
 {
     cCanvas c(64, 160, PAL_TRANSPARENT);
+    const int anRamps[5] = {RAMP_RED, RAMP_VIOLET, RAMP_BROWN, RAMP_GREEN, RAMP_BLUE};
     for (int g = 0; g < 5; ++g)
         for (int nCleared = 0; nCleared < 2; ++nCleared)
         {
@@ -435,12 +437,10 @@ cCanvas WorldEventSheet()
                 c.Fill(x + 4, y + 12, 24, 8, Ramp(RAMP_BROWN, nCleared ? 11 : 6));
                 continue;
             }
-            const int nRamp = nCleared ? RAMP_YELLOW : (g == 0 ? RAMP_RED : RAMP_VIOLET);
+            const int nRamp = nCleared ? RAMP_YELLOW : anRamps[g];
             c.Disc(x + 16, y + 16, 12, Ramp(nRamp, 4));
             c.Disc(x + 16, y + 16, 10, Ramp(nRamp, 9));
-            char sz[16];
-            std::snprintf(sz, sizeof sz, "%d", g + 1);
-            c.Text(x + 14, y + 13, sz, PAL_WHITE);
+            c.Disc(x + 16, y + 16, 3, PAL_WHITE);
         }
     return c;
 }

@@ -96,6 +96,26 @@ TEST_F(cStageViewTest, StampPushesOnPressAndStampsWhileMoving)
     EXPECT_EQ(LAYER_ALL, g_StageDoc.m_vUndoFlags[0]);
 }
 
+// A move and a press handed over together, as a display with a busy queue hands them over: the
+// button is down already when the move is handled, and the stamp still waits for the press's
+// step, so that one undo takes the stamp back.
+TEST_F(cStageViewTest, AMoveQueuedBeforeThePressStampsNothingAheadOfTheUndoStep)
+{
+    OpenStage();
+    Brush(1, 1);
+    MoveToCell(8, 8);
+    const POINT pt = Screen(3 * 32 + 5, 2 * 32 + 5);
+    PlatformTest_MouseMove(pt.x, pt.y);
+    PlatformTest_MouseButton(VK_LBUTTON, TRUE);
+    PumpMessages();
+    Button(VK_LBUTTON, false);
+    EXPECT_EQ(101, BlockAt(3, 2));
+    EXPECT_EQ(1, g_StageDoc.m_nUndoCount);
+    constexpr int kUndo = 40052; // "元に戻す"
+    Command(kUndo);
+    EXPECT_EQ(0, BlockAt(3, 2)) << "the press's step was taken before the stamp";
+}
+
 TEST_F(cStageViewTest, RectangleAndLinePushOnReleaseWithTheirLayers)
 {
     OpenStage();

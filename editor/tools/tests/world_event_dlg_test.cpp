@@ -7,6 +7,8 @@
 #include "editor/tools/world_event_dlg.h"
 #include "editor/tools/world_map_set_dlg.h"
 #include "project/project_paths.h"
+#include "testsupport/dialog_driver.h"
+#include "testsupport/log_capture.h"
 
 #include <cstdio>
 #include <string>
@@ -187,6 +189,116 @@ TEST_F(cWorldEventDlgTest, OkPushesAStepForAPlacedEventAndNewPlacesOneAtTheCurso
     MapCommand(ID_WM_UNDO);
     MapCommand(ID_WM_UNDO);
     EXPECT_EQ(before, g_WorldMap.m_cgEventList);
+}
+
+// The dialog as a user reaches it: the map opened by the stage editor's menu command, the tool
+// bar's event button and the palette's options clicked, and a left click on a cell of the view.
+class cWorldEventByMouse : public cWorldMapTest
+{
+protected:
+    static constexpr int kOkButton = 1000;
+    static constexpr int kCancelButton = 1001;
+
+    static void ClickOption(int nId)
+    {
+        PlatformTest_Click(GetDlgItem(cEventPaletteWnd::s_pInstance->m_hWnd, nId), 3, 3, VK_LBUTTON);
+        PumpMessages();
+    }
+    // A left click on the cell; the dialog it opens is answered by the steps.
+    static void ClickCellInto(int x, int y, dlgtest::cDialogSteps& steps)
+    {
+        MoveToCell(x, y);
+        steps.Run([] { Button(VK_LBUTTON, true); });
+        Button(VK_LBUTTON, false);
+    }
+};
+
+TEST_F(cWorldEventByMouse, TheDialogOpensBeforePlacingAndOnAPlacedEventWithoutClosingTheEditor)
+{
+    g_WorldMap.m_cgEventList.clear();
+    g_WorldMap.m_cgTemplateList.At(0) = World(2, "t");
+    OpenMap();
+    cCloseRequestCount closes;
+    ClickToolButton(ID_WM_EVENT_BUTTON);
+    ASSERT_NE(cEventPaletteWnd::s_pInstance, nullptr) << "the E button shows the event palette";
+    ClickOption(IDC_EVENT_EDIT_BEFORE);
+    ASSERT_EQ(g_EditConfig.m_nEditBeforePlace, 1);
+
+    // Placing: the dialog shows the template, takes the user's edits and the event is placed with them.
+    std::string strShownName, strShownNo;
+    bool bStageEnabled = false;
+    dlgtest::cDialogSteps place;
+    place
+        .On(IDD_WORLD_EVENT,
+            [&](HWND hDlg)
+            {
+                strShownName = dlgtest::Text(hDlg, IDC_WE_NAME);
+                strShownNo = dlgtest::Text(hDlg, IDC_WE_WORLD_NO);
+                bStageEnabled = dlgtest::Enabled(hDlg, IDC_WE_STAGE);
+                dlgtest::Type(hDlg, IDC_WE_NAME, "first");
+                dlgtest::Type(hDlg, IDC_WE_WORLD_NAME, "forest");
+                dlgtest::Type(hDlg, IDC_WE_STAGE, "data\\vexa\\Forest.vexa_779");
+                dlgtest::Type(hDlg, IDC_WE_WORLD_NO, "4");
+            })
+        .Press(IDD_WORLD_EVENT, kOkButton);
+    ClickCellInto(4, 3, place);
+    EXPECT_EQ(closes.Requests(), 0) << "building the dialog asks nothing of the main window";
+    EXPECT_EQ(strShownName, "t");
+    EXPECT_EQ(strShownNo, "2");
+    EXPECT_TRUE(bStageEnabled);
+    const cWorldMapEvent* pPlaced = g_WorldMap.FindEventAt(4, 3);
+    ASSERT_NE(pPlaced, nullptr);
+    EXPECT_EQ(pPlaced->m_strName, "first");
+    const cWorldMapEventData& page = pPlaced->m_cgPageList.At(0);
+    EXPECT_EQ(page.m_strWorldName, "forest");
+    EXPECT_EQ(page.m_strStage, "data\\vexa\\Forest.vexa_779");
+    EXPECT_EQ(page.m_nWorldNo, 4);
+    EXPECT_EQ(page.m_nType, 0);
+    EXPECT_EQ(g_WorldMap.m_cgTemplateList.At(0).m_strName, "t") << "the template stays as it was";
+
+    // Cancel before placing places nothing.
+    dlgtest::cDialogSteps cancel;
+    cancel.Press(IDD_WORLD_EVENT, kCancelButton);
+    ClickCellInto(6, 3, cancel);
+    EXPECT_EQ(g_WorldMap.FindEventAt(6, 3), nullptr);
+
+    // Editing the placed one: its own values are shown and the edit is stored into it.
+    ClickOption(IDC_EVENT_EDIT_PLACED);
+    ASSERT_EQ(g_EditConfig.m_nEditIfPlaced, 1);
+    std::string strPlacedName, strPlacedStage;
+    dlgtest::cDialogSteps edit;
+    edit.On(IDD_WORLD_EVENT,
+            [&](HWND hDlg)
+            {
+                strPlacedName = dlgtest::Text(hDlg, IDC_WE_NAME);
+                strPlacedStage = dlgtest::Text(hDlg, IDC_WE_STAGE);
+                dlgtest::Type(hDlg, IDC_WE_STAGE, "data\\vexa\\Cave.vexa_779");
+            })
+        .Press(IDD_WORLD_EVENT, kOkButton);
+    ClickCellInto(4, 3, edit);
+    EXPECT_EQ(closes.Requests(), 0);
+    EXPECT_EQ(strPlacedName, "first");
+    EXPECT_EQ(strPlacedStage, "data\\vexa\\Forest.vexa_779");
+    ASSERT_EQ(g_WorldMap.m_cgEventList.Count(), 1);
+    EXPECT_EQ(g_WorldMap.FindEventAt(4, 3)->m_cgPageList.At(0).m_strStage, "data\\vexa\\Cave.vexa_779");
+
+    // Saved with Ctrl+S, the map file holds the event as the game's world map reads it: a world
+    // numbered 4 that enters the stage named.
+    MapCommand(ID_WM_SAVE_KEY);
+    cWorldMap saved;
+    ASSERT_EQ(saved.LoadFile(), 1);
+    const cWorldMapEvent* pSaved = saved.FindEventAt(4, 3);
+    ASSERT_NE(pSaved, nullptr);
+    EXPECT_EQ(pSaved->m_cgPageList.At(0).m_strStage, "data\\vexa\\Cave.vexa_779");
+    EXPECT_EQ(pSaved->m_cgPageList.At(0).m_nWorldNo, 4);
+    EXPECT_EQ(pSaved->m_cgPageList.At(0).m_nType, 0);
+
+    // Each OK is one step back: the edit, then the placing.
+    MapCommand(ID_WM_UNDO);
+    EXPECT_EQ(g_WorldMap.FindEventAt(4, 3)->m_cgPageList.At(0).m_strStage, "data\\vexa\\Forest.vexa_779");
+    MapCommand(ID_WM_UNDO);
+    EXPECT_EQ(g_WorldMap.FindEventAt(4, 3), nullptr);
+    EXPECT_TRUE(IsWindow(MapWnd()));
 }
 
 using cWorldMapSetDlgTest = cWorldMapTest;

@@ -4,8 +4,10 @@
 // questions, and its picture read back from the view's surface.
 #include "editor/tools/tests/support/world_map_fixture.h"
 
+#include "editor/tools/world_event_dlg.h"
 #include "editor/tools/world_map_set_dlg.h"
 #include "project/project_paths.h"
+#include "testsupport/dialog_driver.h"
 
 #include <algorithm>
 
@@ -237,6 +239,106 @@ TEST_F(cWorldMapWndTest, SaveWritesTheMapAndAFailedSaveKeepsTheFlagAndTheWindow)
     EXPECT_EQ(WorldMapChanged(), 0);
     EXPECT_EQ(ReadFile("data/WorldMap.dat"), SavedBytes(g_WorldMap));
     EXPECT_EQ(g_WorldMap.GetCell(3, 3), 2);
+}
+
+// Each edit of the map, made as the first change after the map opens: one undo (the tool bar's
+// button) gives back the map as it was before, with nothing left to undo, and one redo (Ctrl+Y)
+// the map as the edit left it.
+TEST_F(cWorldMapWndTest, EveryEditIsUndoneInOneStepFromTheFirstChangeAndRedone)
+{
+    auto throughDialog = [](std::function<void()> open)
+    {
+        dlgtest::cDialogSteps steps;
+        steps.On(IDD_WORLD_EVENT, [](HWND hDlg) { dlgtest::Type(hDlg, IDC_WE_NAME, "edited"); })
+            .Press(IDD_WORLD_EVENT, 1000);
+        steps.Run(open);
+    };
+    auto drag = [](int x1, int x2, int y)
+    {
+        MoveToCell(x1, y);
+        Button(VK_LBUTTON, true);
+        for (int x = x1 + 1; x <= x2; ++x)
+            MoveToCell(x, y);
+        MoveToCell(x2, y + 1);
+        Button(VK_LBUTTON, false);
+    };
+    auto atCursor = [](int x, int y, int nCommand)
+    {
+        MoveToCell(x, y);
+        MapCommand(nCommand);
+    };
+    struct cCase
+    {
+        const char* m_pszName;
+        bool m_bEvents;         // made in event mode
+        int m_nEditIfPlaced;    // "配置済みなら編集"
+        int m_nEditBeforePlace; // "配置直前に編集"
+        std::function<void()> m_Edit;
+    };
+    const cCase cases[] = {
+        {"pen, a click", false, 0, 0, [] { ClickCellAtOnce(5, 5); }},
+        {"pen, a drag", false, 0, 0, [&] { drag(1, 3, 6); }},
+        {"event placed", true, 0, 0, [] { ClickCellAtOnce(6, 2); }},
+        {"events placed by a drag", true, 0, 0, [&] { drag(5, 6, 4); }},
+        {"event placed through its dialog", true, 0, 1,
+         [&] { throughDialog([] { ClickCellAtOnce(7, 2); }); }},
+        {"placed event edited", true, 1, 0, [&] { throughDialog([] { ClickCellAtOnce(2, 2); }); }},
+        {"event cut", true, 0, 0, [&] { atCursor(2, 2, ID_WM_CUT); }},
+        {"event pasted", true, 0, 0,
+         [&]
+         {
+             atCursor(2, 2, ID_WM_COPY);
+             atCursor(8, 8, ID_WM_PASTE);
+         }},
+        {"new event from the menu", true, 0, 0,
+         [&]
+         {
+             MoveToCell(9, 3);
+             throughDialog([] { MapCommand(ID_WM_NEW); });
+         }},
+        {"event deleted", true, 0, 0, [&] { atCursor(2, 2, ID_WM_DELETE); }},
+    };
+    for (const cCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        g_WorldMap.m_cgEventList.clear();
+        g_WorldMap.PlaceEvent(World(1, "a"), 2, 2);
+        g_WorldMap.m_cgTemplateList.At(0) = World(5, "t");
+        g_EditConfig.m_nEditIfPlaced = c.m_nEditIfPlaced;
+        g_EditConfig.m_nEditBeforePlace = c.m_nEditBeforePlace;
+        cWorldMapWnd& w = OpenMap();
+        HMENU hMenu = GetMenu(w.m_hWnd);
+        g_WorldMapDoc.m_vnBrush.At(0) = 1;
+        if (c.m_bEvents)
+        {
+            ClickToolButton(ID_WM_EVENT_BUTTON);
+            ASSERT_NE(cEventPaletteWnd::s_pInstance, nullptr);
+            cEventPaletteWnd::s_pInstance->m_List.m_Ctrl.SelectOnly(0, 1);
+            cEventPaletteWnd::s_pInstance->UpdateSelection();
+        }
+        // The mouse starts away from the cells the edits use.
+        MoveToCell(12, 12);
+        const cWorldMap before = g_WorldMap;
+        ASSERT_TRUE(MenuGrey(hMenu, ID_WM_UNDO));
+        c.m_Edit();
+        const cWorldMap after = g_WorldMap;
+        ASSERT_FALSE(before.m_cgCellList == after.m_cgCellList && before.m_cgEventList == after.m_cgEventList)
+            << "the edit changes the map";
+        EXPECT_FALSE(MenuGrey(hMenu, ID_WM_UNDO));
+        ClickToolButton(ID_WM_UNDO);
+        EXPECT_EQ(before.m_cgCellList, g_WorldMap.m_cgCellList);
+        EXPECT_EQ(before.m_cgEventList, g_WorldMap.m_cgEventList);
+        EXPECT_TRUE(MenuGrey(hMenu, ID_WM_UNDO)) << "the edit was one step";
+        EXPECT_FALSE(ButtonEnabled(ID_WM_UNDO));
+        EXPECT_TRUE(ButtonEnabled(ID_WM_REDO));
+        MapCommand(ID_WM_REDO_KEY);
+        EXPECT_EQ(after.m_cgCellList, g_WorldMap.m_cgCellList);
+        EXPECT_EQ(after.m_cgEventList, g_WorldMap.m_cgEventList);
+        // Closed without saving, so that the next case starts from the project's map.
+        MapCommand(ID_WM_EXIT, {stagetest::Answer(m_vShown, IDNO)});
+        PumpMessages();
+        ASSERT_FALSE(IsWindow(w.m_hWnd));
+    }
 }
 
 TEST_F(cWorldMapWndTest, PlacingReplacesAndNumbersWorldsWhenAsked)

@@ -223,6 +223,17 @@ TEST_F(DrawTextLayout, CalcRectMeasuresLinesAndTheWidestOne)
     EXPECT_EQ(r.top, 7);
     EXPECT_EQ(r.right, 5 + 48);
     EXPECT_EQ(r.bottom, 7 + 48);
+    // A line feed and a carriage return in either order end one line; two of a kind end two.
+    const struct
+    {
+        const char* m_pszText;
+        int m_nHeight;
+    } breaks[] = {{"ab\n\rcd", 32}, {"ab\r\ncd", 32}, {"ab\rcd", 32}, {"ab\n\ncd", 48}, {"ab\n\r\n\rcd", 48}};
+    for (const auto& b : breaks)
+    {
+        RECT rc{0, 0, 0, 0};
+        EXPECT_EQ(DrawTextA(m_Text.dc(), b.m_pszText, -1, &rc, DT_CALCRECT), b.m_nHeight) << b.m_pszText;
+    }
     RECT one{0, 0, 0, 0};
     EXPECT_EQ(DrawTextA(m_Text.dc(), "ab\ncd", 5, &one, DT_CALCRECT | DT_SINGLELINE), 16);
     EXPECT_EQ(m_Text.Ink().right, 0) << "measuring draws nothing";

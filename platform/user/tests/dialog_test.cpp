@@ -9,6 +9,8 @@
 
 #include "support/window_fixture.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -363,6 +365,51 @@ TEST(MessageBox, AltWithAButtonsLetterPressesIt)
     EXPECT_EQ(MessageBoxA(nullptr, "保存しますか？", "確認", MB_YESNOCANCEL), IDNO);
 }
 
+// The host draws the caption in its title bar, centred between its buttons: the box leaves it the
+// room for its text and three buttons at each end, however short the box's own text, and no more
+// than the screen has.
+TEST(MessageBox, IsAsWideAsItsCaptionNeeds)
+{
+    auto widthOf = [](const char* pszCaption)
+    {
+        int nWidth = 0;
+        cScript script({[] {},
+                        [&]
+                        {
+                            RECT rc{};
+                            GetWindowRect(GetActiveWindow(), &rc);
+                            nWidth = rc.right - rc.left;
+                            PlatformTest_TypeKey(VK_RETURN);
+                        }});
+        EXPECT_EQ(MessageBoxA(nullptr, "x", pszCaption, MB_OK | MB_ICONERROR), IDOK);
+        return nWidth;
+    };
+    auto captionPx = [](const char* pszCaption)
+    {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HFONT font =
+            CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ Ｐゴシック");
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE size{};
+        GetTextExtentPoint32A(dc, pszCaption, static_cast<int>(std::strlen(pszCaption)), &size);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        DeleteDC(dc);
+        return static_cast<int>(size.cx);
+    };
+    const int nButtons = 2 * 3 * GetSystemMetrics(SM_CYCAPTION);
+    const int nError = widthOf("エラー");
+    EXPECT_GE(nError, captionPx("エラー") + nButtons) << "the error box was 133 dots wide";
+    const char* pszLong = "ステージファイルの読み込みに失敗しました（バックアップから戻します）";
+    const int nLong = widthOf(pszLong);
+    EXPECT_GE(nLong, captionPx(pszLong) + nButtons);
+    EXPECT_GT(nLong, nError);
+    std::string strHuge;
+    for (int i = 0; i < 40; ++i)
+        strHuge += "とても長いキャプション";
+    EXPECT_LE(widthOf(strHuge.c_str()), GetSystemMetrics(SM_CXSCREEN));
+}
+
 TEST(MessageBox, OwnerIsDisabledWhileItRuns)
 {
     cNested n;
@@ -388,6 +435,94 @@ TEST(MessageBox, OwnerIsDisabledWhileItRuns)
     g_pNested = nullptr;
     EXPECT_TRUE(bDisabled);
     EXPECT_EQ(box, IDOK);
+}
+
+#ifndef BS_MULTILINE
+#define BS_MULTILINE 0x00002000L // as the resource scripts give it
+#endif
+
+// The rows of a control's client area that hold text-coloured dots right of column x0, inside
+// the edge a push button draws; the area read at once through a copy of the window's dots.
+std::vector<int> InkRows(HWND h, int x0)
+{
+    RECT rc{};
+    GetClientRect(h, &rc);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = rc.right;
+    bi.bmiHeader.biHeight = -rc.bottom;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* pBits = nullptr;
+    HDC hWndDc = GetDC(h);
+    HDC hMem = CreateCompatibleDC(hWndDc);
+    HBITMAP hBmp = CreateDIBSection(hMem, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HGDIOBJ hOld = SelectObject(hMem, hBmp);
+    BitBlt(hMem, 0, 0, rc.right, rc.bottom, hWndDc, 0, 0, SRCCOPY);
+    const COLORREF text = GetSysColor(COLOR_BTNTEXT);
+    const DWORD dwText = (GetRValue(text) << 16) | (GetGValue(text) << 8) | GetBValue(text);
+    const auto* pPixels = static_cast<const DWORD*>(pBits);
+    std::vector<int> rows;
+    for (int y = 2; pPixels && y < rc.bottom - 2; ++y)
+        for (int x = x0; x < rc.right - 3; ++x)
+            if ((pPixels[y * rc.right + x] & 0xFFFFFF) == dwText)
+            {
+                rows.push_back(y);
+                break;
+            }
+    SelectObject(hMem, hOld);
+    DeleteObject(hBmp);
+    DeleteDC(hMem);
+    ReleaseDC(h, hWndDc);
+    return rows;
+}
+
+// How many runs of consecutive rows the rows make: the lines of text drawn.
+int Runs(const std::vector<int>& rows)
+{
+    int n = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (i == 0 || rows[i] != rows[i - 1] + 1)
+            ++n;
+    return n;
+}
+
+// A check box or push button whose text holds a line break draws it on two lines, with or
+// without BS_MULTILINE, the block of lines centred in the button; one without a break stays on
+// one line, and BS_MULTILINE wraps a text too wide for the button.
+TEST(Dialog, ButtonTextWithALineBreakIsDrawnOnTwoLines)
+{
+    HWND hTop = MakeTopWindow(40, 40, 300, 200);
+    const struct
+    {
+        const char* m_pszText;
+        DWORD m_dwStyle;
+        int m_nWidth;
+        int m_nLines;
+    } cases[] = {
+        {"逆回転\n(左右対称になる)", BS_AUTOCHECKBOX | BS_MULTILINE, 200, 2},
+        {"STAGE X\n(テストプレイでは無効)", BS_AUTOCHECKBOX, 200, 2},
+        {"タイトル\r\n画像のパス", BS_AUTOCHECKBOX, 200, 2},
+        {"ＡＢ\n\rＣＤ", BS_PUSHBUTTON, 200, 2},
+        {"ひとつの行", BS_AUTOCHECKBOX, 200, 1},
+        {"とても長い文字の列を折り返す", BS_AUTOCHECKBOX | BS_MULTILINE, 120, 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_pszText);
+        HWND h =
+            CreateWindowExA(0, "Button", c.m_pszText, WS_CHILD | WS_VISIBLE | c.m_dwStyle, 10, 10, c.m_nWidth,
+                            36, hTop, reinterpret_cast<HMENU>(static_cast<INT_PTR>(9)), nullptr, nullptr);
+        ASSERT_NE(h, nullptr);
+        PumpMessages();
+        const std::vector<int> rows = InkRows(h, (c.m_dwStyle & BS_TYPEMASK) == BS_PUSHBUTTON ? 3 : 16);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(Runs(rows), c.m_nLines);
+        // Centred: as much room above the first line as below the last, to a dot or two.
+        EXPECT_LE(std::abs(rows.front() - (35 - rows.back())), 3) << rows.front() << ".." << rows.back();
+        DestroyWindow(h);
+    }
+    CleanUpWindows();
 }
 
 TEST(Dialog, APushLikeCheckBoxThatIsNotAutomaticReportsItsClickAndShowsItsStateOnly)

@@ -461,6 +461,44 @@ TEST_F(DefaultProject, EveryPictureLoadsAt8BitsWithTheSizeItsCellsNeed)
     }
 }
 
+// The world-map event pictures carry no writing: the number of a world is the event's, which the
+// editor writes over the picture and the game shows none of, so a digit in the picture would show
+// another number in the game than in the editor. Writing is never its own mirror image; the marks
+// are. The pictures still tell the graphics apart.
+TEST_F(DefaultProject, TheWorldEventPicturesCarryNoDigitsAndDifferByGraphic)
+{
+    cLoadedBmp bmp;
+    ASSERT_TRUE(LoadBmpThroughGdi("bmp\\WorldEvent.bmp", bmp));
+    ASSERT_EQ(bmp.m_nWidth, 64);
+    auto mirrored = [&bmp](int x0, int y0, int nAxis)
+    {
+        for (int y = y0; y < y0 + 32; ++y)
+            for (int x = 0; x < 32; ++x)
+            {
+                const int xm = nAxis - x;
+                if (xm >= 0 && xm < 32 && bmp.Index(x0 + x, y) != bmp.Index(x0 + xm, y))
+                    return false;
+            }
+        return true;
+    };
+    std::vector<std::vector<BYTE>> looks;
+    for (int y0 = 0; y0 + 32 <= bmp.m_nHeight; y0 += 32)
+        for (int x0 : {0, 32})
+        {
+            SCOPED_TRACE(testing::Message() << "picture at " << x0 << ", " << y0);
+            EXPECT_TRUE(mirrored(x0, y0, 32) || mirrored(x0, y0, 31));
+            if (x0 == 0)
+            {
+                std::vector<BYTE> look;
+                for (int y = y0; y < y0 + 32; ++y)
+                    for (int x = 0; x < 32; ++x)
+                        look.push_back(bmp.Index(x, y));
+                EXPECT_EQ(std::find(looks.begin(), looks.end(), look), looks.end()) << "a graphic of its own";
+                looks.push_back(look);
+            }
+        }
+}
+
 TEST_F(DefaultProject, ThePalettePictureHoldsTheSwatchAndEntryZeroIsAColourOfItsOwn)
 {
     for (const char* lpPath : {"bmp\\plt\\Palette.bmp", "bmp\\plt\\Palette2.bmp"})

@@ -121,6 +121,27 @@ protected:
         Button(vk, true);
         Button(vk, false);
     }
+    // A click whose move and press are handed over together, as a display with a busy queue hands
+    // them over: the button is down already when the move is handled.
+    static void ClickCellAtOnce(int nX, int nY)
+    {
+        const POINT pt = Screen(Map(), nX * 32 + 5, nY * 32 + 5);
+        PlatformTest_MouseMove(pt.x, pt.y);
+        PlatformTest_MouseButton(VK_LBUTTON, TRUE);
+        PumpMessages();
+        Button(VK_LBUTTON, false);
+    }
+    // A click on the map's tool bar button of the command.
+    static void ClickToolButton(int nCommand)
+    {
+        HWND hBar = Map().m_hToolBar;
+        const LRESULT nIndex = SendMessageA(hBar, TB_COMMANDTOINDEX, static_cast<WPARAM>(nCommand), 0);
+        RECT rc{};
+        ASSERT_TRUE(
+            SendMessageA(hBar, TB_GETITEMRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&rc)));
+        PlatformTest_Click(hBar, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2, VK_LBUTTON);
+        PumpMessages();
+    }
     // A right-button drag over the view from one cell to another.
     static void PickCells(int x1, int y1, int x2, int y2)
     {

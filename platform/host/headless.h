@@ -6,7 +6,8 @@
 //                             pressed at frame f and released two frames later
 //   MOSSGROVE_ANSWERS=w=B;... a dialog or message box whose caption is w, or whose template is #w, is
 //                             answered with button B (OK, CANCEL, YES, NO or a control number); any
-//                             other gets its default button after its caption and texts went to stderr
+//                             other gets its default button after its caption and texts went to stderr;
+//                             w=SCRIPT leaves it to the script's steps
 //   MOSSGROVE_SHOT=file.bmp   the last frame written there at the end
 //   MOSSGROVE_SHOT_EVERY=k    also every k-th frame, as file_NNNNNN.bmp
 //   MOSSGROVE_ANSWERS=w=FILE:path  a file dialog titled w takes the path as its file name and OK

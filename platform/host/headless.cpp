@@ -37,7 +37,7 @@ struct cAnswer
 {
     std::string m_strWhat; // caption (CP932) or "#template"
     int m_nButton = 0;
-    std::string m_strFile; // a file dialog's file name (CP932), taken with OK
+    std::string m_strFile;  // a file dialog's file name (CP932), taken with OK
     bool m_bScript = false; // left to the script's steps, as a user works it
 };
 

@@ -5,6 +5,7 @@
 // without an error box; and the editor, told of the end, records new edits again over an emptied
 // undo history, as the stage saved at the end shows.
 #include "project/block_entry.h"
+#include "project/flow.h"
 #include "project/stage.h"
 #include "testsupport/temp_folder.h"
 
@@ -209,6 +210,64 @@ TEST_P(PlayThroughTest, TheGamePlaysTheEditedStageAndItsEndLeavesTheEditorRecord
     for (size_t i = 0; i < saved.m_vBlock.size(); ++i)
         nChanged += !BlocksEqual(saved.m_vBlock[i], original.m_vBlock[i]);
     EXPECT_EQ(nChanged, 1);
+}
+
+using MadeGameTest = PlayThroughTest;
+
+// A game made through the editor's windows and test played: what its play-through file says was
+// made is in the saved stage, and the game plays it to its own end, the enemy's flow run.
+TEST_F(MadeGameTest, AGameMadeThroughTheWindowsPlays)
+{
+    const cPlayThrough play = ReadPlayThrough("made_game.txt");
+    ASSERT_FALSE(play.m_strScript.empty());
+    const int nBefore = std::atoi(play["before"].c_str()), nMessage = std::atoi(play["message"].c_str());
+    ASSERT_GT(nBefore, 0);
+    ASSERT_EQ(nMessage % 10, 0);
+    std::string strErr;
+    EXPECT_EQ(0, Run(MG_EDITOR_PROGRAM,
+                     "MOSSGROVE_KEYS='" + play["keys"] + "' MOSSGROVE_ANSWERS='" + play["answers"] +
+                         "' MOSSGROVE_FRAMES=100000 MOSSGROVE_SHOT=f.bmp MOSSGROVE_SHOT_EVERY=10 "
+                         "MOSSGROVE_SCRIPT='" +
+                         play.m_strScript + "'",
+                     strErr))
+        << strErr;
+    EXPECT_EQ(std::string::npos, strErr.find("unanswered")) << strErr;
+    const std::string report = ReadAll("project/Report_Game.txt");
+    EXPECT_FALSE(report.empty()) << "the game ran";
+    for (const char* pszFailure : {"失敗", "エラー", "err V["})
+        EXPECT_EQ(std::string::npos, report.find(pszFailure)) << report;
+
+    // The flow as the windows made it, in the stage's own palette.
+    cStage saved;
+    ASSERT_TRUE(saved.Load((m_Project / "data" / "vexa" / "MyStage.vexa_779").c_str()));
+    ASSERT_GE(saved.m_vCharaPalette.size(), 3u);
+    const cVector<cEdFlow>& flows = saved.m_vCharaPalette[2].m_vFlow;
+    ASSERT_EQ(flows.size(), 2u) << "the new flow before the enemy's walk";
+    const cEdFlow& flow = flows[0];
+    EXPECT_EQ(flow.m_cTrigger, FLOWTRIGGER_ALWAYS);
+    ASSERT_EQ(flow.m_vCond.size(), 1u);
+    ASSERT_EQ(flow.m_vKeyCond.size(), 1u);
+    EXPECT_EQ(flow.m_vKeyCond[0].m_bInfinite, 1);
+    std::vector<int> types;
+    for (const cEdCmd& cmd : flow.m_vCmd)
+        types.push_back(cmd.m_cType);
+    EXPECT_EQ(types, (std::vector<int>{CMD_SHOT, CMD_MESSAGE, CMD_RUN_CODE, CMD_SOUND, CMD_STATUS_OP,
+                                       CMD_STRAIGHT_MOVE}));
+    if (flow.m_vCmd.size() >= 3)
+    {
+        EXPECT_EQ(flow.m_vCmd[1].m_strText, "HELLO HERO");
+        EXPECT_EQ(flow.m_vCmd[2].m_strText, "hp = hp + 10");
+    }
+
+    // The enemy's message window, in the middle of the screen, shows once X was pressed.
+    char szBefore[32], szMessage[32];
+    std::snprintf(szBefore, sizeof szBefore, "project/f_%06d.bmp", nBefore);
+    std::snprintf(szMessage, sizeof szMessage, "project/f_%06d.bmp", nMessage);
+    const std::string before = ReadAll(szBefore), message = ReadAll(szMessage);
+    int nDiffering = 0;
+    for (int x = 272; x < 368; x += 32)
+        nDiffering += DifferingDots(before, message, x, 224);
+    EXPECT_GE(nDiffering, 3 * 32 * 32 / 4) << "the message window";
 }
 
 INSTANTIATE_TEST_SUITE_P(FromTheEditor, PlayThroughTest,

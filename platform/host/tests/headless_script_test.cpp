@@ -178,9 +178,10 @@ TEST(HeadlessScript, InputStepsAreHandledBeforeTheNextStepAndIdleWaitsOutPostedW
 {
     const std::string kCaption = "scripted box " + std::to_string(GetCurrentProcessId());
     setenv("MOSSGROVE_ANSWERS", (kCaption + "=SCRIPT").c_str(), 1);
-    setenv("MOSSGROVE_SCRIPT", ("program=host_tests;wait=title:" + kCaption + ",30000;click=title:" + kCaption +
-                                "@" + std::to_string(IDNO) + ",5,5")
-                                   .c_str(),
+    setenv("MOSSGROVE_SCRIPT",
+           ("program=host_tests;wait=title:" + kCaption + ",30000;click=title:" + kCaption + "@" +
+            std::to_string(IDNO) + ",5,5")
+               .c_str(),
            1);
     setenv("MOSSGROVE_WATCHDOG", "120", 1);
     if (!plat::StartHeadlessRun())

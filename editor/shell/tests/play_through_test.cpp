@@ -225,7 +225,8 @@ TEST_F(MadeGameTest, AGameMadeThroughTheWindowsPlays)
     ASSERT_FALSE(play.m_strScript.empty());
     const int nBefore = std::atoi(play["before"].c_str()), nMessage = std::atoi(play["message"].c_str());
     ASSERT_GT(nBefore, 0);
-    ASSERT_EQ(nMessage % 10, 0);
+    ASSERT_EQ(nBefore % 50, 0);
+    ASSERT_EQ(nMessage % 50, 0);
     // The title as the default project shows it, in a run of the game as the editor's F7 starts it.
     std::string strErr;
     const std::string strTitleRun =
@@ -235,7 +236,7 @@ TEST_F(MadeGameTest, AGameMadeThroughTheWindowsPlays)
 
     EXPECT_EQ(0, Run(MG_EDITOR_PROGRAM,
                      "MOSSGROVE_KEYS='" + play["keys"] + "' MOSSGROVE_ANSWERS='" + play["answers"] +
-                         "' MOSSGROVE_FRAMES=100000 MOSSGROVE_SHOT=f.bmp MOSSGROVE_SHOT_EVERY=10 "
+                         "' MOSSGROVE_FRAMES=100000 MOSSGROVE_SHOT=f.bmp MOSSGROVE_SHOT_EVERY=50 "
                          "MOSSGROVE_SCRIPT='" +
                          play.m_strScript + "'",
                      strErr))
@@ -295,7 +296,7 @@ TEST_F(MadeGameTest, AGameMadeThroughTheWindowsPlays)
     for (int x = 0; x < 192; x += 32)
         nShot += std::max(0, DifferingDots(before, message, x, 384));
     EXPECT_GT(nShot, 0) << "the shot";
-    const std::string start = ReadAll("project/f_000010.bmp");
+    const std::string start = ReadAll("project/f_000050.bmp");
     EXPECT_GT(DifferingDots(start, before, 192, 0), 0) << "the score after the coin";
 
     // The game's title now shows its menu as text.

@@ -12,7 +12,6 @@ namespace
 bool s_bRuntimeTablesBuilt = false;
 
 constexpr int32_t kLoopEnd = AnimFrameEntry::kLoop;
-constexpr int32_t kPlayedOnce = -4; // no code of the sequencer: the callers' end of the animation
 
 AnimFrameEntry Entry(int32_t nPattern, int32_t nTicks, int32_t nNoInterrupt)
 {
@@ -62,7 +61,7 @@ void BuildAnimeFrameTables(cVector<AnimFrameList>& tables)
                 table[j] = Entry(frame.m_nFrame, TenthsToTicks(frame.m_nTime), bMarked ? 1 : 0);
             }
         }
-        table[frames.size()] = i == 0 ? Entry(kLoopEnd, 0, 1) : Entry(kPlayedOnce, 0, 0);
+        table[frames.size()] = i == 0 ? Entry(kLoopEnd, 0, 1) : Entry(kAnimPlayedOnce, 0, 0);
     }
 }
 
@@ -79,7 +78,7 @@ void BuildEffectFrameTables(cVector<AnimFrameList>& tables)
         for (size_t j = 0; j < frames.size(); ++j)
             table[j] = i == 0 ? Entry(frames[j].m_nFrame, 0, 1)
                               : Entry(frames[j].m_nFrame, TenthsToTicks(frames[j].m_nTime), 0);
-        table[frames.size()] = i == 0 ? Entry(kLoopEnd, 0, 1) : Entry(kPlayedOnce, 0, 0);
+        table[frames.size()] = i == 0 ? Entry(kLoopEnd, 0, 1) : Entry(kAnimPlayedOnce, 0, 0);
     }
 }
 

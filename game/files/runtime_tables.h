@@ -23,8 +23,13 @@ void ClearRuntimeTables();
 // A frame time in tenths of a second as frames of 1/60 s, held within 32 bits.
 int32_t TenthsToTicks(int nTenths);
 
+// The code that ends a table of an entry played once: no code of the sequencer, which would step on
+// past it, so whoever steps such a table stops at it.
+constexpr int32_t kAnimPlayedOnce = -4;
+
 // One frame table per animation (effect) of the database's list. Entry 0 of the list loops endlessly
-// and only a forced change interrupts it; every other entry plays once and then reports -4.
+// and only a forced change interrupts it; every other entry plays once and then reports
+// kAnimPlayedOnce.
 void BuildAnimeFrameTables(cVector<AnimFrameList>& tables);
 void BuildEffectFrameTables(cVector<AnimFrameList>& tables);
 // One template per effect, forward from the list and reversed from its working copy.

@@ -4,6 +4,7 @@
 
 #include "common/logs.h"
 #include "game/files/globals.h"
+#include "game/files/runtime_tables.h"
 #include "game/flow/chara_cmds.h"
 #include "game/flow/move_routines.h"
 #include "game/play/chara.h"
@@ -425,9 +426,15 @@ void cChara::StartFlowAnimes()
             overlay.m_nExtra = cue.m_nHoldTime;
             overlay.m_nKey = flow.m_nUid;
             overlay.m_bHold = 0;
-            for (int s = 0; s < cue.m_nSkip; ++s)
-                overlay.m_Anime.Step();
-            m_Overlays.push_front(overlay);
+            // An animation without a hold frame is all lead-in: when the skip takes the whole of
+            // it, the animation has played out before its command starts. Its end code is met here,
+            // where the drawing step that removes such entries never sees it, and a step from the
+            // end code would read past the table.
+            bool bPlayedOut = false;
+            for (int s = 0; s < cue.m_nSkip && !bPlayedOut; ++s)
+                bPlayedOut = overlay.m_Anime.Step() == kAnimPlayedOnce;
+            if (!bPlayedOut)
+                m_Overlays.push_front(overlay);
         }
     }
 }

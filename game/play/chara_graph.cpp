@@ -1,6 +1,7 @@
 #include "game/play/chara_graph.h"
 
 #include "game/files/globals.h"
+#include "game/files/runtime_tables.h"
 #include "game/play/chara.h"
 #include "game/play/player_chara.h"
 #include "game/play/stage_chara.h"
@@ -231,7 +232,7 @@ int GetAnimFrame(cChara& chara, int bNoStep)
                 ++it;
                 continue;
             }
-            if (it->m_Anime.Step() == -4)
+            if (it->m_Anime.Step() == kAnimPlayedOnce)
             {
                 it = overlays.erase(it);
                 continue;

@@ -3,6 +3,7 @@
 #include "common/path_helpers.h"
 #include "game/draw/draw.h"
 #include "game/files/globals.h"
+#include "game/files/runtime_tables.h"
 #include "game/play/game_scene.h"
 #include "game/shell/ini_settings.h"
 #include "project/database.h"
@@ -91,7 +92,7 @@ int cEffectRun::Draw(DDSURFACEDATA* lpDst, int bFrozen)
     if (pRec == nullptr || pRec->m_vFrame.empty())
         return 1;
     const int nCode = m_bPauseFlag || !bFrozen ? m_Anime.Step() : m_Anime.Current();
-    if (nCode == -4)
+    if (nCode == kAnimPlayedOnce)
         return 1;
     const cGameScene& scene = GameScene();
     const int x = static_cast<int>(m_dX - scene.m_ScrollX.m_dPos);

@@ -39,7 +39,8 @@ struct cAnswer
 {
     std::string m_strWhat; // caption (CP932) or "#template"
     int m_nButton = 0;
-    std::string m_strFile; // a file dialog's file name (CP932), taken with OK
+    std::string m_strFile;  // a file dialog's file name (CP932), taken with OK
+    bool m_bScript = false; // left to the script's steps, as a user works it
 };
 
 struct cStep
@@ -680,9 +681,10 @@ bool StartHeadlessRun()
             else if (eq != std::string::npos && eq > 0)
             {
                 a.m_strWhat = Utf8ToCp932(item.substr(0, eq)); // the environment is UTF-8, windows CP932
-                a.m_nButton = ButtonOfName(item.substr(eq + 1));
+                a.m_bScript = item.substr(eq + 1) == "SCRIPT";
+                a.m_nButton = a.m_bScript ? 0 : ButtonOfName(item.substr(eq + 1));
             }
-            if (!a.m_nButton)
+            if (!a.m_nButton && !a.m_bScript)
                 BadSetting("MOSSGROVE_ANSWERS", item);
             r.m_vAnswers.push_back(a);
         }
@@ -794,8 +796,12 @@ void HeadlessModalStarted(HWND hDlg)
     // the same caption that has only OK) is not its answer, so the box does not wait for ever.
     for (const cAnswer& a : r.m_vAnswers)
         if ((a.m_strWhat == caption || (!strTemplate.empty() && a.m_strWhat == strTemplate)) &&
-            (a.m_nButton == IDCANCEL || GetDlgItem(hDlg, a.m_nButton)))
+            (a.m_bScript || a.m_nButton == IDCANCEL || GetDlgItem(hDlg, a.m_nButton)))
         {
+            // The script's steps work it, and it ends by what they do; the watchdog ends a script
+            // that never does.
+            if (a.m_bScript)
+                return;
             nButton = a.m_nButton;
             // The file dialogs' file name edit (edt1).
             if (!a.m_strFile.empty())

@@ -6,7 +6,8 @@
 //                             pressed at frame f and released two frames later
 //   MOSSGROVE_ANSWERS=w=B;... a dialog or message box whose caption is w, or whose template is #w, is
 //                             answered with button B (OK, CANCEL, YES, NO or a control number); any
-//                             other gets its default button after its caption and texts went to stderr
+//                             other gets its default button after its caption and texts went to stderr;
+//                             w=SCRIPT leaves it to the script's steps
 //   MOSSGROVE_FAST_CLOCK=1    the layer's clock jumps to the next deadline whenever every thread of
 //                             the program waits in the layer (kernel/wait.h); the watchdog counts
 //                             real time

@@ -1,5 +1,6 @@
 // Property sheet pages: the handles CreatePropertySheetPageA makes, their templates, and their
 // windows, child dialogs of the sheet.
+#include "host/headless.h"
 #include "kernel/handle_table.h"
 #include "user/control_support.h"
 #include "user/dialog_manager.h"
@@ -153,6 +154,8 @@ HWND CreatePageWindow(HPROPSHEETPAGE hPage, const cDlgTemplate& tmpl, HWND hShee
         CreateDialogFromTemplate(psp.hInstance, t, hSheet, psp.pfnDlgProc, reinterpret_cast<LPARAM>(&psp));
     if (!hWnd)
         return nullptr;
+    // A headless run's script finds a page by its template, as it finds a dialog.
+    NoteWindowTemplate(hWnd, psp.pszTemplate);
     auto old = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PageSubclassProc)));
     SetPropA(hWnd, kPageProcProp, reinterpret_cast<HANDLE>(old));

@@ -5,6 +5,8 @@
 // without an error box; and the editor, told of the end, records new edits again over an emptied
 // undo history, as the stage saved at the end shows.
 #include "project/block_entry.h"
+#include "project/flow.h"
+#include "project/system_data.h"
 #include "project/stage.h"
 #include "testsupport/temp_folder.h"
 
@@ -210,6 +212,101 @@ TEST_P(PlayThroughTest, TheGamePlaysTheEditedStageAndItsEndLeavesTheEditorRecord
     for (size_t i = 0; i < saved.m_vBlock.size(); ++i)
         nChanged += !BlocksEqual(saved.m_vBlock[i], original.m_vBlock[i]);
     EXPECT_EQ(nChanged, 1);
+}
+
+using MadeGameTest = PlayThroughTest;
+
+// A game made through the editor's windows and played by F7 and F5 (data/play_through/made_game.txt
+// says what is made): what was made is in the saved files, both games play to their own ends, the
+// enemy's flow runs (its shot and its message), the coin's effect adds to the score, and the title
+// shows its menu as the system settings now say.
+TEST_F(MadeGameTest, AGameMadeThroughTheWindowsPlays)
+{
+    const cPlayThrough play = ReadPlayThrough("made_game.txt");
+    ASSERT_FALSE(play.m_strScript.empty());
+    const int nBefore = std::atoi(play["before"].c_str()), nMessage = std::atoi(play["message"].c_str());
+    ASSERT_GT(nBefore, 0);
+    ASSERT_EQ(nBefore % 50, 0);
+    ASSERT_EQ(nMessage % 50, 0);
+    // The title as the default project shows it, in a run of the game as the editor's F7 starts it.
+    std::string strErr;
+    const std::string strTitleRun =
+        "MOSSGROVE_ANSWERS='デフォルトデータ作成の確認=YES' MOSSGROVE_SHOW_COMMAND=5 "
+        "MOSSGROVE_FRAMES=30 MOSSGROVE_SHOT=";
+    ASSERT_EQ(0, Run(MG_GAME_PROGRAM, strTitleRun + "title_before.bmp", strErr)) << strErr;
+
+    EXPECT_EQ(0, Run(MG_EDITOR_PROGRAM,
+                     "MOSSGROVE_KEYS='" + play["keys"] + "' MOSSGROVE_ANSWERS='" + play["answers"] +
+                         "' MOSSGROVE_FRAMES=100000 MOSSGROVE_SHOT=f.bmp MOSSGROVE_SHOT_EVERY=50 "
+                         "MOSSGROVE_SCRIPT='" +
+                         play.m_strScript + "'",
+                     strErr))
+        << strErr;
+    EXPECT_EQ(std::string::npos, strErr.find("unanswered")) << strErr;
+    const std::string report = ReadAll("project/Report_Game.txt");
+    EXPECT_FALSE(report.empty()) << "the game ran";
+    for (const char* pszFailure : {"失敗", "エラー", "err V["})
+        EXPECT_EQ(std::string::npos, report.find(pszFailure)) << report;
+
+    // What the windows made, in the saved files.
+    cStage saved;
+    ASSERT_TRUE(saved.Load((m_Project / "data" / "vexa" / "MyStage.vexa_779").c_str()));
+    EXPECT_EQ(saved.m_nWidth, 30);
+    ASSERT_GE(saved.m_vBlockPalette.size(), 3u);
+    EXPECT_EQ(saved.m_vBlockPalette[2].m_cAction, 1) << "the brick's action: a jump";
+    EXPECT_EQ(saved.m_vBlockPalette[2].m_nActionX, 12);
+    // The new sound names the file of the default project's entry 18 once more.
+    const std::string sounds = ReadAll("project/data/database/Sound.dat");
+    const size_t nFirst = sounds.find("wave\\Jump.wav");
+    EXPECT_NE(std::string::npos, nFirst);
+    EXPECT_NE(std::string::npos, sounds.find("wave\\Jump.wav", nFirst + 1)) << "the new sound";
+    ASSERT_GE(saved.m_vCharaPalette.size(), 3u);
+    const cVector<cEdFlow>& flows = saved.m_vCharaPalette[2].m_vFlow;
+    ASSERT_EQ(flows.size(), 2u) << "the new flow before the enemy's walk";
+    const cEdFlow& flow = flows[0];
+    EXPECT_EQ(flow.m_cTrigger, FLOWTRIGGER_ALWAYS);
+    ASSERT_EQ(flow.m_vCond.size(), 1u);
+    ASSERT_EQ(flow.m_vKeyCond.size(), 1u);
+    EXPECT_EQ(flow.m_vKeyCond[0].m_bInfinite, 1);
+    std::vector<int> types;
+    for (const cEdCmd& cmd : flow.m_vCmd)
+        types.push_back(cmd.m_cType);
+    ASSERT_EQ(types, (std::vector<int>{CMD_SHOT, CMD_MESSAGE, CMD_RUN_CODE, CMD_SOUND, CMD_STATUS_OP,
+                                       CMD_STRAIGHT_MOVE}));
+    EXPECT_EQ(flow.m_vCmd[1].m_strText, "HELLO HERO");
+    EXPECT_EQ(flow.m_vCmd[2].m_strText, "hp = hp + 10");
+    ASSERT_GE(saved.m_vItemPalette.size(), 3u);
+    ASSERT_EQ(saved.m_vItemPalette[2].m_vCmd.size(), 1u) << "the coin's effect";
+    cSystemData system;
+    ASSERT_EQ(system.Load((m_Project / "data" / "System.dat").c_str()), 1);
+    ASSERT_GE(system.m_vTitleMenu.size(), 4u);
+    EXPECT_EQ(system.m_vTitleMenu[3].m_strText, "PLAY");
+    EXPECT_EQ(system.m_nTitlePicture, 0);
+
+    // The test play's frames: the enemy's message window in the middle of the screen once X was
+    // pressed; its shot on the ground between the enemy and the left edge; the score the coin added.
+    char szBefore[32], szMessage[32];
+    std::snprintf(szBefore, sizeof szBefore, "project/f_%06d.bmp", nBefore);
+    std::snprintf(szMessage, sizeof szMessage, "project/f_%06d.bmp", nMessage);
+    const std::string before = ReadAll(szBefore), message = ReadAll(szMessage);
+    int nWindow = 0;
+    for (int x = 272; x < 368; x += 32)
+        nWindow += DifferingDots(before, message, x, 224);
+    EXPECT_GE(nWindow, 3 * 32 * 32 / 4) << "the message window";
+    int nShot = 0;
+    for (int x = 0; x < 192; x += 32)
+        nShot += std::max(0, DifferingDots(before, message, x, 384));
+    EXPECT_GT(nShot, 0) << "the shot";
+    const std::string start = ReadAll("project/f_000050.bmp");
+    EXPECT_GT(DifferingDots(start, before, 192, 0), 0) << "the score after the coin";
+
+    // The game's title now shows its menu as text.
+    ASSERT_EQ(0, Run(MG_GAME_PROGRAM, strTitleRun + "title_after.bmp", strErr)) << strErr;
+    int nTitle = 0;
+    for (int x = 160; x < 480; x += 32)
+        nTitle += std::max(0, DifferingDots(ReadAll("project/title_before.bmp"),
+                                            ReadAll("project/title_after.bmp"), x, 336));
+    EXPECT_GT(nTitle, 0) << "the title menu's row of the renamed item";
 }
 
 INSTANTIATE_TEST_SUITE_P(FromTheEditor, PlayThroughTest,

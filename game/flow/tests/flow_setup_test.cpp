@@ -3,6 +3,7 @@
 #include "game/flow/flow_setup.h"
 #include "game/flow/move_routines.h"
 #include "game/flow/tests/support/flow_fixture.h"
+#include "game/play/chara_graph.h"
 #include "project/database.h"
 #include "project/system_data.h"
 #include "testsupport/log_capture.h"
@@ -117,7 +118,7 @@ protected:
         m_SavedAnimes = g_Database.m_vAnime;
         // Animation 1: lead-in of 1 + 2 tenths (18 frames), then the hold frame. Animation 2: no
         // lead-in.
-        g_Database.m_vAnime.assign(3, cEdAnime());
+        g_Database.m_vAnime.assign(4, cEdAnime());
         g_Database.m_vAnime.At(1).m_vFrame.assign(3, cEdAnimeFrame());
         g_Database.m_vAnime.At(1).m_vFrame.At(0).m_nTime = 1;
         g_Database.m_vAnime.At(1).m_vFrame.At(1).m_nTime = 2;
@@ -125,6 +126,10 @@ protected:
         g_Database.m_vAnime.At(1).m_vFrame.At(2).m_nRunCmd = 1;
         g_Database.m_vAnime.At(2).m_vFrame.assign(1, cEdAnimeFrame());
         g_Database.m_vAnime.At(2).m_vFrame.At(0).m_nRunCmd = 1;
+        // Animation 3: one frame of a tenth and no hold frame, all lead-in (the default project's
+        // animation 1, which a new shot command takes).
+        g_Database.m_vAnime.At(3).m_vFrame.assign(1, cEdAnimeFrame());
+        g_Database.m_vAnime.At(3).m_vFrame.At(0).m_nTime = 1;
     }
     void TearDown() override
     {
@@ -430,5 +435,42 @@ TEST_F(FlowSetup, CuesStartOverlaysWhenTheirSubStepComes)
     EXPECT_EQ(seq.GetFrame(), 2);
     seq.Step();
     EXPECT_EQ(seq.GetFrame(), 3);
+    AnimeFrameTables = saved;
+}
+
+// An animation without a hold frame on the first command of a flow: the skip takes all of it, so it
+// has played out before the command starts. It leaves no overlay behind, and drawing steps on with
+// the character's own animation without reading past the frame table's end.
+TEST_F(FlowSetup, ACueSkippedToItsEndLeavesNoOverlay)
+{
+    const cVector<AnimFrameList> saved = AnimeFrameTables;
+    BuildAnimeFrameTables(AnimeFrameTables);
+    cLogCapture capture;
+    cStageChara& chara = AddStageChara(playtest::cCharaSpec());
+    cEdFlow flow = MakeFlow({FLOWTRIGGER_DIED, 0, 0, {{"a"}, {"b"}}});
+    flow.m_vCmd.At(0).m_sAnime = 3;
+    flow.m_vCmd.At(0).m_sTime = 1;
+    // The second command's lead-in fits behind the first: it plays whole and ends by itself.
+    flow.m_vCmd.At(1).m_sAnime = 3;
+    chara.m_Entry.m_vFlow.assign(1, flow);
+    chara.SetFlows(chara.m_Entry.m_vFlow, 0, 0);
+    const cVector<AnimeCue>& cues = chara.m_Flows.At(0).m_vAnimeCues;
+    ASSERT_EQ(cues.size(), 2u);
+    EXPECT_EQ(cues.At(0).m_nSkip, 6);
+    EXPECT_EQ(cues.At(0).m_nLeadFrames, 0);
+    EXPECT_EQ(cues.At(1).m_nSkip, 0);
+    chara.TriggerFlows(FLOWTRIGGER_DIED);
+    chara.StepFlows(0);
+    // Both cues fall due with the flow's start; only the second one's animation is left to play.
+    ASSERT_EQ(chara.m_Overlays.size(), 1u) << "the played-out animation is not started";
+    EXPECT_EQ(chara.m_Overlays.front().m_nCountdown, 6);
+    EXPECT_EQ(chara.m_Overlays.front().m_Anime.GetFrame(), 0);
+    for (int f = 0; f < 6 && !chara.m_Overlays.empty(); ++f)
+        GetAnimFrame(chara, 0);
+    EXPECT_TRUE(chara.m_Overlays.empty()) << "the second command's animation ends at its end code";
+    for (int f = 0; f < 10; ++f)
+        GetAnimFrame(chara, 0);
+    EXPECT_EQ(cLogCapture::CloseRequests(), 0);
+    EXPECT_TRUE(cLogCapture::ReportLines().empty());
     AnimeFrameTables = saved;
 }

@@ -237,6 +237,19 @@ INSTANTIATE_TEST_SUITE_P(DefaultProject, FreeStagePlayThroughTest, ::testing::Va
                              return strName;
                          });
 
+// The files the Editor wrote for a small game (made_in_the_editor/data), over the default data.
+TEST_F(PlayThroughTest, AStageMadeInTheEditorPlays)
+{
+    fs::copy(m_Project / "default", m_Project / "data", fs::copy_options::recursive);
+    fs::copy(fs::path(MG_PLAY_THROUGH_DIR) / "made_in_the_editor" / "data", m_Project / "data",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    cPlayThrough play;
+    Play("made_in_the_editor.play", m_Project, &play);
+    for (const cPlayThrough::cFramePair& pair : play.m_vFramePairs)
+        EXPECT_EQ(pair.m_bSame, Frame(pair.m_nFirst) == Frame(pair.m_nSecond))
+            << (pair.m_bSame ? "same " : "differs ") << pair.m_nFirst << " " << pair.m_nSecond;
+}
+
 TEST_F(PlayThroughTest, ThePauseMenuShowsTheFrozenStageBehindIt)
 {
     Play("pause_frame.play");

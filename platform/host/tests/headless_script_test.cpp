@@ -173,4 +173,27 @@ TEST(HeadlessScript, InputStepsAreHandledBeforeTheNextStepAndIdleWaitsOutPostedW
     EXPECT_EXIT(RunScriptedProbe(), testing::ExitedWithCode(0), "");
 }
 
+// A box whose answer is SCRIPT waits for the script, which clicks its second button.
+[[noreturn]] void RunScriptedBox()
+{
+    const std::string kCaption = "scripted box " + std::to_string(GetCurrentProcessId());
+    setenv("MOSSGROVE_ANSWERS", (kCaption + "=SCRIPT").c_str(), 1);
+    setenv("MOSSGROVE_SCRIPT",
+           ("program=host_tests;wait=title:" + kCaption + ",30000;click=title:" + kCaption + "@" +
+            std::to_string(IDNO) + ",5,5")
+               .c_str(),
+           1);
+    setenv("MOSSGROVE_WATCHDOG", "120", 1);
+    if (!plat::StartHeadlessRun())
+        _exit(10);
+    const int nAnswer = MessageBoxA(nullptr, "Which?", kCaption.c_str(), MB_YESNO);
+    _exit(nAnswer == IDNO ? 0 : 20 + nAnswer);
+}
+
+TEST(HeadlessScript, ABoxLeftToTheScriptTakesTheScriptsClick)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunScriptedBox(), testing::ExitedWithCode(0), "");
+}
+
 } // namespace

@@ -279,8 +279,8 @@ public:
 
     cRun Game(const std::string& strStage) const
     {
-        return TimeCommand(m_Project, Env() + " MOSSGROVE_FRAMES=1", MG_GAME_PROGRAM, Quoted(strStage),
-                           m_Folder);
+        return TimeCommand(m_Project, Env() + " MOSSGROVE_FRAMES=1 MOSSGROVE_WATCHDOG=300", MG_GAME_PROGRAM,
+                           Quoted(strStage), m_Folder);
     }
 
     cRun Editor(const std::string& strScript) const

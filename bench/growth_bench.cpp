@@ -455,7 +455,7 @@ int main(int argc, char** argv)
             {
                 const cSizeFigures &a = sizes[i - 1], &b = sizes[i];
                 std::printf(
-                    "growth %d² to %d² (aim <= 4.4x): Game wall %.2fx, processor %.2fx, memory %.2fx; "
+                    "growth %d^2 to %d^2 (aim <= 4.4x): Game wall %.2fx, processor %.2fx, memory %.2fx; "
                     "Editor wall %.2fx, processor %.2fx, memory %.2fx; read %.2fx\n",
                     a.m_nSize, b.m_nSize,
                     Ratio(b.m_Game.Wall() - gameBase.Wall(), a.m_Game.Wall() - gameBase.Wall()),

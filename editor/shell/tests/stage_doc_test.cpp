@@ -234,6 +234,69 @@ TEST_F(StageDocTest, EntriesGetTheirCellsWithTheirFirstPush)
     EXPECT_EQ(held(d.m_vUndoCharas) + held(d.m_vRedoCharas) + held(d.m_vUndoBlocks), 0u);
 }
 
+// A plain model of the history: each entry a whole copy of the layers its flags name.
+struct cHistoryEntry
+{
+    int m_nFlags;
+    cCellLayer<cEdBlock> m_vBlock;
+    cCellLayer<cEdChara> m_vChara;
+    cCellLayer<cEdItem> m_vItem;
+};
+struct cHistoryModel
+{
+    int m_nLimit = 0;
+    std::vector<cHistoryEntry> m_vUndo, m_vRedo; // front: the newest
+    cCellLayer<cEdBlock> m_vBlock;
+    cCellLayer<cEdChara> m_vChara;
+    cCellLayer<cEdItem> m_vItem;
+
+    cHistoryEntry Take(int nFlags) const
+    {
+        cHistoryEntry e{nFlags, {}, {}, {}};
+        if (nFlags & LAYER_BLOCK)
+            e.m_vBlock = m_vBlock;
+        if (nFlags & LAYER_CHARA)
+            e.m_vChara = m_vChara;
+        if (nFlags & LAYER_ITEM)
+            e.m_vItem = m_vItem;
+        return e;
+    }
+    void PushOnto(std::vector<cHistoryEntry>& stack, cHistoryEntry e) const
+    {
+        stack.insert(stack.begin(), std::move(e));
+        if (static_cast<int>(stack.size()) > m_nLimit)
+            stack.pop_back();
+    }
+    template <class T> static void Restore(cCellLayer<T>& live, const cCellLayer<T>& from)
+    {
+        for (size_t i = 0; i < live.size(); ++i)
+            if (!from[i].IsEmpty())
+                live[i] = from[i];
+            else
+                live[i].m_sGraphic = 0;
+    }
+    void Push(int nFlags)
+    {
+        if (m_nLimit > 0)
+            PushOnto(m_vUndo, Take(nFlags));
+        m_vRedo.clear();
+    }
+    void Step(std::vector<cHistoryEntry>& from, std::vector<cHistoryEntry>& to)
+    {
+        if (from.empty())
+            return;
+        cHistoryEntry e = std::move(from.front());
+        from.erase(from.begin());
+        PushOnto(to, Take(e.m_nFlags));
+        if (e.m_nFlags & LAYER_BLOCK)
+            Restore(m_vBlock, e.m_vBlock);
+        if (e.m_nFlags & LAYER_CHARA)
+            Restore(m_vChara, e.m_vChara);
+        if (e.m_nFlags & LAYER_ITEM)
+            Restore(m_vItem, e.m_vItem);
+    }
+};
+
 // The history against a plain model of it, over long random runs of edits, steps and limits: each
 // entry a whole copy of the layers its flags name, taken when it is pushed; a step restores an
 // occupied cell whole and empties only the graphic of the live cell where the entry's is empty,
@@ -242,68 +305,7 @@ TEST_F(StageDocTest, EntriesGetTheirCellsWithTheirFirstPush)
 // holds elsewhere) could not go unnoticed.
 TEST_F(StageDocTest, TheHistoryBehavesAsWholeCopiesTakenAtEachPush)
 {
-    struct cEntry
-    {
-        int m_nFlags;
-        cCellLayer<cEdBlock> m_vBlock;
-        cCellLayer<cEdChara> m_vChara;
-        cCellLayer<cEdItem> m_vItem;
-    };
-    struct cModel
-    {
-        int m_nLimit = 0;
-        std::vector<cEntry> m_vUndo, m_vRedo; // front: the newest
-        cCellLayer<cEdBlock> m_vBlock;
-        cCellLayer<cEdChara> m_vChara;
-        cCellLayer<cEdItem> m_vItem;
-
-        cEntry Take(int nFlags) const
-        {
-            cEntry e{nFlags, {}, {}, {}};
-            if (nFlags & LAYER_BLOCK)
-                e.m_vBlock = m_vBlock;
-            if (nFlags & LAYER_CHARA)
-                e.m_vChara = m_vChara;
-            if (nFlags & LAYER_ITEM)
-                e.m_vItem = m_vItem;
-            return e;
-        }
-        void PushOnto(std::vector<cEntry>& stack, cEntry e) const
-        {
-            stack.insert(stack.begin(), std::move(e));
-            if (static_cast<int>(stack.size()) > m_nLimit)
-                stack.pop_back();
-        }
-        template <class T> static void Restore(cCellLayer<T>& live, const cCellLayer<T>& from)
-        {
-            for (size_t i = 0; i < live.size(); ++i)
-                if (!from[i].IsEmpty())
-                    live[i] = from[i];
-                else
-                    live[i].m_sGraphic = 0;
-        }
-        void Push(int nFlags)
-        {
-            if (m_nLimit > 0)
-                PushOnto(m_vUndo, Take(nFlags));
-            m_vRedo.clear();
-        }
-        void Step(std::vector<cEntry>& from, std::vector<cEntry>& to)
-        {
-            if (from.empty())
-                return;
-            cEntry e = std::move(from.front());
-            from.erase(from.begin());
-            PushOnto(to, Take(e.m_nFlags));
-            if (e.m_nFlags & LAYER_BLOCK)
-                Restore(m_vBlock, e.m_vBlock);
-            if (e.m_nFlags & LAYER_CHARA)
-                Restore(m_vChara, e.m_vChara);
-            if (e.m_nFlags & LAYER_ITEM)
-                Restore(m_vItem, e.m_vItem);
-        }
-    };
-    auto sameCells = [](const cModel& m)
+    auto sameCells = [](const cHistoryModel& m)
     {
         for (int y = 0; y < g_Stage.m_nHeight; ++y)
             for (int x = 0; x < g_Stage.m_nWidth; ++x)
@@ -360,7 +362,7 @@ TEST_F(StageDocTest, TheHistoryBehavesAsWholeCopiesTakenAtEachPush)
     {
         SCOPED_TRACE(nRun);
         EmptyStage();
-        cModel model;
+        cHistoryModel model;
         model.m_nLimit = static_cast<int>(next(5));
         Size(model.m_nLimit);
         for (int nOp = 0; nOp < 60; ++nOp)

@@ -393,7 +393,9 @@ TEST_F(StageDocTest, TheHistoryBehavesAsWholeCopiesTakenAtEachPush)
             // The model stepped its own copy of the live layers; an edit it takes over from the
             // stage at the next operation.
             if (nKind >= 5)
+            {
                 ASSERT_TRUE(sameCells(model)) << "operation " << nOp;
+            }
             ASSERT_EQ(g_StageDoc.m_nUndoCount, static_cast<int>(model.m_vUndo.size())) << "operation " << nOp;
             ASSERT_EQ(g_StageDoc.m_nRedoCount, static_cast<int>(model.m_vRedo.size())) << "operation " << nOp;
         }

@@ -338,7 +338,8 @@ double Ratio(double a, double b)
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], "--write") == 0)
+    // Each step gets the result file last; --write leaves it empty.
+    if (argc == 5 && std::strcmp(argv[1], "--write") == 0)
         return WriteFull(std::atoi(argv[2]), argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "--read") == 0)
         return ReadStage(argv[2], argv[3]);
@@ -353,6 +354,12 @@ int main(int argc, char** argv)
     {
         if (std::strcmp(argv[i], "--no-busy") == 0)
             bBusy = false;
+        else if (argv[i][0] == '-')
+        {
+            // A step with the wrong arguments must never start the whole benchmark again.
+            std::fprintf(stderr, "growth_bench: unknown argument %s\n", argv[i]);
+            return 2;
+        }
         else
             nRepetitions = std::max(1, std::atoi(argv[i]));
     }

@@ -13,7 +13,8 @@
 // Each program runs under /usr/bin/time: wall time, processor time (user and system, every thread)
 // and the largest resident size. The per-cell figures are what a stage adds over the baseline run,
 // divided by its cells; the growth lines give each figure from one size to the next (4x the cells:
-// 4x is linear). Each figure is the median of the repetitions.
+// 4x is linear). Each figure is the median of the repetitions; "game*" marks a size whose Game run
+// ended (its watchdog) before the first frame, and the read's ratio is of processor times.
 //
 // Not a test: ninja growth_bench in an optimised build (scripts/bench growth_bench), then run it on
 // one core: taskset -c 1 growth_bench [repetitions] [--no-busy]
@@ -319,6 +320,7 @@ const std::string kOpenClose =
 struct cSizeFigures
 {
     int m_nSize = 0;
+    bool m_bGameEnded = false; // a Game run ended before its first frame
     cFigures m_Game, m_Editor;
     std::vector<double> m_vdRead, m_vdReadCpu, m_vdBlocks, m_vdBlocksCpu;
 };
@@ -409,8 +411,11 @@ int main(int argc, char** argv)
                     gameBase.Add(game);
                     editorBase.Add(editor);
                 }
+                // A Game that does not reach its first frame (its watchdog ends it) is a figure too:
+                // it is marked, and the other figures are still taken.
                 const cRun game = bench.Game(strStage);
-                bOk = bOk && game.m_bOk && bench.SetLastStage(strStage);
+                s.m_bGameEnded = s.m_bGameEnded || !game.m_bOk;
+                bOk = bOk && bench.SetLastStage(strStage);
                 s.m_Game.Add(game);
                 const cRun editor = bench.Editor("program=Editor;wait=" + U8(u8"title:モスグローブ  ") +
                                                  strStage + ",120000;" + kOpenClose);
@@ -442,10 +447,12 @@ int main(int argc, char** argv)
                         "Editor open to idle", "stage read against 64 KB blocks");
             std::printf("%-8s | %8s %8s %6s %7s %5s %5s | %8s %8s %6s %7s %5s %5s | %8s %8s %7s %6s\n", "",
                         "wall ms", "cpu ms", "MB", "us/cell", "KB/c", "x def", "wall ms", "cpu ms", "MB",
-                        "us/cell", "KB/c", "", "read ms", "cpu ms", "block ms", "ratio");
+                        "us/cell", "KB/c", "", "read ms", "cpu ms", "blk cpu", "ratio");
             for (const cSizeFigures& s : sizes)
             {
-                const double dRead = Median(s.m_vdRead), dBlocks = Median(s.m_vdBlocks);
+                // The ratio of processor times: on a busy machine the wall time of a 20 ms read says
+                // more about the other programs than about this one.
+                const double dRead = Median(s.m_vdRead), dBlocks = Median(s.m_vdBlocksCpu);
                 std::printf(
                     "%4dx%-3d | %8.0f %8.0f %6.0f %7.2f %5.2f %5.1f | %8.0f %8.0f %6.0f %7.2f %5.2f %5s | "
                     "%8.1f %8.1f %7.2f %5.1fx\n",
@@ -454,8 +461,8 @@ int main(int argc, char** argv)
                     PerCell(s.m_Game.Kb(), gameBase.Kb(), s.m_nSize), Ratio(s.m_Game.Wall(), gameBase.Wall()),
                     s.m_Editor.Wall(), s.m_Editor.Cpu(), s.m_Editor.Kb() / 1024,
                     1000 * PerCell(s.m_Editor.Cpu(), editorBase.Cpu(), s.m_nSize),
-                    PerCell(s.m_Editor.Kb(), editorBase.Kb(), s.m_nSize), "", dRead, Median(s.m_vdReadCpu),
-                    dBlocks, Ratio(dRead, dBlocks));
+                    PerCell(s.m_Editor.Kb(), editorBase.Kb(), s.m_nSize), s.m_bGameEnded ? "game*" : "",
+                    dRead, Median(s.m_vdReadCpu), dBlocks, Ratio(Median(s.m_vdReadCpu), dBlocks));
             }
             // From one size to the next the cells grow 4x: linear work grows 4x too.
             for (size_t i = 1; i < sizes.size(); ++i)

@@ -7,7 +7,8 @@
 namespace
 {
 
-// Quit waits for about 200 ms: each poll sleeps 1 ms (the timer resolution both programs set).
+// Quit waits for about 200 ms at most: each poll waits up to 1 ms (the timer resolution both programs
+// set) for the thread to end.
 const int kQuitPolls = 200;
 
 // Enough for any suspend count the programs build up; a thread that still is suspended after that
@@ -100,7 +101,10 @@ bool cThread::Quit(bool bServeSent)
                            nPolls);
             return false;
         }
-        Sleep(1);
+        // A poll lasts 1 ms at most: the wait ends as soon as the thread does, so a thread that is
+        // about to end costs no more than its end.
+        if (WaitForSingleObject(m_hThread, 1) != WAIT_TIMEOUT)
+            break;
         if (bServeSent)
         {
             MSG msg;
@@ -127,8 +131,8 @@ void cThread::WaitEnd()
 {
     if (m_hThread == nullptr)
         return;
-    while (WaitForSingleObject(m_hThread, 0) == WAIT_TIMEOUT)
-        Sleep(1);
+    // The handle is signalled when the thread ends: no poll is needed, and none delays the return.
+    WaitForSingleObject(m_hThread, INFINITE);
     CloseHandle(m_hThread);
     m_hThread = nullptr;
     m_dwThreadId = 0;

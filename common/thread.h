@@ -2,10 +2,10 @@
 //
 // A thread is never killed: its procedure must run a message loop of its own, or look at its queue
 // regularly, and return when it sees WM_QUIT. Quit asks it to end and waits a bounded time (up to 200
-// polls of 1 ms). A thread that has not ended by then is reported to the report file and the error log
-// and stays this object's thread: its handle is kept, IsRunning stays true, and a later Quit (or the
-// destructor) asks and waits again. Whoever owns what the procedure works on must not free it while
-// IsRunning is true.
+// polls of at most 1 ms each, a poll ending as soon as the thread does). A thread that has not ended by then
+// is reported to the report file and the error log and stays this object's thread: its handle is kept,
+// IsRunning stays true, and a later Quit (or the destructor) asks and waits again. Whoever owns what the
+// procedure works on must not free it while IsRunning is true.
 #pragma once
 
 #include <windows.h>
@@ -35,8 +35,8 @@ public:
     // held in such a send goes on to see its quit.
     bool Quit(bool bServeSent = false);
 
-    // Waits, 1 ms at a time and without limit, until the thread has ended by itself, then releases
-    // its handle. Nothing is asked of the thread: the caller knows it is about to end.
+    // Waits without limit until the thread has ended by itself, then releases its handle. Nothing is asked of
+    // the thread: the caller knows it is about to end.
     void WaitEnd();
 
     bool IsRunning() const { return m_hThread != nullptr; }

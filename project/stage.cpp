@@ -48,6 +48,12 @@ cStage::cStage() : m_nWheelDir(0), m_bLoadDone(0)
     Reset();
 }
 
+cStage::cStage(cForRead) : m_nWheelDir(0), m_bLoadDone(0)
+{
+    Register(g_nCurrentVersion);
+    Reset(false);
+}
+
 cStage::~cStage() = default;
 
 void cStage::RegisterMembers(int nVersion)
@@ -183,6 +189,11 @@ void cStage::ResetHitBoxes()
 
 void cStage::Reset()
 {
+    Reset(g_RecordBuild.m_bStageDefaultSized);
+}
+
+void cStage::Reset(bool bDefaultSized)
+{
     Clear();
     m_vBlock.clear();
     m_vChara.clear();
@@ -219,9 +230,9 @@ void cStage::Reset()
     ResetHitBoxes();
 
     m_nUndoSteps = 1;
-    // The game's stages get their size and names from the file they read; building 20 x 15 cells and
-    // 1000 names first would be wasted work, so its new stage has neither.
-    if (g_RecordBuild.m_bStageDefaultSized)
+    // The game's stages, and a stage about to be read, get their size and names from the file;
+    // building 20 x 15 cells and 1000 names first would be wasted work, so they have neither.
+    if (bDefaultSized)
     {
         SetSize(20, 15, 0, 0);
         m_vVarName.assign(kStageVarNames, cVarName());

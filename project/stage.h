@@ -133,6 +133,12 @@ public:
     int m_bLoadDone;           // not saved: the threaded loader read the file
 
     cStage();
+    // A stage about to be read from a file: without the default size and variable names that a new
+    // stage gets, which the read would only replace (its load then costs what the file holds).
+    struct cForRead
+    {
+    };
+    explicit cStage(cForRead);
     cStage(const cStage&) = delete;
     cStage& operator=(const cStage&) = delete;
     ~cStage() override;
@@ -182,6 +188,7 @@ public:
     int LoadThreaded(const char* pszName, int bFindNewest, cStage* pTarget);
 
 private:
+    void Reset(bool bDefaultSized);
     void ClampScrollLimits();
     void ResetHitBoxes();
     void FixOldVersion(int nVersion);

@@ -25,6 +25,9 @@ struct cStageLoadJob
 {
     cStage* m_pStage;
     const cEntryContext* m_pContext;
+    // Set when the worker is done, after m_bFinished: the waiting thread wakes at once instead of at
+    // its next poll.
+    HANDLE m_hDone = nullptr;
     std::atomic<bool> m_bFinished{false};
 };
 
@@ -48,7 +51,18 @@ unsigned StageLoadProc(void* lpArg)
         }
     }
     job.m_bFinished.store(true, std::memory_order_release);
+    if (job.m_hDone != nullptr)
+        SetEvent(job.m_hDone);
     return 0;
+}
+
+// Until the worker is done, or 1 ms at most.
+void WaitForWorker(const cStageLoadJob& job)
+{
+    if (job.m_hDone != nullptr)
+        WaitForSingleObject(job.m_hDone, 1);
+    else
+        Sleep(1);
 }
 
 void ReportStageLoadFailure(const char* pszPath)
@@ -167,7 +181,20 @@ int cStage::LoadThreaded(const char* pszName, int bFindNewest, cStage* pTarget)
     cStageLoadJob job;
     job.m_pStage = this;
     job.m_pContext = &CurrentEntryContext();
+    job.m_hDone = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     cThread thread;
+    // The event goes with the worker's end; a worker that did not end may still set it, so its
+    // handle stays open then, as the thread's own does.
+    struct cCloseEvent
+    {
+        HANDLE m_h;
+        const cThread& m_Thread;
+        ~cCloseEvent()
+        {
+            if (m_h != nullptr && !m_Thread.IsRunning())
+                CloseHandle(m_h);
+        }
+    } closeEvent{job.m_hDone, thread};
     if (!thread.Start(StageLoadProc, &job))
     {
         ReportStageLoadFailure(m_strLoadPath.c_str());
@@ -205,7 +232,7 @@ int cStage::LoadThreaded(const char* pszName, int bFindNewest, cStage* pTarget)
         else if (job.m_bFinished.load(std::memory_order_acquire))
             break;
         else
-            Sleep(1);
+            WaitForWorker(job);
     }
     for (HWND hWnd : vUnpainted)
         if (IsWindow(hWnd))
@@ -214,7 +241,7 @@ int cStage::LoadThreaded(const char* pszName, int bFindNewest, cStage* pTarget)
     {
         // A file read cannot be interrupted; the job and the stage stay in use until it ends.
         while (!job.m_bFinished.load(std::memory_order_acquire))
-            Sleep(1);
+            WaitForWorker(job);
         thread.Quit();
         return 0;
     }

@@ -164,6 +164,19 @@ template <class T> void ReleaseAll(T& v)
     T().swap(v);
 }
 
+// An entry's layer gets its cells the first time a push writes it: until then it stands for the
+// empty cells that a history built ahead would have held, which nothing ever read before a push
+// wrote them. A large stage opens without two more copies of its layers, and a history of many
+// steps costs only the steps taken.
+template <class T> void GiveCells(cCellLayer<T>& layer, size_t nCells)
+{
+    if (layer.size() == nCells)
+        return;
+    // Copies of one empty entry: building every cell as a new record costs ten times more.
+    const T empty;
+    layer.assign(nCells, empty);
+}
+
 // Entry i and entry j of the three stacks change places, with their flag words.
 void ExchangeEntries(cVector<cCellLayer<cEdBlock>>& vBlocks, cVector<cCellLayer<cEdChara>>& vCharas,
                      cVector<cCellLayer<cEdItem>>& vItems, cVector<int>& vFlags, int i, int j)
@@ -184,7 +197,7 @@ cStageDoc::cStageDoc()
       m_pItemFlowList(nullptr), m_nItemFlowArg1(0), m_nItemFlowArg2(0), m_pEditAnime(nullptr),
       m_bClipValid(0), m_nClipEntry(0), m_nClipPalette(0), m_bClipCut(0), m_nSelPalette(0), m_nSelEntry(0),
       m_nPickX(-1), m_nPickY(-1), m_nPenW(1), m_nPenH(1), m_bDragging(0), m_nLineX(0), m_nLineY(0),
-      m_nRectX(0), m_nRectY(0), m_nRectW(0), m_nRectH(0), m_nUndoCount(0), m_nRedoCount(0)
+      m_nRectX(0), m_nRectY(0), m_nRectW(0), m_nRectH(0), m_nUndoCount(0), m_nRedoCount(0), m_nHistoryCells(0)
 {
     for (cPenMemory& memory : m_PenMemory)
         memory = cPenMemory{0, 1, 1};
@@ -326,9 +339,26 @@ bool cStageDoc::BeginPush(int nFlags, cVector<cCellLayer<cEdBlock>>& vBlocks,
         nCount = nLimit;
     if (nCount < 0)
         nCount = 0;
+    const int nFree = nCount < nLimit ? nCount : nLimit - 1;
+    // The free entry's layers that this push writes get their cells now, before anything moves: a
+    // system that refuses the memory leaves the stacks as they were, and then no history at all.
+    try
+    {
+        if (nFlags & LAYER_BLOCK)
+            GiveCells(vBlocks.At(nFree), m_nHistoryCells);
+        if (nFlags & LAYER_CHARA)
+            GiveCells(vCharas.At(nFree), m_nHistoryCells);
+        if (nFlags & LAYER_ITEM)
+            GiveCells(vItems.At(nFree), m_nHistoryCells);
+    }
+    catch (const std::bad_alloc&)
+    {
+        ForgetHistory();
+        return false;
+    }
     // The entry that becomes free (the spare one, or the oldest when the stack is full) rotates to
     // the top, to be written over there; no cells are copied for the shift.
-    for (int i = nCount < nLimit ? nCount : nLimit - 1; i > 0; --i)
+    for (int i = nFree; i > 0; --i)
         ExchangeEntries(vBlocks, vCharas, vItems, vFlags, i, i - 1);
     vFlags.At(0) = nFlags;
     if (nCount < nLimit)
@@ -350,6 +380,9 @@ void cStageDoc::Step(cVector<cCellLayer<cEdBlock>>& vFromBlocks, cVector<cCellLa
     const int nFlags = vFromFlags.At(0);
     // What the step is about to change goes onto the other stack, while the step is made.
     const bool bSave = BeginPush(nFlags, vToBlocks, vToCharas, vToItems, nToCount, vToFlags);
+    // The memory for that was refused, and the history with it: there is no step to make.
+    if (HistoryDepth() == 0)
+        return;
     if (nFlags & LAYER_BLOCK)
         SaveAndRestore(block, bSave ? &vToBlocks.At(0) : nullptr, vFromBlocks.At(0));
     if (nFlags & LAYER_CHARA)
@@ -385,6 +418,16 @@ void cStageDoc::ClearHistory()
     ReleaseAll(m_vRedoFlags);
     m_nUndoCount = 0;
     m_nRedoCount = 0;
+    m_nHistoryCells = 0;
+}
+
+void cStageDoc::ForgetHistory()
+{
+    // No history rather than none of the editor; the lowered count is saved with the stage, as
+    // when the history could not be sized at all.
+    ClearHistory();
+    g_Stage.m_nUndoSteps = 0;
+    WriteErrorLog("InitUndo: 履歴のメモリを確保できません");
 }
 
 void cStageDoc::InitUndo(int nCount, int nPitch, int nHeight)
@@ -414,6 +457,7 @@ void cStageDoc::InitUndo(int nCount, int nPitch, int nHeight, uint64_t nFreeByte
         static_cast<size_t>(nPitch > 0 ? nPitch : 0) * static_cast<size_t>(nHeight > 0 ? nHeight : 0);
     try
     {
+        // The entries' cells come with the pushes that write them (GiveCells).
         const size_t nEntries = static_cast<size_t>(nCount);
         m_vUndoBlocks.resize(nEntries);
         m_vUndoCharas.resize(nEntries);
@@ -421,29 +465,14 @@ void cStageDoc::InitUndo(int nCount, int nPitch, int nHeight, uint64_t nFreeByte
         m_vRedoBlocks.resize(nEntries);
         m_vRedoCharas.resize(nEntries);
         m_vRedoItems.resize(nEntries);
-        // Copies of one empty entry each: building every cell as a new record costs ten times more.
-        const cEdBlock block;
-        const cEdChara chara;
-        const cEdItem item;
-        for (size_t i = 0; i < nEntries; ++i)
-        {
-            m_vUndoBlocks[i].assign(nCells, block);
-            m_vUndoCharas[i].assign(nCells, chara);
-            m_vUndoItems[i].assign(nCells, item);
-            m_vRedoBlocks[i].assign(nCells, block);
-            m_vRedoCharas[i].assign(nCells, chara);
-            m_vRedoItems[i].assign(nCells, item);
-        }
         m_vUndoFlags.assign(nEntries, 0);
         m_vRedoFlags.assign(nEntries, 0);
+        m_nHistoryCells = nCells;
     }
     catch (const std::bad_alloc&)
     {
-        // The memory figure promised more than the system would give: no history rather than none
-        // of the editor.
-        ClearHistory();
-        g_Stage.m_nUndoSteps = 0;
-        WriteErrorLog("InitUndo: 履歴のメモリを確保できません");
+        // The memory figure promised more than the system would give.
+        ForgetHistory();
     }
 }
 

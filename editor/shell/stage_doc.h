@@ -5,8 +5,10 @@
 //
 // The history keeps whole copies of layers, not differences. Each stack has as many entries as the
 // stage's undo count allowed when it was last sized (InitUndo); entry 0 is the newest, and an entry
-// holds only the layers its flag word names (1 blocks, 2 characters, 4 items). Pushing and stepping
-// move entries by exchanging their storage, so no step ever allocates the cells of an entry again.
+// holds only the layers its flag word names (1 blocks, 2 characters, 4 items). An entry's layer gets
+// its cells the first time a push writes it (a layer without cells stands for empty ones, which no
+// step reads), so opening a stage costs no copies of its layers; pushing and stepping move entries
+// by exchanging their storage, so no step allocates the cells of an entry again once it has them.
 #pragma once
 
 #include "common/checked_vector.h"
@@ -130,6 +132,8 @@ public:
     cVector<int> m_vRedoFlags;
     int m_nUndoCount;
     int m_nRedoCount;
+    // The cells of an entry's layer once a push has written it: the pitch x height of InitUndo.
+    size_t m_nHistoryCells;
 
     cStageDoc();
     cStageDoc(const cStageDoc&) = delete;
@@ -182,7 +186,10 @@ public:
 
 private:
     void SwitchTo(int nKind);
-    // Makes entry 0 of a stack free for a push (counted and flagged); false when no push is made.
+    // The system refused the memory of a step: the history is emptied and the stage keeps none.
+    void ForgetHistory();
+    // Makes entry 0 of a stack free for a push (counted and flagged), the layers that nFlags names
+    // with their cells; false when no push is made.
     bool BeginPush(int nFlags, cVector<cCellLayer<cEdBlock>>& vBlocks, cVector<cCellLayer<cEdChara>>& vCharas,
                    cVector<cCellLayer<cEdItem>>& vItems, int& nCount, cVector<int>& vFlags);
     // The limit of a push or a step: the stage's undo count, within the depth the stacks have.

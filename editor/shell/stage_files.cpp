@@ -129,7 +129,7 @@ int cStageEditWnd::OpenStage()
         ErrorBox("%s", kOtherDrive);
     // Loaded aside: a file that cannot be read leaves the open stage, its path, its marks and its
     // history as they were, and the loader has told the user why.
-    auto spLoaded = std::make_unique<cStage>();
+    auto spLoaded = std::make_unique<cStage>(cStage::cForRead{});
     const int bLoaded = spLoaded->LoadThreaded(strPath.c_str(), 0, nullptr);
     CloseMessageWnd();
     if (!bLoaded)

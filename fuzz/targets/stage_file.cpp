@@ -21,11 +21,11 @@ FUZZ_TARGET(stage_file)
     strBackupBytes.append(reinterpret_cast<const char*>(&nMark), sizeof nMark);
     WriteInputFile(strBackup.c_str(), strBackupBytes);
 
-    auto spStage = std::make_unique<cStage>();
+    auto spStage = std::make_unique<cStage>(cStage::cForRead{});
     if (spStage->LoadThreaded(strPath.c_str(), 0, nullptr))
     {
         FuzzCheck(spStage->Save("roundtrip_1.vexa_779") != 0, "round trip: a loaded stage cannot be saved");
-        auto spAgain = std::make_unique<cStage>();
+        auto spAgain = std::make_unique<cStage>(cStage::cForRead{});
         FuzzCheck(spAgain->LoadThreaded("roundtrip_1.vexa_779", 0, nullptr) != 0,
                   "round trip: a saved stage does not load");
         FuzzCheck(SameRecord(*spStage, *spAgain), "round trip: the stage read back differs");

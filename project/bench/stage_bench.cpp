@@ -1,5 +1,5 @@
 // Stage file timing: writes and reads stages whose three layers are full and compares each with a
-// raw write and read of the same file's bytes in 64 KB blocks.
+// raw write and a page-cached read of the same file's bytes in 64 KB blocks.
 //
 // Every figure is taken in a process of its own (the program starts itself once per measurement),
 // so that no measurement runs on a heap or a page cache state another one left: the raw baseline
@@ -86,7 +86,7 @@ int MeasureWrite(int nWidth, int nHeight, const char* pszPath, const char* pszRe
 // Times the load, then checks (untimed) that writing the loaded stage gives the same bytes.
 int MeasureRead(const char* pszPath, const char* pszResult)
 {
-    cStage* pStage = new cStage;
+    cStage* pStage = new cStage(cStage::cForRead{});
     MapPathOnce(pszPath);
     const double dStart = Milliseconds();
     const int bLoaded = pStage->Load(pszPath);
@@ -108,32 +108,27 @@ int MeasureRead(const char* pszPath, const char* pszResult)
     return WriteResult(pszResult, szText) ? 0 : 1;
 }
 
-// Times a raw read of the file into memory and a raw write of those bytes to another file, both in
-// 64 KB blocks through unbuffered streams (one system call a block), the write including its close.
+// Times a raw read of the file and a raw write of its bytes to another file, both in 64 KB blocks
+// through unbuffered streams (one system call a block), the write including its close. The read is
+// of the page-cached file into one block used again and again: what reading the bytes costs, with
+// no memory of the file's size to fill (the file is read whole first, untimed, which puts it in the
+// page cache and gives the bytes the write and the checksum need).
 int MeasureRaw(const char* pszPath, const char* pszResult)
 {
-    FILE* fp = win_fopen(pszPath, "rb");
-    if (fp == nullptr || std::fseek(fp, 0, SEEK_END) != 0)
+    std::vector<char> bytes;
+    if (!ReadWhole(pszPath, bytes) || bytes.empty())
         return 1;
-    const long nSize = std::ftell(fp);
-    std::fclose(fp);
-    if (nSize <= 0)
-        return 1;
-    std::vector<char> bytes(static_cast<size_t>(nSize));
+    const long nSize = static_cast<long>(bytes.size());
 
+    std::vector<char> block(kBlockBytes);
     const double dRead0 = Milliseconds();
-    fp = win_fopen(pszPath, "rb");
+    FILE* fp = win_fopen(pszPath, "rb");
     if (fp == nullptr)
         return 1;
     std::setvbuf(fp, nullptr, _IONBF, 0);
-    size_t nDone = 0;
-    while (nDone < bytes.size())
-    {
-        const size_t n = std::fread(bytes.data() + nDone, 1, std::min(kBlockBytes, bytes.size() - nDone), fp);
-        if (n == 0)
-            break;
+    size_t nDone = 0, n;
+    while ((n = std::fread(block.data(), 1, block.size(), fp)) > 0)
         nDone += n;
-    }
     std::fclose(fp);
     const double dRead = Milliseconds() - dRead0;
     if (nDone != bytes.size())

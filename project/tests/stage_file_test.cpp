@@ -91,6 +91,55 @@ TEST_F(StageFileTest, StageRoundTripsByteForByteAndEndsWithTheMark)
     EXPECT_EQ(read.m_SubRec[cStage::SUBREC_ENEMY].m_nMargin[2], 4);
 }
 
+// A stage made to be read builds no cells or names ahead, and every file (whole, cut short, of an
+// old writer, refused) leaves it as it leaves a new stage: the same bytes when saved again, the same
+// result of the threaded load.
+TEST_F(StageFileTest, AStageMadeForReadingReadsAsANewStageDoes)
+{
+    {
+        const cStage bare{cStage::cForRead{}};
+        EXPECT_TRUE(bare.m_vBlock.empty());
+        EXPECT_TRUE(bare.m_vChara.empty());
+        EXPECT_TRUE(bare.m_vItem.empty());
+        EXPECT_TRUE(bare.m_vVarName.empty());
+        EXPECT_EQ(bare.m_vBlockPalette.size(), 1u);
+    }
+    Fill(Stage());
+    ASSERT_EQ(Stage().Save("whole.vexa_779"), 1);
+    const std::string strWhole = ReadBytes("whole.vexa_779");
+    {
+        cWriteAsVersion version(172);
+        ASSERT_EQ(Stage().Save("old.vexa_172"), 1);
+    }
+    Stage().RegisterMembers(g_nCurrentVersion);
+    WriteBytes("cut.vexa_779", strWhole.substr(0, 113));
+    WriteBytes("half.vexa_779", strWhole.substr(0, strWhole.size() / 2));
+    for (const char* pszFile : {"whole.vexa_779", "old.vexa_172", "cut.vexa_779", "half.vexa_779"})
+    {
+        SCOPED_TRACE(pszFile);
+        cStage made;
+        cStage bare{cStage::cForRead{}};
+        std::string strMade, strBare;
+        int nMade = 0, nBare = 0;
+        {
+            cEntryContextScope scope(m_Context.WithStage(&made));
+            made.Load(pszFile);
+            ASSERT_EQ(made.Save("made.vexa_779"), 1);
+            strMade = ReadBytes("made.vexa_779");
+            nMade = cStage().LoadThreaded(pszFile, 0, nullptr);
+        }
+        {
+            cEntryContextScope scope(m_Context.WithStage(&bare));
+            bare.Load(pszFile);
+            ASSERT_EQ(bare.Save("bare.vexa_779"), 1);
+            strBare = ReadBytes("bare.vexa_779");
+            nBare = cStage(cStage::cForRead{}).LoadThreaded(pszFile, 0, nullptr);
+        }
+        EXPECT_EQ(strBare, strMade);
+        EXPECT_EQ(nBare, nMade);
+    }
+}
+
 TEST_F(StageFileTest, PlacedCharacterHoldsTheOrdinalOfItsItem)
 {
     cStage& stage = Stage();

@@ -111,7 +111,7 @@ private:
 
 double StageReadMs(const std::string& strPath)
 {
-    cStage* pStage = new cStage;
+    cStage* pStage = new cStage(cStage::cForRead{});
     const double dStart = Milliseconds();
     int bOk;
     {

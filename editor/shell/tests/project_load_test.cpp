@@ -395,8 +395,7 @@ TEST_F(LastStageTest, OpensTheStageOrLeavesAnEmptyOneClosed)
         ASSERT_EQ(nDepth, g_StageDoc.HistoryDepth());
         if (nDepth > 0)
         {
-            EXPECT_EQ(static_cast<size_t>(g_Stage.m_nPitch) * g_Stage.m_nHeight,
-                      g_StageDoc.m_vUndoBlocks.At(0).size());
+            EXPECT_EQ(static_cast<size_t>(g_Stage.m_nPitch) * g_Stage.m_nHeight, g_StageDoc.m_nHistoryCells);
         }
         EXPECT_EQ(0, g_StageDoc.m_nUndoCount);
     }

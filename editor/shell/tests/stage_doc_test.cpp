@@ -164,13 +164,22 @@ TEST_F(StageDocTest, HistorySequences)
 
 TEST_F(StageDocTest, StepsMoveStorageAndNeverReallocateCells)
 {
-    PushUndo(LAYER_ALL);
-    Set(LAYER_BLOCK, 1);
+    // Three pushes and three steps back and forth give every entry of both stacks its cells.
+    for (short s = 1; s <= 3; ++s)
+    {
+        PushUndo(LAYER_ALL);
+        Set(LAYER_BLOCK, s);
+    }
+    for (int i = 0; i < 3; ++i)
+        Undo();
+    for (int i = 0; i < 3; ++i)
+        Redo();
     std::vector<const cEdBlock*> cells;
     for (const auto& layer : g_StageDoc.m_vUndoBlocks)
         cells.push_back(layer.data());
     for (const auto& layer : g_StageDoc.m_vRedoBlocks)
         cells.push_back(layer.data());
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), nullptr), 0);
     PushUndo(LAYER_ALL);
     Set(LAYER_BLOCK, 2);
     PushUndo(LAYER_ALL);
@@ -189,6 +198,208 @@ TEST_F(StageDocTest, StepsMoveStorageAndNeverReallocateCells)
     EXPECT_EQ(cells, after);
     for (const auto& layer : g_StageDoc.m_vUndoBlocks)
         EXPECT_EQ(layer.size(), static_cast<size_t>(8 * 3));
+}
+
+// A history holds no cells ahead: an entry's layer gets them with the first push that writes it,
+// the layers its flags name and no others, and the step that fills a redo entry likewise.
+TEST_F(StageDocTest, EntriesGetTheirCellsWithTheirFirstPush)
+{
+    auto held = [](const auto& stack)
+    {
+        size_t n = 0;
+        for (const auto& layer : stack)
+            n += layer.size();
+        return n;
+    };
+    const cStageDoc& d = g_StageDoc;
+    EXPECT_EQ(d.HistoryDepth(), 3);
+    EXPECT_EQ(held(d.m_vUndoBlocks) + held(d.m_vUndoCharas) + held(d.m_vUndoItems) + held(d.m_vRedoBlocks) +
+                  held(d.m_vRedoCharas) + held(d.m_vRedoItems),
+              0u);
+    PushUndo(LAYER_CHARA);
+    Set(LAYER_CHARA, 4);
+    EXPECT_EQ(held(d.m_vUndoCharas), 24u);
+    EXPECT_EQ(held(d.m_vUndoBlocks) + held(d.m_vUndoItems) + held(d.m_vRedoCharas), 0u);
+    Undo();
+    EXPECT_EQ(held(d.m_vRedoCharas), 24u);
+    EXPECT_EQ(held(d.m_vRedoBlocks) + held(d.m_vRedoItems), 0u);
+    // The stacks' storage changed places; no more was taken.
+    EXPECT_EQ(held(d.m_vUndoCharas), 24u);
+    PushUndo(LAYER_BLOCK | LAYER_ITEM);
+    EXPECT_EQ(held(d.m_vUndoBlocks), 24u);
+    EXPECT_EQ(held(d.m_vUndoItems), 24u);
+    EXPECT_EQ(State(), (std::vector<int>{0, 0, 0, 1, 0}));
+    // Sizing the history again lets every cell go.
+    Size(3);
+    EXPECT_EQ(held(d.m_vUndoCharas) + held(d.m_vRedoCharas) + held(d.m_vUndoBlocks), 0u);
+}
+
+// A plain model of the history: each entry a whole copy of the layers its flags name.
+struct cHistoryEntry
+{
+    int m_nFlags;
+    cCellLayer<cEdBlock> m_vBlock;
+    cCellLayer<cEdChara> m_vChara;
+    cCellLayer<cEdItem> m_vItem;
+};
+struct cHistoryModel
+{
+    int m_nLimit = 0;
+    std::vector<cHistoryEntry> m_vUndo, m_vRedo; // front: the newest
+    cCellLayer<cEdBlock> m_vBlock;
+    cCellLayer<cEdChara> m_vChara;
+    cCellLayer<cEdItem> m_vItem;
+
+    cHistoryEntry Take(int nFlags) const
+    {
+        cHistoryEntry e{nFlags, {}, {}, {}};
+        if (nFlags & LAYER_BLOCK)
+            e.m_vBlock = m_vBlock;
+        if (nFlags & LAYER_CHARA)
+            e.m_vChara = m_vChara;
+        if (nFlags & LAYER_ITEM)
+            e.m_vItem = m_vItem;
+        return e;
+    }
+    void PushOnto(std::vector<cHistoryEntry>& stack, cHistoryEntry e) const
+    {
+        stack.insert(stack.begin(), std::move(e));
+        if (static_cast<int>(stack.size()) > m_nLimit)
+            stack.pop_back();
+    }
+    template <class T> static void Restore(cCellLayer<T>& live, const cCellLayer<T>& from)
+    {
+        for (size_t i = 0; i < live.size(); ++i)
+            if (!from[i].IsEmpty())
+                live[i] = from[i];
+            else
+                live[i].m_sGraphic = 0;
+    }
+    void Push(int nFlags)
+    {
+        if (m_nLimit > 0)
+            PushOnto(m_vUndo, Take(nFlags));
+        m_vRedo.clear();
+    }
+    void Step(std::vector<cHistoryEntry>& from, std::vector<cHistoryEntry>& to)
+    {
+        if (from.empty())
+            return;
+        cHistoryEntry e = std::move(from.front());
+        from.erase(from.begin());
+        PushOnto(to, Take(e.m_nFlags));
+        if (e.m_nFlags & LAYER_BLOCK)
+            Restore(m_vBlock, e.m_vBlock);
+        if (e.m_nFlags & LAYER_CHARA)
+            Restore(m_vChara, e.m_vChara);
+        if (e.m_nFlags & LAYER_ITEM)
+            Restore(m_vItem, e.m_vItem);
+    }
+};
+
+// The history against a plain model of it, over long random runs of edits, steps and limits: each
+// entry a whole copy of the layers its flags name, taken when it is pushed; a step restores an
+// occupied cell whole and empties only the graphic of the live cell where the entry's is empty,
+// and first saves the live layers onto the other stack. Every member of every cell is compared
+// after every operation, so cells that a history built ahead held and this one does not (or
+// holds elsewhere) could not go unnoticed.
+TEST_F(StageDocTest, TheHistoryBehavesAsWholeCopiesTakenAtEachPush)
+{
+    auto sameCells = [](const cHistoryModel& m)
+    {
+        for (int y = 0; y < g_Stage.m_nHeight; ++y)
+            for (int x = 0; x < g_Stage.m_nWidth; ++x)
+            {
+                const int i = g_Stage.CellIndex(x, y);
+                const cEdBlock &b = g_Stage.m_vBlock[i], &mb = m.m_vBlock[i];
+                const cEdChara &c = g_Stage.m_vChara[i], &mc = m.m_vChara[i];
+                const cEdItem &it = g_Stage.m_vItem[i], &mi = m.m_vItem[i];
+                if (b.m_sGraphic != mb.m_sGraphic || b.m_strName != mb.m_strName ||
+                    b.m_bFront != mb.m_bFront || c.m_sGraphic != mc.m_sGraphic ||
+                    c.m_strName != mc.m_strName || c.m_nHp != mc.m_nHp ||
+                    c.m_vFlow.size() != mc.m_vFlow.size() || it.m_sGraphic != mi.m_sGraphic ||
+                    it.m_strName != mi.m_strName || it.m_vCmd.size() != mi.m_vCmd.size())
+                    return false;
+            }
+        return true;
+    };
+    uint32_t nSeed = 12345;
+    auto next = [&nSeed](uint32_t nRange)
+    {
+        nSeed = nSeed * 1103515245u + 12345u;
+        return (nSeed >> 16) % nRange;
+    };
+    // An edit of a few cells of the layers nFlags names: placed, emptied with their members left,
+    // or changed in a member other than the graphic.
+    auto edit = [&next](int nFlags)
+    {
+        for (int n = 1 + static_cast<int>(next(3)); n > 0; --n)
+        {
+            const int i = g_Stage.CellIndex(static_cast<int>(next(5)), static_cast<int>(next(3)));
+            const short sGraphic = static_cast<short>(next(3));
+            const std::string strName(1, static_cast<char>('a' + next(26)));
+            if (nFlags & LAYER_BLOCK)
+            {
+                g_Stage.m_vBlock[i].m_sGraphic = sGraphic;
+                g_Stage.m_vBlock[i].m_strName = strName;
+                g_Stage.m_vBlock[i].m_bFront = static_cast<unsigned char>(next(2));
+            }
+            if (nFlags & LAYER_CHARA)
+            {
+                g_Stage.m_vChara[i].m_sGraphic = sGraphic;
+                g_Stage.m_vChara[i].m_nHp = static_cast<int>(next(100));
+                g_Stage.m_vChara[i].m_vFlow.resize(next(3));
+            }
+            if (nFlags & LAYER_ITEM)
+            {
+                g_Stage.m_vItem[i].m_sGraphic = sGraphic;
+                g_Stage.m_vItem[i].m_strName = strName;
+                g_Stage.m_vItem[i].m_vCmd.resize(next(2));
+            }
+        }
+    };
+    for (int nRun = 0; nRun < 40; ++nRun)
+    {
+        SCOPED_TRACE(nRun);
+        EmptyStage();
+        cHistoryModel model;
+        model.m_nLimit = static_cast<int>(next(5));
+        Size(model.m_nLimit);
+        for (int nOp = 0; nOp < 60; ++nOp)
+        {
+            model.m_vBlock = g_Stage.m_vBlock;
+            model.m_vChara = g_Stage.m_vChara;
+            model.m_vItem = g_Stage.m_vItem;
+            const uint32_t nKind = next(10);
+            const int nFlags = 1 + static_cast<int>(next(7));
+            if (nKind < 4)
+            {
+                PushUndo(nFlags);
+                model.Push(nFlags);
+                edit(nFlags);
+            }
+            else if (nKind < 5)
+                edit(nFlags); // a change with no history step (the stage's settings, say)
+            else if (nKind < 8)
+            {
+                Undo();
+                model.Step(model.m_vUndo, model.m_vRedo);
+            }
+            else
+            {
+                Redo();
+                model.Step(model.m_vRedo, model.m_vUndo);
+            }
+            // The model stepped its own copy of the live layers; an edit it takes over from the
+            // stage at the next operation.
+            if (nKind >= 5)
+            {
+                ASSERT_TRUE(sameCells(model)) << "operation " << nOp;
+            }
+            ASSERT_EQ(g_StageDoc.m_nUndoCount, static_cast<int>(model.m_vUndo.size())) << "operation " << nOp;
+            ASSERT_EQ(g_StageDoc.m_nRedoCount, static_cast<int>(model.m_vRedo.size())) << "operation " << nOp;
+        }
+    }
 }
 
 // Steps exchange cells with the live layers: an occupied cell comes back with every member, lists
@@ -359,8 +570,11 @@ TEST_F(StageDocTest, InitUndoFitsTheFreeMemory)
         EXPECT_EQ(g_StageDoc.m_nRedoCount, 0);
         // A lowered count is saved with the stage; one that fits is left as it was.
         EXPECT_EQ(g_Stage.m_nUndoSteps, c.m_nCount > 0 ? c.m_nExpected : c.m_nCount);
+        // Sized for the stage's cells, which each entry's layer gets with its first push.
+        EXPECT_EQ(g_StageDoc.m_nHistoryCells,
+                  c.m_nExpected > 0 ? static_cast<size_t>(g_Stage.m_nPitch * g_Stage.m_nHeight) : 0u);
         for (const auto& layer : g_StageDoc.m_vUndoCharas)
-            EXPECT_EQ(layer.size(), static_cast<size_t>(g_Stage.m_nPitch * g_Stage.m_nHeight));
+            EXPECT_TRUE(layer.empty());
     }
 }
 

@@ -118,8 +118,9 @@ void cDialogWalk::ChangeSheet(HWND hSheet, bool bOnlyNew)
 
 void cDialogWalk::Answering(const std::function<void()>& call)
 {
-    // No window of the walk's own: whatever becomes active is answered.
-    m_vWalking.push_back(nullptr);
+    // The window active now stands for the caller: what opens above it is answered, but not it nor
+    // the windows it lies in or is owned by, when they come to the front again.
+    m_vWalking.push_back(GetActiveWindow());
     call();
     m_vWalking.pop_back();
 }
@@ -219,7 +220,10 @@ void cDialogWalk::Answer(HWND hActive)
     strAll += CaptionOf(hActive) + "|";
     EnumChildWindows(hActive, &CollectText, reinterpret_cast<LPARAM>(&strAll));
     m_vBoxTexts.push_back(strAll);
-    EndDialog(hActive, IDCANCEL);
+    int nAnswer = IDCANCEL;
+    if (m_bConfirmBoxes)
+        nAnswer = GetDlgItem(hActive, IDYES) ? IDYES : IDOK;
+    EndDialog(hActive, nAnswer);
 }
 
 void CALLBACK cDialogWalk::Tick(HWND, UINT, UINT_PTR, DWORD)
@@ -231,9 +235,12 @@ void CALLBACK cDialogWalk::Tick(HWND, UINT, UINT_PTR, DWORD)
     HWND hActive = GetActiveWindow();
     if (!hActive)
         return;
+    // A window being walked, or one it lies in or is owned by (its sheet, the chooser that runs
+    // it), is not answered: only what opened above it is.
     for (HWND hWalking : p->m_vWalking)
-        if (hWalking && (hWalking == hActive || IsChild(hActive, hWalking)))
-            return;
+        for (HWND h = hWalking; h; h = GetParent(h) ? GetParent(h) : GetWindow(h, GW_OWNER))
+            if (h == hActive)
+                return;
     p->Answer(hActive);
 }
 

@@ -34,8 +34,8 @@ public:
     void ChangeControls(HWND hDlg, bool bOnlyNew = false);
     // Each page of the sheet in turn, made current first.
     void ChangeSheet(HWND hSheet, bool bOnlyNew = false);
-    // Runs the call (an opener) with the walk answering what it opens as it answers what a change
-    // opens: each dialog walked once per template, then cancelled, boxes answered.
+    // Runs the call (an opener) with the walk answering what it opens above the window active now,
+    // as it answers what a change opens: each dialog walked, then cancelled, boxes answered.
     void Answering(const std::function<void()>& call);
     // A property sheet: a dialog window with a tab control of its own.
     static bool IsSheet(HWND hWnd);
@@ -43,6 +43,8 @@ public:
     // Push buttons are clicked too (OK, Cancel and their kin never are); off, only the controls that
     // hold values change.
     bool m_bClickButtons = true;
+    // Boxes are answered Yes (or OK) instead of Cancel: for a walk that confirms what it changed.
+    bool m_bConfirmBoxes = false;
     // Control ids never touched, for every dialog.
     std::set<int> m_SkipIds;
     // Template ids whose controls were changed (a dialog object's template), and the texts of the

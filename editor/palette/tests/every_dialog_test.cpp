@@ -3,7 +3,9 @@
 // click, a typed character, a line of a combo or list, an up-down step) and no change reaches a
 // control id the dialog's tables lack, which would close the editor. The dialogs that the changes
 // open (a page's buttons, a list's editors) are walked in turn; the walk reaches every template of
-// the editor's script.
+// the editor's script. And every command dialog, data window, settings page and the database,
+// opened on a record and confirmed with OK without a change, leave the record's bytes as they were:
+// as the default project stores them, and after an opening that changed every value.
 #include "editor/commands/cmd_dlg_parts.h"
 #include "editor/commands/cmd_select_dlg.h"
 #include "editor/palette/item_cmd_select.h"
@@ -19,13 +21,21 @@
 #include "editor/tools/system_sheet.h"
 #include "editor/tools/world_map_wnd.h"
 #include "project/command.h"
+#include "project/database.h"
+#include "project/prj_option.h"
+#include "project/system_data.h"
+#include "project/world_map.h"
 #include "testsupport/dialog_driver.h"
 #include "testsupport/dialog_walk.h"
 #include "testsupport/log_capture.h"
 
 #include "common/logs.h"
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -134,7 +144,11 @@ protected:
 TEST_F(EveryDialog, EveryControlTakesAUsersChangeWithoutReachingAMissingId)
 {
     // The missing-id report shows its box only while the error log is on.
-    SetErrorLog(true, "EC_Test.txt");
+    struct cErrorLogOn
+    {
+        cErrorLogOn() { SetErrorLog(true, "EC_Test.txt"); }
+        ~cErrorLogOn() { SetErrorLog(false, ""); }
+    } logOn;
     cCloseRequestCount closes;
     cDialogWalk walk;
 
@@ -242,7 +256,299 @@ TEST_F(EveryDialog, EveryControlTakesAUsersChangeWithoutReachingAMissingId)
         if (!walk.m_Walked.count(nId) && !kNothingToChange.count(nId))
             missed << nId << " ";
     EXPECT_EQ(missed.str(), "") << "templates the walk did not reach";
-    SetErrorLog(false, "");
+}
+
+// The bytes a record writes.
+template <class R> std::string Bytes(R& record)
+{
+    EXPECT_EQ(record.Save("round_trip.dat"), 1);
+    std::ifstream in("round_trip.dat", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The database is stored as its ten lists.
+std::string DatabaseBytes()
+{
+    cDatabase& db = g_Database;
+    FILE* fp = fopen("round_trip.dat", "wb");
+    EXPECT_NE(fp, nullptr);
+    if (!fp)
+        return {};
+    WriteRecordVector(db.m_vAnimeSet, fp);
+    WriteRecordVector(db.m_vAnime, fp);
+    WriteRecordVector(db.m_vBmpCharaExc, fp);
+    WriteRecordVector(db.m_vSwordType, fp);
+    WriteRecordVector(db.m_vEffect, fp);
+    WriteRecordVector(db.m_vCharaEffect, fp);
+    WriteRecordVector(db.m_vScrEffect, fp);
+    WriteRecordVector(db.m_vPicture, fp);
+    WriteRecordVector(db.m_vSound, fp);
+    WriteRecordVector(db.m_vBgm, fp);
+    fclose(fp);
+    std::ifstream in("round_trip.dat", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Where two records' bytes part.
+std::string Difference(const std::string& strBefore, const std::string& strAfter)
+{
+    size_t n = 0;
+    while (n < strBefore.size() && n < strAfter.size() && strBefore[n] == strAfter[n])
+        ++n;
+    // The 32-bit words there, as most members are.
+    auto word = [](const std::string& str, size_t nAt)
+    {
+        int32_t w = 0;
+        if (nAt + 4 <= str.size())
+            std::memcpy(&w, str.data() + nAt, 4);
+        return std::to_string(w);
+    };
+    const size_t nWord = n & ~size_t(3);
+    return std::to_string(strBefore.size()) + " bytes before, " + std::to_string(strAfter.size()) +
+           " after, first difference at byte " + std::to_string(n) + " (word " + word(strBefore, nWord) +
+           " became " + word(strAfter, nWord) + ")";
+}
+
+class OpenAndOk : public EveryDialog
+{
+protected:
+    using tAct = std::function<void(HWND)>;
+    // The script's ticks go on counting while a step walks a dialog: room for the longest walk.
+    static constexpr int kLongStep = 3000;
+
+    // One dialog, window or page: the bytes of the record it edits, and its opening through its
+    // opener with the act done on the dialog (a sheet: on the sheet) before OK.
+    struct cRow
+    {
+        std::string m_strName;
+        std::function<std::string()> m_Bytes;
+        std::function<void(const tAct&)> m_Run;
+    };
+
+    // A modal dialog of the template, run by the call: the act, then its OK (1000).
+    void RunModal(int nTemplate, const std::function<void()>& call, const tAct& act)
+    {
+        dlgtest::cDialogSteps steps;
+        steps.On(nTemplate,
+                 [this, act](HWND h)
+                 {
+                     act(h);
+                     Confirm(h);
+                 });
+        steps.Run(call, kLongStep);
+    }
+    // OK (1000) of a modal dialog, with what it asks answered.
+    void Confirm(HWND h)
+    {
+        m_Walk.Answering([h] { dlgtest::Click(h, 1000); });
+    }
+    // A sheet a call opens into the slot: the act on it, then its OK.
+    void RunSheet(const std::function<void()>& open, cPropSheet*& rpSlot, const tAct& act)
+    {
+        open();
+        Loop();
+        ASSERT_NE(rpSlot, nullptr);
+        act(rpSlot->m_hSheet);
+        // What OK asks is answered.
+        m_Walk.Answering(
+            [&]
+            {
+                PlatformTest_Click(GetDlgItem(rpSlot->m_hSheet, IDOK), 2, 2, VK_LBUTTON);
+                Loop();
+                Loop();
+            });
+        EXPECT_EQ(rpSlot, nullptr) << "OK closes the window";
+    }
+    // The selector on the command (a new one takes the type's button first).
+    void RunSelector(cEdCmd& cmd, bool bNew, int nType, const tAct& act)
+    {
+        cEditTarget target;
+        target.m_pRecord = &cmd;
+        target.m_bNew = bNew ? 1 : 0;
+        cCmdSelectDlg selector(IDD_CMD_SELECT, m_pWnd.get(), 1, target, &m_List, nullptr, bNew ? 0 : 1);
+        dlgtest::cDialogSteps steps;
+        if (bNew)
+            steps.Press(IDD_CMD_SELECT, nType <= 32 ? 1266 + nType : 1267 + nType);
+        steps.On(CmdDlgTemplate(nType),
+                 [this, act](HWND h)
+                 {
+                     act(h);
+                     Confirm(h);
+                 });
+        steps.Run([&] { EXPECT_EQ(selector.DoModal(0), 1); }, kLongStep);
+    }
+    // The item commands' chooser on the command, over the open item window.
+    void RunChooser(cEdCmd& cmd, bool bNew, int nType, const tAct& act)
+    {
+        cEditTarget target;
+        target.m_pRecord = &cmd;
+        target.m_bNew = bNew ? 1 : 0;
+        cItemCmdSelectDlg chooser(IDD_ITEM_CMD_SELECT, m_pWnd.get(), 1, target, &m_List, nullptr, 1);
+        const int nTemplate =
+            nType == ITEMCMD_CHANGE_FLOW ? IDD_FLOW_OP : CmdDlgTemplate(nType + ITEM_CMD_TYPE_OFFSET);
+        dlgtest::cDialogSteps steps;
+        if (bNew)
+            steps.Press(IDD_ITEM_CMD_SELECT, nType <= 32 ? 1266 + nType : 1267 + nType);
+        steps.On(nTemplate,
+                 [this, act](HWND h)
+                 {
+                     act(h);
+                     Confirm(h);
+                 });
+        steps.Run([&] { EXPECT_EQ(chooser.DoModal(0), 1); }, kLongStep);
+    }
+
+    // Opened and confirmed without a change, the record is what it was: as it is stored, and after
+    // an opening that changed every control that holds a value.
+    void Check(const cRow& row)
+    {
+        SCOPED_TRACE(row.m_strName);
+        const tAct unchanged = [](HWND) {};
+        const tAct change = [this](HWND h)
+        {
+            if (dlgtest::cDialogWalk::IsSheet(h))
+                m_Walk.ChangeSheet(h);
+            else
+                m_Walk.ChangeControls(h);
+        };
+        const std::string strStored = row.m_Bytes();
+        row.m_Run(unchanged);
+        const std::string strAfter = row.m_Bytes();
+        EXPECT_TRUE(strAfter == strStored) << "as stored: " << Difference(strStored, strAfter);
+        row.m_Run(change);
+        const std::string strChanged = row.m_Bytes();
+        row.m_Run(unchanged);
+        const std::string strAgain = row.m_Bytes();
+        EXPECT_TRUE(strAgain == strChanged) << "after a change: " << Difference(strChanged, strAgain);
+    }
+
+    dlgtest::cDialogWalk m_Walk;
+};
+
+TEST_F(OpenAndOk, OpeningAndConfirmingChangesNothing)
+{
+    // Only the controls that hold values change: a push button would open another editor. What
+    // OK asks is confirmed.
+    m_Walk.m_bClickButtons = false;
+    m_Walk.m_bConfirmBoxes = true;
+    // The stage settings edit a stage of the default project, as it is stored.
+    ASSERT_EQ(g_Stage.Load("data\\vexa\\Stage1-1.vexa_779"), 1);
+    g_StageDoc.InitUndo(g_Stage.m_nUndoSteps, g_Stage.m_nPitch, g_Stage.m_nHeight, 1ull << 32);
+    std::vector<cRow> rows;
+
+    // Every character command, made new through the selector; a shot of 拡散 whose unused items hold
+    // values besides.
+    std::vector<cEdCmd> vCmds(CMD_CHARA_TYPES + 1);
+    for (int nType = 1; nType < CMD_CHARA_TYPES; ++nType)
+    {
+        cEdCmd& cmd = vCmds[static_cast<size_t>(nType)];
+        cmd.SetDefault();
+        RunSelector(cmd, true, nType, [](HWND) {});
+        rows.push_back({"character command " + std::to_string(nType), [&cmd] { return Bytes(cmd); },
+                        [this, &cmd, nType](const tAct& act) { RunSelector(cmd, false, nType, act); }});
+    }
+    cEdCmd& spread = vCmds[CMD_CHARA_TYPES];
+    spread.SetDefault();
+    RunSelector(spread, true, CMD_SHOT, [](HWND) {});
+    ASSERT_NE(spread.Shot(), nullptr);
+    spread.Shot()->m_cFormation = 2;
+    spread.Shot()->m_asFormParam[0] = 150;
+    spread.Shot()->m_asFormParam[1] = 5;
+    spread.Shot()->m_asFormParam[2] = 5;
+    rows.push_back({"a shot of 拡散 with the items 150, 5, 5", [&spread] { return Bytes(spread); },
+                    [this, &spread](const tAct& act) { RunSelector(spread, false, CMD_SHOT, act); }});
+
+    // The entries' data windows, on the common palettes of the default project.
+    const struct
+    {
+        int m_nPalette;
+        const char* m_pszName;
+    } kEntries[] = {{cStageEditWnd::PAL_COMMON_BLOCK, "block"},
+                    {cStageEditWnd::PAL_COMMON_CHARA, "character"},
+                    {cStageEditWnd::PAL_COMMON_ITEM, "item"}};
+    for (const auto& entry : kEntries)
+    {
+        cPaletteWnd* pPalette = Palette(entry.m_nPalette);
+        ASSERT_NE(pPalette, nullptr);
+        cPropSheet*& rpSlot = entry.m_nPalette == cStageEditWnd::PAL_COMMON_BLOCK ? pPalette->m_pBlockDataWnd
+                              : entry.m_nPalette == cStageEditWnd::PAL_COMMON_CHARA
+                                  ? pPalette->m_pCharaDataWnd
+                                  : pPalette->m_pItemDataWnd;
+        std::function<std::string()> bytes;
+        if (entry.m_nPalette == cStageEditWnd::PAL_COMMON_BLOCK)
+            bytes = [] { return Bytes(g_CommonPalette.m_vBlock.At(1)); };
+        else if (entry.m_nPalette == cStageEditWnd::PAL_COMMON_CHARA)
+            bytes = [] { return Bytes(g_CommonPalette.m_vChara.At(1)); };
+        else
+            bytes = [] { return Bytes(g_CommonPalette.m_vItem.At(1)); };
+        rows.push_back({std::string("the data window of a ") + entry.m_pszName, bytes,
+                        [this, pPalette, &rpSlot](const tAct& act)
+                        { RunSheet([pPalette] { pPalette->EditEntry(1); }, rpSlot, act); }});
+    }
+
+    // The settings and the database.
+    const struct
+    {
+        int m_nCommand;
+        const char* m_pszName;
+        cPropSheet* cStageEditWnd::*m_pSlot;
+        std::function<std::string()> m_Bytes;
+    } kSheets[] = {
+        {IDM_TOOL_STAGE_SETTINGS, "the stage settings", &cStageEditWnd::m_pStageSheet,
+         [] { return Bytes(g_Stage); }},
+        {IDM_TOOL_SYSTEM_SETTINGS, "the system settings", &cStageEditWnd::m_pSystemSheet,
+         [] { return Bytes(g_SystemData); }},
+        {kPrjOption, "the project options", &cStageEditWnd::m_pPrjOptionWnd,
+         [] { return Bytes(g_PrjOption); }},
+        {IDM_DATABASE, "the database", &cStageEditWnd::m_pDatabaseWnd, &DatabaseBytes},
+    };
+    for (const auto& sheet : kSheets)
+    {
+        const int nCommand = sheet.m_nCommand;
+        cPropSheet*& rpSlot = (*m_pWnd).*(sheet.m_pSlot);
+        rows.push_back({sheet.m_pszName, sheet.m_Bytes, [this, nCommand, &rpSlot](const tAct& act) {
+                            RunSheet([this, nCommand] { Command(nCommand); }, rpSlot, act);
+                        }});
+    }
+    rows.push_back({"the stage options", [] { return Bytes(g_Stage); },
+                    [this](const tAct& act)
+                    {
+                        RunModal(
+                            195, [this] { Command(kStageOption); }, act);
+                    }});
+
+    for (const cRow& row : rows)
+        Check(row);
+
+    // The item commands run over an open item window's effect list.
+    cPaletteWnd* pItems = Palette(cStageEditWnd::PAL_COMMON_ITEM);
+    pItems->EditEntry(1);
+    Loop();
+    ASSERT_NE(pItems->m_pItemDataWnd, nullptr);
+    std::vector<cEdCmd> vItemCmds(cItemCmdSelectDlg::kTypes + 1);
+    for (int nType = 1; nType <= cItemCmdSelectDlg::kTypes; ++nType)
+    {
+        cEdCmd& cmd = vItemCmds[static_cast<size_t>(nType)];
+        cmd.SetDefault();
+        RunChooser(cmd, true, nType, [](HWND) {});
+        Check({"item command " + std::to_string(nType), [&cmd] { return Bytes(cmd); },
+               [this, &cmd, nType](const tAct& act) { RunChooser(cmd, false, nType, act); }});
+    }
+    PlatformTest_Click(GetDlgItem(pItems->m_pItemDataWnd->m_hSheet, IDCANCEL), 2, 2, VK_LBUTTON);
+    Loop();
+    Loop();
+
+    // The world map's settings.
+    Command(IDM_TOOL_WORLD_MAP);
+    Loop();
+    ASSERT_NE(cWorldMapWnd::s_pInstance, nullptr);
+    HWND hMap = cWorldMapWnd::s_pInstance->m_hWnd;
+    Check({"the world map settings", [] { return Bytes(g_WorldMap); },
+           [this, hMap](const tAct& act)
+           {
+               RunModal(
+                   153, [hMap] { SendMessageA(hMap, WM_COMMAND, ID_WM_SETTINGS, 0); }, act);
+           }});
 }
 
 } // namespace

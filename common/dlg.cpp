@@ -158,6 +158,14 @@ void cDlg::LayoutScrollBars()
 
 int cDlg::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
+    // Until the dialog has bound its controls, filling one (an up-down control setting its buddy's
+    // text as the template makes it, a value shown in an edit while the dialog initialises)
+    // notifies the dialog: its handlers would look up controls that are not bound yet, and a
+    // missing id ends the program. The dialog shows its values itself once its controls are bound,
+    // so these notifications are dropped; a command the dialog sends itself (no control window)
+    // still arrives.
+    if (uMsg == WM_COMMAND && !m_bBound && lParam != 0)
+        return 0;
     const int nResult = cWndBase::WndProc(hWnd, uMsg, wParam, lParam);
 
     // The view scroll bars never keep the focus.
@@ -171,6 +179,8 @@ int cDlg::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     switch (uMsg)
     {
         case WM_DESTROY:
+            // A window made again (a sheet's page, a dialog run again) binds its controls again.
+            m_bBound = 0;
             RestoreOthers();
             break;
         case WM_SIZE:
@@ -225,7 +235,9 @@ int cDlg::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             break;
         }
         case WM_INITDIALOG:
+            m_bBound = 0;
             OnInitDialog(wParam, lParam);
+            m_bBound = 1;
             break;
         case WM_HSCROLL:
         case WM_VSCROLL:

@@ -143,6 +143,9 @@ public:
     cCtrlScroll m_ScrollV;
     cScrollBind m_ScrollBindV;
     int m_bRefreshPending = 0;
+    // Set once WM_INITDIALOG has run OnInitDialog, which binds the controls, and cleared when the
+    // window goes: until then the controls' notifications are dropped.
+    int m_bBound = 0;
     std::vector<cCtrl*> m_vCtrls;
 
 protected:

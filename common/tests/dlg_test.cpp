@@ -441,6 +441,53 @@ TEST_F(Dialog, CommandsReachTheFirstMatchingControlByTypeAndNotification)
     EXPECT_TRUE(dlg.m_vCtrls.empty()) << "closing empties the bound-control list";
 }
 
+// A dialog that fills an edit before it binds its controls, as an up-down control fills its buddy:
+// its handler looks the edit up in its table, which is empty until the binding.
+class cFillsBeforeBinding : public cTestDlgOf<4>
+{
+public:
+    using cTestDlgOf<4>::cTestDlgOf;
+    void OnInitDialog(WPARAM wParam, LPARAM lParam) override
+    {
+        cDlg::OnInitDialog(wParam, lParam);
+        SetDlgItemTextA(m_hWnd, IDC_DLG_EDIT, "12");
+        // A command the dialog gives itself while it initialises still arrives.
+        SendMessageA(m_hWnd, WM_COMMAND, IDC_DLG_ITEM2, 0);
+        m_Edits.resize(1);
+        AddCtrl(m_Edits[0].m_Ctrl, IDC_DLG_EDIT);
+    }
+    void OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        cTestDlgOf<4>::OnCommand(wParam, lParam);
+        if (LOWORD(wParam) == IDC_DLG_EDIT)
+            FindCtrlById(m_Edits, IDC_DLG_EDIT);
+    }
+    struct cEntry
+    {
+        cProbeCtrl m_Ctrl{cCtrl::kTypeTextEdit};
+    };
+    std::vector<cEntry> m_Edits;
+};
+
+TEST_F(Dialog, NotificationsOfControlsFilledWhileTheDialogBindsThemAreDroppedUntilItIsBound)
+{
+    cWindowList registry;
+    cFillsBeforeBinding dlg(IDD_DLG_VIEW, &registry);
+    const MainWindowCloser pfnOld = SetMainWindowCloser([](HWND) { ++g_nMainCloses; });
+    dlg.CreateModeless(0, true);
+    ASSERT_TRUE(IsWindow(dlg.m_hWnd));
+    EXPECT_EQ(g_nMainCloses, 0) << "the edit's change met its unbound entry";
+    EXPECT_EQ(dlg.m_vCommands.front(), IDC_DLG_ITEM2) << "the dialog's own command came first";
+    EXPECT_EQ(dlg.m_Edits[0].m_Ctrl.m_nChange, 0) << "the fill's EN_UPDATE was dropped";
+    // Bound, the edit's changes reach the dialog.
+    SetDlgItemTextA(dlg.m_hWnd, IDC_DLG_EDIT, "13");
+    EXPECT_TRUE(std::count(dlg.m_vCommands.begin(), dlg.m_vCommands.end(), IDC_DLG_EDIT) > 0);
+    EXPECT_EQ(dlg.m_Edits[0].m_Ctrl.m_nChange, 1) << "its EN_UPDATE";
+    EXPECT_EQ(g_nMainCloses, 0);
+    SetMainWindowCloser(pfnOld);
+    dlg.DestroyIfOpen();
+}
+
 TEST_F(Dialog, AutoScrollStepsWhileTheMouseIsHeldOutsideTheView)
 {
     cWindowList registry;

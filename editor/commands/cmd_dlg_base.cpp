@@ -220,7 +220,13 @@ void ApplyItemTable(cCmdDlgBase& dlg, const cParamTable& table, int nKind, unsig
         auto* pEdit = dynamic_cast<cCtrlEditVal<short>*>(dlg.CtrlById(anEdits[i]));
         if (!pEdit)
             continue;
-        pEdit->Enable(item.m_pszLabel[0] != '\0');
+        const bool bUsed = item.m_pszLabel[0] != '\0';
+        pEdit->Enable(bUsed);
+        // An item the kind does not use has the range 0..0: taken at opening (or when the same kind
+        // is chosen again), it would show and store 0 in place of the stored value, so opening and
+        // confirming would change the command. Disabled, it keeps its value until the kind changes.
+        if (!bUsed && !bReset)
+            continue;
         pEdit->SetRange(item.m_nMin, item.m_nMax);
         if (bReset)
             pEdit->SetValue(item.m_nDefault);

@@ -118,7 +118,8 @@ protected:
 // The labelled items of a formation or a guidance kind applied to three edits: each label shows the
 // item's text, each edit is enabled when its item is used and takes the item's range; when the kind
 // differs from the one shown before (nShown; 255 none, as at opening) the edits show the defaults.
-// nShown becomes nKind.
+// An unused item keeps its stored value (and the binding's range) until the kind changes. nShown
+// becomes nKind.
 void ApplyItemTable(cCmdDlgBase& dlg, const cParamTable& table, int nKind, unsigned char& nShown,
                     const int (&anLabels)[3], const int (&anEdits)[3]);
 

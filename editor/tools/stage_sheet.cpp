@@ -22,6 +22,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 namespace
@@ -100,6 +101,14 @@ int SheetNotifyCode(LPARAM lParam)
 
 // ---- cStageBasicPage ------------------------------------------------------------------------
 
+namespace
+{
+
+// The ranges of the four scroll limit edits, in the stage's limit order (left, right, top, bottom).
+constexpr int kLimitRanges[cStage::LIMIT_COUNT][2] = {{0, 492}, {19, 511}, {0, 497}, {14, 511}};
+
+} // namespace
+
 cStageBasicPage::cStageBasicPage(cDlg* pParent, cWindowList* pRegistry)
     : cStagePage(IDD_STAGE_BASIC, pParent, cWndBase::kKindPage, pRegistry)
 {
@@ -116,10 +125,10 @@ cStageBasicPage::cStageBasicPage(cDlg* pParent, cWindowList* pRegistry)
     const cValueRow aValues[] = {
         {IDC_STAGE_WIDTH, 11212, &m_nWidth, 1, 512},
         {IDC_STAGE_HEIGHT, 11166, &m_nHeight, 1, 512},
-        {11214, 11215, &stage.m_nScrollLimit[cStage::LIMIT_LEFT], 0, 492},
-        {11216, 11217, &stage.m_nScrollLimit[cStage::LIMIT_RIGHT], 19, 511},
-        {11218, 11219, &stage.m_nScrollLimit[cStage::LIMIT_TOP], 0, 497},
-        {11220, 11221, &stage.m_nScrollLimit[cStage::LIMIT_BOTTOM], 14, 511},
+        {11214, 11215, &stage.m_nScrollLimit[cStage::LIMIT_LEFT], kLimitRanges[0][0], kLimitRanges[0][1]},
+        {11216, 11217, &stage.m_nScrollLimit[cStage::LIMIT_RIGHT], kLimitRanges[1][0], kLimitRanges[1][1]},
+        {11218, 11219, &stage.m_nScrollLimit[cStage::LIMIT_TOP], kLimitRanges[2][0], kLimitRanges[2][1]},
+        {11220, 11221, &stage.m_nScrollLimit[cStage::LIMIT_BOTTOM], kLimitRanges[3][0], kLimitRanges[3][1]},
         {1256, 1257, &stage.m_nAutoScrollSpeedX, -480, 480},
         {1259, 1260, &stage.m_nAutoScrollSpeedY, -480, 480},
         {IDC_STAGE_TIME_LIMIT, 1261, &stage.m_nTimeLimit, 1, 999},
@@ -428,10 +437,21 @@ void cStageBasicPage::Apply()
     // The file gets the settings as they stood: the directions chosen now reach it on the next
     // Apply, which the sheet runs at once.
     g_EditConfig.Save(g_lpszPath[PATH_EDIT_CONFIG]);
+    cStage& stage = g_Stage;
+    int anStored[cStage::LIMIT_COUNT];
+    std::copy(std::begin(stage.m_nScrollLimit), std::end(stage.m_nScrollLimit), anStored);
     CtrlsToData();
+    // A stage stores 0 for the right and bottom limits while they are off, below what the edits
+    // accept: a limit that stays off and was not moved from what the page showed keeps its stored
+    // value, so that opening the settings and OK leave the stage as it was.
+    for (int i = 0; i < cStage::LIMIT_COUNT; ++i)
+    {
+        const int nShown = std::clamp(anStored[i], kLimitRanges[i][0], kLimitRanges[i][1]);
+        if (!stage.m_nScrollLimitOn[i] && stage.m_nScrollLimit[i] == nShown)
+            stage.m_nScrollLimit[i] = anStored[i];
+    }
     m_nWidth = std::max(m_nWidth, 20);
     m_nHeight = std::max(m_nHeight, 15);
-    cStage& stage = g_Stage;
     if (m_nWidth == stage.m_nWidth && m_nHeight == stage.m_nHeight)
         return;
     g_StageDoc.ClearHistory();

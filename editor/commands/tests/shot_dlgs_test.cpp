@@ -163,6 +163,7 @@ TEST_F(ShotDlgs, OpeningKeepsTheStoredItemsAndAChangeOfKindTakesItsDefaults)
     shot.m_cFormation = 2; // 拡散: 角度 0..180
     shot.m_asFormParam[0] = 250;
     shot.m_asFormParam[1] = 7;
+    shot.m_asFormParam[2] = 5;
     shot.m_cMoveType = 8; // ウェーブ
     shot.m_asMoveParam[0] = 50;
     shot.m_asMoveParam[1] = 60;
@@ -172,8 +173,11 @@ TEST_F(ShotDlgs, OpeningKeepsTheStoredItemsAndAChangeOfKindTakesItsDefaults)
                           {
                               EXPECT_EQ(Text(h, 1151), "角度");
                               EXPECT_EQ(Text(h, 1041), "180") << "the range still holds the item";
-                              EXPECT_EQ(Text(h, 1042), "0") << "an unused item has no range";
+                              // An item 拡散 does not use keeps its stored value, disabled.
+                              EXPECT_EQ(Text(h, 1042), "7");
+                              EXPECT_EQ(Text(h, 1043), "5");
                               EXPECT_FALSE(Enabled(h, 1042));
+                              EXPECT_FALSE(Enabled(h, 1043));
                               EXPECT_EQ(Text(h, 1152), "");
                               EXPECT_EQ(Text(h, 1044), "50");
                               EXPECT_EQ(Text(h, 1058), "60");
@@ -182,6 +186,8 @@ TEST_F(ShotDlgs, OpeningKeepsTheStoredItemsAndAChangeOfKindTakesItsDefaults)
                           }),
               1);
     EXPECT_EQ(shot.m_asFormParam[0], 180);
+    EXPECT_EQ(shot.m_asFormParam[1], 7) << "opening and OK keep the unused items";
+    EXPECT_EQ(shot.m_asFormParam[2], 5);
     EXPECT_EQ(shot.m_asMoveParam[2], 70);
 
     EXPECT_EQ(RunExisting(cmd,

@@ -242,7 +242,9 @@ void cDialogSteps::Run(const std::function<void()>& call, int nIdleTicks)
 {
     std::vector<std::string> vUnanswered;
     {
-        cScript script(m_vSteps, nIdleTicks);
+        cScript script({}, nIdleTicks);
+        for (const cScript::cStep& step : m_vSteps)
+            script.Add(step);
         script.SetUnansweredHook([&vUnanswered](HWND h) { vUnanswered.push_back(Describe(h)); });
         call();
         EXPECT_TRUE(script.Done()) << "the call returned before its steps ran";

@@ -16,17 +16,6 @@ cScript::cScript(std::vector<std::function<void()>> steps, int nIdleTicks) : m_n
 {
     for (auto& step : steps)
         m_Steps.push_back(cStep{std::move(step), nullptr, nullptr});
-    Start();
-}
-
-cScript::cScript(std::vector<cStep> steps, int nIdleTicks)
-    : m_Steps(std::move(steps)), m_nIdleTicks(nIdleTicks)
-{
-    Start();
-}
-
-void cScript::Start()
-{
     s_pCurrent = this;
     m_Timer = SetTimer(nullptr, 0, 10, &cScript::Tick);
 }

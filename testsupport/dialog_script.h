@@ -34,11 +34,12 @@ public:
     static constexpr int kStepWaitTicks = 2000;
 
     explicit cScript(std::vector<std::function<void()>> steps, int nIdleTicks = 200);
-    explicit cScript(std::vector<cStep> steps, int nIdleTicks = 200);
     ~cScript();
     cScript(const cScript&) = delete;
     cScript& operator=(const cScript&) = delete;
 
+    // One more step after those given.
+    void Add(cStep step) { m_Steps.push_back(std::move(step)); }
     // Called with the active window just before the script ends it for want of an answer.
     void SetUnansweredHook(std::function<void(HWND)> hook) { m_Unanswered = std::move(hook); }
     // All the steps have run (or were given up after one timed out).
@@ -50,7 +51,6 @@ public:
 
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
-    void Start();
     static inline cScript* s_pCurrent = nullptr;
     std::vector<cStep> m_Steps;
     size_t m_nNext = 0;

@@ -58,7 +58,7 @@ void RunLoop(cWindowList* pRegistry)
     {
         if (m.message == WM_QUIT)
             continue;
-        if (pRegistry && pRegistry->PreTranslate(&m))
+        if (cScript::HeldBack(m) || (pRegistry && pRegistry->PreTranslate(&m)))
             continue;
         TranslateMessage(&m);
         DispatchMessageA(&m);
@@ -204,23 +204,21 @@ bool ExpectActiveBox(const std::string& strCaption)
 
 cDialogSteps& cDialogSteps::On(int nTemplateId, tAct act)
 {
-    m_vSteps.push_back(
-        [nTemplateId, act]()
-        {
-            if (ExpectActiveDialog(nTemplateId))
-                act(GetActiveWindow());
-        });
+    m_vSteps.push_back({[act] { act(GetActiveWindow()); },
+                        [nTemplateId] { return TemplateOf(GetActiveWindow()) == nTemplateId; },
+                        [nTemplateId] { ExpectActiveDialog(nTemplateId); }});
     return *this;
 }
 
 cDialogSteps& cDialogSteps::OnBox(const std::string& strCaption, tAct act)
 {
-    m_vSteps.push_back(
-        [strCaption, act]()
-        {
-            if (ExpectActiveBox(strCaption))
-                act(GetActiveWindow());
-        });
+    m_vSteps.push_back({[act] { act(GetActiveWindow()); },
+                        [strCaption]
+                        {
+                            HWND hActive = GetActiveWindow();
+                            return hActive && CaptionOf(hActive) == strCaption;
+                        },
+                        [strCaption] { ExpectActiveBox(strCaption); }});
     return *this;
 }
 
@@ -236,7 +234,7 @@ cDialogSteps& cDialogSteps::Press(int nTemplateId, int nId)
 
 cDialogSteps& cDialogSteps::Then(std::function<void()> step)
 {
-    m_vSteps.push_back(std::move(step));
+    m_vSteps.push_back({std::move(step), nullptr, nullptr});
     return *this;
 }
 
@@ -244,7 +242,9 @@ void cDialogSteps::Run(const std::function<void()>& call, int nIdleTicks)
 {
     std::vector<std::string> vUnanswered;
     {
-        cScript script(m_vSteps, nIdleTicks);
+        cScript script({}, nIdleTicks);
+        for (const cScript::cStep& step : m_vSteps)
+            script.Add(step);
         script.SetUnansweredHook([&vUnanswered](HWND h) { vUnanswered.push_back(Describe(h)); });
         call();
         EXPECT_TRUE(script.Done()) << "the call returned before its steps ran";

@@ -56,8 +56,9 @@ bool Enabled(HWND hDlg, int nId);
 bool Visible(HWND hDlg, int nId);
 
 // The steps of a script for the modal loops a call runs. Each step acts on the active window once
-// everything queued before it is handled; a step for a dialog acts only when the active window is
-// that template's dialog (a box: has that caption) and fails the test naming both otherwise.
+// everything queued before it, the input of the step before included, is handled; a step for a
+// dialog waits until the active window is that template's dialog (a box: has that caption) and
+// fails the test naming both only when it has waited cScript::kStepWaitTicks in vain.
 class cDialogSteps
 {
 public:
@@ -76,7 +77,7 @@ public:
     void Run(const std::function<void()>& call, int nIdleTicks = 100);
 
 private:
-    std::vector<std::function<void()>> m_vSteps;
+    std::vector<cScript::cStep> m_vSteps;
 };
 
 // The active window is the dialog of the template (or the box with the caption); fails naming what

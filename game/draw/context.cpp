@@ -51,6 +51,12 @@ BYTE DDInit(int bDirect3D, HWND hWnd, int nWidth, int nHeight, int nBpp, int bVS
     g_DDConfig.m_hWnd = hWnd;
     g_DDConfig.m_nWidth = nWidth;
     g_DDConfig.m_nHeight = nHeight;
+    // The colour key is a pixel value of the depth it was set at and names another colour at another
+    // depth (a 16-bit key read at 8 bits left colour 0 opaque, so text assembled on it came out
+    // empty). A start at a new depth begins with a first start's key, colour 0, until the program
+    // sets its transparent colour again.
+    if (nBpp != g_DDConfig.m_nBpp)
+        g_DDConfig.m_dwColorKey = 0;
     g_DDConfig.m_nBpp = nBpp;
     g_DDConfig.m_bVSync = bVSync;
     g_DDConfig.m_nWindowMode = nWindowMode;

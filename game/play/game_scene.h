@@ -15,6 +15,7 @@
 #include "game/shell/game_main.h"
 #include "project/system_data_items.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -300,7 +301,9 @@ public:
     cScrEffectRun m_ScreenEffect; // its number is non-zero while one runs
     cScreenColour m_ScreenColour;
     cSceneWait m_Wait;
-    int32_t m_bQuit; // written by the window's thread
+    // Written by the window's thread while the game thread and the frame loops of the waits read it
+    // (some in loops that wait for it): an atomic, so that every reader sees the close.
+    std::atomic<int32_t> m_bQuit;
     cFlowContext m_FlowContext;
     int32_t m_bItemListMsg;
     int32_t m_nPlayers;

@@ -33,8 +33,12 @@ namespace
 {
 
 constexpr uint32_t kMagic = 0x4D475731;
+// A lookup passes over a program that does not answer soon. A notice or a post waits as long as a
+// busy program on a loaded machine needs: the other program acts on it once it reads it, so giving
+// up early would report as failed a post that was delivered. A program that has ended answers at
+// once, by closing the connection.
 constexpr int kAnswerTimeoutMs = 2000;
-constexpr DWORD kCopyDataTimeoutMs = 30000;
+constexpr DWORD kDeliveryTimeoutMs = 30000;
 
 enum eKind : uint32_t
 {
@@ -366,7 +370,7 @@ DWORD RemotePost(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         rq.m_hWnd = it->second.m_RemoteHandle;
     }
     cReply reply;
-    if (!Ask(pid, rq, nullptr, 0, &reply, kAnswerTimeoutMs) || !reply.m_nOk)
+    if (!Ask(pid, rq, nullptr, 0, &reply, kDeliveryTimeoutMs) || !reply.m_nOk)
         return ERROR_INVALID_WINDOW_HANDLE;
     return 0;
 }
@@ -394,7 +398,7 @@ LRESULT RemoteSend(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     rq.m_dwData = cds->dwData;
     rq.m_cbData = cds->cbData;
     cReply reply;
-    if (!Ask(pid, rq, cds->lpData, cds->cbData, &reply, kCopyDataTimeoutMs) || !reply.m_nOk)
+    if (!Ask(pid, rq, cds->lpData, cds->cbData, &reply, kDeliveryTimeoutMs) || !reply.m_nOk)
         return 0;
     return static_cast<LRESULT>(reply.m_nResult);
 }

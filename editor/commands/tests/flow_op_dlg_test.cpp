@@ -138,7 +138,6 @@ TEST_F(FlowOpDlg, ConditionsChangeOnlyOnOk)
 
     // Copy and paste while the list has the focus, then OK.
     cDialogSteps pasted;
-    // The keys pump messages: the press belongs to the same step, so no later step runs inside it.
     pasted.On(IDD_CMD_FLOW_OP, AndPress(
                                    [](HWND h)
                                    {

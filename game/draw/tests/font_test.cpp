@@ -325,6 +325,31 @@ TEST(FontPictures, DirectDrawTextIsTheSameWithAndWithoutTheCache)
     DDReleaseSurface(&b);
 }
 
+TEST(FontPictures, TextAt8BitsShowsAfterAStartAt16Bits)
+{
+    // The display started again at another depth in the same run: nothing of the first depth stays.
+    {
+        cDrawEnvironment first;
+        ASSERT_EQ(first.Start(kFontDD16), 1);
+        MakeColorZeroTransparent();
+    }
+    cDrawEnvironment env;
+    ASSERT_EQ(env.Start(kFontDD8), 1);
+    MakeColorZeroTransparent();
+    FONTDESC d = kGameFonts[1];
+    d.m_nLetterSheet = -1;
+    d.m_nBoxSurface = -1;
+    cFont font;
+    ASSERT_TRUE(CreateFonts(&font, &d, 1));
+    DDSURFACEDATA dst{};
+    ASSERT_TRUE(DDCreateSurface(&dst, 64, 16, 0, 0));
+    DDFillSurface(&dst, 0);
+    font.DrawText(&dst, 0, 0, "7漢"); // a digit of the fixed set, then a glyph rendered anew
+    EXPECT_GT(CountNot(Block(&dst, 0, 0, 16, 16), 0), 5) << "the digit";
+    EXPECT_GT(CountNot(Block(&dst, 16, 0, 16, 16), 0), 10) << "the new glyph";
+    DDReleaseSurface(&dst);
+}
+
 TEST(FontPictures, RestoreCachesPutsEveryGlyphBackAfterALoss)
 {
     for (const cMode& mode : {kFontD3D32, cMode{"DD32Full", false, 32, 0}})

@@ -64,7 +64,9 @@ TEST_F(cPauseWaitTest, AKeyWaitMessageHoldsTheGameUntilAFreshPress)
 {
     // Display until the key, with "一時停止".
     StartCommand(CMD_MESSAGE, {0, 0, 0, 0, 0, 0, 0, 1, 1}, "abc");
-    ASSERT_TRUE(PumpUntil([&] { return thPause.IsRunning() && Scene().m_Wait.m_nDelay == 0; }));
+    // The pause loop's frames: its delay runs down, then it waits for the key.
+    ASSERT_TRUE(PumpFrames(11));
+    EXPECT_EQ(Scene().m_Wait.m_nDelay, 0);
     PumpFor(50);
     EXPECT_FALSE(GameThreadDone());
     EXPECT_EQ(Scene().m_MsgWins.size(), 1u);
@@ -81,7 +83,8 @@ TEST_F(cPauseWaitTest, AKeyWaitMessageHoldsTheGameUntilAFreshPress)
 TEST_F(cPauseWaitTest, ClosingTheWindowDuringAMessageWaitLetsTheCommandReturn)
 {
     StartCommand(CMD_MESSAGE, {0, 0, 0, 0, 0, 0, 1, 1, 1}, "abc");
-    ASSERT_TRUE(PumpUntil([&] { return thPause.IsRunning() && Scene().m_Wait.m_nDelay == 0; }));
+    ASSERT_TRUE(PumpFrames(11));
+    EXPECT_EQ(Scene().m_Wait.m_nDelay, 0);
     Scene().SetQuit();
     PostThreadMessageA(thPause.GetThreadId(), WM_QUIT, 0, 0);
     ASSERT_TRUE(JoinGameThread(2000));

@@ -91,7 +91,9 @@ TEST_F(cNestedLoopTest, AKeyWaitEndsOnAFreshPressAfterItsDelayOnly)
         Scene().SetMsgWait(c.m_nKind, 1, 0, 0);
         EXPECT_EQ(Scene().m_Wait.m_nDelay, bDelayed ? 10 : 0);
         StartPauseThread();
-        ASSERT_TRUE(PumpUntil([&] { return Scene().m_Wait.m_nDelay == 0; })) << c.m_nKind;
+        // The delay runs down a frame at a time; the frame after it is the first to look at the keys.
+        ASSERT_TRUE(PumpFrames(bDelayed ? 11 : 1)) << c.m_nKind;
+        EXPECT_EQ(Scene().m_Wait.m_nDelay, 0) << c.m_nKind;
         PumpFor(50);
         EXPECT_FALSE(GameThreadDone());
 
@@ -123,7 +125,8 @@ TEST_F(cNestedLoopTest, ClosingTheWindowDuringAMessageWaitEndsThePauseThread)
         Scene().SetMsgWait(1, 1, 0, 0);
         StartPauseThread();
         // The message's delay has run out: its frames run.
-        ASSERT_TRUE(PumpUntil([&] { return Scene().m_Wait.m_nDelay == 0; }));
+        ASSERT_TRUE(PumpFrames(11));
+        EXPECT_EQ(Scene().m_Wait.m_nDelay, 0);
         const DWORD dwStart = GetTickCount();
         CloseWindowDuringWait(c.m_bPostQuit);
         ASSERT_TRUE(JoinGameThread(c.m_dwAtMostMs + 1000)) << c.m_bPostQuit;
@@ -214,13 +217,16 @@ TEST_F(cNestedLoopTest, TheResultThreadSwitchesTablesWithButton4AndEndsOnButton1
         Scene().m_RankPos.assign({0, -1, 3, -1, -1});
         Sounds().clear();
         StartResultThread();
-        ASSERT_TRUE(PumpUntil([&] { return g_Progress.m_nResultIndex == c.m_nShown; }));
+        // The first table is chosen before the first frame.
+        ASSERT_TRUE(PumpFrames(1));
+        EXPECT_EQ(g_Progress.m_nResultIndex, c.m_nShown);
         PumpFor(20);
         Key(kKeyButton4, true);
-        ASSERT_TRUE(
-            PumpUntil([&] { return g_Progress.m_nResultIndex == c.m_nAfterSwitch; }, 3 * kSignalBoundMs))
-            << "from " << c.m_nShown << " now " << g_Progress.m_nResultIndex << ", sounds "
-            << Sounds().size();
+        // The switch sounds, then the next table is chosen before the frame that shows it.
+        if (c.m_nSwitchSounds)
+            ASSERT_TRUE(PumpUntil([&] { return CountSounds(6) > 0; }, 3 * kSignalBoundMs)) << c.m_nShown;
+        ASSERT_TRUE(PumpFrames(2));
+        EXPECT_EQ(g_Progress.m_nResultIndex, c.m_nAfterSwitch) << "from " << c.m_nShown;
         PumpFor(50);
         Key(kKeyButton4, false);
         // A button counts again once every button has been up for a frame.

@@ -103,7 +103,8 @@ int EndWhenFlagged()
 }
 
 // Ends with status 11 when its window is asked to close; any other message posted from outside
-// would be handled as well, so it must never arrive.
+// would be handled as well, so it must never arrive: it ends with another status, and being handled
+// in order, before the close that was posted after it.
 int CloseWhenAsked()
 {
     WNDCLASSA wc{};
@@ -112,7 +113,7 @@ int CloseWhenAsked()
         if (u == WM_CLOSE)
         {
             DestroyWindow(h);
-            PostQuitMessage(11);
+            PostQuitMessage(w || l ? 13 : 11);
             return 0;
         }
         if (u == WM_USER)
@@ -448,13 +449,12 @@ TEST_F(BetweenPrograms, AnotherProgramsWindowTakesAPostedCloseAndNoOtherPost)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_FALSE(PostMessageA(hOther, WM_CLOSE, 1, 0));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-    EXPECT_EQ(WaitForSingleObject(hProcess, 300), static_cast<DWORD>(WAIT_TIMEOUT));
 
     EXPECT_TRUE(PostMessageA(hOther, WM_CLOSE, 0, 0));
     ASSERT_EQ(WaitForSingleObject(hProcess, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
     DWORD dwCode = 0;
     EXPECT_TRUE(GetExitCodeProcess(hProcess, &dwCode));
-    EXPECT_EQ(dwCode, 11u) << "it ended through its own close handling";
+    EXPECT_EQ(dwCode, 11u) << "it ended through its own close handling, the refused posts never came";
     EXPECT_FALSE(PostMessageA(hOther, WM_CLOSE, 0, 0)) << "its window is gone";
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
     EXPECT_TRUE(CloseHandle(hProcess));

@@ -88,8 +88,7 @@ protected:
         steps.Run([&] { nResult = dlg.DoModal(0); });
         return nResult;
     }
-    // A step that acts on the dialog, then presses one of its buttons. The press is part of the step:
-    // a step that pumps messages (a click) lets the script's next step run inside it.
+    // A step that acts on the dialog, then presses one of its buttons.
     static std::function<void(HWND)> AndPress(std::function<void(HWND)> act, int nId)
     {
         return [act, nId](HWND h)

@@ -8,6 +8,7 @@
 #include "testsupport/dialog_script.h"
 #include "testsupport/log_capture.h"
 
+#include <testdraw.h>
 #include <testhost_window.h>
 
 namespace playtest
@@ -170,6 +171,20 @@ void cSceneLoopTest::PumpFor(DWORD dwMs)
             return false;
         },
         dwMs);
+}
+
+bool cSceneLoopTest::PumpFrames(unsigned nFrames, DWORD dwBoundMs)
+{
+    HWND hWnd = m_pEnv->Window();
+    auto presented = [hWnd]
+    {
+        std::vector<DWORD> pixels;
+        LONG nWidth = 0, nHeight = 0;
+        unsigned nCount = 0;
+        return PlatformTest_GetPresentedFrame(hWnd, pixels, nWidth, nHeight, nCount) ? nCount : 0u;
+    };
+    const unsigned nUntil = presented() + nFrames;
+    return PumpUntil([&] { return presented() >= nUntil; }, dwBoundMs);
 }
 
 std::vector<WPARAM>& cSceneLoopTest::Sounds()

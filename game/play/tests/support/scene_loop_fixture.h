@@ -44,6 +44,10 @@ protected:
     bool PumpUntil(const std::function<bool()>& condition, DWORD dwBoundMs = kSignalBoundMs);
     // Answers the window for that long.
     void PumpFor(DWORD dwMs);
+    // Answers the window until the loop threads have presented nFrames frames more than they had at
+    // the call. The display counts the frames under its lock, so what a loop wrote before presenting a
+    // frame is seen here without a race once that frame is counted (and stays so while it writes no more).
+    bool PumpFrames(unsigned nFrames, DWORD dwBoundMs = kSignalBoundMs);
 
     static std::vector<WPARAM>& Sounds();
     static int CountSounds(WPARAM nSound);

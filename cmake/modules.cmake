@@ -48,11 +48,11 @@ endfunction()
 function(mg_add_test_program target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "RESOURCES;DATA" "SOURCES;LIBS;PER_CASE")
   add_executable(${target} ${arg_SOURCES})
-  if(MOSSGROVE_SANITIZE OR CMAKE_UNITY_BUILD)
-    # The sanitizer build, as the ordinary one, compiles a test program's sources in batches of eight,
-    # so the headers and templates they share are compiled once a batch (a file-local helper is named
-    # apart from its neighbours' for it). The test classes of a batch stand in its fixtures' anonymous
-    # namespaces, which g++ reports of a source included in another.
+  if(MOSSGROVE_SANITIZE)
+    # The sanitizer build compiles a test program's sources in batches of eight, so the headers and
+    # templates they share are compiled once a batch (a file-local helper is named apart from its
+    # neighbours' for it). The test classes of a batch stand in its fixtures' anonymous namespaces,
+    # which g++ reports of a source included in another.
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()

@@ -8,6 +8,7 @@
 #include "project/flow.h"
 #include "project/system_data.h"
 #include "project/stage.h"
+#include "project/world_map.h"
 #include "testsupport/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -216,10 +217,25 @@ TEST_P(PlayThroughTest, TheGamePlaysTheEditedStageAndItsEndLeavesTheEditorRecord
 
 using MadeGameTest = PlayThroughTest;
 
-// A game made through the editor's windows and played by F7 and F5 (data/play_through/made_game.txt
-// says what is made): what was made is in the saved files, both games play to their own ends, the
-// enemy's flow runs (its shot and its message), the coin's effect adds to the score, and the title
-// shows its menu as the system settings now say.
+// The enemy's flow as the frames show it once X was pressed near it: its message window in the
+// middle of the screen and its shot on the ground between the enemy and the left edge.
+void ExpectTheEnemysMessageAndShot(const std::string& before, const std::string& message, const char* pszRun)
+{
+    int nWindow = 0;
+    for (int x = 272; x < 368; x += 32)
+        nWindow += DifferingDots(before, message, x, 224);
+    EXPECT_GE(nWindow, 3 * 32 * 32 / 4) << "the message window, " << pszRun;
+    int nShot = 0;
+    for (int x = 0; x < 192; x += 32)
+        nShot += std::max(0, DifferingDots(before, message, x, 384));
+    EXPECT_GT(nShot, 0) << "the shot, " << pszRun;
+}
+
+// A game made through the editor's windows and played by F7 and F5, then from its title through the
+// world map (data/play_through/made_game.txt says what is made): what was made is in the saved files,
+// the games play to their own ends, the enemy's flow runs (its shot and its message), the coin's
+// effect adds to the score, the title shows its menu as the system settings now say, and the event
+// placed on the world map leads the story into the new stage.
 TEST_F(MadeGameTest, AGameMadeThroughTheWindowsPlays)
 {
     const cPlayThrough play = ReadPlayThrough("made_game.txt");
@@ -228,6 +244,18 @@ TEST_F(MadeGameTest, AGameMadeThroughTheWindowsPlays)
     ASSERT_GT(nBefore, 0);
     ASSERT_EQ(nBefore % 50, 0);
     ASSERT_EQ(nMessage % 50, 0);
+    const int nStoryFrames = std::atoi(play["story_frames"].c_str());
+    const int anStoryShots[] = {
+        std::atoi(play["story_title"].c_str()), std::atoi(play["story_start"].c_str()),
+        std::atoi(play["story_before"].c_str()), std::atoi(play["story_message"].c_str())};
+    for (const int nShot : anStoryShots)
+    {
+        ASSERT_GT(nShot, 0);
+        ASSERT_EQ(nShot % 10, 0);
+        ASSERT_LE(nShot, nStoryFrames);
+    }
+    cWorldMap original;
+    ASSERT_EQ(original.LoadFile((m_Project / "default" / "WorldMap.dat").c_str()), 1);
     // The title as the default project shows it, in a run of the game as the editor's F7 starts it.
     std::string strErr;
     const std::string strTitleRun =
@@ -282,31 +310,76 @@ TEST_F(MadeGameTest, AGameMadeThroughTheWindowsPlays)
     ASSERT_GE(system.m_vTitleMenu.size(), 4u);
     EXPECT_EQ(system.m_vTitleMenu[3].m_strText, "PLAY");
     EXPECT_EQ(system.m_nTitlePicture, 0);
+    // The world map: the road chip painted on one cell, and one event more, on the cell beside the
+    // start, a world that enters the new stage.
+    cWorldMap map;
+    ASSERT_EQ(map.LoadFile((m_Project / "data" / "WorldMap.dat").c_str()), 1);
+    ASSERT_EQ(map.m_nWidth, original.m_nWidth);
+    ASSERT_EQ(map.m_nHeight, original.m_nHeight);
+    std::vector<std::pair<int, int>> changed;
+    for (int y = 0; y < map.m_nHeight; ++y)
+        for (int x = 0; x < map.m_nWidth; ++x)
+            if (map.GetCell(x, y) != original.GetCell(x, y))
+                changed.emplace_back(x, y);
+    EXPECT_EQ(changed, (std::vector<std::pair<int, int>>{{5, 8}}));
+    EXPECT_EQ(map.GetCell(5, 8), 6);
+    EXPECT_EQ(map.m_cgEventList.size(), original.m_cgEventList.size() + 1);
+    EXPECT_EQ(original.FindEventAt(5, 7), nullptr);
+    const cWorldMapEvent* pEvent = map.FindEventAt(5, 7);
+    ASSERT_NE(pEvent, nullptr);
+    ASSERT_EQ(pEvent->m_cgPageList.size(), 1u);
+    const cWorldMapEventData& page = pEvent->m_cgPageList[0];
+    EXPECT_EQ(page.m_nType, 0) << "a world";
+    // The path as the file dialog's choice made it relative to the project folder.
+    std::string strStage = page.m_strStage;
+    std::replace(strStage.begin(), strStage.end(), '\\', '/');
+    EXPECT_TRUE(strStage.ends_with("data/vexa/MyStage.vexa_779")) << page.m_strStage;
+    EXPECT_TRUE(fs::is_regular_file(m_Project / strStage)) << page.m_strStage;
+    EXPECT_GT(page.m_nWorldNo, 0);
 
-    // The test play's frames: the enemy's message window in the middle of the screen once X was
-    // pressed; its shot on the ground between the enemy and the left edge; the score the coin added.
+    // The test play's frames: the enemy's message and shot once X was pressed; the score the coin
+    // added.
     char szBefore[32], szMessage[32];
     std::snprintf(szBefore, sizeof szBefore, "project/f_%06d.bmp", nBefore);
     std::snprintf(szMessage, sizeof szMessage, "project/f_%06d.bmp", nMessage);
     const std::string before = ReadAll(szBefore), message = ReadAll(szMessage);
-    int nWindow = 0;
-    for (int x = 272; x < 368; x += 32)
-        nWindow += DifferingDots(before, message, x, 224);
-    EXPECT_GE(nWindow, 3 * 32 * 32 / 4) << "the message window";
-    int nShot = 0;
-    for (int x = 0; x < 192; x += 32)
-        nShot += std::max(0, DifferingDots(before, message, x, 384));
-    EXPECT_GT(nShot, 0) << "the shot";
+    ExpectTheEnemysMessageAndShot(before, message, "test play");
     const std::string start = ReadAll("project/f_000050.bmp");
     EXPECT_GT(DifferingDots(start, before, 192, 0), 0) << "the score after the coin";
 
-    // The game's title now shows its menu as text.
-    ASSERT_EQ(0, Run(MG_GAME_PROGRAM, strTitleRun + "title_after.bmp", strErr)) << strErr;
+    // The game from its start, as F7 starts it: its title now shows its menu as text, and the story
+    // enters the new stage from the event on the world map, where the enemy does what its flow says.
+    ASSERT_EQ(
+        0,
+        Run(MG_GAME_PROGRAM,
+            "MOSSGROVE_ANSWERS='デフォルトデータ作成の確認=YES' MOSSGROVE_SHOW_COMMAND=5 MOSSGROVE_KEYS='" +
+                play["story_keys"] + "' MOSSGROVE_FRAMES=" + std::to_string(nStoryFrames) +
+                " MOSSGROVE_SHOT=story.bmp MOSSGROVE_SHOT_EVERY=10",
+            strErr))
+        << strErr;
+    EXPECT_EQ(std::string::npos, strErr.find("unanswered")) << strErr;
+    const std::string storyReport = ReadAll("project/Report_Game.txt");
+    for (const char* pszFailure : {"失敗", "エラー", "err V["})
+        EXPECT_EQ(std::string::npos, storyReport.find(pszFailure)) << storyReport;
+    auto storyShot = [&](int nFrame)
+    {
+        char szShot[40];
+        std::snprintf(szShot, sizeof szShot, "project/story_%06d.bmp", nFrame);
+        return ReadAll(szShot);
+    };
     int nTitle = 0;
     for (int x = 160; x < 480; x += 32)
-        nTitle += std::max(0, DifferingDots(ReadAll("project/title_before.bmp"),
-                                            ReadAll("project/title_after.bmp"), x, 336));
+        nTitle += std::max(
+            0, DifferingDots(ReadAll("project/title_before.bmp"), storyShot(anStoryShots[0]), x, 336));
     EXPECT_GT(nTitle, 0) << "the title menu's row of the renamed item";
+    // The stage played is the new one: its ground row, with the brick placed in it, as the test play
+    // showed it before the hero went far.
+    const std::string storyStart = storyShot(anStoryShots[1]);
+    int nGround = 0;
+    for (int x = 0; x < 640; x += 32)
+        nGround += std::abs(DifferingDots(start, storyStart, x, 416));
+    EXPECT_EQ(nGround, 0) << "the story plays the stage that the world map's event names";
+    ExpectTheEnemysMessageAndShot(storyShot(anStoryShots[2]), storyShot(anStoryShots[3]), "story");
 }
 
 INSTANTIATE_TEST_SUITE_P(FromTheEditor, PlayThroughTest,

@@ -7,6 +7,7 @@
 #include "project/record_lists.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 cWorldMap g_WorldMap;
@@ -320,7 +321,19 @@ std::string StageEntryName(const std::string& strStage)
     AppendFormat(strName, ".");
     return strName;
 }
+
+std::string_view WithoutCurrentFolder(std::string_view name)
+{
+    if (name.starts_with(".\\"))
+        name.remove_prefix(2);
+    return name;
+}
 } // namespace
+
+bool SameStageName(const std::string& a, const std::string& b)
+{
+    return WithoutCurrentFolder(a) == WithoutCurrentFolder(b);
+}
 
 int cWorldMap::MatchStageEntry(const char* pszName, int bConditioned, int nValue1, int nValue2) const
 {
@@ -328,7 +341,7 @@ int cWorldMap::MatchStageEntry(const char* pszName, int bConditioned, int nValue
     for (const cWorldMapEvent& event : m_cgEventList)
         for (const cWorldMapEventData& page : event.m_cgPageList)
         {
-            if (page.m_nType != 0 || StageEntryName(page.m_strStage) != strName)
+            if (page.m_nType != 0 || !SameStageName(StageEntryName(page.m_strStage), strName))
                 continue;
             if (bConditioned == 0
                     ? page.m_bVariation == 0

@@ -95,5 +95,10 @@ private:
     bool MakeSafe();
 };
 
+// Whether two stage names of the world map and the progress record name the same stage: equal once
+// a leading ".\" is dropped from each. The editor's file dialog names a world's stage relative to the
+// project folder, beginning with ".\", while the game names the stage it loaded without it.
+bool SameStageName(const std::string& a, const std::string& b);
+
 // The project's world map.
 extern cWorldMap g_WorldMap;

@@ -280,7 +280,7 @@ void cSaveRecord::RecordWorldScore(const std::string& strStagePath, const std::s
 {
     for (cStageScore& score : m_vStageScore)
     {
-        if (score.m_strStageName != strKey)
+        if (!SameStageName(score.m_strStageName, strKey))
             continue;
         if (score.m_nBestScore < nScore)
         {
@@ -303,7 +303,7 @@ void cSaveRecord::RecordWorldScore(const std::string& strStagePath, const std::s
 int cSaveRecord::FindWorldScore(const std::string& strKey) const
 {
     for (const cStageScore& score : m_vStageScore)
-        if (score.m_strStageName == strKey)
+        if (SameStageName(score.m_strStageName, strKey))
             return score.m_nBestScore;
     return 0;
 }

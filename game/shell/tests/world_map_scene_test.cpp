@@ -356,6 +356,39 @@ TEST_F(WorldEntryTest, StandingOnAWorldKeysItsVariationAndShowsItsBestScore)
     EXPECT_EQ(0, scene.WorldBestScore());
 }
 
+// The editor's file dialog names a world's stage relative to the project folder, as ".\data\..."; the
+// stage loaded for it is named without the ".\". The score of the played world is the world's all
+// the same: shown on it and counted in the total.
+TEST_F(WorldEntryTest, AWorldNamingItsStageFromTheCurrentFolderKeepsItsScore)
+{
+    Page().m_strStage = ".\\data\\vexa\\w01-1.vexa_779";
+    Page().m_bPassUncleared = 1;
+    cWorldMapScene& scene = Start();
+    Press(scene, INPUT_RIGHT);
+    Frame(scene, 0, kButtonConfirm);
+    ASSERT_EQ(cWorldMapScene::STATE_ENTER_MENU, scene.State());
+    Frame(scene);
+    Press(scene, INPUT_UP);
+    Frame(scene, 0, kButtonConfirm);
+    ASSERT_EQ(cWorldMapScene::STATE_END, scene.State());
+    // The play scene's clear records the score of the stage it played.
+    g_Progress.m_nScore = 640;
+    g_Progress.AddStageScore();
+
+    m_pScene.reset();
+    g_Progress.m_nWorldX = 10;
+    g_Progress.m_nWorldY = 7;
+    cWorldMapScene& back = Start();
+    EXPECT_EQ(640, g_Progress.m_nBestTotal);
+    EXPECT_EQ(640, back.WorldBestScore());
+    // Played again with a better score, the world keeps one score.
+    g_Progress.SetStage(g_StagePath.c_str(), 0, 0, 0);
+    g_Progress.m_nScore = 700;
+    g_Progress.AddStageScore();
+    EXPECT_EQ(1u, g_Progress.m_vStageScore.size());
+    EXPECT_EQ(700, g_Progress.FindWorldScore(".\\data\\vexa\\w01."));
+}
+
 TEST_F(WorldMapSceneTest, CancelOpensTheWorldMapMenu)
 {
     cWorldMapScene& scene = Start();

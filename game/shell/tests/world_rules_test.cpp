@@ -96,9 +96,15 @@ TEST(WorldScoreTest, BestScoresAreFoundByTheirExactKeyAndTotalledOverPlacedWorld
         const char* m_pszKey;
         int m_nScore;
     } keys[] = {
-        {"data\\vexa\\w01.", 100}, {"data\\vexa\\w01_c005_2.", 250},
-        {"data\\vexa\\w02.", 40},  {"data\\vexa\\W01.", 0}, // the key's case counts
-        {"data\\vexa\\w01", 0},    {"", 0},
+        {"data\\vexa\\w01.", 100},
+        {"data\\vexa\\w01_c005_2.", 250},
+        {"data\\vexa\\w02.", 40},
+        {"data\\vexa\\W01.", 0}, // the key's case counts
+        {"data\\vexa\\w01", 0},
+        {"", 0},
+        // A key from the current folder is the same key; one from another folder is not.
+        {".\\data\\vexa\\w01.", 100},
+        {"..\\data\\vexa\\w01.", 0},
     };
     for (const auto& k : keys)
         EXPECT_EQ(k.m_nScore, record.FindWorldScore(k.m_pszKey)) << k.m_pszKey;

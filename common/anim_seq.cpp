@@ -12,10 +12,10 @@ const AnimFrameEntry* cAnimSeq::CurrentEntry()
 
 void cAnimSeq::SetAnimations(const cVector<AnimFrameList>& vAnimations)
 {
-    SetAnimations(std::make_shared<const cVector<AnimFrameList>>(vAnimations));
+    ShareAnimations(std::make_shared<const cVector<AnimFrameList>>(vAnimations));
 }
 
-void cAnimSeq::SetAnimations(std::shared_ptr<const cVector<AnimFrameList>> pAnimations)
+void cAnimSeq::ShareAnimations(std::shared_ptr<const cVector<AnimFrameList>> pAnimations)
 {
     m_pAnimations = std::move(pAnimations);
     m_nAnimation = 0;

@@ -48,7 +48,7 @@ public:
     void SetAnimations(const cVector<AnimFrameList>& vAnimations);
     // The same with a table that others share: it is never changed, so many sequences (every
     // character of one animation set) hold one table instead of a copy each.
-    void SetAnimations(std::shared_ptr<const cVector<AnimFrameList>> pAnimations);
+    void ShareAnimations(std::shared_ptr<const cVector<AnimFrameList>> pAnimations);
     // Starts the animation at frame 0; without bForce refused (false) while the current frame is locked.
     // Without animations nothing is locked.
     bool Set(int32_t nAnimation, bool bForce);

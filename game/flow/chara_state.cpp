@@ -171,7 +171,7 @@ void cChara::SetAnimeSet(int nSet, int bForce)
         pAnimations = std::make_shared<const cVector<AnimFrameList>>(PlayedTable(sets.At(nSet)));
     // The new table starts its frames anew, but the character stays in the animation it was in.
     const int nAnimation = m_Anime.GetAnimation();
-    m_Anime.SetAnimations(std::move(pAnimations));
+    m_Anime.ShareAnimations(std::move(pAnimations));
     m_Anime.Set(nAnimation, true);
 }
 

@@ -2,9 +2,9 @@
 
 const AnimFrameEntry* cAnimSeq::CurrentEntry()
 {
-    if (m_vAnimations.empty())
+    if (m_pAnimations == nullptr || m_pAnimations->empty())
         return nullptr;
-    const AnimFrameList& vFrames = m_vAnimations.At(m_nAnimation);
+    const AnimFrameList& vFrames = m_pAnimations->At(m_nAnimation);
     if (vFrames.empty())
         return nullptr;
     return &vFrames.At(m_nFrame);
@@ -12,7 +12,12 @@ const AnimFrameEntry* cAnimSeq::CurrentEntry()
 
 void cAnimSeq::SetAnimations(const cVector<AnimFrameList>& vAnimations)
 {
-    m_vAnimations = vAnimations;
+    ShareAnimations(std::make_shared<const cVector<AnimFrameList>>(vAnimations));
+}
+
+void cAnimSeq::ShareAnimations(std::shared_ptr<const cVector<AnimFrameList>> pAnimations)
+{
+    m_pAnimations = std::move(pAnimations);
     m_nAnimation = 0;
     m_nFrame = 0;
     m_nTicks = 0;
@@ -68,7 +73,7 @@ void cAnimSeq::LoadFrames(const AnimFrameTriple* const* lplpTable)
 {
     if (lplpTable == nullptr)
         return;
-    m_vAnimations.clear();
+    auto pAnimations = std::make_shared<cVector<AnimFrameList>>();
     m_nAnimation = 0;
     m_nFrame = 0;
     m_nTicks = 0;
@@ -85,8 +90,9 @@ void cAnimSeq::LoadFrames(const AnimFrameTriple* const* lplpTable)
             if (lpFrame->m_nCode < 0)
                 break;
         }
-        m_vAnimations.push_back(vFrames);
+        pAnimations->push_back(vFrames);
     }
+    m_pAnimations = std::move(pAnimations);
 }
 
 bool cAnimSeq::Change(int32_t nAnimation, bool bForce)

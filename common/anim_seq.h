@@ -6,6 +6,7 @@
 #include "common/checked_vector.h"
 
 #include <cstdint>
+#include <memory>
 
 // One entry of a frame list.
 struct AnimFrameEntry
@@ -45,6 +46,9 @@ public:
     bool Change(int32_t nAnimation, bool bForce);
     // Replaces the animations with a copy of the list and starts animation 0 at frame 0.
     void SetAnimations(const cVector<AnimFrameList>& vAnimations);
+    // The same with a table that others share: it is never changed, so many sequences (every
+    // character of one animation set) hold one table instead of a copy each.
+    void ShareAnimations(std::shared_ptr<const cVector<AnimFrameList>> pAnimations);
     // Starts the animation at frame 0; without bForce refused (false) while the current frame is locked.
     // Without animations nothing is locked.
     bool Set(int32_t nAnimation, bool bForce);
@@ -64,7 +68,8 @@ protected:
     // a jump names a missing animation, and the bad index is then reported instead of read.
     const AnimFrameEntry* CurrentEntry();
 
-    cVector<AnimFrameList> m_vAnimations;
+    // Null for none; shared by the copies of a sequence and by the sequences given the same table.
+    std::shared_ptr<const cVector<AnimFrameList>> m_pAnimations;
     int32_t m_nAnimation = 0;
     int32_t m_nFrame = 0;
     int32_t m_nTicks = 0;

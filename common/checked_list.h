@@ -1,18 +1,19 @@
-// cList<T>: std::list with an element access by position that checks its index. A bad index is
-// reported ("err L[index] ( count , size )" to both logs), the program is asked to end through its
-// main window, and one default element shared by all lists of T stands in, so that the caller can go
-// on until the message loop ends.
+// cList<T, A>: std::list (with the node allocator A) with an element access by position that checks
+// its index. A bad index is reported ("err L[index] ( count , size )" to both logs), the program is
+// asked to end through its main window, and one default element shared by all lists of T stands in,
+// so that the caller can go on until the message loop ends.
 #pragma once
 
 #include "common/checked_access.h"
 
 #include <cstddef>
 #include <list>
+#include <memory>
 
-template <class T> class cList : public std::list<T>
+template <class T, class A = std::allocator<T>> class cList : public std::list<T, A>
 {
 public:
-    using std::list<T>::list;
+    using std::list<T, A>::list;
 
     T& At(int nIndex)
     {

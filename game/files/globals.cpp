@@ -53,7 +53,7 @@ cReplay g_Replay;
 cReplay g_PrevReplay;
 cVector<cPlayerChara> g_PlayerCharas;
 cVector<BlockCell> g_BlockMap;
-cList<cStageChara> g_StageCharas;
+cStageCharaList g_StageCharas;
 cList<cActState> g_StageItems;
 cStage& g_LoadedStage = g_Stage;
 cStage g_PlayStage;

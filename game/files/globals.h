@@ -80,7 +80,7 @@ extern cReplay g_PrevReplay;
 extern cVector<cPlayerChara> g_PlayerCharas;
 // The block map of the running stage, one cell per map cell (block_map.h), sized by stage set-up.
 extern cVector<BlockCell> g_BlockMap;
-extern cList<cStageChara> g_StageCharas;
+extern cStageCharaList g_StageCharas;
 // The items lying in the stage, in the order they were placed or released; a list node keeps its
 // item's address while others are taken or added.
 extern cList<cActState> g_StageItems;

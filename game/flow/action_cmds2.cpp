@@ -62,14 +62,7 @@ void RemoveShotObj(cShotObj* pShot)
         pShot->m_bSpent = 1;
         return;
     }
-    for (auto it = scene.m_Shots.begin(); it != scene.m_Shots.end(); ++it)
-    {
-        if (&*it == pShot)
-        {
-            RemoveShot(scene.m_Shots, it);
-            return;
-        }
-    }
+    RemoveShot(scene.m_Shots, pShot);
 }
 
 void UpdateDerived(cChara& chara)

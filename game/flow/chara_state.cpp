@@ -84,6 +84,76 @@ void cChara::ResetState(const cEdChara* pEntry, double dHomeX, double dHomeY, in
     m_byReportKey = 0;
 }
 
+namespace
+{
+
+// A frame of an animation set as a character plays it: its ticks are the set's tenths of a second at
+// 60 frames a second, and no frame may be cut short by an animation change without force.
+AnimFrameEntry PlayedFrame(const cEdAnimeFrame& frame)
+{
+    AnimFrameEntry entry;
+    entry.m_nPattern = frame.m_nFrame;
+    entry.m_nTicks = frame.m_nTime * 6;
+    entry.m_nNoInterrupt = 1;
+    return entry;
+}
+
+// The set's animations, each its frames and then a loop back to its first.
+cVector<AnimFrameList> PlayedTable(const cEdAnimeSet& set)
+{
+    cVector<AnimFrameList> animations;
+    for (const cEdAnime& anime : set.m_vAnime)
+    {
+        AnimFrameList frames;
+        for (const cEdAnimeFrame& frame : anime.m_vFrame)
+            frames.push_back(PlayedFrame(frame));
+        AnimFrameEntry loop;
+        loop.m_nPattern = AnimFrameEntry::kLoop;
+        loop.m_nTicks = 0;
+        loop.m_nNoInterrupt = 1;
+        frames.push_back(loop);
+        animations.push_back(frames);
+    }
+    return animations;
+}
+
+// Whether the table is the one PlayedTable makes of the set now.
+bool IsPlayedTable(const cVector<AnimFrameList>& table, const cEdAnimeSet& set)
+{
+    if (table.size() != set.m_vAnime.size())
+        return false;
+    for (size_t i = 0; i < table.size(); ++i)
+    {
+        const cVector<cEdAnimeFrame>& frames = set.m_vAnime[i].m_vFrame;
+        const AnimFrameList& played = table[i];
+        if (played.size() != frames.size() + 1)
+            return false;
+        for (size_t j = 0; j < frames.size(); ++j)
+        {
+            const AnimFrameEntry entry = PlayedFrame(frames[j]);
+            if (played[j].m_nPattern != entry.m_nPattern || played[j].m_nTicks != entry.m_nTicks)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The played table of the set with this number, one for every character of the set: a stage with a
+// character in every cell held a copy for each. A table kept from before is checked against its set
+// first (a walk without allocation), so that a database changed since is never played stale.
+std::shared_ptr<const cVector<AnimFrameList>> SharedPlayedTable(size_t nSet, const cEdAnimeSet& set)
+{
+    thread_local cVector<std::shared_ptr<const cVector<AnimFrameList>>> t_Tables;
+    if (t_Tables.size() <= nSet)
+        t_Tables.resize(nSet + 1);
+    std::shared_ptr<const cVector<AnimFrameList>>& pTable = t_Tables[nSet];
+    if (pTable == nullptr || !IsPlayedTable(*pTable, set))
+        pTable = std::make_shared<const cVector<AnimFrameList>>(PlayedTable(set));
+    return pTable;
+}
+
+} // namespace
+
 void cChara::SetAnimeSet(int nSet, int bForce)
 {
     if (!bForce && nSet == m_Entry.m_sAnimeSet)
@@ -92,32 +162,16 @@ void cChara::SetAnimeSet(int nSet, int bForce)
     const cVector<cEdAnimeSet>& sets = g_Database.m_vAnimeSet;
     // A damaged database without sets has no record 0 to fall back on: the character keeps no
     // animations rather than reading outside the list.
-    cVector<AnimFrameList> animations;
-    if (!sets.empty())
-    {
-        const cEdAnimeSet& set = sets.At(nSet);
-        for (const cEdAnime& anime : set.m_vAnime)
-        {
-            AnimFrameList frames;
-            for (const cEdAnimeFrame& frame : anime.m_vFrame)
-            {
-                AnimFrameEntry entry;
-                entry.m_nPattern = frame.m_nFrame;
-                entry.m_nTicks = frame.m_nTime * 6;
-                entry.m_nNoInterrupt = 1;
-                frames.push_back(entry);
-            }
-            AnimFrameEntry loop;
-            loop.m_nPattern = AnimFrameEntry::kLoop;
-            loop.m_nTicks = 0;
-            loop.m_nNoInterrupt = 1;
-            frames.push_back(loop);
-            animations.push_back(frames);
-        }
-    }
+    std::shared_ptr<const cVector<AnimFrameList>> pAnimations;
+    if (sets.empty())
+        pAnimations = std::make_shared<const cVector<AnimFrameList>>();
+    else if (nSet >= 0 && static_cast<size_t>(nSet) < sets.size())
+        pAnimations = SharedPlayedTable(static_cast<size_t>(nSet), sets[static_cast<size_t>(nSet)]);
+    else
+        pAnimations = std::make_shared<const cVector<AnimFrameList>>(PlayedTable(sets.At(nSet)));
     // The new table starts its frames anew, but the character stays in the animation it was in.
     const int nAnimation = m_Anime.GetAnimation();
-    m_Anime.SetAnimations(animations);
+    m_Anime.ShareAnimations(std::move(pAnimations));
     m_Anime.Set(nAnimation, true);
 }
 

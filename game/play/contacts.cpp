@@ -61,19 +61,6 @@ bool BlockBoxesOverlap(const cGameObj& a, const cGameObj& b)
     return a.m_dX <= b.m_dRight && b.m_dX <= a.m_dRight && a.m_dY <= b.m_dBottom && b.m_dY <= a.m_dBottom;
 }
 
-// The shot goes out of play: out of its faction list and out of the scene's list, which destroys it.
-void EraseShot(cShotList& shots, cShotObj* pShot)
-{
-    for (auto it = shots.begin(); it != shots.end(); ++it)
-    {
-        if (&*it == pShot)
-        {
-            RemoveShot(shots, it);
-            return;
-        }
-    }
-}
-
 // The boxes of one character list in list order, taken once for many walks over the list and filed
 // in a grid, so that a walk tests the few boxes near its rectangle instead of every character's. The
 // walks of one pass share the boxes of a list (every shot list meets the same character list): a
@@ -254,7 +241,7 @@ int ShotsAgainstCharas(cGameScene& scene, cList<cShotObj*>& shotList, cListBoxes
         // Stepped only now: a shot that a death's flow fired meanwhile is met in this walk too.
         ++shotIt;
         if (bRemove)
-            EraseShot(scene.m_Shots, &shot);
+            RemoveShot(scene.m_Shots, &shot);
     }
     return 0;
 }
@@ -366,10 +353,10 @@ void ShotsAgainstShots(cShotList& shots, cList<cShotObj*>& listJ, cList<cShotObj
             else
                 bRemoveS = true;
             if (bRemoveS)
-                EraseShot(shots, &s);
+                RemoveShot(shots, &s);
         }
         if (bRemoveR)
-            EraseShot(shots, &r);
+            RemoveShot(shots, &r);
     }
 }
 } // namespace

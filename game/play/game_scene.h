@@ -12,6 +12,7 @@
 #include "game/play/screen_colour.h"
 #include "game/play/scroll.h"
 #include "game/play/shot_obj.h"
+#include "game/play/stage_chara_list.h"
 #include "game/shell/game_main.h"
 #include "project/system_data_items.h"
 
@@ -125,7 +126,7 @@ public:
     // went (the walk then goes on at the node, never at its old place).
     struct cCharaWalk
     {
-        cList<cStageChara>::iterator m_Node;
+        cStageCharaList::iterator m_Node;
         int32_t m_bMoved = 0;
     };
     // The deaths that status changes left behind, and the characters told to vanish: 1 when the
@@ -229,13 +230,13 @@ public:
     void SetStage(int bRestore, int bNewStart);
     // The clones of a placed character on its cell (stage columns and rows); a clone outside the
     // stage is dropped without using a number.
-    void SpawnPlacedChara(cList<cStageChara>& charas, int nColumn, int nRow, int32_t& nNextNo,
+    void SpawnPlacedChara(cStageCharaList& charas, int nColumn, int nRow, int32_t& nNextNo,
                           const cEdChara& entry, const cActState* pHeldItem);
     void SpawnPlacedItem(cList<cActState>& items, int nColumn, int nRow, int32_t& nNextNo,
                          const cEdItem& entry);
     // The summons at a map position in dots, with the summon command's record.
-    void SummonChara(cList<cStageChara>& charas, int nX, int nY, int nFaction, int nFacing,
-                     const cEdShot& cmd, const cEdChara& entry, int32_t& nNextNo, cChara* pOwner);
+    void SummonChara(cStageCharaList& charas, int nX, int nY, int nFaction, int nFacing, const cEdShot& cmd,
+                     const cEdChara& entry, int32_t& nNextNo, cChara* pOwner);
     void SummonItem(cList<cActState>& items, int nX, int nY, const cEdItem& entry, const cEdShot& cmd,
                     int32_t& nNextNo);
     // Puts, erases or toggles the block at the position by the record's mode: 1 when the cell changed.
@@ -245,7 +246,7 @@ public:
     int BuryCheck(int nCell, int nColumn, int nRow, const cEdShot& cmd);
     // Takes the character out of its faction list and out of the stage (its links dissolved); the
     // node after it.
-    cList<cStageChara>::iterator EraseChara(cList<cStageChara>::iterator node);
+    cStageCharaList::iterator EraseChara(cStageCharaList::iterator node);
 
     // ---- The menus, the nested loops and the stage end ----
 

@@ -44,8 +44,8 @@ cPlayerChara* PlayerOne()
 
 // Out of play at once (no link to it is left, no faction walk meets it, its node goes), keeping
 // the place of the character walk that the deaths run under.
-cList<cStageChara>::iterator EraseReaped(cGameScene& scene, cList<cStageChara>::iterator it,
-                                         cGameScene::cCharaWalk* pWalk)
+cStageCharaList::iterator EraseReaped(cGameScene& scene, cStageCharaList::iterator it,
+                                      cGameScene::cCharaWalk* pWalk)
 {
     if (pWalk && pWalk->m_Node == it)
     {

@@ -37,7 +37,7 @@ constexpr int kMoveFellOut = 7;
 constexpr int kMoveLeftMap = 8;
 constexpr int kDies = 2;
 
-using cCharaNode = cList<cStageChara>::iterator;
+using cCharaNode = cStageCharaList::iterator;
 
 bool IsBlockChara(const cChara& chara)
 {

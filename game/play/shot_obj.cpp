@@ -306,18 +306,28 @@ cShotObj& AddShot(cShotList& shots, const cShotObj& shot)
 {
     shots.push_back(shot);
     cShotObj& stored = shots.back();
-    GameScene().m_FactionShots.At(stored.m_nFaction).push_back(&stored);
+    cList<cShotObj*>& faction = GameScene().m_FactionShots.At(stored.m_nFaction);
+    faction.push_back(&stored);
+    stored.m_Filing.m_bFiled = true;
+    stored.m_Filing.m_Node = std::prev(shots.end());
+    stored.m_Filing.m_pFaction = &faction;
+    stored.m_Filing.m_FactionNode = std::prev(faction.end());
     return stored;
 }
 
 cShotList::iterator RemoveShot(cShotList& shots, cShotList::iterator node)
 {
-    cShotObj* pShot = &*node;
-    cList<cShotObj*>& faction = GameScene().m_FactionShots.At(pShot->m_nFaction);
-    auto found = std::find(faction.begin(), faction.end(), pShot);
-    if (found != faction.end())
-        faction.erase(found);
+    // Only AddShot files a shot in a faction list.
+    const cShotFiling& filing = node->m_Filing;
+    if (filing.m_bFiled)
+        filing.m_pFaction->erase(filing.m_FactionNode);
     return shots.erase(node);
+}
+
+void RemoveShot(cShotList& shots, cShotObj* pShot)
+{
+    if (pShot->m_Filing.m_bFiled)
+        RemoveShot(shots, pShot->m_Filing.m_Node);
 }
 
 bool HasShotLink(const cLinkList<cShotLink>& links, const cShotLink& link)

@@ -10,12 +10,31 @@
 #include "common/checked_vector.h"
 #include "game/play/game_obj.h"
 #include "game/play/link_list.h"
+
+#include <list>
 #include "project/move_shot.h"
 
 #include <cstdint>
 
 class cChara;
 class cCmdInst;
+class cShotObj;
+
+// Where AddShot filed a stored shot: its node in the scene's list of shots and in its faction's
+// list, so that its removal takes it out of both without searching either (a busy stage keeps
+// hundreds of shots in the air and removes dozens a frame). A copy of a shot is filed nowhere, and
+// an assignment leaves the shot filed where it was.
+struct cShotFiling
+{
+    cShotFiling() = default;
+    cShotFiling(const cShotFiling&) {}
+    cShotFiling& operator=(const cShotFiling&) { return *this; }
+
+    bool m_bFiled = false;
+    std::list<cShotObj>::iterator m_Node;
+    cList<cShotObj*>* m_pFaction = nullptr;
+    std::list<cShotObj*>::iterator m_FactionNode;
+};
 struct cShotLink;
 struct DDSURFACEDATA;
 
@@ -132,6 +151,7 @@ public:
     int32_t m_bSpent;
     int32_t m_bAttack;
     uint8_t m_byFlowId;
+    cShotFiling m_Filing;
 
 private:
     void CopyShotPart(const cShotObj& src);
@@ -144,6 +164,8 @@ typedef cList<cShotObj> cShotList;
 cShotObj& AddShot(cShotList& shots, const cShotObj& shot);
 // Takes the shot out of its faction list and out of the list (destroying it); the node after it.
 cShotList::iterator RemoveShot(cShotList& shots, cShotList::iterator node);
+// The same for a shot that AddShot stored in the list; nothing for any other.
+void RemoveShot(cShotList& shots, cShotObj* pShot);
 bool HasShotLink(const cLinkList<cShotLink>& links, const cShotLink& link);
 // Registers the stored shot with its owner and, for the modes that home on or aim at the target,
 // with its target (each pair once); a shot of any other mode forgets its target.

@@ -56,23 +56,24 @@ BlockCell EmptyPaletteBlock()
 
 } // namespace
 
-void cGameScene::SpawnPlacedChara(cList<cStageChara>& charas, int nColumn, int nRow, int32_t& nNextNo,
+void cGameScene::SpawnPlacedChara(cStageCharaList& charas, int nColumn, int nRow, int32_t& nNextNo,
                                   const cEdChara& entry, const cActState* pHeldItem)
 {
     m_bBlockIndexStale = 1;
-    const cEdChara copy = entry;
+    // The entry is read in place (the stage's or a character's, neither changed by the set-up): a
+    // copy of it for each placed character, flows and all, cost an allocation for every list in it.
     const double dHomeX = (nColumn + m_ScrollX.m_nMargin) * 32 + 16;
     const double dHomeY = (nRow + m_ScrollY.m_nMargin) * 32 + 16;
-    for (int i = 0; i <= copy.m_cClone; ++i)
+    for (int i = 0; i <= entry.m_cClone; ++i)
     {
         // Made where it stays: a full stage sets up a character in every cell, and a copy of each
         // doubled the set-up's allocations.
         charas.emplace_back();
         const auto node = std::prev(charas.end());
         cStageChara& chara = *node;
-        chara.SetUpStageChara(nNextNo, copy, pHeldItem, dHomeX, dHomeY, i);
+        chara.SetUpStageChara(nNextNo, entry, pHeldItem, dHomeX, dHomeY, i);
         chara.PlaceAtCell(nColumn, nRow);
-        ApplyCloneOffsets(chara, copy, i);
+        ApplyCloneOffsets(chara, entry, i);
         if (!chara.IsInStage(1))
         {
             charas.erase(node);
@@ -102,7 +103,7 @@ void cGameScene::SpawnPlacedItem(cList<cActState>& items, int nColumn, int nRow,
     ++nNextNo;
 }
 
-void cGameScene::SummonChara(cList<cStageChara>& charas, int nX, int nY, int nFaction, int nFacing,
+void cGameScene::SummonChara(cStageCharaList& charas, int nX, int nY, int nFaction, int nFacing,
                              const cEdShot& cmd, const cEdChara& entry, int32_t& nNextNo, cChara* pOwner)
 {
     m_bBlockIndexStale = 1;

@@ -4,6 +4,7 @@
 
 #include "game/play/act_state.h"
 #include "game/play/chara.h"
+#include "game/play/stage_chara_list.h"
 
 class cStageChara : public cChara
 {

@@ -270,7 +270,7 @@ void cSaveRecord::ClearScore()
         nTotal = 0;
 }
 
-cList<cStageChara>::iterator cGameScene::EraseChara(cList<cStageChara>::iterator node)
+cStageCharaList::iterator cGameScene::EraseChara(cStageCharaList::iterator node)
 {
     cStageChara& chara = *node;
     m_bBlockIndexStale = 1;

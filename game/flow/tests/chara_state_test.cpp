@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include <cmath>
 
 namespace
@@ -138,6 +141,62 @@ TEST_F(cCharaStateTest, SetAnimeSetBuildsTheTableAndKeepsTheAnimation)
     EXPECT_EQ(chara.m_Anime.GetAnimation(), 1);
     EXPECT_EQ(chara.m_Anime.GetFrame(), 0);
     EXPECT_EQ(chara.m_Anime.GetTicks(), 0);
+}
+
+// The characters of one set share its table; a set changed in the database since is played as it
+// is now, never from the table made before, and a character keeps the frames it was given.
+TEST_F(cCharaStateTest, SetAnimeSetPlaysTheSetAsItIsNow)
+{
+    auto setOf = [](std::vector<std::vector<std::pair<int, int>>> animes)
+    {
+        cEdAnimeSet set;
+        set.m_vAnime.clear();
+        for (const auto& frames : animes)
+        {
+            cEdAnime anime;
+            anime.m_vFrame.clear();
+            for (const auto& [nPicture, nTenths] : frames)
+            {
+                cEdAnimeFrame frame;
+                frame.m_nFrame = nPicture;
+                frame.m_nTime = nTenths;
+                anime.m_vFrame.push_back(frame);
+            }
+            set.m_vAnime.push_back(anime);
+        }
+        return set;
+    };
+    auto shown = [](cChara& chara, int nSteps)
+    {
+        std::vector<int> v;
+        for (int i = 0; i < nSteps; ++i)
+            v.push_back(chara.m_Anime.Step());
+        return v;
+    };
+    g_Database.m_vAnimeSet.assign(3, cEdAnimeSet());
+    g_Database.m_vAnimeSet.At(2) = setOf({{{4, 1}, {5, 1}}});
+    cChara first, second;
+    first.SetAnimeSet(2, 1);
+    second.SetAnimeSet(2, 1);
+    EXPECT_EQ(shown(first, 7), (std::vector<int>{4, 4, 4, 4, 4, 5, 5}));
+    EXPECT_EQ(shown(second, 1), (std::vector<int>{4})) << "each character steps its own frames";
+
+    // The same frame count with other pictures and times, then another count of animations.
+    const std::vector<cEdAnimeSet> changes = {setOf({{{4, 2}, {5, 1}}}), setOf({{{7, 1}, {5, 1}}}),
+                                              setOf({{{4, 1}, {5, 1}, {6, 1}}}), setOf({{{8, 1}}, {{9, 1}}})};
+    std::vector<std::vector<int>> expected = {{4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5},
+                                              {7, 7, 7, 7, 7, 5, 5, 5, 5, 5, 5, 7},
+                                              {4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 6},
+                                              {8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8}};
+    for (size_t i = 0; i < changes.size(); ++i)
+    {
+        g_Database.m_vAnimeSet.At(2) = changes[i];
+        cChara later;
+        later.SetAnimeSet(2, 1);
+        EXPECT_EQ(shown(later, 12), expected[i]) << "change " << i;
+    }
+    EXPECT_EQ(shown(first, 6), (std::vector<int>{5, 5, 5, 5, 4, 4}))
+        << "a character made before the change keeps its frames";
 }
 
 TEST_F(cCharaStateTest, SetAnimeSetWithoutAnySetLeavesNoAnimations)

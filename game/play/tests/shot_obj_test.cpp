@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -124,6 +125,53 @@ TEST_F(ShotObjTest, LinksAreRegisteredOnceOnTheStoredShotAndLeaveWithIt)
     EXPECT_TRUE(target.m_ShotLinks.empty());
     EXPECT_EQ(Scene().m_FactionShots.At(3), (cList<cShotObj*>{&second}));
     EXPECT_EQ(std::next(next), Scene().m_Shots.end());
+}
+
+// A shot removed by its address leaves both lists with the others in their order, wherever it
+// stands; a copy of a stored shot (or a shot never stored) is in neither list and removes nothing.
+TEST_F(ShotObjTest, RemovingAShotByItsAddressKeepsTheOthersInOrder)
+{
+    cShotObj proto;
+    std::vector<cShotObj*> vShots;
+    for (int i = 0; i < 6; ++i)
+    {
+        proto.m_nId = i;
+        proto.m_nFaction = i % 2 == 0 ? 5 : 6;
+        vShots.push_back(&AddShot(Scene().m_Shots, proto));
+    }
+    auto ids = [](const auto& list)
+    {
+        std::vector<int> v;
+        for (const auto& item : list)
+        {
+            if constexpr (std::is_pointer_v<std::decay_t<decltype(item)>>)
+                v.push_back(item->m_nId);
+            else
+                v.push_back(item.m_nId);
+        }
+        return v;
+    };
+    {
+        cShotObj copy(*vShots[2]);
+        RemoveShot(Scene().m_Shots, &copy);
+        RemoveShot(Scene().m_Shots, &proto);
+    }
+    EXPECT_EQ(ids(Scene().m_Shots), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    for (int nId : {2, 5, 0})
+        RemoveShot(Scene().m_Shots, vShots[static_cast<size_t>(nId)]);
+    EXPECT_EQ(ids(Scene().m_Shots), (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(ids(Scene().m_FactionShots.At(5)), (std::vector<int>{4}));
+    EXPECT_EQ(ids(Scene().m_FactionShots.At(6)), (std::vector<int>{1, 3}));
+    // A stored shot assigned from another stays filed where it was.
+    *vShots[3] = *vShots[1];
+    RemoveShot(Scene().m_Shots, vShots[3]);
+    EXPECT_EQ(ids(Scene().m_Shots), (std::vector<int>{1, 4}));
+    EXPECT_EQ(ids(Scene().m_FactionShots.At(6)), (std::vector<int>{1}));
+    RemoveShot(Scene().m_Shots, vShots[1]);
+    RemoveShot(Scene().m_Shots, vShots[4]);
+    EXPECT_TRUE(Scene().m_Shots.empty());
+    EXPECT_TRUE(Scene().m_FactionShots.At(5).empty());
+    EXPECT_TRUE(Scene().m_FactionShots.At(6).empty());
 }
 
 TEST_F(ShotObjTest, ACharacterThatGoesLeavesItsShotsWithNullPointers)

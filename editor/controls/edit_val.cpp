@@ -401,14 +401,21 @@ LRESULT CALLBACK cCtrlEditVal<T>::EditValProc(HWND hWnd, UINT uMsg, WPARAM wPara
             if (nBytes > static_cast<LONG>(sizeof buf))
                 nBytes = sizeof buf;
             // Full-width digits, minus and point become the characters typed in their place; every
-            // other character of the result goes whole.
+            // other double-byte character of the result is dropped. A single-byte character goes to
+            // the character filter as typed: the input method hands over half-width digits this way
+            // (the Linux hosts deliver most typing so), and dropping them lost what the user typed.
             for (LONG i = 0; i < nBytes;)
             {
-                if (!IsDBCSLeadByte(static_cast<BYTE>(buf[i])) || i + 1 >= nBytes)
+                if (!IsDBCSLeadByte(static_cast<BYTE>(buf[i])))
                 {
+                    if (buf[i] != 0)
+                        SendMessageA(hWnd, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(buf[i])),
+                                     1);
                     ++i;
                     continue;
                 }
+                if (i + 1 >= nBytes)
+                    break;
                 for (const auto& wide : kWideChars)
                     if (buf[i] == wide.m_pszWide[0] && buf[i + 1] == wide.m_pszWide[1])
                     {

@@ -517,7 +517,10 @@ void MeasureMsgText(int* lpnW, int* lpnH, const char* lpText)
 {
     cFont& font = g_Fonts[kMsgWinFont];
     SIZE size{0, 0};
-    if (font.m_nCharWidth != 0)
+    // A font on a grid draws every character in a cell of its pitch (a half-width letter too), so
+    // the window is measured on that grid. The GDI width of its letters is narrower and cut the
+    // text; the character width is what the GDI font is made with (0 for the game's fonts).
+    if (font.m_nPitch != 0)
         size = font.MeasureFixed(lpText);
     else
     {

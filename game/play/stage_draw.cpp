@@ -232,8 +232,12 @@ void cGameScene::DrawLayers(DDSURFACEDATA* lpDst, int nSide)
         const int y = layer.m_nAutoScrollY
                           ? TruncToInt(layer.m_dExtra[1] + m_ScrollY.m_dPos - nMarginY)
                           : TruncToInt((TruncToInt(m_ScrollY.m_dPos) - nMarginY) * layer.m_dSpeedY);
-        // The first layer behind covers the screen: nothing under it needs to show through.
-        TileLayer(lpDst, lpPicture, x, y, nSide == 0 && nDrawn == 0 ? 0 : 1);
+        // The first layer behind covers the screen. Its picture is keyed like every layer's (the
+        // hills of the default project are), so what it lets through is the empty stage's colour,
+        // not last frame's pixels; copied opaque, it showed its key colour as a solid band.
+        if (nSide == 0 && nDrawn == 0)
+            DDFillRect(lpDst, 0, 0, kScreenW, kScreenH, kBackColour);
+        TileLayer(lpDst, lpPicture, x, y, 1);
         ++nDrawn;
     }
     if (nSide == 0 && nDrawn == 0)

@@ -670,6 +670,11 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             if (!c->m_hEdit)
                 ToList(*c, WM_CHAR, wParam, lParam); // typing picks the item that starts so
             return 0;
+        case WM_MOUSEWHEEL:
+            // The wheel comes to the focus, the combo box: while its list is dropped it scrolls that.
+            if (c->m_bDropped)
+                return ToList(*c, WM_MOUSEWHEEL, wParam, lParam);
+            break;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
         {

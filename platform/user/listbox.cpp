@@ -698,7 +698,7 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, bool bComboList
                 EndTracking(h, *lb, false);
             return 0;
         case WM_CAPTURECHANGED:
-            if (reinterpret_cast<HWND>(lParam) == h)
+            if (reinterpret_cast<HWND>(lParam) == h || lb->m_bBarTracking)
                 return 0;
             if (lb->m_bComboTracking)
                 SendMessageA(lb->m_hCombo, kCbListCancel, 0, 0);

@@ -41,6 +41,7 @@ struct cListBox
     bool m_bComboTracking = false;
     bool m_bComboButtonHeld = false; // the press that dropped the list is still held
     bool m_bPressedInside = false;
+    bool m_bBarTracking = false; // the dropped list's own scroll bar follows the mouse
     // Mouse selection: what it started from, and how it extends.
     bool m_bTracking = false;
     cSelState m_Before;

@@ -2,6 +2,7 @@
 // toggling items, type-ahead, dragging, and the dropped list of a combo box following the mouse.
 #include "user/listbox.h"
 #include "user/list_common.h"
+#include "user/scroll_bar.h"
 
 #include <algorithm>
 
@@ -246,6 +247,19 @@ void ComboMouse(HWND h, cListBox& lb, UINT msg, LPARAM lParam)
         case WM_LBUTTONDBLCLK:
             if (!bInside)
             {
+                // The list's own scroll bar scrolls it and leaves it dropped: the only way to reach
+                // the lines below the first page with the mouse. Any other place closes it.
+                POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+                ClientToScreen(h, &pt);
+                if (SendMessageA(h, WM_NCHITTEST, 0, static_cast<LPARAM>(MAKELONG(pt.x, pt.y))) == HTVSCROLL)
+                {
+                    lb.m_bBarTracking = true;
+                    TrackWindowScrollBar(h, HTVSCROLL, pt);
+                    lb.m_bBarTracking = false;
+                    if (IsWindow(h) && lb.m_bComboTracking)
+                        SetCapture(h);
+                    return;
+                }
                 SendMessageA(lb.m_hCombo, kCbListCancel, 0, 0);
                 return;
             }

@@ -136,6 +136,56 @@ TEST_F(MediaDlgs, NewCommandsShowAndStoreTheirDefaults)
     }
 }
 
+TEST_F(MediaDlgs, ASoundAddedLastIsChosenWithTheMouseAndStoredByItsNumber)
+{
+    // A database of 24 sounds, the last just made: its line lies below the list's first page. The
+    // list's bar and the wheel closed it or did nothing, so the mouse could not choose it.
+    Name(g_Database.m_vSound, 24, "se");
+    for (const bool bWheel : {false, true})
+    {
+        SCOPED_TRACE(bWheel ? "the wheel" : "the bar");
+        cEdCmd cmd = Existing(CMD_SOUND, {1});
+        cDialogSteps steps;
+        steps
+            .On(IDD_CMD_SOUND,
+                [bWheel](HWND h)
+                {
+                    HWND hCombo = GetDlgItem(h, 1131);
+                    PlatformTest_Click(hCombo, 10, 5, VK_LBUTTON);
+                    PumpMessages();
+                    RECT r{};
+                    SendMessageA(hCombo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&r));
+                    for (int i = 0; i < 12; ++i)
+                    {
+                        if (bWheel)
+                        {
+                            PlatformTest_MouseMove(r.left + 20, r.top + 20);
+                            PlatformTest_MouseWheel(-WHEEL_DELTA);
+                        }
+                        else
+                        {
+                            PlatformTest_MouseMove(r.right - 4, r.bottom - 4);
+                            PlatformTest_MouseButton(VK_LBUTTON, TRUE);
+                            PlatformTest_MouseButton(VK_LBUTTON, FALSE);
+                        }
+                        PumpMessages();
+                    }
+                    ASSERT_TRUE(SendMessageA(hCombo, CB_GETDROPPEDSTATE, 0, 0));
+                    // The choice previews its sound, which has no file: a box would say so.
+                    cErrorBoxAnswer answer;
+                    PlatformTest_MouseMove(r.left + 20, r.bottom - 6);
+                    PlatformTest_MouseButton(VK_LBUTTON, TRUE);
+                    PumpMessages();
+                    PlatformTest_MouseButton(VK_LBUTTON, FALSE);
+                    PumpMessages();
+                    EXPECT_EQ(Text(h, 1131), "023 se23");
+                })
+            .Press(IDD_CMD_SOUND, 1000);
+        EXPECT_EQ(RunSelector(cmd, 0, steps), 1);
+        EXPECT_EQ(cmd.m_vnParam, (cVector<int>{23}));
+    }
+}
+
 TEST_F(MediaDlgs, EraseAndPauseRulesOfEffectAndPicture)
 {
     cEdCmd effect = Existing(CMD_EFFECT, {1, 3, 7, 8, 0, 0, 50, 0});

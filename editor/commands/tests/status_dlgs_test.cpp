@@ -3,11 +3,14 @@
 // owner, and the item lists by palette and editing context.
 #include "editor/commands/cmd_dlg_parts.h"
 #include "editor/commands/cmd_status_dlgs.h"
+#include "editor/controls/dlg_ids.h"
 #include "project/common_palette.h"
 #include "project/stage.h"
 #include "project/var_names.h"
 #include "support/commands_fixture.h"
 #include "vocab/status_tables.h"
+
+#include <testhost_window.h>
 
 #include <string>
 #include <vector>
@@ -154,6 +157,35 @@ TEST_F(StatusDlgs, StatusOperationRenamesKeepTheNamesInMemory)
     EXPECT_EQ(RunSelector(cmd, 0, steps), 0);
     EXPECT_EQ(g_vVarName[1].m_strName, "鍵");
     EXPECT_FALSE(Exists("data/GValInfo.dat"));
+}
+
+TEST_F(StatusDlgs, TheOperandTakesANumberTypedThroughTheInputMethod)
+{
+    // The system's score (owner システム, status 3) plus a constant typed into 1403 as a Linux host
+    // hands typing over: an input-method result of half-width digits, which the edit dropped.
+    cEdCmd cmd = NewCmd();
+    cDialogSteps steps;
+    steps.Press(IDD_CMD_SELECT, 1288)
+        .On(IDD_CMD_STATUS_OP,
+            [](HWND h)
+            {
+                Choose(h, 1400, kSystemOwner);
+                Choose(h, 1401, 3);
+                Choose(h, 1174, 1);
+                HWND hEdit = GetDlgItem(h, 1403);
+                PlatformTest_Click(hEdit, 5, 5, VK_LBUTTON);
+                PumpMessages();
+                ASSERT_EQ(GetFocus(), hEdit);
+                SendMessageA(hEdit, EM_SETSEL, 0, -1);
+                PlatformTest_CompositionResult("25");
+                PumpMessages();
+                EXPECT_EQ(Text(h, 1403), "25");
+            })
+        .Press(IDD_CMD_STATUS_OP, 1000);
+    EXPECT_EQ(RunSelector(cmd, 1, steps), 1);
+    EXPECT_EQ(cmd.m_vnParam.At(3), kSystemOwner);
+    EXPECT_EQ(cmd.m_vnParam.At(4), 3);
+    EXPECT_EQ(cmd.m_vnParam.At(7), 25);
 }
 
 struct cStateCase

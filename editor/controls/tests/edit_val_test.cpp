@@ -147,7 +147,7 @@ TEST_F(ValueEdit, KeysPassTheFilterOnlyWhenTheyMakeANumber)
     EXPECT_EQ(TextOf(IDC_CTRL_DOUBLE), "-2.");
 }
 
-TEST_F(ValueEdit, AnInputMethodResultGivesItsFullWidthDigitsSignAndPoint)
+TEST_F(ValueEdit, AnInputMethodResultGivesItsDigitsSignAndPoint)
 {
     Open();
     struct cCase
@@ -158,7 +158,11 @@ TEST_F(ValueEdit, AnInputMethodResultGivesItsFullWidthDigitsSignAndPoint)
     } cases[] = {
         {IDC_CTRL_DOUBLE, "１．２５", "1.25"},
         {IDC_CTRL_INT, "１２．５あ", "125"}, // no point in an integer edit, other characters dropped
-        {IDC_CTRL_CHAR, "－３ｱ", "-3"},      // a single-byte character of the result is dropped too
+        {IDC_CTRL_CHAR, "－３ｱ", "-3"},      // a half-width kana is no number either
+        // Half-width typing, as the input method (and the Linux hosts) hand it over.
+        {IDC_CTRL_INT, "42", "42"},
+        {IDC_CTRL_DOUBLE, "-0.5", "-0.5"},
+        {IDC_CTRL_INT, "1２x3", "123"},
     };
     for (const cCase& c : cases)
     {

@@ -112,9 +112,9 @@ protected:
         cContactTest::SetUp();
         ASSERT_TRUE(m_Env.Start(drawtest::cMode{"D3D32Window", true, 32, 1}));
         ASSERT_TRUE(DDCreateSurface(&m_Box, 64, 64, 0, 0));
+        // The game's font on its 16-dot grid: four letters make a window of 66 x 18.
         ASSERT_TRUE(
             g_Fonts[kMsgWinFont].Create("ＭＳ ゴシック", 0, 16, 16, 16, 241, &m_Box, 1, 240, nullptr, 0));
-        g_Fonts[kMsgWinFont].m_nCharWidth = 8; // four letters make a window of 66 x 18
         g_Progress.m_vnCommonVar.assign(1001, 0);
         m_pOldProc = g_PauseLoopProc;
         g_PauseLoopProc = TestPauseLoop;
@@ -134,7 +134,6 @@ protected:
         g_MsgWinSurfaces.clear();
         g_MsgWinDescs.clear();
         g_Fonts[kMsgWinFont].Release();
-        g_Fonts[kMsgWinFont].m_nCharWidth = 0;
         DDReleaseSurface(&m_Box);
         cContactTest::TearDown();
     }

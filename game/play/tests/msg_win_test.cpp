@@ -106,7 +106,6 @@ protected:
         if (m_bDrawing)
         {
             g_Fonts[kMsgWinFont].Release();
-            g_Fonts[kMsgWinFont].m_nCharWidth = 0;
             DDReleaseSurface(&g_Surfaces[SLOT_SYSTEM_SHEET]);
             g_Surfaces[SLOT_SYSTEM_SHEET] = DDSURFACEDATA{};
             DDReleaseSurface(&m_Dst);
@@ -120,8 +119,8 @@ protected:
     }
 
     // The drawing layer in the mode, the windows' font as the game makes it (16 dots on a 16-dot
-    // grid, proportional measuring), a back buffer filled with colour 5, the box picture and the
-    // system sheet with its icon cell at (0, 48).
+    // grid, so texts measure on the grid: four letters make a window of 66 x 18), a back buffer filled with
+    // colour 5, the box picture and the system sheet with its icon cell at (0, 48).
     void StartDrawing(const cMode& mode)
     {
         ASSERT_TRUE(m_Env.Start(mode));
@@ -141,9 +140,6 @@ protected:
         DDFillSurface(&m_Dst, 5);
         m_dwBack = drawtest::PixelAt(&m_Dst, 0, 0);
     }
-    // Texts measured on a grid of 16 dots: four letters make a window of 66 x 18.
-    void FixedMeasure() { g_Fonts[kMsgWinFont].m_nCharWidth = 8; }
-
     // The window's frame on a cleared back buffer: its result and what it drew.
     cDrawn DrawFrame(cMsgWin& win, int bFrozen = 0, int* lpnResult = nullptr)
     {
@@ -358,7 +354,6 @@ TEST_F(MsgWinTest, AWindowWithoutASurfaceDrawsNothingUntilItsTimeIsUp)
 
 TEST_P(MsgWinDrawTest, TextsMeasureByTheirLinesOnAGridAndThroughGdi)
 {
-    FixedMeasure();
     struct cCase
     {
         const char* m_pszText;
@@ -373,9 +368,9 @@ TEST_P(MsgWinDrawTest, TextsMeasureByTheirLinesOnAGridAndThroughGdi)
         EXPECT_EQ(nW, c.m_nW) << c.m_pszText;
         EXPECT_EQ(nH, c.m_nH) << c.m_pszText;
     }
-    // The game's fonts have no fixed width: GDI measures, the longest line counts and every line,
-    // an empty one too, is one line high.
-    g_Fonts[kMsgWinFont].m_nCharWidth = 0;
+    // A font without a grid: GDI measures, the longest line counts and every line, an empty one
+    // too, is one line high.
+    g_Fonts[kMsgWinFont].m_nPitch = 0;
     const HWND hOldMain = GetMainWindow();
     SetMainWindow(m_Env.Window());
     int nW1 = 0, nH1 = 0, nW2 = 0, nH2 = 0, nW3 = 0, nH3 = 0;
@@ -389,11 +384,40 @@ TEST_P(MsgWinDrawTest, TextsMeasureByTheirLinesOnAGridAndThroughGdi)
     EXPECT_EQ(nW3, nW1);
     EXPECT_EQ(nH3, 34);
     SetMainWindow(hOldMain);
+    g_Fonts[kMsgWinFont].m_nPitch = 16;
+}
+
+TEST_P(MsgWinDrawTest, AWindowOnTheGameFontsGridHoldsItsWholeText)
+{
+    // The game's fonts are made with no character width and draw on their 16-dot grid: a window
+    // measured by the letters' own narrower widths showed "HELLO HERO" as "HELLO I".
+    ASSERT_EQ(g_Fonts[kMsgWinFont].m_nCharWidth, 0);
+    // Where GDI would measure, as in the game: in a context of the main window.
+    const HWND hOldMain = GetMainWindow();
+    SetMainWindow(m_Env.Window());
+    for (const char* pszText : {"HELLO HERO", "HP\nあいうえおかきくけこ", "i"})
+    {
+        SCOPED_TRACE(pszText);
+        cTextWin spec;
+        spec.m_pszText = pszText;
+        cMsgWin win = spec.Make();
+        ClearBack();
+        ASSERT_NE(g_Fonts[kMsgWinFont].DrawText(&m_Dst, 1, 1, pszText), 0);
+        const cDrawn text = DrawnRect(&m_Dst, m_dwBack);
+        ASSERT_GT(text.w, 0);
+        EXPECT_LE(text.x + text.w, win.m_nW - 1) << "the text's last column inside the window";
+        EXPECT_LE(text.y + text.h, win.m_nH - 1);
+        EXPECT_EQ(win.m_pSurface->m_nWidth, win.m_nW);
+    }
+    int nW = 0, nH = 0;
+    MeasureMsgText(&nW, &nH, "HELLO HERO");
+    EXPECT_EQ(nW, 10 * 16 + 2);
+    EXPECT_EQ(nH, 18);
+    SetMainWindow(hOldMain);
 }
 
 TEST_P(MsgWinDrawTest, OpenSizesTheWindowMakesItsSurfaceAndKeepsItOnReuse)
 {
-    FixedMeasure();
     g_Progress.m_vnCommonVar.At(3) = 12345;
     cTextWin spec;
     spec.m_pszText = "n=#C3.";
@@ -433,7 +457,6 @@ TEST_P(MsgWinDrawTest, OpenSizesTheWindowMakesItsSurfaceAndKeepsItOnReuse)
 
 TEST_P(MsgWinDrawTest, EachPositionKindPlacesTheWindowAndFollowKeepsItOnTheScreenOrTheStage)
 {
-    FixedMeasure();
     cStageChara& c = AddStageChara({});
     const int nId = c.m_nId;
     struct cCase
@@ -481,7 +504,6 @@ TEST_P(MsgWinDrawTest, EachPositionKindPlacesTheWindowAndFollowKeepsItOnTheScree
 
 TEST_P(MsgWinDrawTest, AutoAdjustKeepsTheWindowInsideTheScreenBelowTheTopLine)
 {
-    FixedMeasure();
     struct cCase
     {
         int m_nDX, m_nDY, m_nX, m_nY;
@@ -504,7 +526,6 @@ TEST_P(MsgWinDrawTest, AutoAdjustKeepsTheWindowInsideTheScreenBelowTheTopLine)
 
 TEST_P(MsgWinDrawTest, TheFramedBoxGrowsFromTheCentreOverNineFramesBeforeTheTextShows)
 {
-    FixedMeasure();
     cTextWin spec;
     spec.m_nX = 2;
     spec.m_nY = 3;
@@ -538,7 +559,6 @@ TEST_P(MsgWinDrawTest, TheFramedBoxGrowsFromTheCentreOverNineFramesBeforeTheText
 
 TEST_P(MsgWinDrawTest, AWindowOfFFramesIsDrawnFTimesAndGivesItsSurfaceBack)
 {
-    FixedMeasure();
     cTextWin other;
     cMsgWin keep = other.Make();
     for (int nFrames : {1, 3})
@@ -581,7 +601,6 @@ TEST_P(MsgWinDrawTest, AWindowOfFFramesIsDrawnFTimesAndGivesItsSurfaceBack)
 
 TEST_P(MsgWinDrawTest, TheUpdateRewritesTheTextAtItsIntervalAndANewSizeReplacesTheSurfaceInPlace)
 {
-    FixedMeasure();
     Scene().m_StageVars.At(1) = 5;
     cTextWin spec;
     spec.m_pszText = "v=#S1.";
@@ -626,7 +645,6 @@ TEST_P(MsgWinDrawTest, TheUpdateRewritesTheTextAtItsIntervalAndANewSizeReplacesT
 
 TEST_P(MsgWinDrawTest, ALostSurfaceIsRenderedAgainBeforeItIsDrawn)
 {
-    FixedMeasure();
     cTextWin spec;
     cMsgWin win = spec.Make();
     cMsgWin ref = spec.Make();
@@ -639,7 +657,6 @@ TEST_P(MsgWinDrawTest, ALostSurfaceIsRenderedAgainBeforeItIsDrawn)
 
 TEST_P(MsgWinDrawTest, AGoneAnchorEndsATextWindowAndHidesAnIconUntilItHasAPlace)
 {
-    FixedMeasure();
     cStageChara& c = AddStageChara({});
     c.m_dX = 500.0;
     c.m_dY = 600.0;
@@ -677,7 +694,6 @@ TEST_P(MsgWinDrawTest, AGoneAnchorEndsATextWindowAndHidesAnIconUntilItHasAPlace)
 
 TEST_P(MsgWinDrawTest, UnderDirectDrawAWindowGoesToSystemMemoryWhenVideoMemoryRunsShort)
 {
-    FixedMeasure();
     cTextWin spec;
     EXPECT_EQ(spec.Make().m_pSurface->m_bSystemMemory, 0);
     // A budget that leaves about a megabyte free of at least six: room for the window, but less

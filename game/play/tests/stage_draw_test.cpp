@@ -190,7 +190,7 @@ TEST_F(cLayerDrawTest, WhatCountsAsDrawnBehindTheCharacters)
     EXPECT_EQ(Back(100, 100), Colour(40));
 }
 
-TEST_F(cLayerDrawTest, OnlyTheFirstLayerBehindIsCopiedOpaque)
+TEST_F(cLayerDrawTest, TheFirstLayerBehindCoversTheScreenAndLetsTheEmptyColourThrough)
 {
     for (const cMode& mode : {kStageDrawDD32, kStageDrawD3D32})
     {
@@ -212,6 +212,8 @@ TEST_F(cLayerDrawTest, OnlyTheFirstLayerBehindIsCopiedOpaque)
         // through its own.
         EXPECT_EQ(Back(40, 10), Colour(51)) << mode.m_pszName;
         EXPECT_NE(Back(10, 10), Colour(7)) << mode.m_pszName;
+        // Both see-through: the empty stage's colour 16 shows, never the key colour.
+        EXPECT_EQ(Back(10, 10), Colour(16)) << mode.m_pszName;
         // The same two layers in front are both see-through.
         for (int i = 0; i < 2; ++i)
             g_LoadedStage.m_vScrollLayer.At(i).m_nFront = 1;

@@ -647,6 +647,62 @@ TEST_F(Lists, ComboBoxChosenFromWithTheMouse)
     EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
 }
 
+TEST_F(Lists, ALongDroppedListScrollsByItsBarAndTheWheelAndStaysOpen)
+{
+    // Ten lines show of thirty: the lines below are reached by the list's scroll bar or the wheel,
+    // which closed the list or did nothing, so a last item added could not be chosen by the mouse.
+    HWND combo = Make("ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 120, 10 * kItem + kItem + 10);
+    Add(combo, Numbered(30), CB_ADDSTRING);
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    PlatformTest_Click(combo, 30, 10, VK_LBUTTON);
+    PumpMessages();
+    HWND list = DroppedList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 0);
+    RECT rl;
+    GetWindowRect(list, &rl);
+    Recorder().m_Messages.clear();
+
+    // The wheel over the list: three lines a notch.
+    const POINT inside = ScreenPoint(list, 20, 5);
+    PlatformTest_MouseMove(inside.x, inside.y);
+    PlatformTest_MouseWheel(-WHEEL_DELTA);
+    PumpMessages();
+    EXPECT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 3);
+
+    // The bar's down arrow, clicked until the end.
+    for (int i = 0; i < 20; ++i)
+    {
+        PlatformTest_MouseMove(rl.right - 4, rl.bottom - 4);
+        PlatformTest_MouseButton(VK_LBUTTON, TRUE);
+        PlatformTest_MouseButton(VK_LBUTTON, FALSE);
+        PumpMessages();
+        ASSERT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) << "click " << i;
+        EXPECT_EQ(GetCapture(), list) << "the list still follows the mouse";
+    }
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 20);
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 0) << "scrolling chooses nothing";
+    EXPECT_EQ(CountOf(combo, CBN_SELCHANGE), 0);
+
+    // The last line, clicked.
+    const POINT last = ScreenPoint(list, 20, 9 * kItem + 5);
+    PlatformTest_MouseMove(last.x, last.y);
+    PlatformTest_MouseButton(VK_LBUTTON, TRUE);
+    PumpMessages();
+    PlatformTest_MouseButton(VK_LBUTTON, FALSE);
+    PumpMessages();
+    EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 29);
+    EXPECT_EQ(ListText(combo), "item29");
+    EXPECT_EQ(CountOf(combo, CBN_SELCHANGE), 1);
+
+    // A closed combo box leaves the wheel to its parent, as before.
+    PlatformTest_MouseWheel(-WHEEL_DELTA);
+    PumpMessages();
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 29);
+}
+
 TEST_F(Lists, ComboBoxChosenFromWithKeys)
 {
     HWND combo = Make("ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 120, 150);

@@ -1,5 +1,6 @@
 // Text output and measurement: TextOutA, GetTextExtentPoint32A, GetTextMetricsA, DrawTextA.
 #include "gdi/raster.h"
+#include "gdi/text_condensed.h"
 
 #include "kernel/cp932.h"
 
@@ -58,6 +59,12 @@ LONG Width(cRealizedFont& font, const std::vector<cChar>& chars, size_t from, si
     return w;
 }
 
+LONG Condensed(LONG nWidth, int nNum, int nDen)
+{
+    return nNum == nDen ? nWidth
+                        : static_cast<LONG>((static_cast<long long>(nWidth) * nNum + nDen / 2) / nDen);
+}
+
 void DrawGlyph(cDrawView& view, const cGlyph& g, LONG penX, LONG baseY, DWORD textValue, COLORREF textColor,
                bool smooth)
 {
@@ -94,27 +101,32 @@ void DrawGlyph(cDrawView& view, const cGlyph& g, LONG penX, LONG baseY, DWORD te
 
 // Draws one run of characters with its cell's top at y; underlines the character at index
 // underline (-1 for none) on top of the font's own underline and strike-out.
+// A condensed run (nNum < nDen) puts each character at its pen position scaled by nNum / nDen; the
+// glyphs keep their shapes.
 void DrawRun(cDcObject& dc, cDrawView& view, cRealizedFont& font, const std::vector<cChar>& chars, LONG x,
-             LONG y, int underline)
+             LONG y, int underline, int nNum = 1, int nDen = 1)
 {
     const cFontMetrics& m = FontMetrics(font);
-    LONG width = Width(font, chars, 0, chars.size());
+    LONG width = Condensed(Width(font, chars, 0, chars.size()), nNum, nDen);
     if (dc.m_nBkMode == OPAQUE)
         FillRop(view, RECT{x, y, x + width, y + m.m_nHeight},
                 ColorToPixel(view.m_Surface, dc.m_crBkColor & 0x00FFFFFF), 0xF0);
     COLORREF color = dc.m_crTextColor & 0x00FFFFFF;
     DWORD value = ColorToPixel(view.m_Surface, color);
     LONG baseY = y + m.m_nAscent;
+    LONG advance = 0; // the pen's distance from x in the font's own spacing
     LONG pen = x;
     for (size_t i = 0; i < chars.size(); ++i)
     {
         const cGlyph& g = FontGlyph(font, chars[i].m_nCode);
+        pen = x + Condensed(advance, nNum, nDen);
         DrawGlyph(view, g, pen, baseY, value, color, m.m_bSmooth);
+        advance += g.m_nAdvance;
+        const LONG next = x + Condensed(advance, nNum, nDen);
         if (static_cast<int>(i) == underline)
-            FillRop(view,
-                    RECT{pen, baseY + m.m_nUnderlinePos, pen + g.m_nAdvance, baseY + m.m_nUnderlinePos + 1},
-                    value, 0xF0);
-        pen += g.m_nAdvance;
+            FillRop(view, RECT{pen, baseY + m.m_nUnderlinePos, next, baseY + m.m_nUnderlinePos + 1}, value,
+                    0xF0);
+        pen = next;
     }
     const LOGFONTA& log = dc.m_pFont ? dc.m_pFont->m_Log : SystemFontLog();
     if (log.lfUnderline)
@@ -315,7 +327,10 @@ BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm)
     return TRUE;
 }
 
-int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
+namespace
+{
+
+int DrawTextScaled(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format, int nNum, int nDen)
 {
     auto dc = LookupDc(hdc);
     if (!dc || !lprc)
@@ -371,6 +386,9 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
     }
 
     LONG boxWidth = lprc->right - lprc->left;
+    // Condensed lines are broken as in a box that much wider.
+    const LONG layoutWidth =
+        nNum == nDen ? boxWidth : static_cast<LONG>(static_cast<long long>(boxWidth) * nDen / nNum);
     std::vector<cTextLine> lines;
     for (const std::string& para : paragraphs)
     {
@@ -387,7 +405,7 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
                     ? all[static_cast<size_t>(stripped.m_nUnderline)].m_nOffset
                     : -1;
             size_t searchFrom = 0;
-            for (std::string& l : WrapParagraph(stripped.m_strText, *font, boxWidth))
+            for (std::string& l : WrapParagraph(stripped.m_strText, *font, layoutWidth))
             {
                 size_t at = stripped.m_strText.find(l, searchFrom);
                 if (at == std::string::npos)
@@ -417,7 +435,7 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
     for (const cTextLine& l : lines)
     {
         chars.push_back(SplitChars(l.m_strText.data(), static_cast<int>(l.m_strText.size())));
-        widest = std::max(widest, Width(*font, chars.back(), 0, chars.back().size()));
+        widest = std::max(widest, Condensed(Width(*font, chars.back(), 0, chars.back().size()), nNum, nDen));
     }
     LONG top = lprc->top;
     bool single = (format & DT_SINGLELINE) != 0;
@@ -441,13 +459,13 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
     LONG y = top;
     for (size_t i = 0; i < lines.size(); ++i)
     {
-        LONG w = Width(*font, chars[i], 0, chars[i].size());
+        LONG w = Condensed(Width(*font, chars[i], 0, chars[i].size()), nNum, nDen);
         LONG x = lprc->left;
         if (format & DT_CENTER)
             x = lprc->left + (boxWidth - w) / 2;
         else if (format & DT_RIGHT)
             x = lprc->right - w;
-        DrawRun(*dc, view, *font, chars[i], x, y, lines[i].m_nUnderline);
+        DrawRun(*dc, view, *font, chars[i], x, y, lines[i].m_nUnderline, nNum, nDen);
         y += lineHeight;
     }
     EndDraw(view);
@@ -455,3 +473,22 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
         return top - lprc->top + lineHeight;
     return total;
 }
+
+} // namespace
+
+int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
+{
+    return DrawTextScaled(hdc, lpchText, cchText, lprc, format, 1, 1);
+}
+
+namespace plat
+{
+
+int DrawTextCondensed(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format, int nNum, int nDen)
+{
+    if (nNum <= 0 || nDen <= 0 || nNum > nDen)
+        nNum = nDen = 1;
+    return DrawTextScaled(hdc, lpchText, cchText, lprc, format, nNum, nDen);
+}
+
+} // namespace plat

@@ -99,7 +99,12 @@ struct cTopWindowInfo
     bool m_bTopmost = false;
     bool m_bResizable = false;
     bool m_bDecorated = true;
-    bool m_bNoActivate = false;  // WS_EX_NOACTIVATE: never takes the keyboard from the program's windows
+    bool m_bNoActivate = false; // WS_EX_NOACTIVATE: never takes the keyboard from the program's windows
+    // The buttons of its title bar, as the style gives a caption them: a window without WS_SYSMENU
+    // has none, and its title the whole bar.
+    bool m_bCloseBox = true;
+    bool m_bMinimizeBox = true;
+    bool m_bMaximizeBox = true;
     RECT m_rcClient{0, 0, 0, 0}; // screen
     std::string m_strUtf8Title;
     HWND m_hOwner = nullptr;

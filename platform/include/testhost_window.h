@@ -34,6 +34,12 @@ void PlatformTest_DropFiles(HWND hWnd, const char* const* paths, int count, POIN
 COLORREF PlatformTest_GetPixel(HWND hWnd, int x, int y);
 // The size of the pixels a top-level window keeps (0 x 0: none).
 SIZE PlatformTest_StoreSize(HWND hTop);
+// The buttons the host is asked to put in a top-level window's title bar (0 for a window whose frame
+// the host does not draw).
+#define PLATFORMTEST_TITLE_CLOSE 1u
+#define PLATFORMTEST_TITLE_MINIMIZE 2u
+#define PLATFORMTEST_TITLE_MAXIMIZE 4u
+UINT PlatformTest_TitleButtons(HWND hTop);
 // How many times a beep was asked for.
 int PlatformTest_BeepCount();
 // The cursor shape shown now: 0 none, else the IDC_ number.

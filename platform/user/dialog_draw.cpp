@@ -1,6 +1,12 @@
 // The classic look of the basic controls, drawn with the drawing layer.
 #include "user/dialog_draw.h"
 
+#include "gdi/text_condensed.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace plat
 {
 
@@ -83,17 +89,65 @@ HGDIOBJ SelectCtlFont(HDC hdc, HFONT hFont)
     return SelectObject(hdc, hFont ? static_cast<HGDIOBJ>(hFont) : GetStockObject(DEFAULT_GUI_FONT));
 }
 
+namespace
+{
+
+// Whether the text, condensed by nNum / nDen, stays inside rc: one line within its width, wrapped
+// lines within its height as well (a line's top and bottom dot hold no ink, and a control lower
+// than one line still shows one).
+bool FitsIn(HDC hdc, const std::string& text, const RECT& rc, UINT format, int nNum, int nDen)
+{
+    RECT calc{rc.left, rc.top, rc.right, rc.top};
+    DrawTextCondensed(hdc, text.c_str(), static_cast<int>(text.size()), &calc, format | DT_CALCRECT, nNum,
+                      nDen);
+    if (calc.right - calc.left > rc.right - rc.left)
+        return false;
+    if (format & DT_SINGLELINE)
+        return true;
+    TEXTMETRICA tm{};
+    GetTextMetricsA(hdc, &tm);
+    return calc.bottom - calc.top <= std::max<LONG>(rc.bottom - rc.top + 2, tm.tmHeight);
+}
+
+} // namespace
+
 void DrawCtlText(HDC hdc, const std::string& text, RECT rc, UINT format, bool bEnabled)
 {
+    // The captions are laid out for the design's faces, and the installed faces that stand in for
+    // them are wider in places (half-width digits of nearly two thirds of the em where the design's
+    // take half, wider kana and brackets): a caption may then overrun its control by a few dots and
+    // lose its end to the wrap or the edge. Such a caption is drawn with its characters closer
+    // together, by no more than it needs and at most an eighth; one further out is drawn as it is.
+    int nNum = 1, nDen = 1;
+    if (!text.empty() && !(format & DT_CALCRECT) && !FitsIn(hdc, text, rc, format, 1, 1))
+    {
+        const LONG nRoom = rc.right - rc.left;
+        RECT whole{0, 0, 0, 0};
+        DrawTextA(hdc, text.c_str(), static_cast<int>(text.size()), &whole,
+                  (format & ~DT_WORDBREAK) | DT_CALCRECT);
+        const LONG nNeed = whole.right - whole.left;
+        std::vector<std::pair<int, int>> tries;
+        if (nNeed > nRoom && nRoom > 0 && nRoom * 8 >= nNeed * 7)
+            tries.emplace_back(static_cast<int>(nRoom), static_cast<int>(nNeed));
+        for (int n = 31; n >= 28; --n)
+            tries.emplace_back(n, 32);
+        for (const auto& t : tries)
+            if (FitsIn(hdc, text, rc, format, t.first, t.second))
+            {
+                nNum = t.first;
+                nDen = t.second;
+                break;
+            }
+    }
     SetBkMode(hdc, TRANSPARENT);
     if (!bEnabled)
     {
         RECT shifted{rc.left + 1, rc.top + 1, rc.right + 1, rc.bottom + 1};
         SetTextColor(hdc, GetSysColor(COLOR_BTNHIGHLIGHT));
-        DrawTextA(hdc, text.c_str(), static_cast<int>(text.size()), &shifted, format);
+        DrawTextCondensed(hdc, text.c_str(), static_cast<int>(text.size()), &shifted, format, nNum, nDen);
         SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
     }
-    DrawTextA(hdc, text.c_str(), static_cast<int>(text.size()), &rc, format);
+    DrawTextCondensed(hdc, text.c_str(), static_cast<int>(text.size()), &rc, format, nNum, nDen);
 }
 
 void NotifyParent(HWND hCtl, WORD nCode)

@@ -30,6 +30,9 @@ cTopWindowInfo GetTopWindowInfo(HWND hTop)
         info.m_bNoActivate = (w->m_dwExStyle & WS_EX_NOACTIVATE) != 0;
         info.m_bResizable = (w->m_dwStyle & WS_THICKFRAME) != 0;
         info.m_bDecorated = HostDrawsFrame(w->m_dwStyle);
+        info.m_bCloseBox = (w->m_dwStyle & WS_SYSMENU) != 0;
+        info.m_bMinimizeBox = info.m_bCloseBox && (w->m_dwStyle & WS_MINIMIZEBOX) != 0;
+        info.m_bMaximizeBox = info.m_bCloseBox && (w->m_dwStyle & WS_MAXIMIZEBOX) != 0;
         // What the host shows: the window's store, the client area with the menu bar and the
         // window's scroll bars when it has them.
         POINT o = StoreOriginOnScreen(*w);

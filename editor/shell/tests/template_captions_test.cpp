@@ -1,18 +1,19 @@
-// Every caption of a button and every static text of several lines in the editor's resource script
-// reads whole in the dialog the template makes on the null host: its lines, as the control draws
-// them with the dialog's font at its width, fit its height (a check box or button whose caption
-// holds a line break draws it on two lines; "\n\r" ends one line). With MOSSGROVE_DIALOG_PICTURES
-// set to a folder, each dialog that holds a caption with a line break is also written there as a
-// picture (dialog-<id>.bmp), to be looked at.
-//
-// Not held to it: a one-line static text whose text is a little wider in the stand-in font than
-// its control ("出力 (10～15を推奨)" of the bitmap tool, 112 dots in 105; "左から、「ステージ」…" of
-// the inheritance defaults, 285 in 271) wraps, and its second line is cut.
+// Every caption of a button and every static text in the editor's resource script reads whole in
+// the dialog the template makes on the null host. Its lines, as the control lays them out with the
+// dialog's font at its width, fit its height (a check box or button whose caption holds a line break
+// draws it on two lines; "\n\r" ends one line); and in the dialog's picture the control shows as
+// many dots of text as the same control with room to spare, so that nothing is wrapped away or cut
+// at its edge (the installed face that stands in for the dialog font is wider than the design's in
+// places: "出力 (10～15を推奨)" of the bitmap tool, 112 dots in 105, "左から、「ステージ」…" of the
+// inheritance defaults, 285 in 271). With MOSSGROVE_DIALOG_PICTURES set to a folder, each dialog is
+// also written there as a picture (dialog-<id>.bmp), to be looked at.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include "testsupport/window_picture.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -84,8 +85,8 @@ cFit FitOf(HWND hCtl)
     }
     else if (lstrcmpiA(cls.c_str(), "Static") == 0)
     {
-        // The texts of several lines; a one-line text that is wider than its control wraps and
-        // loses its end, which the stand-in font's widths cause in a few templates (see below).
+        // The texts of several lines; the picture test below holds the one-line texts to their
+        // controls.
         const DWORD type = style & SS_TYPEMASK;
         if ((type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT) || !HasBreak(text))
             return fit;
@@ -107,44 +108,6 @@ cFit FitOf(HWND hCtl)
     return fit;
 }
 
-// A 24-bit picture of the window's client area (a top-level window's, with its children).
-void WritePicture(HWND hWnd, const std::string& strPath)
-{
-    RECT rc{};
-    GetClientRect(hWnd, &rc);
-    const int w = rc.right, h = rc.bottom;
-    if (w <= 0 || h <= 0)
-        return;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
-    void* pBits = nullptr;
-    HDC hWndDc = GetDC(hWnd);
-    HDC hMem = CreateCompatibleDC(hWndDc);
-    HBITMAP hBmp = CreateDIBSection(hMem, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    HGDIOBJ hOld = SelectObject(hMem, hBmp);
-    BitBlt(hMem, 0, 0, w, h, hWndDc, 0, 0, SRCCOPY);
-    const int nStride = (w * 3 + 3) & ~3;
-    if (FILE* fp = std::fopen(strPath.c_str(), "wb"))
-    {
-        BITMAPFILEHEADER fh{};
-        fh.bfType = 0x4D42;
-        fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
-        fh.bfSize = fh.bfOffBits + static_cast<DWORD>(nStride * h);
-        std::fwrite(&fh, sizeof fh, 1, fp);
-        std::fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, fp);
-        std::fwrite(pBits, static_cast<size_t>(nStride) * h, 1, fp);
-        std::fclose(fp);
-    }
-    SelectObject(hMem, hOld);
-    DeleteObject(hBmp);
-    DeleteDC(hMem);
-    ReleaseDC(hWnd, hWndDc);
-}
-
 // How many lines the text's breaks make: CR and LF, together in either order, end one line.
 int LinesOf(const std::string& s)
 {
@@ -163,38 +126,8 @@ int LinesOf(const std::string& s)
 // the lines of text it drew.
 int DrawnLines(HWND hCtl)
 {
-    RECT rc{};
-    GetClientRect(hCtl, &rc);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = rc.right;
-    bi.bmiHeader.biHeight = -rc.bottom;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* pBits = nullptr;
-    HDC hWndDc = GetDC(hCtl);
-    HDC hMem = CreateCompatibleDC(hWndDc);
-    HBITMAP hBmp = CreateDIBSection(hMem, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    HGDIOBJ hOld = SelectObject(hMem, hBmp);
-    BitBlt(hMem, 0, 0, rc.right, rc.bottom, hWndDc, 0, 0, SRCCOPY);
-    const COLORREF text = GetSysColor(COLOR_BTNTEXT);
-    const DWORD dwText = (GetRValue(text) << 16) | (GetGValue(text) << 8) | GetBValue(text);
-    const auto* pPixels = static_cast<const DWORD*>(pBits);
-    int nRuns = 0;
-    bool bPrev = false;
-    for (int y = 0; pPixels && y < rc.bottom; ++y)
-    {
-        bool bInk = false;
-        for (int x = 16; x < rc.right && !bInk; ++x)
-            bInk = (pPixels[y * rc.right + x] & 0xFFFFFF) == dwText;
-        nRuns += bInk && !bPrev;
-        bPrev = bInk;
-    }
-    SelectObject(hMem, hOld);
-    DeleteObject(hBmp);
-    DeleteDC(hMem);
-    ReleaseDC(hCtl, hWndDc);
-    return nRuns;
+    const cWindowPicture pic = ReadWindowPicture(hCtl);
+    return RunsOf(RowsWith(pic, GetSysColor(COLOR_BTNTEXT), RECT{16, 0, pic.m_nWidth, pic.m_nHeight}));
 }
 
 BOOL CALLBACK CollectChild(HWND h, LPARAM lParam)
@@ -205,7 +138,6 @@ BOOL CALLBACK CollectChild(HWND h, LPARAM lParam)
 
 TEST(CaptionFit, EveryButtonCaptionAndEveryTextOfSeveralLinesFitsItsControl)
 {
-    const char* pszPictures = std::getenv("MOSSGROVE_DIALOG_PICTURES");
     static const char kHostClass[] = "MgCaptionFitHost";
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
@@ -245,7 +177,6 @@ TEST(CaptionFit, EveryButtonCaptionAndEveryTextOfSeveralLinesFitsItsControl)
         }
         if (bBreak)
         {
-            const bool bChild = (GetWindowLongA(hDlg, GWL_STYLE) & WS_CHILD) != 0;
             ShowWindow(hDlg, SW_SHOWNA);
             MSG msg;
             while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
@@ -263,15 +194,209 @@ TEST(CaptionFit, EveryButtonCaptionAndEveryTextOfSeveralLinesFitsItsControl)
                     << "\"";
             }
         }
-        if (pszPictures && bBreak)
-        {
-            const bool bChild = (GetWindowLongA(hDlg, GWL_STYLE) & WS_CHILD) != 0;
-            WritePicture(bChild ? hHost : hDlg,
-                         std::string(pszPictures) + "/dialog-" + std::to_string(nId) + ".bmp");
-        }
         DestroyWindow(hDlg);
     }
     EXPECT_GT(nTemplates, 90) << "the program holds the editor's script";
+    DestroyWindow(hHost);
+    UnregisterClassA(kHostClass, GetModuleHandleA(nullptr));
+}
+
+// Where a control draws its text and in which colour: inside a push button's edge, right of a check
+// box or radio button's box, the label row of a group box; grey when it is disabled.
+struct cTextArea
+{
+    bool m_bText = false;
+    RECT m_rc{};
+    COLORREF m_Ink = 0;
+};
+
+cTextArea TextAreaOf(HWND hCtl, int nLineHeight)
+{
+    cTextArea area;
+    if (TextOf(hCtl).empty())
+        return area;
+    RECT rc{};
+    GetClientRect(hCtl, &rc);
+    const DWORD style = static_cast<DWORD>(GetWindowLongA(hCtl, GWL_STYLE));
+    const std::string cls = ClassOf(hCtl);
+    COLORREF ink;
+    if (lstrcmpiA(cls.c_str(), "Button") == 0)
+    {
+        const DWORD type = style & BS_TYPEMASK;
+        ink = GetSysColor(COLOR_BTNTEXT);
+        if (type == BS_GROUPBOX)
+            rc.bottom = std::min<LONG>(rc.bottom, nLineHeight);
+        else if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || (style & BS_PUSHLIKE))
+            rc = RECT{3, 3, rc.right - 3, rc.bottom - 3};
+        else if (style & BS_LEFTTEXT)
+            rc.right -= 16;
+        else
+            rc.left += 16;
+    }
+    else if (lstrcmpiA(cls.c_str(), "Static") == 0)
+    {
+        const DWORD type = style & SS_TYPEMASK;
+        if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_SIMPLE &&
+            type != SS_LEFTNOWORDWRAP)
+            return area;
+        ink = GetSysColor(COLOR_WINDOWTEXT);
+    }
+    else
+        return area;
+    area.m_bText = true;
+    area.m_rc = rc;
+    area.m_Ink = (style & WS_DISABLED) ? GetSysColor(COLOR_GRAYTEXT) : ink;
+    return area;
+}
+
+// The rows of the control that a sibling covers (a group box covers nothing: it draws its frame
+// and label only). Rows of check boxes packed seven dialog units apart overlap their neighbours by
+// a dot, as in the design.
+std::vector<bool> CoveredRows(HWND hCtl)
+{
+    RECT rc{};
+    GetWindowRect(hCtl, &rc);
+    std::vector<bool> vCovered(static_cast<size_t>(std::max<LONG>(rc.bottom - rc.top, 0)), false);
+    for (HWND h = GetWindow(GetParent(hCtl), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+    {
+        const DWORD style = static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE));
+        if (h == hCtl || !IsWindowVisible(h) ||
+            (lstrcmpiA(ClassOf(h).c_str(), "Button") == 0 && (style & BS_TYPEMASK) == BS_GROUPBOX))
+            continue;
+        RECT other{};
+        GetWindowRect(h, &other);
+        if (other.left >= rc.right || other.right <= rc.left)
+            continue;
+        for (LONG y = std::max(other.top, rc.top); y < std::min(other.bottom, rc.bottom); ++y)
+            vCovered[static_cast<size_t>(y - rc.top)] = true;
+    }
+    return vCovered;
+}
+
+// The dots of its text that a control shows in the picture, leaving out the rows given.
+int TextDots(HWND hCtl, int nLineHeight, const std::vector<bool>& vSkip)
+{
+    const cTextArea area = TextAreaOf(hCtl, nLineHeight);
+    if (!area.m_bText)
+        return 0;
+    const cWindowPicture pic = ReadWindowPicture(hCtl);
+    int nDots = 0;
+    for (LONG y = area.m_rc.top; y < area.m_rc.bottom; ++y)
+        if (static_cast<size_t>(y) >= vSkip.size() || !vSkip[static_cast<size_t>(y)])
+            nDots += DotsWith(pic, area.m_Ink, RECT{area.m_rc.left, y, area.m_rc.right, y + 1});
+    return nDots;
+}
+
+// The same control (class, style, text and font) in hParent with room to spare: one that wraps its
+// text (a static text of the left, centre or right kind, a button of several lines) as wide as it
+// is and as tall as its lines need, one that keeps its text on one line as high as it is and as
+// wide as the line needs; never smaller than it is. As in the size test, a control two dots lower
+// than its lines counts as tall enough.
+HWND RoomyCopy(HWND hCtl, HWND hParent)
+{
+    const std::string text = TextOf(hCtl);
+    const std::string cls = ClassOf(hCtl);
+    const DWORD style = static_cast<DWORD>(GetWindowLongA(hCtl, GWL_STYLE));
+    bool bWrap;
+    if (lstrcmpiA(cls.c_str(), "Static") == 0)
+    {
+        const DWORD type = style & SS_TYPEMASK;
+        bWrap = (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT) && !(style & SS_CENTERIMAGE);
+    }
+    else
+        bWrap = (style & BS_TYPEMASK) != BS_GROUPBOX && ((style & BS_MULTILINE) || HasBreak(text));
+    HFONT hFont = reinterpret_cast<HFONT>(SendMessageA(hCtl, WM_GETFONT, 0, 0));
+    RECT rc{};
+    GetClientRect(hCtl, &rc);
+    HDC dc = GetDC(hCtl);
+    HGDIOBJ old = SelectObject(dc, hFont);
+    RECT need{0, 0, rc.right, 0};
+    DrawTextA(dc, text.c_str(), -1, &need,
+              DT_CALCRECT | DT_EXPANDTABS | (bWrap ? DT_WORDBREAK : DT_SINGLELINE));
+    SelectObject(dc, old);
+    ReleaseDC(hCtl, dc);
+    const LONG nWidth = bWrap ? rc.right : std::max<LONG>(rc.right, need.right + 40);
+    const LONG nHeight = bWrap ? std::max<LONG>(rc.bottom, need.bottom - 2) : rc.bottom;
+    HWND h = CreateWindowExA(0, cls.c_str(), text.c_str(), (style & ~WS_TABSTOP) | WS_VISIBLE, 0, 0, nWidth,
+                             nHeight, hParent, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (h)
+        SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), TRUE);
+    return h;
+}
+
+TEST(CaptionFit, EveryCaptionShowsAllOfItsTextInTheDialogsPicture)
+{
+    const char* pszPictures = std::getenv("MOSSGROVE_DIALOG_PICTURES");
+    static const char kHostClass[] = "MgCaptionDotsHost";
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = kHostClass;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    RegisterClassA(&wc);
+    HWND hHost = CreateWindowExA(0, kHostClass, "host", WS_POPUP | WS_VISIBLE, 0, 0, 1100, 800, nullptr,
+                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+    // The copies with room to spare, away from the dialogs.
+    HWND hRoom = CreateWindowExA(0, kHostClass, "room", WS_POPUP | WS_VISIBLE, 0, 0, 2400, 800, nullptr,
+                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(hHost, nullptr);
+    ASSERT_NE(hRoom, nullptr);
+    int nChecked = 0;
+    for (int nId = 1; nId < 0x1000; ++nId)
+    {
+        if (!FindResourceA(nullptr, MAKEINTRESOURCEA(nId), RT_DIALOG))
+            continue;
+        HWND hDlg =
+            CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(nId), hHost, &QuietProc, 0);
+        if (!hDlg)
+            continue;
+        ShowWindow(hDlg, SW_SHOWNA);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        std::vector<HWND> vChildren;
+        EnumChildWindows(hDlg, &CollectChild, reinterpret_cast<LPARAM>(&vChildren));
+        TEXTMETRICA tm{};
+        {
+            HDC dc = GetDC(hDlg);
+            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(hDlg, WM_GETFONT, 0, 0)));
+            GetTextMetricsA(dc, &tm);
+            SelectObject(dc, old);
+            ReleaseDC(hDlg, dc);
+        }
+        for (HWND hCtl : vChildren)
+        {
+            if (GetParent(hCtl) != hDlg || !IsWindowVisible(hCtl) || !TextAreaOf(hCtl, tm.tmHeight).m_bText)
+                continue;
+            const std::vector<bool> vCovered = CoveredRows(hCtl);
+            const int nShown = TextDots(hCtl, tm.tmHeight, vCovered);
+            HWND hCopy = RoomyCopy(hCtl, hRoom);
+            ASSERT_NE(hCopy, nullptr);
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+            // A copy as low as the control draws its line on the same rows.
+            RECT rcCtl{}, rcCopy{};
+            GetClientRect(hCtl, &rcCtl);
+            GetClientRect(hCopy, &rcCopy);
+            const int nWhole =
+                TextDots(hCopy, tm.tmHeight, rcCopy.bottom == rcCtl.bottom ? vCovered : std::vector<bool>());
+            DestroyWindow(hCopy);
+            ++nChecked;
+            // Characters drawn closer together may share a dot here and there.
+            EXPECT_GE(nShown * 100, nWhole * 98)
+                << "template " << nId << ", control " << GetDlgCtrlID(hCtl) << " \"" << TextOf(hCtl)
+                << "\": " << nShown << " dots of text shown of " << nWhole;
+        }
+        if (pszPictures)
+        {
+            const bool bChild = (GetWindowLongA(hDlg, GWL_STYLE) & WS_CHILD) != 0;
+            WritePictureBmp(ReadWindowPicture(bChild ? hHost : hDlg),
+                            std::string(pszPictures) + "/dialog-" + std::to_string(nId) + ".bmp");
+        }
+        DestroyWindow(hDlg);
+    }
+    EXPECT_GT(nChecked, 1000) << "the program holds the editor's script";
+    DestroyWindow(hRoom);
     DestroyWindow(hHost);
     UnregisterClassA(kHostClass, GetModuleHandleA(nullptr));
 }

@@ -5,6 +5,10 @@
 
 #include "editor/tools/world_event_dlg.h"
 
+#include <testhost_window.h>
+
+#include <cstring>
+
 namespace
 {
 
@@ -86,6 +90,29 @@ TEST_F(cMapPalettesTest, AChipClickOnAScrolledPaletteSelectsByRowAndShowsTheName
     // The painting takes the chip.
     ClickCell(4, 4);
     EXPECT_EQ(g_WorldMap.GetCell(4, 4), 14);
+}
+
+// The chip palette is as narrow as its five chips and has no system menu: the desktop's title bar
+// has no buttons for it (its title showed cut in the middle between three of them), and the title,
+// in the desktop's font (commonly larger and bold: a quarter more is allowed), fits the window.
+TEST_F(cMapPalettesTest, TheChipPalettesTitleHasItsWholeBar)
+{
+    OpenMap();
+    ASSERT_NE(cChipPaletteWnd::s_pInstance, nullptr);
+    HWND hPalette = cChipPaletteWnd::s_pInstance->m_hWnd;
+    EXPECT_EQ(PlatformTest_TitleButtons(hPalette), 0u);
+    char szTitle[64] = "";
+    GetWindowTextA(hPalette, szTitle, sizeof szTitle);
+    EXPECT_STREQ(szTitle, "マップチップパレット");
+    HDC dc = GetDC(hPalette);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(hPalette, WM_GETFONT, 0, 0)));
+    SIZE title{};
+    GetTextExtentPoint32A(dc, szTitle, static_cast<int>(std::strlen(szTitle)), &title);
+    SelectObject(dc, old);
+    ReleaseDC(hPalette, dc);
+    RECT rc{};
+    GetWindowRect(hPalette, &rc);
+    EXPECT_GE(rc.right - rc.left, title.cx * 5 / 4) << "the title is " << title.cx << " dots";
 }
 
 TEST_F(cMapPalettesTest, AFreshMapListsItsDefaultTemplateAndTheExtraLineSelectsNothing)

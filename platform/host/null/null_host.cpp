@@ -134,6 +134,16 @@ SIZE PlatformTest_StoreSize(HWND hTop)
     return SIZE{w, h};
 }
 
+UINT PlatformTest_TitleButtons(HWND hTop)
+{
+    const plat::cTopWindowInfo info = plat::GetTopWindowInfo(hTop);
+    if (!info.m_bExists || !info.m_bDecorated)
+        return 0;
+    return (info.m_bCloseBox ? PLATFORMTEST_TITLE_CLOSE : 0) |
+           (info.m_bMinimizeBox ? PLATFORMTEST_TITLE_MINIMIZE : 0) |
+           (info.m_bMaximizeBox ? PLATFORMTEST_TITLE_MAXIMIZE : 0);
+}
+
 int PlatformTest_BeepCount()
 {
     return plat::TheNullHost().m_nBeeps.load();

@@ -3,6 +3,7 @@
 // happens in Pump on that thread; other threads only leave work for it.
 #include "host/host.h"
 #include "host/sdl/sdl_present.h"
+#include "host/sdl/sdl_title_buttons.h"
 #include "gdi/gdi_surface.h"
 #include "kernel/cp932.h"
 #include "kernel/thread.h"
@@ -387,7 +388,16 @@ private:
         }
         SDL_SetWindowResizable(s.m_pWindow, info.m_bResizable ? SDL_TRUE : SDL_FALSE);
         if (!m_Present.ShownFullScreen(h))
+        {
             SDL_SetWindowBordered(s.m_pWindow, info.m_bDecorated ? SDL_TRUE : SDL_FALSE);
+            // Asked again with every change of the frame, which rewrites the hints that name them.
+            if (info.m_bDecorated &&
+                (info.m_bDecorated != old.m_bDecorated || info.m_bResizable != old.m_bResizable ||
+                 info.m_bCloseBox != old.m_bCloseBox || info.m_bMinimizeBox != old.m_bMinimizeBox ||
+                 info.m_bMaximizeBox != old.m_bMaximizeBox))
+                AskTitleButtons(s.m_pWindow, info.m_bCloseBox, info.m_bMinimizeBox, info.m_bMaximizeBox,
+                                info.m_bResizable);
+        }
         SDL_SetWindowAlwaysOnTop(s.m_pWindow,
                                  info.m_bTopmost && !m_Present.Frames().Dialogs(h) ? SDL_TRUE : SDL_FALSE);
         if (info.m_hOwner != old.m_hOwner && info.m_hOwner && m_Shown.count(info.m_hOwner) &&

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "support/window_fixture.h"
+#include "testsupport/window_picture.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -442,49 +443,11 @@ TEST(MessageBox, OwnerIsDisabledWhileItRuns)
 #endif
 
 // The rows of a control's client area that hold text-coloured dots right of column x0, inside
-// the edge a push button draws; the area read at once through a copy of the window's dots.
+// the edge a push button draws.
 std::vector<int> InkRows(HWND h, int x0)
 {
-    RECT rc{};
-    GetClientRect(h, &rc);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = rc.right;
-    bi.bmiHeader.biHeight = -rc.bottom;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* pBits = nullptr;
-    HDC hWndDc = GetDC(h);
-    HDC hMem = CreateCompatibleDC(hWndDc);
-    HBITMAP hBmp = CreateDIBSection(hMem, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    HGDIOBJ hOld = SelectObject(hMem, hBmp);
-    BitBlt(hMem, 0, 0, rc.right, rc.bottom, hWndDc, 0, 0, SRCCOPY);
-    const COLORREF text = GetSysColor(COLOR_BTNTEXT);
-    const DWORD dwText = (GetRValue(text) << 16) | (GetGValue(text) << 8) | GetBValue(text);
-    const auto* pPixels = static_cast<const DWORD*>(pBits);
-    std::vector<int> rows;
-    for (int y = 2; pPixels && y < rc.bottom - 2; ++y)
-        for (int x = x0; x < rc.right - 3; ++x)
-            if ((pPixels[y * rc.right + x] & 0xFFFFFF) == dwText)
-            {
-                rows.push_back(y);
-                break;
-            }
-    SelectObject(hMem, hOld);
-    DeleteObject(hBmp);
-    DeleteDC(hMem);
-    ReleaseDC(h, hWndDc);
-    return rows;
-}
-
-// How many runs of consecutive rows the rows make: the lines of text drawn.
-int Runs(const std::vector<int>& rows)
-{
-    int n = 0;
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (i == 0 || rows[i] != rows[i - 1] + 1)
-            ++n;
-    return n;
+    const cWindowPicture pic = ReadWindowPicture(h);
+    return RowsWith(pic, GetSysColor(COLOR_BTNTEXT), RECT{x0, 2, pic.m_nWidth - 3, pic.m_nHeight - 2});
 }
 
 // A check box or push button whose text holds a line break draws it on two lines, with or
@@ -517,11 +480,95 @@ TEST(Dialog, ButtonTextWithALineBreakIsDrawnOnTwoLines)
         PumpMessages();
         const std::vector<int> rows = InkRows(h, (c.m_dwStyle & BS_TYPEMASK) == BS_PUSHBUTTON ? 3 : 16);
         ASSERT_FALSE(rows.empty());
-        EXPECT_EQ(Runs(rows), c.m_nLines);
+        EXPECT_EQ(RunsOf(rows), c.m_nLines);
         // Centred: as much room above the first line as below the last, to a dot or two.
         EXPECT_LE(std::abs(rows.front() - (35 - rows.back())), 3) << rows.front() << ".." << rows.back();
         DestroyWindow(h);
     }
+    CleanUpWindows();
+}
+
+// A static text or a check box caption a few dots wider than its control (the installed face that
+// stands in for the design's is wider in places) is drawn whole on its one line, its characters
+// closer together: as many text dots as the same control shows with room to spare. A text that
+// needs the control's further lines still wraps onto them, and one far wider than its control keeps
+// its spacing and is cut.
+TEST(Dialog, ACaptionAFewDotsTooWideReadsWholeOnItsLine)
+{
+    HWND hTop = MakeTopWindow(40, 40, 700, 200);
+    HFONT hFont =
+        CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ Ｐゴシック");
+    const char kDigits[] = "出力 (10～15を推奨)";
+    const char kBrackets[] = "左から、「ステージ」、「コモン→配置」";
+    auto extentOf = [&](const char* pszText)
+    {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, hFont);
+        SIZE size{};
+        GetTextExtentPoint32A(dc, pszText, static_cast<int>(std::strlen(pszText)), &size);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        return static_cast<int>(size.cx);
+    };
+    enum eSeen
+    {
+        kWhole, // every dot of the roomy control's text
+        kCut    // fewer
+    };
+    const struct
+    {
+        const char* m_pszText;
+        const char* m_pszClass;
+        DWORD m_dwStyle;
+        int m_nOver;   // dots of text beyond the room
+        int m_nHeight; // of the control
+        int m_nLines;  // drawn
+        eSeen m_eSeen;
+    } cases[] = {
+        {kDigits, "Static", SS_LEFT, 7, 12, 1, kWhole},
+        {kBrackets, "Static", SS_LEFT, 12, 12, 1, kWhole},
+        {kBrackets, "Static", SS_CENTER, 3, 13, 1, kWhole},
+        {kBrackets, "Static", SS_LEFTNOWORDWRAP, 10, 12, 1, kWhole},
+        {kDigits, "Button", BS_AUTOCHECKBOX, 5, 14, 1, kWhole},
+        {kBrackets, "Static", SS_LEFT, 40, 36, 2, kWhole}, // the second line has the room
+        {kBrackets, "Static", SS_LEFT, 60, 12, 1, kCut},
+        {kBrackets, "Static", SS_LEFTNOWORDWRAP, 60, 12, 1, kCut},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.m_pszClass) + " \"" + c.m_pszText + "\" over by " +
+                     std::to_string(c.m_nOver));
+        const bool bButton = std::strcmp(c.m_pszClass, "Button") == 0;
+        const int nBox = bButton ? 17 : 0; // the check box and its gap
+        const int nText = extentOf(c.m_pszText);
+        auto make = [&](int nWidth)
+        {
+            HWND h = CreateWindowExA(0, c.m_pszClass, c.m_pszText, WS_CHILD | WS_VISIBLE | c.m_dwStyle, 10,
+                                     10, nWidth, c.m_nHeight, hTop, nullptr, nullptr, nullptr);
+            SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
+            return h;
+        };
+        HWND hRoomy = make(nBox + nText + 40);
+        PumpMessages();
+        const COLORREF ink = GetSysColor(bButton ? COLOR_BTNTEXT : COLOR_WINDOWTEXT);
+        const cWindowPicture roomy = ReadWindowPicture(hRoomy);
+        const int nWhole = DotsWith(roomy, ink, RECT{nBox, 0, roomy.m_nWidth, roomy.m_nHeight});
+        DestroyWindow(hRoomy);
+        HWND hTight = make(nBox + nText - c.m_nOver);
+        PumpMessages();
+        const cWindowPicture tight = ReadWindowPicture(hTight);
+        const RECT area{nBox, 0, tight.m_nWidth, tight.m_nHeight};
+        EXPECT_EQ(RunsOf(RowsWith(tight, ink, area)), c.m_nLines);
+        const int nDots = DotsWith(tight, ink, area);
+        ASSERT_GT(nWhole, 0);
+        // Glyphs brought closer may share a dot here and there.
+        if (c.m_eSeen == kWhole)
+            EXPECT_GE(nDots * 100, nWhole * 98) << nDots << " of " << nWhole;
+        else
+            EXPECT_LT(nDots * 100, nWhole * 95) << nDots << " of " << nWhole;
+        DestroyWindow(hTight);
+    }
+    DeleteObject(hFont);
     CleanUpWindows();
 }
 

@@ -2,6 +2,7 @@
 #include "support/window_fixture.h"
 
 #include <gtest/gtest.h>
+#include <testhost_window.h>
 
 #include <cstring>
 
@@ -224,6 +225,35 @@ TEST_F(Windows, FramesAndCoordinatesFollowTheStyle)
     EXPECT_EQ(q.y, 26);
     ScreenToClient(inner, &p);
     EXPECT_EQ(p.x, 0);
+}
+
+// The host's window manager is asked for the title-bar buttons a caption has on Windows: a window
+// without a system menu has none and leaves its title the whole bar (the world map's chip palette,
+// as narrow as its chips, showed its title cut between three buttons), a dialog its close button,
+// a frame window the boxes its style names; a window whose frame the host does not draw, none.
+TEST_F(Windows, TheTitleBarHasTheButtonsTheStyleGivesIt)
+{
+    const struct
+    {
+        DWORD m_dwStyle;
+        UINT m_uButtons;
+    } cases[] = {
+        {WS_OVERLAPPEDWINDOW,
+         PLATFORMTEST_TITLE_CLOSE | PLATFORMTEST_TITLE_MINIMIZE | PLATFORMTEST_TITLE_MAXIMIZE},
+        {WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, PLATFORMTEST_TITLE_CLOSE | PLATFORMTEST_TITLE_MINIMIZE},
+        {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, PLATFORMTEST_TITLE_CLOSE},
+        {WS_POPUP | WS_CAPTION | WS_THICKFRAME, 0},
+        {WS_POPUP | WS_CAPTION | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0}, // the boxes sit on the system menu
+        {WS_POPUP | WS_SYSMENU, 0},
+    };
+    for (const auto& c : cases)
+    {
+        HWND h = CreateWindowExA(0, RecordingClass(), "t", c.m_dwStyle, 10, 20, 200, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(PlatformTest_TitleButtons(h), c.m_uButtons) << std::hex << c.m_dwStyle;
+        DestroyWindow(h);
+    }
 }
 
 TEST_F(Windows, SizingSendsSizeAndMoveAndAThickFrameObeysItsLimits)

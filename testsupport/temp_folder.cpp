@@ -114,8 +114,17 @@ bool cTempFolderTest::ExistsLinux(const std::string& path) const
 
 std::string cTempFolderTest::ReadBytes(const std::string& strName)
 {
-    std::ifstream in(strName, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In one piece: a character at a time costs seconds for the files of a large stage in the
+    // sanitizer build.
+    std::ifstream in(strName, std::ios::binary | std::ios::ate);
+    if (!in)
+        return std::string();
+    const std::streamoff nSize = in.tellg();
+    std::string strBytes(nSize > 0 ? static_cast<size_t>(nSize) : 0, '\0');
+    in.seekg(0);
+    if (!in.read(strBytes.data(), static_cast<std::streamsize>(strBytes.size())))
+        strBytes.resize(static_cast<size_t>(in.gcount()));
+    return strBytes;
 }
 
 void cTempFolderTest::WriteBytes(const std::string& strName, const std::string& strBytes)

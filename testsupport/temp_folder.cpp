@@ -114,16 +114,13 @@ bool cTempFolderTest::ExistsLinux(const std::string& path) const
 
 std::string cTempFolderTest::ReadBytes(const std::string& strName)
 {
-    // In one piece: a character at a time costs seconds for the files of a large stage in the
+    // In blocks: a character at a time costs seconds for the files of a large stage in the
     // sanitizer build.
-    std::ifstream in(strName, std::ios::binary | std::ios::ate);
-    if (!in)
-        return std::string();
-    const std::streamoff nSize = in.tellg();
-    std::string strBytes(nSize > 0 ? static_cast<size_t>(nSize) : 0, '\0');
-    in.seekg(0);
-    if (!in.read(strBytes.data(), static_cast<std::streamsize>(strBytes.size())))
-        strBytes.resize(static_cast<size_t>(in.gcount()));
+    std::ifstream in(strName, std::ios::binary);
+    std::string strBytes;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        strBytes.append(buffer, static_cast<size_t>(in.gcount()));
     return strBytes;
 }
 

@@ -114,8 +114,14 @@ bool cTempFolderTest::ExistsLinux(const std::string& path) const
 
 std::string cTempFolderTest::ReadBytes(const std::string& strName)
 {
+    // In blocks: a character at a time costs seconds for the files of a large stage in the
+    // sanitizer build.
     std::ifstream in(strName, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string strBytes;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        strBytes.append(buffer, static_cast<size_t>(in.gcount()));
+    return strBytes;
 }
 
 void cTempFolderTest::WriteBytes(const std::string& strName, const std::string& strBytes)

@@ -26,35 +26,6 @@ protected:
         cSceneLoopTest::SetUp();
         AddPlayer({});
     }
-    void TearDown() override
-    {
-        // Before the fixture's own waits, which read the clock.
-        PlatformTest_UseRealClock();
-        cSceneLoopTest::TearDown();
-    }
-
-    // The program's clock stands still from here on, or moves only as the program's own threads
-    // sleep: a time the loops measure is then counted in what they do, never in how long the machine
-    // takes to do it.
-    static void FreezeClock(bool bSleepAdvances)
-    {
-        PlatformTest_UseManualClock(50000);
-        PlatformTest_SetSleepAdvancesClock(bSleepAdvances ? TRUE : FALSE);
-    }
-    // Answers the window until the game thread's work has ended, looking every millisecond of real
-    // time (a wait's time-out, which moves no clock, where a sleep would); false after a bound of
-    // looks far above what a loaded machine needs.
-    bool JoinGameThreadOnFrozenClock()
-    {
-        HANDLE hNever = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        for (int nLooks = 0; !GameThreadDone() && nLooks < 20000; ++nLooks)
-        {
-            PumpMessages();
-            WaitForSingleObject(hNever, 1);
-        }
-        CloseHandle(hNever);
-        return GameThreadDone() && JoinGameThread();
-    }
 
     // A timer that counts the frames drawn while the scene is frozen.
     cMsgWin& AddFrameCounter()

@@ -166,7 +166,9 @@ TEST_F(cNestedLoopTest, EachExtraLifeStopsTheStageForItsNotice)
     g_SystemData.m_nScorePer1Up = 1000;
     cMsgWin& counter = AddFrameCounter();
     StartGameThread([this] { Scene().AddStageTotals(); });
-    ASSERT_TRUE(JoinGameThread());
+    // The bound is the notices' 120 frames, each given far more than a loaded machine under the
+    // thread checker needs.
+    ASSERT_TRUE(JoinGameThread(4 * 30 * 250));
     EXPECT_EQ(g_Progress.m_nLives, 99);
     EXPECT_EQ(CountSounds(15), 4);
     EXPECT_EQ(1000 - counter.m_nFrames, 4 * 30) << "frames drawn";

@@ -6,9 +6,15 @@
 // is reported to the report file and the error log and stays this object's thread: its handle is kept,
 // IsRunning stays true, and a later Quit (or the destructor) asks and waits again. Whoever owns what the
 // procedure works on must not free it while IsRunning is true.
+//
+// One thread starts and waits for the thread (its owner); any other may look at it, suspend it, resume
+// it or ask it to end (the window ends the game thread's workers when it closes). Whichever of the
+// owner's wait and another's Quit sees the end first releases the handle, once.
 #pragma once
 
 #include <windows.h>
+
+#include <atomic>
 
 class cThread
 {
@@ -39,15 +45,18 @@ public:
     // the thread: the caller knows it is about to end.
     void WaitEnd();
 
-    bool IsRunning() const { return m_hThread != nullptr; }
+    bool IsRunning() const { return m_hThread.load() != nullptr; }
     // True when there is no thread or its procedure has returned (the handle may still be held).
     bool HasEnded() const;
-    DWORD GetThreadId() const { return m_dwThreadId; }
+    DWORD GetThreadId() const { return m_dwThreadId.load(); }
 
 private:
     // Resumes the thread until it no longer is suspended; false when resuming fails.
-    bool ResumeFully();
+    static bool ResumeFully(HANDLE hThread);
+    // Closes the handle unless another thread has released it already.
+    void Release(HANDLE hThread, DWORD dwThreadId);
 
-    DWORD m_dwThreadId = 0;
-    HANDLE m_hThread = nullptr;
+    // Start stores the id before the handle, so that a thread that finds the handle finds its id.
+    std::atomic<DWORD> m_dwThreadId{0};
+    std::atomic<HANDLE> m_hThread{nullptr};
 };

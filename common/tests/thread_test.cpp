@@ -316,4 +316,53 @@ TEST_F(ThreadTest, WaitEndWaitsWithoutLimitAndNeverAsksOrKills)
     EXPECT_EQ(ErrorLog().find("Exit"), std::string::npos) << "no quit request: " << ErrorLog();
 }
 
+TEST_F(ThreadTest, AnotherThreadMayQuitTheThreadWhileItsOwnerStartsAndWaitsForIt)
+{
+    // The window's close asks the game thread's workers to end while the game thread starts them and
+    // waits for them: whichever sees a worker's end first releases it, and neither waits for ever.
+    cThread thread;
+    std::atomic<bool> bOwnerDone{false};
+    std::atomic<int> nQuits{0};
+    std::thread watcher(
+        [&]
+        {
+            while (!bOwnerDone.load())
+            {
+                if (thread.IsRunning() && thread.GetThreadId() != 0 && thread.Quit())
+                    ++nQuits;
+                Sleep(0);
+            }
+        });
+    std::atomic<int> nRounds{0};
+    std::thread owner(
+        [&]
+        {
+            for (int i = 0; i < 20; ++i)
+            {
+                cWorkerState state;
+                if (thread.Start(&MessageLoopWorker, &state) != 1)
+                    break;
+                thread.WaitEnd();
+                if (!state.m_bSawQuit.load() || thread.IsRunning())
+                    break;
+                ++nRounds;
+            }
+            bOwnerDone = true;
+        });
+    const bool bEnded = WaitUntil([&] { return bOwnerDone.load(); }, 20 * kPatienceMs);
+    if (!bEnded)
+    {
+        // A hang fails the test rather than stopping it.
+        owner.detach();
+        watcher.detach();
+        FAIL() << "the owner's waits did not end";
+    }
+    owner.join();
+    watcher.join();
+    EXPECT_EQ(nRounds.load(), 20);
+    EXPECT_GE(nQuits.load(), 1);
+    EXPECT_FALSE(thread.IsRunning());
+    EXPECT_EQ(thread.GetThreadId(), 0u);
+}
+
 } // namespace

@@ -18,6 +18,8 @@ namespace
 
 constexpr DWORD kMainStyle =
     WS_POPUP | WS_BORDER | WS_DLGFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+// How often a worker is asked to end at the program's end, each ask a bounded wait (about 10 s in all).
+constexpr int kWorkerQuitRounds = 50;
 
 void CloseMutex(HANDLE hMutex)
 {
@@ -122,12 +124,22 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow
         Sleep(1);
     }
     // 11: the close has ended the workers; a quit that came another way must not leave one running
-    // over what UnInitGame releases.
-    g_StageLoadThread.Quit();
-    thPause.Quit();
-    g_ResultThread.Quit();
-    thGame.Quit();
-    UnInitGame();
+    // over what UnInitGame releases. A worker in a long piece of work (a scene's start-up on a slow
+    // machine) outlasts one bounded quit: it is asked again, and one that never ends leaves what it
+    // works on to the process's end rather than have it released under it.
+    bool bWorkersEnded = true;
+    for (cThread* pThread : {&g_StageLoadThread, &thPause, &g_ResultThread, &thGame})
+    {
+        for (int nRound = 0; !pThread->Quit() && nRound < kWorkerQuitRounds; ++nRound)
+        {
+        }
+        bWorkersEnded = bWorkersEnded && !pThread->IsRunning();
+    }
+    if (bWorkersEnded)
+        UnInitGame();
+    else
+        WriteReportAndLog(
+            "WinMain : a worker thread did not end; the game's resources are left to the process's end");
     WriteErrorLog("UnInitGame後");
     CloseMutex(hMutex);
     WriteErrorLog("ReleaseMutex後");

@@ -468,8 +468,10 @@ void Pointer(const cStep& step)
     const std::string& v = step.m_strVerb;
     if (v == "click")
     {
-        // The press is handled while the button is still down, as a hand would hold it.
-        WaitHandled(step, InputMouseButton(vk, true));
+        // The press is handled while the button is still down, as a hand would hold it; and as a
+        // hand lets go at once, no timer the press started fires before the release, however long
+        // this thread takes to give it.
+        WaitHandled(step, InputMouseClickPress(vk));
         WaitHandled(step, InputMouseButton(vk, false));
     }
     else if (v == "dblclick")

@@ -37,7 +37,8 @@
 //                                                  coordinates (TARGET "screen": screen coordinates)
 //                             Each input step (key, text and the pointer's) goes on only when the
 //                             thread that got its input has handled it (a click's press before its
-//                             release; a dblclick's four button changes together). A pointer step
+//                             release, with that thread's timers held until the release, as a quick
+//                             hand's click; a dblclick's four button changes together). A pointer step
 //                             takes only this program's windows, waits until the window's thread is
 //                             idle and, for a point inside it, until the window shows there.
 //                               shot=TARGET,file.bmp   the window's or control's pixels

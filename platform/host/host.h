@@ -62,6 +62,11 @@ cHost& NullHost();
 DWORD InputMouseMove(POINT ptScreen);
 // VK_LBUTTON, VK_RBUTTON or VK_MBUTTON at the cursor.
 DWORD InputMouseButton(UINT uVkButton, bool bDown);
+// The press of a quick click, to be followed by InputMouseButton (uVkButton, false): as that press,
+// and the thread that takes it generates no WM_TIMER until it has taken the release. A hand's quick
+// click is let go long before any repeat delay, so a repeat that the press starts (an up-down's
+// arrow) must not fire in the time the caller takes between the two, however long that is.
+DWORD InputMouseClickPress(UINT uVkButton);
 void InputMouseWheel(int nDelta);
 // cp932Char: what the key types with the host's layout (one character, empty when none or unknown).
 DWORD InputKey(UINT uVk, UINT uScan, bool bExtended, bool bDown, const std::string& cp932Char);

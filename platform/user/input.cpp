@@ -376,6 +376,10 @@ bool GenerateInput(HWND hWnd, UINT wMin, UINT wMax, UINT wRemoveMsg, MSG* pMsg)
                 break;
             raw = std::move(t.m_Raw.front());
             t.m_Raw.pop_front();
+            // A quick click's release, once converted, comes before any timer: input is retrieved
+            // first, so the timers may go again.
+            if (raw.m_Kind == cRawInput::kButton && !raw.m_bDown && raw.m_uVk == t.m_uTimersHeldBy)
+                t.m_uTimersHeldBy = 0;
         }
         ConvertRaw(raw);
     }
@@ -490,7 +494,10 @@ DWORD InputMouseMove(POINT ptScreen)
     return hTop ? Deliver(hTop, raw) : 0;
 }
 
-DWORD InputMouseButton(UINT uVkButton, bool bDown)
+namespace
+{
+
+DWORD DeliverMouseButton(UINT uVkButton, bool bDown, bool bQuickClick)
 {
     EnsureWindowManager();
     cWmGuard guard(WmLock());
@@ -506,7 +513,30 @@ DWORD InputMouseButton(UINT uVkButton, bool bDown)
     raw.m_pt = pt;
     raw.m_uVk = uVkButton;
     raw.m_bDown = bDown;
-    return hTop ? Deliver(hTop, raw) : 0;
+    const DWORD dwThread = hTop ? Deliver(hTop, raw) : 0;
+    if (bDown && bQuickClick && dwThread)
+        ThreadInput(dwThread).m_uTimersHeldBy = uVkButton;
+    if (!bDown)
+    {
+        // The thread that takes the release lets its timers go once it has taken it (GenerateInput);
+        // any other that a click's press held (its window went meanwhile) gets no release to wait for.
+        for (auto& [dwId, t] : Wm().m_Threads)
+            if (t.m_uTimersHeldBy == uVkButton && dwId != dwThread)
+                t.m_uTimersHeldBy = 0;
+    }
+    return dwThread;
+}
+
+} // namespace
+
+DWORD InputMouseButton(UINT uVkButton, bool bDown)
+{
+    return DeliverMouseButton(uVkButton, bDown, false);
+}
+
+DWORD InputMouseClickPress(UINT uVkButton)
+{
+    return DeliverMouseButton(uVkButton, true, true);
 }
 
 void InputMouseWheel(int nDelta)

@@ -11,6 +11,10 @@ bool GenerateTimer(HWND hWnd, UINT wMin, UINT wMax, UINT wRemoveMsg, MSG* pMsg, 
 {
     cWmGuard guard(WmLock());
     DWORD dwSelf = CurrentThreadId();
+    // Between a quick click's press and its release no timer is due: the thread waits for the
+    // release, which wakes it.
+    if (ThreadInput(dwSelf).m_uTimersHeldBy != 0)
+        return false;
     DWORD dwNow = GetTickCount();
     for (cTimer& t : Wm().m_Timers)
     {

@@ -173,6 +173,9 @@ struct cThreadInput
     MSG m_LastKey{};
     std::string m_strLastKeyChar;
     int m_nSendDepth = 0; // procedures running for another thread's SendMessageA
+    // The button of a quick click whose release this thread has not taken yet: its timers wait
+    // until then (see InputMouseClickPress); 0 when none.
+    UINT m_uTimersHeldBy = 0;
     // Double-click detection.
     HWND m_hLastClick = nullptr;
     UINT m_uLastClickButton = 0;

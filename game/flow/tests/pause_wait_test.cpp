@@ -8,6 +8,7 @@
 #include "project/command.h"
 
 #include <gtest/gtest.h>
+#include <testhost.h>
 
 namespace
 {
@@ -67,7 +68,7 @@ TEST_F(cPauseWaitTest, AKeyWaitMessageHoldsTheGameUntilAFreshPress)
     // The pause loop's frames: its delay runs down, then it waits for the key.
     ASSERT_TRUE(PumpFrames(11));
     EXPECT_EQ(Scene().m_Wait.m_nDelay, 0);
-    PumpFor(50);
+    ASSERT_TRUE(PumpFrames(5));
     EXPECT_FALSE(GameThreadDone());
     EXPECT_EQ(Scene().m_MsgWins.size(), 1u);
     Key(kKeyConfirm, true);
@@ -85,9 +86,12 @@ TEST_F(cPauseWaitTest, ClosingTheWindowDuringAMessageWaitLetsTheCommandReturn)
     StartCommand(CMD_MESSAGE, {0, 0, 0, 0, 0, 0, 1, 1, 1}, "abc");
     ASSERT_TRUE(PumpFrames(11));
     EXPECT_EQ(Scene().m_Wait.m_nDelay, 0);
+    // The quit ends it, not the loop's grace time, which never passes on a clock that stands still.
+    FreezeClock(false);
     Scene().SetQuit();
     PostThreadMessageA(thPause.GetThreadId(), WM_QUIT, 0, 0);
-    ASSERT_TRUE(JoinGameThread(2000));
+    ASSERT_TRUE(JoinGameThreadOnFrozenClock());
+    PlatformTest_UseRealClock();
     EXPECT_TRUE(Scene().m_MsgWins.empty());
 
     // Once the window is closing a message opens nothing and does not wait.

@@ -10,6 +10,7 @@
 #include "project/system_data.h"
 
 #include <gtest/gtest.h>
+#include <testhost.h>
 
 namespace
 {
@@ -94,11 +95,12 @@ TEST_F(cNestedLoopTest, AKeyWaitEndsOnAFreshPressAfterItsDelayOnly)
         // The delay runs down a frame at a time; the frame after it is the first to look at the keys.
         ASSERT_TRUE(PumpFrames(bDelayed ? 11 : 1)) << c.m_nKind;
         EXPECT_EQ(Scene().m_Wait.m_nDelay, 0) << c.m_nKind;
-        PumpFor(50);
+        ASSERT_TRUE(PumpFrames(5)) << c.m_nKind;
         EXPECT_FALSE(GameThreadDone());
 
+        // The release is seen by a frame, so that the press after it is a fresh one.
         Key(kKeyConfirm, false);
-        PumpFor(50);
+        ASSERT_TRUE(PumpFrames(2)) << c.m_nKind;
         EXPECT_FALSE(GameThreadDone());
         Key(kKeyConfirm, true);
         ASSERT_TRUE(JoinGameThread()) << c.m_nKind;
@@ -113,13 +115,11 @@ TEST_F(cNestedLoopTest, AKeyWaitEndsOnAFreshPressAfterItsDelayOnly)
 
 TEST_F(cNestedLoopTest, ClosingTheWindowDuringAMessageWaitEndsThePauseThread)
 {
-    struct cCase
-    {
-        bool m_bPostQuit;
-        DWORD m_dwAtLeastMs, m_dwAtMostMs;
-    };
-    // With the window's WM_QUIT at once; without it, by itself after its grace time.
-    for (const cCase& c : {cCase{true, 0, 1500}, cCase{false, 1900, 4000}})
+    // With the window's WM_QUIT at once: on a clock that stands still the grace time never passes,
+    // so the thread's end is the quit's doing. Without it, by itself after its grace time: the clock
+    // moves only while the quitting thread sleeps between its looks at the queue (its frames do not
+    // sleep), so it has gone on for exactly its grace when it ends.
+    for (const bool bPostQuit : {true, false})
     {
         Scene().m_bQuit = 0;
         Scene().SetMsgWait(1, 1, 0, 0);
@@ -127,13 +127,14 @@ TEST_F(cNestedLoopTest, ClosingTheWindowDuringAMessageWaitEndsThePauseThread)
         // The message's delay has run out: its frames run.
         ASSERT_TRUE(PumpFrames(11));
         EXPECT_EQ(Scene().m_Wait.m_nDelay, 0);
+        FreezeClock(!bPostQuit);
         const DWORD dwStart = GetTickCount();
-        CloseWindowDuringWait(c.m_bPostQuit);
-        ASSERT_TRUE(JoinGameThread(c.m_dwAtMostMs + 1000)) << c.m_bPostQuit;
-        const DWORD dwTook = GetTickCount() - dwStart;
-        EXPECT_GE(dwTook, c.m_dwAtLeastMs);
-        EXPECT_LE(dwTook, c.m_dwAtMostMs);
+        CloseWindowDuringWait(bPostQuit);
+        ASSERT_TRUE(JoinGameThreadOnFrozenClock()) << bPostQuit;
+        if (!bPostQuit)
+            EXPECT_EQ(GetTickCount() - dwStart, 2000u);
         EXPECT_FALSE(thPause.IsRunning());
+        PlatformTest_UseRealClock();
     }
     // Once the window is closing, no wait starts: the caller goes on at once.
     StartPauseThread();
@@ -149,8 +150,10 @@ TEST_F(cNestedLoopTest, AnInactiveApplicationDrawsNothingYetTheWaitEndsWithTheWi
     PumpFor(100);
     EXPECT_FALSE(GameThreadDone());
     EXPECT_EQ(Scene().m_Wait.m_nFrames, 5);
+    // The quit ends it, not its grace time, which never passes on a clock that stands still.
+    FreezeClock(false);
     CloseWindowDuringWait(true);
-    ASSERT_TRUE(JoinGameThread(1500));
+    ASSERT_TRUE(JoinGameThreadOnFrozenClock());
     EXPECT_EQ(Scene().m_Wait.m_nFrames, 5);
 }
 
@@ -163,7 +166,9 @@ TEST_F(cNestedLoopTest, EachExtraLifeStopsTheStageForItsNotice)
     g_SystemData.m_nScorePer1Up = 1000;
     cMsgWin& counter = AddFrameCounter();
     StartGameThread([this] { Scene().AddStageTotals(); });
-    ASSERT_TRUE(JoinGameThread());
+    // The bound is the notices' 120 frames, each given far more than a loaded machine under the
+    // thread checker needs.
+    ASSERT_TRUE(JoinGameThread(4 * 30 * 250));
     EXPECT_EQ(g_Progress.m_nLives, 99);
     EXPECT_EQ(CountSounds(15), 4);
     EXPECT_EQ(1000 - counter.m_nFrames, 4 * 30) << "frames drawn";
@@ -227,10 +232,11 @@ TEST_F(cNestedLoopTest, TheResultThreadSwitchesTablesWithButton4AndEndsOnButton1
             ASSERT_TRUE(PumpUntil([&] { return CountSounds(6) > 0; }, 3 * kSignalBoundMs)) << c.m_nShown;
         ASSERT_TRUE(PumpFrames(2));
         EXPECT_EQ(g_Progress.m_nResultIndex, c.m_nAfterSwitch) << "from " << c.m_nShown;
-        PumpFor(50);
+        // Held on, it switches no more.
+        ASSERT_TRUE(PumpFrames(3));
         Key(kKeyButton4, false);
         // A button counts again once every button has been up for a frame.
-        PumpFor(30);
+        ASSERT_TRUE(PumpFrames(2));
         EXPECT_EQ(CountSounds(6), c.m_nSwitchSounds);
         EXPECT_FALSE(GameThreadDone());
         Key(kKeyConfirm, true);
@@ -246,7 +252,7 @@ TEST_F(cNestedLoopTest, TheResultThreadEndsWithTheWindow)
 {
     g_SystemData.m_vRanking.resize(3);
     StartResultThread();
-    PumpFor(30);
+    ASSERT_TRUE(PumpFrames(3));
     EXPECT_FALSE(GameThreadDone());
     // The window's close asks the thread to end, again and again as the thread's own quit does (the
     // first request fails while the thread has no queue yet).

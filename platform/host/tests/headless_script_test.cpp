@@ -2,6 +2,8 @@
 // step must be handled before the next one moves the pointer on or a sent call overtakes it.
 #include "../headless.h"
 
+#include <commctrl.h>
+#include <testhost.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -194,6 +196,89 @@ TEST(HeadlessScript, ABoxLeftToTheScriptTakesTheScriptsClick)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunScriptedBox(), testing::ExitedWithCode(0), "");
+}
+
+// A window with an up-down whose press takes a second of the program's clock to handle, as on a
+// busy machine: the arrow's repeat is due by the time the press has been handled.
+constexpr int kSpinId = 100;
+constexpr int kCheckSpin = 1;
+WNDPROC g_pfnSpinProc = nullptr;
+std::string g_strSpinFault;
+
+LRESULT CALLBACK SlowPressSpinProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT nResult = CallWindowProcA(g_pfnSpinProc, hWnd, uMsg, wParam, lParam);
+    if (uMsg == WM_LBUTTONDOWN)
+        PlatformTest_AdvanceClock(1000);
+    return nResult;
+}
+
+LRESULT CALLBACK SpinHostProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    switch (uMsg)
+    {
+        case WM_COMMAND:
+            if (LOWORD(wParam) == kCheckSpin)
+            {
+                // Three quick clicks step three times; a press held past the first delay repeats.
+                const LRESULT nPos = SendDlgItemMessageA(hWnd, kSpinId, UDM_GETPOS32, 0, 0);
+                if (nPos != 5)
+                    g_strSpinFault = "the arrow stepped " + std::to_string(nPos) + " times, 5 expected";
+                DestroyWindow(hWnd);
+                return 0;
+            }
+            break;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+    }
+    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
+
+[[noreturn]] void RunScriptedSpin()
+{
+    const std::string kTitle = "script spin " + std::to_string(GetCurrentProcessId());
+    const std::string kArrow = "title:" + kTitle + "@" + std::to_string(kSpinId) + ",5,3";
+    const std::string script = "program=host_tests;wait=title:" + kTitle + ";click=" + kArrow +
+                               ";click=" + kArrow + ";click=" + kArrow + ";down=" + kArrow + ";up=" + kArrow +
+                               ";call=title:" + kTitle + "," + std::to_string(kCheckSpin);
+    setenv("MOSSGROVE_SCRIPT", script.c_str(), 1);
+    setenv("MOSSGROVE_WATCHDOG", "120", 1);
+    if (!plat::StartHeadlessRun())
+        _exit(10);
+    // The program's clock moves only when a press is handled.
+    PlatformTest_UseManualClock(10000);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = SpinHostProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "ScriptSpinHost";
+    if (!RegisterClassA(&wc))
+        _exit(11);
+    HWND hWnd = CreateWindowExA(0, "ScriptSpinHost", kTitle.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
+                                100, 400, 300, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND hSpin =
+        hWnd ? CreateWindowExA(0, UPDOWN_CLASSA, "", WS_CHILD | WS_VISIBLE, 20, 20, 20, 40, hWnd,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSpinId)), wc.hInstance, nullptr)
+             : nullptr;
+    if (!hSpin)
+        _exit(12);
+    SendMessageA(hSpin, UDM_SETRANGE32, 0, 100);
+    SendMessageA(hSpin, UDM_SETPOS32, 0, 0);
+    g_pfnSpinProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(hSpin, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SlowPressSpinProc)));
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageA(&msg);
+    if (!g_strSpinFault.empty())
+        std::fprintf(stderr, "spin: %s\n", g_strSpinFault.c_str());
+    std::fflush(stderr);
+    _exit(g_strSpinFault.empty() ? 0 : 1);
+}
+
+TEST(HeadlessScript, AClickStepsAnUpDownOnceHoweverLateItsReleaseComes)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunScriptedSpin(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "testsupport/log_capture.h"
 
 #include <testdraw.h>
+#include <testhost.h>
 #include <testhost_window.h>
 
 namespace playtest
@@ -80,6 +81,8 @@ void cSceneLoopTest::SetUp()
 
 void cSceneLoopTest::TearDown()
 {
+    // Before the waits below, which read the clock.
+    PlatformTest_UseRealClock();
     // A test that failed may leave a loop running on the scene: it is ended as the closing window
     // ends it before the scene goes.
     if (m_GameThread.joinable() && !JoinGameThread(100))
@@ -185,6 +188,24 @@ bool cSceneLoopTest::PumpFrames(unsigned nFrames, DWORD dwBoundMs)
     };
     const unsigned nUntil = presented() + nFrames;
     return PumpUntil([&] { return presented() >= nUntil; }, dwBoundMs);
+}
+
+void cSceneLoopTest::FreezeClock(bool bSleepAdvances)
+{
+    PlatformTest_UseManualClock(50000);
+    PlatformTest_SetSleepAdvancesClock(bSleepAdvances ? TRUE : FALSE);
+}
+
+bool cSceneLoopTest::JoinGameThreadOnFrozenClock()
+{
+    HANDLE hNever = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    for (int nLooks = 0; !GameThreadDone() && nLooks < 20000; ++nLooks)
+    {
+        PumpMessages();
+        WaitForSingleObject(hNever, 1);
+    }
+    CloseHandle(hNever);
+    return GameThreadDone() && JoinGameThread();
 }
 
 std::vector<WPARAM>& cSceneLoopTest::Sounds()

@@ -49,6 +49,15 @@ protected:
     // frame is seen here without a race once that frame is counted (and stays so while it writes no more).
     bool PumpFrames(unsigned nFrames, DWORD dwBoundMs = kSignalBoundMs);
 
+    // The program's clock stands still from here on, or moves only as the program's threads sleep
+    // (bSleepAdvances): a time the loops measure is then counted in what they do, never in how long
+    // the machine takes to do it. The real clock is back at the test's end.
+    static void FreezeClock(bool bSleepAdvances);
+    // JoinGameThread for a frozen clock: it looks every millisecond of real time by a wait's time-out,
+    // which moves no clock where a sleep would, and gives up after a bound of looks far above what a
+    // loaded machine needs.
+    bool JoinGameThreadOnFrozenClock();
+
     static std::vector<WPARAM>& Sounds();
     static int CountSounds(WPARAM nSound);
     // The requests to close the program: WM_CLOSE posted to the main window, or asked of its closer.

@@ -15,7 +15,7 @@ bool KeyIsDown(int nKey)
     return (GetAsyncKeyState(nKey) & 0x8000) != 0;
 }
 
-void CountKeys(int32_t& nFrames)
+void CountHeldFrame(int32_t& nFrames)
 {
     if (nFrames < INT_MAX)
         ++nFrames;
@@ -275,7 +275,7 @@ void cInput::UpdateRepeat()
             nCount = 0;
             return;
         }
-        CountKeys(nCount);
+        CountHeldFrame(nCount);
         const uint32_t dwCount = static_cast<uint32_t>(nCount);
         const bool bOnInterval = m_dwRepeatInterval ? dwCount % m_dwRepeatInterval == 0 : dwCount == 0;
         if (dwCount < m_dwRepeatDelay || !bOnInterval)
@@ -317,7 +317,7 @@ void cInput::RecordHistory()
         int32_t& nPos = m_anRingPos[r];
         if (awValues[r] == m_aRings[r][nPos].m_wValue)
         {
-            CountKeys(m_aRings[r][nPos].m_nFrames);
+            CountHeldFrame(m_aRings[r][nPos].m_nFrames);
             continue;
         }
         nPos = (nPos + 1) % INPUT_RING_LENGTH;
@@ -358,7 +358,7 @@ void cInput::UpdateEventHistory(cVector<cInputEvent>& history, int nState)
         history.insert(history.begin(), cInputEvent{nState, 1});
     }
     else
-        CountKeys(history[0].m_nFrames);
+        CountHeldFrame(history[0].m_nFrames);
 }
 
 void cInput::UpdateCommandHistory()

@@ -4,6 +4,7 @@
 // open. The scratch buffer and its device context are the font's device resources: OnLostDevice
 // frees them and the next drawing (or OnResetDevice) makes them again.
 #include "dx/d3d9_internal.h"
+#include "dx/d3d9_span.h"
 #include "dx/dx_test_controls.h"
 
 #include "gdi/gdi_surface.h"
@@ -20,12 +21,6 @@ namespace plat
 
 namespace
 {
-
-inline DWORD MulFont8(DWORD a, DWORD b)
-{
-    DWORD t = a * b + 128;
-    return (t + (t >> 8)) >> 8;
-}
 
 // A piece of text ready to draw: coverage 0 to 255 over a rectangle of the target.
 struct cTextPiece
@@ -47,7 +42,7 @@ void DrawPiece(cPixels& t, const cTextPiece& p, bool bBlend)
             DWORD cov = p.m_vCoverage[static_cast<size_t>(y - p.m_rc.top) * w + (x - p.m_rc.left)];
             if (cov == 0)
                 continue;
-            DWORD a = MulFont8(ca, cov);
+            DWORD a = Mul8(ca, cov);
             BYTE* row = t.Row(y);
             int bpp = PixBytes(t.m_eFormat);
             DWORD old = bpp == 4 ? reinterpret_cast<DWORD*>(row)[x] : reinterpret_cast<uint16_t*>(row)[x];
@@ -57,10 +52,8 @@ void DrawPiece(cPixels& t, const cTextPiece& p, bool bBlend)
                 DWORD d = PixelToArgb(t.m_eFormat, old, nullptr), ia = 255 - a;
                 out = 0;
                 for (int sh = 0; sh < 24; sh += 8)
-                    out |=
-                        std::min<DWORD>(MulFont8((rgb >> sh) & 255, a) + MulFont8((d >> sh) & 255, ia), 255)
-                        << sh;
-                out |= std::min<DWORD>(MulFont8(a, a) + MulFont8(d >> 24, ia), 255) << 24;
+                    out |= std::min<DWORD>(Mul8((rgb >> sh) & 255, a) + Mul8((d >> sh) & 255, ia), 255) << sh;
+                out |= std::min<DWORD>(Mul8(a, a) + Mul8(d >> 24, ia), 255) << 24;
             }
             DWORD v = ArgbToPixel(t.m_eFormat, out, nullptr);
             if (bpp == 4)

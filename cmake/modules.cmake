@@ -127,6 +127,8 @@ endfunction()
 # type, macro) is unique within its library whatever sources a batch holds; a source that must stand
 # alone is kept out by its SKIP_UNITY_BUILD_INCLUSION property, with the reason beside it. The fuzz
 # build (clang) stays a source at a time: CI does not build it, so nothing would guard its batches.
+# A batch names its sources by absolute path, so the compiler cache serves it to another clone of
+# the tree from the preprocessed text rather than directly: a hit all the same.
 set(MG_UNITY_BATCH_SIZE 8 CACHE STRING "sources a library compiles in one batch (0: all in one)")
 function(mg_unity_libraries dir)
   if(MOSSGROVE_FUZZ)

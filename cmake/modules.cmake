@@ -15,6 +15,8 @@
 # mg_test_flags(<target>) gives a target the test sources' compile flags.
 #
 # mg_add_bench(<target> <source>...) builds a benchmark program.
+#
+# mg_unity_libraries(<dir>) compiles every library defined in <dir> and below in batches.
 
 include(${CMAKE_CURRENT_LIST_DIR}/resources.cmake)
 
@@ -117,4 +119,30 @@ function(mg_add_tests prefix dir)
   endif()
   mg_add_test_program(${prefix}_tests SOURCES ${tests} ${support} LIBS ${arg_UNPARSED_ARGUMENTS} DATA ${base}
                       ${resources} ${per_case})
+endfunction()
+
+# The libraries' sources are compiled in batches of MG_UNITY_BATCH_SIZE, so that the headers and
+# templates they share are parsed once a batch instead of once a source: that is most of a build's
+# work. A batch is one translation unit, so a file-local name (anonymous namespace, static, constant,
+# type, macro) is unique within its library whatever sources a batch holds; a source that must stand
+# alone is kept out by its SKIP_UNITY_BUILD_INCLUSION property, with the reason beside it. The fuzz
+# build (clang) stays a source at a time: CI does not build it, so nothing would guard its batches.
+# A batch names its sources by absolute path, so the compiler cache serves it to another clone of
+# the tree from the preprocessed text rather than directly: a hit all the same.
+set(MG_UNITY_BATCH_SIZE 8 CACHE STRING "sources a library compiles in one batch (0: all in one)")
+function(mg_unity_libraries dir)
+  if(MOSSGROVE_FUZZ)
+    return()
+  endif()
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MG_UNITY_BATCH_SIZE})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    mg_unity_libraries(${subdir})
+  endforeach()
 endfunction()

@@ -30,7 +30,7 @@ void InsertFlag(cVector<unsigned char>& bb, int nSize, int nPos, unsigned char b
     InsertKeepLength(bb, nPos, bValue);
 }
 
-void ClearInheritFlags(cEdPaletteEntry& entry)
+void ClearOptionInheritFlags(cEdPaletteEntry& entry)
 {
     for (unsigned char& bFlag : entry.m_bbInherit)
         bFlag = 0;
@@ -217,9 +217,9 @@ void cPrjOption::Read(FILE* fp)
             ResizeList(bbCase[nKind], s_nGroupCount[nKind], static_cast<unsigned char>(0));
     // A default entry is a template copied into palettes, where the copy gets the inheritance of its
     // place; flags of its own would make every new entry inherit without the user asking.
-    ClearInheritFlags(option.m_DefBlock);
-    ClearInheritFlags(option.m_DefChara);
-    ClearInheritFlags(option.m_DefItem);
+    ClearOptionInheritFlags(option.m_DefBlock);
+    ClearOptionInheritFlags(option.m_DefChara);
+    ClearOptionInheritFlags(option.m_DefItem);
     *this = option;
 }
 

@@ -105,7 +105,7 @@ bool IsStoredLayoutSound(const cStage& stage)
            stage.m_nPitch == 1 << stage.m_nPitchShift && stage.m_nPitch >= stage.m_nWidth;
 }
 
-template <class T> void ResetFirstEntry(cVector<T>& list)
+template <class T> void ResetStageFirstEntry(cVector<T>& list)
 {
     if (!list.empty())
         list[0].SetDefault();
@@ -204,9 +204,9 @@ void cStage::Read(FILE* fp)
     ReadRecordVector(m_vBlockPalette, fp);
     ReadRecordVector(m_vCharaPalette, fp);
     ReadRecordVector(m_vItemPalette, fp);
-    ResetFirstEntry(m_vBlockPalette);
-    ResetFirstEntry(m_vCharaPalette);
-    ResetFirstEntry(m_vItemPalette);
+    ResetStageFirstEntry(m_vBlockPalette);
+    ResetStageFirstEntry(m_vCharaPalette);
+    ResetStageFirstEntry(m_vItemPalette);
 
     m_vBlock.clear();
     m_vChara.clear();

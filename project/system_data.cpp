@@ -66,7 +66,7 @@ const char* const g_lpszOptionMenu[SYS_OPTION_MENU] = {"カラー",           "B
 const char* const g_lpszRankingKind[SYS_RANKING_KINDS] = {"手動登録（登録名入力）", "手動登録（登録名固定）",
                                                           "自動登録（登録名入力）", "自動登録（登録名固定）"};
 
-template <size_t N> void SetMenu(cVector<cCmd>& menu, const char* const (&texts)[N])
+template <size_t N> void SetMenuTexts(cVector<cCmd>& menu, const char* const (&texts)[N])
 {
     menu.clear();
     for (const char* pszText : texts)
@@ -288,9 +288,9 @@ void cSystemData::SetDefault()
     m_vnBgm.assign(SYS_MUSIC, 0);
     m_bbBgmLoop.assign(SYS_MUSIC, 1);
 
-    SetMenu(m_vTitleMenu, g_lpszTitleMenu);
-    SetMenu(m_vMapMenu, g_lpszMapMenu);
-    SetMenu(m_vOptionMenu, g_lpszOptionMenu);
+    SetMenuTexts(m_vTitleMenu, g_lpszTitleMenu);
+    SetMenuTexts(m_vMapMenu, g_lpszMapMenu);
+    SetMenuTexts(m_vOptionMenu, g_lpszOptionMenu);
     m_vstrRankingKind.assign(std::begin(g_lpszRankingKind), std::end(g_lpszRankingKind));
 
     m_vIni.clear();

@@ -18,7 +18,7 @@ namespace dlgtest
 namespace
 {
 
-std::string ClassOf(HWND hWnd)
+std::string WalkClassOf(HWND hWnd)
 {
     char sz[64] = "";
     GetClassNameA(hWnd, sz, sizeof sz);
@@ -27,7 +27,7 @@ std::string ClassOf(HWND hWnd)
     return str;
 }
 
-void Notify(HWND hItem, WORD wCode)
+void NotifyWalk(HWND hItem, WORD wCode)
 {
     SendMessageA(GetParent(hItem), WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(hItem) | (wCode << 16)),
                  reinterpret_cast<LPARAM>(hItem));
@@ -128,14 +128,14 @@ void cDialogWalk::Answering(const std::function<void()>& call)
 bool cDialogWalk::IsSheet(HWND hWnd)
 {
     for (HWND hChild : Children(hWnd))
-        if (ClassOf(hChild) == "systabcontrol32" && !DlgOf(hWnd))
+        if (WalkClassOf(hChild) == "systabcontrol32" && !DlgOf(hWnd))
             return true;
     return false;
 }
 
 void cDialogWalk::ChangeControl(HWND hDlg, HWND hItem)
 {
-    const std::string strClass = ClassOf(hItem);
+    const std::string strClass = WalkClassOf(hItem);
     const LONG nStyle = GetWindowLongA(hItem, GWL_STYLE);
     if (strClass == "button")
     {
@@ -163,7 +163,7 @@ void cDialogWalk::ChangeControl(HWND hDlg, HWND hItem)
             return;
         const int nSel = static_cast<int>(SendMessageA(hItem, CB_GETCURSEL, 0, 0));
         SendMessageA(hItem, CB_SETCURSEL, static_cast<WPARAM>((nSel + 1) % nCount), 0);
-        Notify(hItem, CBN_SELCHANGE);
+        NotifyWalk(hItem, CBN_SELCHANGE);
     }
     else if (strClass == "listbox")
     {
@@ -172,7 +172,7 @@ void cDialogWalk::ChangeControl(HWND hDlg, HWND hItem)
             return;
         const int nSel = static_cast<int>(SendMessageA(hItem, LB_GETCURSEL, 0, 0));
         SendMessageA(hItem, LB_SETCURSEL, static_cast<WPARAM>(nSel < 0 ? 0 : (nSel + 1) % nCount), 0);
-        Notify(hItem, LBN_SELCHANGE);
+        NotifyWalk(hItem, LBN_SELCHANGE);
     }
     else if (strClass == UPDOWN_CLASSA)
     {

@@ -8,7 +8,7 @@
 namespace
 {
 
-template <class E> auto* Find(cVector<E>& entries, int nId)
+template <class E> auto* FindCmdPart(cVector<E>& entries, int nId)
 {
     for (E& entry : entries)
         if (entry.m_Bind.m_wId == static_cast<WORD>(nId))
@@ -42,39 +42,39 @@ void cCmdDlg2::AfterDataToCtrls()
 
 int cCmdDlg2::Checked(int nId)
 {
-    if (auto* pCheck = Find(m_vIntChecks, nId))
+    if (auto* pCheck = FindCmdPart(m_vIntChecks, nId))
         return pCheck->GetCheck();
-    if (auto* pCheck = Find(m_vChecks, nId))
+    if (auto* pCheck = FindCmdPart(m_vChecks, nId))
         return pCheck->GetCheck();
     return 0;
 }
 
 void cCmdDlg2::SetChecked(int nId, bool bOn)
 {
-    if (auto* pCheck = Find(m_vIntChecks, nId))
+    if (auto* pCheck = FindCmdPart(m_vIntChecks, nId))
         pCheck->SetCheck(bOn ? 1 : 0);
-    else if (auto* pByteCheck = Find(m_vChecks, nId))
+    else if (auto* pByteCheck = FindCmdPart(m_vChecks, nId))
         pByteCheck->SetCheck(bOn ? 1 : 0);
 }
 
 cCtrlEditVal<int>* cCmdDlg2::IntEdit(int nId)
 {
-    return Find(m_vIntEdits, nId);
+    return FindCmdPart(m_vIntEdits, nId);
 }
 
 cCtrlCombo<int>* cCmdDlg2::IntCombo(int nId)
 {
-    return Find(m_vIntCombos, nId);
+    return FindCmdPart(m_vIntCombos, nId);
 }
 
 cCtrlCombo<short>* cCmdDlg2::ShortCombo(int nId)
 {
-    return Find(m_vShortCombos, nId);
+    return FindCmdPart(m_vShortCombos, nId);
 }
 
 cCtrlButton* cCmdDlg2::Button(int nId)
 {
-    return Find(m_vButtons, nId);
+    return FindCmdPart(m_vButtons, nId);
 }
 
 void cCmdDlg2::BindCheck(int nId, int nParam)

@@ -23,7 +23,7 @@ template <class T> bool Has(const cVector<T>& v, int nIndex)
     return nIndex >= 0 && nIndex < v.Count();
 }
 
-int Param(const cEdCmd& cmd, int nIndex)
+int TextParam(const cEdCmd& cmd, int nIndex)
 {
     return Has(cmd.m_vnParam, nIndex) ? cmd.m_vnParam[static_cast<size_t>(nIndex)] : 0;
 }
@@ -210,17 +210,17 @@ template <class R> int EffectLength(const cVector<R>& vEffects, int nEffect, int
 
 template <class R> void AppendParamEffect(std::string& str, const cEdCmd& cmd, const cVector<R>& vEffects)
 {
-    AppendTimeAndDuration(str, cmd, 0, EffectLength(vEffects, Param(cmd, 0), Param(cmd, 1)));
+    AppendTimeAndDuration(str, cmd, 0, EffectLength(vEffects, TextParam(cmd, 0), TextParam(cmd, 1)));
     AppendName(str, cmd);
-    if (Param(cmd, 0) == 0)
+    if (TextParam(cmd, 0) == 0)
     {
         str += " なし";
         return;
     }
-    AppendFormat(str, " %s", NameOf(vEffects, Param(cmd, 0)));
-    if (Param(cmd, 1) != 0)
-        AppendFormat(str, " %s", g_PlayModeTable.At(Param(cmd, 1)));
-    if (Param(cmd, 2) != 0)
+    AppendFormat(str, " %s", NameOf(vEffects, TextParam(cmd, 0)));
+    if (TextParam(cmd, 1) != 0)
+        AppendFormat(str, " %s", g_PlayModeTable.At(TextParam(cmd, 1)));
+    if (TextParam(cmd, 2) != 0)
         str += " ループ実行";
 }
 
@@ -262,62 +262,62 @@ void AppendStatusOperand(std::string& str, int nOwner, int nStatus, int nCharaVa
 
 void AppendStatusOp(std::string& str, const cEdCmd& cmd)
 {
-    switch (Param(cmd, 0))
+    switch (TextParam(cmd, 0))
     {
         case 0:
-            AppendStatusOperand(str, Param(cmd, 3), Param(cmd, 4), Param(cmd, 2), true);
+            AppendStatusOperand(str, TextParam(cmd, 3), TextParam(cmd, 4), TextParam(cmd, 2), true);
             break;
         case 1:
-            AppendVariable(str, Param(cmd, 1), Param(cmd, 2));
+            AppendVariable(str, TextParam(cmd, 1), TextParam(cmd, 2));
             str += "を";
             break;
         default:
             break;
     }
-    AppendFormat(str, " %s", g_OperatorTable.At(Param(cmd, 5)));
-    switch (Param(cmd, 6))
+    AppendFormat(str, " %s", g_OperatorTable.At(TextParam(cmd, 5)));
+    switch (TextParam(cmd, 6))
     {
         case 0:
-            AppendFormat(str, " %d", Param(cmd, 7));
+            AppendFormat(str, " %d", TextParam(cmd, 7));
             break;
         case 1:
-            AppendFormat(str, " %d～%d", Param(cmd, 8), Param(cmd, 9));
+            AppendFormat(str, " %d～%d", TextParam(cmd, 8), TextParam(cmd, 9));
             break;
         case 2:
-            AppendStatusOperand(str, Param(cmd, 12), Param(cmd, 13), Param(cmd, 11), false);
+            AppendStatusOperand(str, TextParam(cmd, 12), TextParam(cmd, 13), TextParam(cmd, 11), false);
             break;
         case 3:
-            AppendVariable(str, Param(cmd, 10), Param(cmd, 11));
+            AppendVariable(str, TextParam(cmd, 10), TextParam(cmd, 11));
             break;
         default:
             break;
     }
-    if (Param(cmd, 14) != 0)
+    if (TextParam(cmd, 14) != 0)
         str += "%";
 }
 
 void AppendArrange(std::string& str, const cEdCmd& cmd)
 {
-    const int nType = Param(cmd, 0);
+    const int nType = TextParam(cmd, 0);
     const std::span<const cArrangeItemDef> items = ArrangeItemDefs(nType);
     if (items.empty())
     {
         str += " ※不正です。設定を見直して下さい。";
         return;
     }
-    const int nItem = Param(cmd, 1);
+    const int nItem = TextParam(cmd, 1);
     const char* pszItem =
         nItem >= 0 && static_cast<size_t>(nItem) < items.size() ? items[nItem].m_pszName : "";
     AppendFormat(str, " 次の 「%s」 の %s %s", g_CmdNameTable.At(nType).m_pszName, pszItem,
-                 g_OperatorTable.At(Param(cmd, 2)));
-    switch (Param(cmd, 3))
+                 g_OperatorTable.At(TextParam(cmd, 2)));
+    switch (TextParam(cmd, 3))
     {
         case 0:
         case 1:
-            AppendVariable(str, Param(cmd, 3), Param(cmd, 4));
+            AppendVariable(str, TextParam(cmd, 3), TextParam(cmd, 4));
             break;
         case 2:
-            AppendEntry(str, Param(cmd, 4), g_CharaVarNoTable.At(Param(cmd, 4)));
+            AppendEntry(str, TextParam(cmd, 4), g_CharaVarNoTable.At(TextParam(cmd, 4)));
             break;
         default:
             break;
@@ -424,21 +424,21 @@ template <> void CmdText<CMD_STOP_MOVE>(std::string& str, const cEdCmd& cmd)
 template <> void CmdText<CMD_TURN>(std::string& str, const cEdCmd& cmd)
 {
     AppendHeadTime(str, cmd);
-    AppendFormat(str, " %s", g_FacingTable.At(Param(cmd, 0)));
+    AppendFormat(str, " %s", g_FacingTable.At(TextParam(cmd, 0)));
 }
 
 template <> void CmdText<CMD_JUMP>(std::string& str, const cEdCmd& cmd)
 {
     AppendEstimate(str, cmd, "?");
     AppendName(str, cmd);
-    switch (Param(cmd, 0))
+    switch (TextParam(cmd, 0))
     {
         case 0:
         case 1:
-            AppendFormat(str, " 高さ%d", Param(cmd, 2));
+            AppendFormat(str, " 高さ%d", TextParam(cmd, 2));
             break;
         case 2:
-            AppendFormat(str, " 高さ%d～%d", Param(cmd, 4), Param(cmd, 2));
+            AppendFormat(str, " 高さ%d～%d", TextParam(cmd, 4), TextParam(cmd, 2));
             break;
         default:
             break;
@@ -494,10 +494,10 @@ template <> void CmdText<CMD_SUMMON_ITEM>(std::string& str, const cEdCmd& cmd)
 template <> void CmdText<CMD_FLOW_OP>(std::string& str, const cEdCmd& cmd)
 {
     AppendHead0(str, cmd);
-    AppendFormat(str, " %s の %s を %s", g_FlowOpCharaTable.At(Param(cmd, 3)),
-                 g_FlowOpScopeTable.At(Param(cmd, 1)), g_FlowOpTable.At(Param(cmd, 0)));
-    if (Param(cmd, 1) == 2)
-        AppendFormat(str, " (ID:%s)", g_FlowIdTable.At(Param(cmd, 2)));
+    AppendFormat(str, " %s の %s を %s", g_FlowOpCharaTable.At(TextParam(cmd, 3)),
+                 g_FlowOpScopeTable.At(TextParam(cmd, 1)), g_FlowOpTable.At(TextParam(cmd, 0)));
+    if (TextParam(cmd, 1) == 2)
+        AppendFormat(str, " (ID:%s)", g_FlowIdTable.At(TextParam(cmd, 2)));
     if (const cCondList* pConds = cmd.CondList(); pConds != nullptr && pConds->m_bEnabled)
         str += "  ★条件あり★";
 }
@@ -509,17 +509,17 @@ template <> void CmdText<CMD_STAGE_CLEAR>(std::string& str, const cEdCmd& cmd)
 
 template <> void CmdText<CMD_GAME_WAIT>(std::string& str, const cEdCmd& cmd)
 {
-    AppendTime(str, cmd, Param(cmd, 0));
+    AppendTime(str, cmd, TextParam(cmd, 0));
     AppendName(str, cmd);
 }
 
 template <> void CmdText<CMD_MESSAGE>(std::string& str, const cEdCmd& cmd)
 {
-    const bool bErase = Param(cmd, 15) != 0;
+    const bool bErase = TextParam(cmd, 15) != 0;
     if (bErase)
         str += "P-0";
     else
-        AppendShowTime(str, cmd, Param(cmd, 6), Param(cmd, 7));
+        AppendShowTime(str, cmd, TextParam(cmd, 6), TextParam(cmd, 7));
     AppendName(str, cmd);
     if (bErase)
         str += " メッセージの消去";
@@ -544,8 +544,8 @@ template <> void CmdText<CMD_WARP>(std::string& str, const cEdCmd& cmd)
 template <> void CmdText<CMD_SET_TARGET>(std::string& str, const cEdCmd& cmd)
 {
     AppendHead0(str, cmd);
-    AppendFormat(str, " %s を %s にする", g_TargetNoTable.At(Param(cmd, 0)),
-                 g_TargetKindTable.At(Param(cmd, 1)));
+    AppendFormat(str, " %s を %s にする", g_TargetNoTable.At(TextParam(cmd, 0)),
+                 g_TargetKindTable.At(TextParam(cmd, 1)));
 }
 
 template <> void CmdText<CMD_STATUS_OP>(std::string& str, const cEdCmd& cmd)
@@ -557,9 +557,9 @@ template <> void CmdText<CMD_STATUS_OP>(std::string& str, const cEdCmd& cmd)
 template <> void CmdText<CMD_STATUS_OP2>(std::string& str, const cEdCmd& cmd)
 {
     AppendHead0(str, cmd);
-    const int nOwner = Param(cmd, 0);
-    const int nState = Param(cmd, 1);
-    const int nChoice = Param(cmd, 2);
+    const int nOwner = TextParam(cmd, 0);
+    const int nState = TextParam(cmd, 1);
+    const int nChoice = TextParam(cmd, 2);
     if (nOwner >= 0 && nOwner < kSystemOwner)
     {
         const cChoiceEntry& row = g_CharaStateTable.At(nState);
@@ -578,10 +578,10 @@ template <> void CmdText<CMD_STATUS_OP2>(std::string& str, const cEdCmd& cmd)
 template <> void CmdText<CMD_VANISH>(std::string& str, const cEdCmd& cmd)
 {
     AppendHead0(str, cmd);
-    const int nKind = Param(cmd, 0);
+    const int nKind = TextParam(cmd, 0);
     if (nKind == 0 || nKind == 1)
         AppendFormat(str, " %s %s 対象勢力%d", g_VanishKindTable.At(nKind),
-                     g_VanishRangeTable.At(Param(cmd, 2)), Param(cmd, 1));
+                     g_VanishRangeTable.At(TextParam(cmd, 2)), TextParam(cmd, 1));
     else
         AppendFormat(str, " %s", g_VanishKindTable.At(nKind));
 }
@@ -589,8 +589,9 @@ template <> void CmdText<CMD_VANISH>(std::string& str, const cEdCmd& cmd)
 template <> void CmdText<CMD_GET_ITEM>(std::string& str, const cEdCmd& cmd)
 {
     AppendHeadTime(str, cmd);
-    AppendEntry(str, Param(cmd, 1),
-                EntryName(g_CommonPalette.m_vItem, g_Stage.m_vItemPalette, Param(cmd, 0), Param(cmd, 1)));
+    AppendEntry(
+        str, TextParam(cmd, 1),
+        EntryName(g_CommonPalette.m_vItem, g_Stage.m_vItemPalette, TextParam(cmd, 0), TextParam(cmd, 1)));
 }
 
 template <> void CmdText<CMD_GRAPHIC>(std::string& str, const cEdCmd& cmd)
@@ -601,19 +602,19 @@ template <> void CmdText<CMD_GRAPHIC>(std::string& str, const cEdCmd& cmd)
 template <> void CmdText<CMD_ANIMESET>(std::string& str, const cEdCmd& cmd)
 {
     AppendHead0(str, cmd);
-    AppendFormat(str, " %s", NameOf(g_Database.m_vAnimeSet, Param(cmd, 0)));
+    AppendFormat(str, " %s", NameOf(g_Database.m_vAnimeSet, TextParam(cmd, 0)));
 }
 
 template <> void CmdText<CMD_ANIME>(std::string& str, const cEdCmd& cmd)
 {
-    AppendTimeAndDuration(str, cmd, 0, AnimeTotal(Param(cmd, 0)));
+    AppendTimeAndDuration(str, cmd, 0, AnimeTotal(TextParam(cmd, 0)));
     AppendName(str, cmd);
-    AppendFormat(str, " %s", NameOf(g_Database.m_vAnime, Param(cmd, 0)));
+    AppendFormat(str, " %s", NameOf(g_Database.m_vAnime, TextParam(cmd, 0)));
 }
 
 template <> void CmdText<CMD_EFFECT>(std::string& str, const cEdCmd& cmd)
 {
-    const int nEffect = Param(cmd, 0);
+    const int nEffect = TextParam(cmd, 0);
     if (nEffect != 0)
         AppendTimeAndDuration(str, cmd, 0, EffectTotal(nEffect));
     else
@@ -637,11 +638,11 @@ template <> void CmdText<CMD_SCREEN_EFFECT>(std::string& str, const cEdCmd& cmd)
 
 template <> void CmdText<CMD_PICTURE>(std::string& str, const cEdCmd& cmd)
 {
-    const int nPicture = Param(cmd, 0);
+    const int nPicture = TextParam(cmd, 0);
     if (nPicture == 0)
         str += "P-0";
     else
-        AppendShowTime(str, cmd, Param(cmd, 8), Param(cmd, 9));
+        AppendShowTime(str, cmd, TextParam(cmd, 8), TextParam(cmd, 9));
     AppendName(str, cmd);
     if (nPicture != 0)
         AppendFormat(str, " %s", NameOf(g_Database.m_vPicture, nPicture));
@@ -651,35 +652,36 @@ template <> void CmdText<CMD_PICTURE>(std::string& str, const cEdCmd& cmd)
 
 template <> void CmdText<CMD_SCREEN_COLOR>(std::string& str, const cEdCmd& cmd)
 {
-    const bool bFlash = Param(cmd, 6) != 0;
-    AppendTimeAndDuration(str, cmd, 0, bFlash ? Param(cmd, 5) * Param(cmd, 7) : Param(cmd, 5));
+    const bool bFlash = TextParam(cmd, 6) != 0;
+    AppendTimeAndDuration(str, cmd, 0, bFlash ? TextParam(cmd, 5) * TextParam(cmd, 7) : TextParam(cmd, 5));
     AppendName(str, cmd);
-    if (Param(cmd, 4) != 0)
+    if (TextParam(cmd, 4) != 0)
     {
         str += " 元に戻す";
         return;
     }
-    AppendFormat(str, " R%d G%d B%d %d%%", Param(cmd, 0), Param(cmd, 1), Param(cmd, 2), Param(cmd, 3));
+    AppendFormat(str, " R%d G%d B%d %d%%", TextParam(cmd, 0), TextParam(cmd, 1), TextParam(cmd, 2),
+                 TextParam(cmd, 3));
     if (bFlash)
-        AppendFormat(str, " 瞬間表示 × %d", Param(cmd, 7));
+        AppendFormat(str, " 瞬間表示 × %d", TextParam(cmd, 7));
 }
 
 template <> void CmdText<CMD_BACKGROUND>(std::string& str, const cEdCmd& cmd)
 {
     AppendHead0(str, cmd);
-    AppendFormat(str, " %d番 を %s", Param(cmd, 0), g_ShowHideTable.At(Param(cmd, 1)));
+    AppendFormat(str, " %d番 を %s", TextParam(cmd, 0), g_ShowHideTable.At(TextParam(cmd, 1)));
 }
 
 template <> void CmdText<CMD_SOUND>(std::string& str, const cEdCmd& cmd)
 {
     AppendHead0(str, cmd);
-    AppendFormat(str, " %s", NameOf(g_Database.m_vSound, Param(cmd, 0)));
+    AppendFormat(str, " %s", NameOf(g_Database.m_vSound, TextParam(cmd, 0)));
 }
 
 template <> void CmdText<CMD_BGM>(std::string& str, const cEdCmd& cmd)
 {
     AppendHead0(str, cmd);
-    AppendFormat(str, " %s", NameOf(g_Database.m_vBgm, Param(cmd, 0)));
+    AppendFormat(str, " %s", NameOf(g_Database.m_vBgm, TextParam(cmd, 0)));
 }
 
 template <> void CmdText<CMD_RUN_CODE>(std::string& str, const cEdCmd& cmd)
@@ -697,7 +699,7 @@ template <> void CmdText<CMD_ARRANGE>(std::string& str, const cEdCmd& cmd)
 template <> void CmdText<CMD_LOOP>(std::string& str, const cEdCmd& cmd)
 {
     AppendHead0(str, cmd);
-    AppendFormat(str, " 後続 %d 個のコマンドを %d 回繰り返す", Param(cmd, 1), Param(cmd, 0));
+    AppendFormat(str, " 後続 %d 個のコマンドを %d 回繰り返す", TextParam(cmd, 1), TextParam(cmd, 0));
 }
 
 void CmdTextFlowChange(std::string& str, const cEdCmd& cmd)

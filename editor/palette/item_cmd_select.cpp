@@ -21,7 +21,7 @@ constexpr int IDC_DELETE_ID = 1096;
 constexpr int IDC_SET_FLOWS = 1179;
 
 // Entry k's button: 1267.. for entries 1..32, 1300.. for 33..45 (the template has no 1299).
-WORD ButtonId(int nEntry)
+WORD ItemButtonId(int nEntry)
 {
     if (nEntry <= 0)
         return 0;
@@ -48,7 +48,7 @@ cItemCmdSelectDlg::cItemCmdSelectDlg(int nTemplateId, cDlg* pParent, int nKind, 
     for (int i = 1; i < kEntries; ++i)
     {
         cEntry& entry = m_aEntries[i];
-        entry.m_wCtrlId = ButtonId(i);
+        entry.m_wCtrlId = ItemButtonId(i);
         if (i <= kTypes)
         {
             entry.m_nTemplate = ItemTemplate(i);

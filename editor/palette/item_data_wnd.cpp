@@ -52,9 +52,9 @@ const cInheritBoxGroup ItemPage2Groups[5] = {
 namespace
 {
 
-constexpr int IDC_FRAME = 1038;
+constexpr int IDC_ITEM_FRAME = 1038;
 constexpr int IDC_SOUND = 1131;
-constexpr int kOffsetLimit = 640;
+constexpr int kItemOffsetLimit = 640;
 
 } // namespace
 
@@ -89,7 +89,7 @@ cItemPage1::cItemPage1(cDlg* pParent, cWindowList* pRegistry)
     m_Handlers[4].Set(kCombo, IDC_GRAPHIC_KIND, &cItemPage1::OnGraphicKind);
     m_Handlers[5].Set(kEdit, IDC_GRAPHIC, &cItemPage1::OnPreviewField);
     m_Handlers[6].Set(kButton, IDC_GRAPHIC_LIST, &cItemPage1::OnGraphicList);
-    m_Handlers[7].Set(kEdit, IDC_FRAME, &cItemPage1::OnPreviewField);
+    m_Handlers[7].Set(kEdit, IDC_ITEM_FRAME, &cItemPage1::OnPreviewField);
     m_Handlers[8].Set(kCombo, IDC_MARK_MODE, &cItemPage1::OnMarkMode);
     m_Handlers[9].Set(kEdit, IDC_MARK, &cItemPage1::OnPreviewField);
     m_Handlers[10].Set(kButton, IDC_MARK_LIST, &cItemPage1::OnMarkList);
@@ -119,10 +119,12 @@ void cItemPage1::Setup(cEdItem* pEntry)
     const short sStep = 1;
     m_vShortEdits.resize(5);
     m_vShortEdits[0].m_Bind.Set(IDC_GRAPHIC, &w.m_sGraphic, short(1), short(999), 1037, sStep);
-    m_vShortEdits[1].m_Bind.Set(IDC_FRAME, &w.m_sFrame, short(0), short(999), 1039, sStep);
+    m_vShortEdits[1].m_Bind.Set(IDC_ITEM_FRAME, &w.m_sFrame, short(0), short(999), 1039, sStep);
     m_vShortEdits[2].m_Bind.Set(IDC_MARK, &w.m_sMark, short(0), short(119), 1047, sStep);
-    m_vShortEdits[3].m_Bind.Set(1040, &w.m_sOffsetX, short(-kOffsetLimit), short(kOffsetLimit), 1045, sStep);
-    m_vShortEdits[4].m_Bind.Set(1048, &w.m_sOffsetY, short(-kOffsetLimit), short(kOffsetLimit), 1049, sStep);
+    m_vShortEdits[3].m_Bind.Set(1040, &w.m_sOffsetX, short(-kItemOffsetLimit), short(kItemOffsetLimit), 1045,
+                                sStep);
+    m_vShortEdits[4].m_Bind.Set(1048, &w.m_sOffsetY, short(-kItemOffsetLimit), short(kItemOffsetLimit), 1049,
+                                sStep);
     m_vTexts.resize(1);
     m_vTexts[0].m_Bind.Set(1002, &w.m_strName, 20, 0);
     m_vNameCombos.resize(1);

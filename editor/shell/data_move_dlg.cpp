@@ -15,7 +15,7 @@ const char* const g_DataMoveOperationTexts[] = {"移動", "コピー＆挿入", 
 namespace
 {
 
-int ListCount(int bStage, int nKind)
+int MoveListCount(int bStage, int nKind)
 {
     switch (nKind)
     {
@@ -34,7 +34,7 @@ cDataMoveDlg* g_pDataMoveDlg = nullptr;
 
 cDataMoveDlg::cDataMoveDlg(cDlg* pParent, cWindowList* pRegistry, int bStage, int nKind, int x, int y)
     : cDlg(IDD_DATA_MOVE, pParent, 1, pRegistry, x, y), m_bStage(bStage), m_nKind(nKind),
-      m_nCount(ListCount(bStage, nKind))
+      m_nCount(MoveListCount(bStage, nKind))
 {
     s_pInstance = this;
     m_pfnClassProc = &DialogProc;

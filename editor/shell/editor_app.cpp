@@ -58,7 +58,7 @@ void DestroyMainWindow(HWND hWnd)
         DestroyWindow(hWnd);
 }
 
-bool AskDefaultDataQuestion(HWND hOwner, const char* pszText, const char* pszCaption)
+bool AskEditorDefaultData(HWND hOwner, const char* pszText, const char* pszCaption)
 {
     return ShowMessageOwned(hOwner, pszText, pszCaption, MB_YESNO) == IDYES;
 }
@@ -115,7 +115,7 @@ void LoadEditConfig()
 void InstallEditorRoutes()
 {
     SetMainWindowCloser(&DestroyMainWindow);
-    SetDefaultDataQuestion(&AskDefaultDataQuestion);
+    SetDefaultDataQuestion(&AskEditorDefaultData);
     SetProjectNoticeProc(&ShowNotice);
     SetDataErrorRoute(&ShowDataError);
     SetLoadErrorRoute(&ShowDataError);

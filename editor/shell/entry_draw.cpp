@@ -11,7 +11,7 @@
 namespace
 {
 
-constexpr int kCell = 32;
+constexpr int kEntryCell = 32;
 constexpr int kHalf = 16;
 // Graphic numbers per sheet column; the character sheets come in eight left/right pairs.
 constexpr int kRowsPerColumn = 15;
@@ -44,7 +44,7 @@ void DrawCell(cBitmap& target, int x, int y, const cBitmap& src, int sx, int sy,
     if (bSmall)
         DrawClipped(target, x + kHalf, y, kHalf, kHalf, src, sx, sy, nSize, nSize);
     else
-        DrawClipped(target, x, y, kCell, kCell, src, sx, sy, nSize, nSize);
+        DrawClipped(target, x, y, kEntryCell, kEntryCell, src, sx, sy, nSize, nSize);
 }
 
 void DrawCharaSheet(cBitmap& target, int x, int y, int nKind, int nGraphic, int nPattern,
@@ -57,23 +57,24 @@ void DrawCharaSheet(cBitmap& target, int x, int y, int nKind, int nGraphic, int 
     {
         if (pChara == nullptr)
             return;
-        sx = (nPattern + StateOffset(*pChara)) * kCell;
+        sx = (nPattern + StateOffset(*pChara)) * kEntryCell;
         if (pChara->m_bRight != 0)
             ++nSheet;
     }
     else if (nPattern < kRightPatternBase)
-        sx = nPattern * kCell;
+        sx = nPattern * kEntryCell;
     else
     {
         ++nSheet;
-        sx = (nPattern - kRightPatternBase) * kCell;
+        sx = (nPattern - kRightPatternBase) * kEntryCell;
     }
-    DrawCell(target, x, y, g_Bitmap[nSheet], sx, (nGraphic % kRowsPerColumn) * kCell, kCell, bSmall);
+    DrawCell(target, x, y, g_Bitmap[nSheet], sx, (nGraphic % kRowsPerColumn) * kEntryCell, kEntryCell,
+             bSmall);
 }
 
 void DrawIcon(cBitmap& target, int x, int y, int nKind, int nGraphic, const cEdChara* pChara, bool bSmall)
 {
-    int sx = (nGraphic / kIconRowsPerColumn) * kCell;
+    int sx = (nGraphic / kIconRowsPerColumn) * kEntryCell;
     int sy = (nGraphic % kIconRowsPerColumn) * kHalf;
     if (bSmall)
     {
@@ -115,14 +116,14 @@ void DrawSpecial(cBitmap& target, int x, int y, int nKind, int nGraphic, int nPa
     int nPerRow = kHalf / nScale;
     if (nPerRow == 0)
         return;
-    int nSize = kCell * nScale;
+    int nSize = kEntryCell * nScale;
     int sx = (nPattern % nPerRow) * nSize;
     int sy = (nPattern / nPerRow) * nSize;
     const cBitmap& src = g_CharaSpBitmap[nBitmap];
     if (bSmall || nScale >= 2)
         DrawCell(target, x, y, src, sx, sy, nSize, bSmall);
     else
-        DrawClipped(target, x, y, kCell, kCell, src, sx, sy, kCell, kCell);
+        DrawClipped(target, x, y, kEntryCell, kEntryCell, src, sx, sy, kEntryCell, kEntryCell);
 }
 
 } // namespace
@@ -166,8 +167,8 @@ void DrawClipped(cBitmap& target, int x, int y, int nWidth, int nHeight, const c
 
 void DrawMapCellOverlay(cBitmap& target, int x, int y, int nOverlay, bool bSmall)
 {
-    DrawCell(target, x, y, g_Bitmap[PIC_MARK], (nOverlay / kRowsPerColumn) * kCell,
-             (nOverlay % kRowsPerColumn) * kCell, kCell, bSmall);
+    DrawCell(target, x, y, g_Bitmap[PIC_MARK], (nOverlay / kRowsPerColumn) * kEntryCell,
+             (nOverlay % kRowsPerColumn) * kEntryCell, kEntryCell, bSmall);
 }
 
 void DrawMapCell(cBitmap& target, int x, int y, int nKind, int nGraphicType, int nGraphic, int nPattern,
@@ -182,8 +183,8 @@ void DrawMapCell(cBitmap& target, int x, int y, int nKind, int nGraphicType, int
     switch (nGraphicType)
     {
         case GRAPHIC_BLOCK:
-            DrawCell(target, x, y, g_Bitmap[PIC_BLOCK], (nGraphic / kRowsPerColumn) * kCell,
-                     (nGraphic % kRowsPerColumn) * kCell, kCell, bSmall);
+            DrawCell(target, x, y, g_Bitmap[PIC_BLOCK], (nGraphic / kRowsPerColumn) * kEntryCell,
+                     (nGraphic % kRowsPerColumn) * kEntryCell, kEntryCell, bSmall);
             break;
         case GRAPHIC_CHARA:
             DrawCharaSheet(target, x, y, nKind, nGraphic, nPattern, pChara, bSmall);
@@ -191,11 +192,12 @@ void DrawMapCell(cBitmap& target, int x, int y, int nKind, int nGraphicType, int
         case GRAPHIC_ITEM:
             if (bSmall)
                 DrawClipped(target, x + kHalf, y, kHalf, kHalf, g_Bitmap[PIC_ITEM_MINI],
-                            (nGraphic / kRowsPerColumn) * kCell, (nGraphic % kRowsPerColumn) * kHalf, kHalf,
-                            kHalf);
+                            (nGraphic / kRowsPerColumn) * kEntryCell, (nGraphic % kRowsPerColumn) * kHalf,
+                            kHalf, kHalf);
             else
-                DrawClipped(target, x, y, kCell, kCell, g_Bitmap[PIC_ITEM], (nGraphic / kRowsPerColumn) * 64,
-                            (nGraphic % kRowsPerColumn) * kCell, kCell, kCell);
+                DrawClipped(target, x, y, kEntryCell, kEntryCell, g_Bitmap[PIC_ITEM],
+                            (nGraphic / kRowsPerColumn) * 64, (nGraphic % kRowsPerColumn) * kEntryCell,
+                            kEntryCell, kEntryCell);
             break;
         case GRAPHIC_SHOT:
             DrawIcon(target, x, y, nKind, nGraphic, pChara, bSmall);

@@ -31,7 +31,7 @@ const char* const g_NewStagePaletteTexts[] = {
 namespace
 {
 
-bool FileExists(const std::string& strPath)
+bool StageFileExists(const std::string& strPath)
 {
     const DWORD dwAttr = GetFileAttributesA(strPath.c_str());
     return dwAttr != INVALID_FILE_ATTRIBUTES && !(dwAttr & FILE_ATTRIBUTE_DIRECTORY);
@@ -249,7 +249,8 @@ int cNewStageDlg::CreateStage()
     ShowMessageWnd(g_pMainWnd, m_pRegistry, "ステージを作成しています...", "ステージの新規作成", g_pMainWnd,
                    1, 1);
 
-    if (g_EditConfig.m_nNewStagePalette == NEWPAL_FILE && !FileExists(g_EditConfig.m_strNewStagePaletteFile))
+    if (g_EditConfig.m_nNewStagePalette == NEWPAL_FILE &&
+        !StageFileExists(g_EditConfig.m_strNewStagePaletteFile))
     {
         CloseMessageWnd();
         ErrorBox("ステージパレットファイル %s が見つかりません！",

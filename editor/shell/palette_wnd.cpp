@@ -22,11 +22,11 @@ cPaletteWnd* cPaletteWnd::s_pRegistered[2][3] = {};
 namespace
 {
 
-constexpr int kStatusBarId = 1;
-constexpr int kToolBarId = 122;
-constexpr int kAccelId = 105;
-constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-constexpr COLORREF kBlack = 0;
+constexpr int kPaletteStatusBarId = 1;
+constexpr int kPaletteToolBarId = 122;
+constexpr int kPaletteAccelId = 105;
+constexpr DWORD kPaletteStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+constexpr COLORREF kPaletteBlack = 0;
 constexpr COLORREF kWhite = 0xFFFFFF;
 
 constexpr const int* kPenCommands = cPaletteWnd::kPenCommands;
@@ -164,8 +164,8 @@ cPaletteWnd::cPaletteWnd(int nTemplateId, cDlg* pParent, cWindowList* pRegistry,
         nHeight = kMaxCanvasHeight;
     // The window has a menu bar (168): its height counts in the window's size limits, or the canvas
     // would come out a menu bar's height short of what it is given.
-    SetSizeLimits(kCanvasWidth, nHeight, kCanvasWidth, kCellDots, kCanvasWidth, kMaxCanvasHeight, kStyle, 1,
-                  1, 1, 0, kVertScroll);
+    SetSizeLimits(kCanvasWidth, nHeight, kCanvasWidth, kCellDots, kCanvasWidth, kMaxCanvasHeight,
+                  kPaletteStyle, 1, 1, 1, 0, kVertScroll);
 }
 
 cPaletteWnd::~cPaletteWnd()
@@ -205,11 +205,11 @@ void cPaletteWnd::OnInitDialog(WPARAM wParam, LPARAM lParam)
     cDlg::OnInitDialog(wParam, lParam);
     SetWindowTextA(m_hWnd, PaletteTitle(m_bStage, m_nKind));
     m_hStatusBar =
-        CreateStatusWindowA(WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, "DLG_PLT", m_hWnd, kStatusBarId);
+        CreateStatusWindowA(WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, "DLG_PLT", m_hWnd, kPaletteStatusBarId);
     SetMenu(m_hWnd, LoadMenuA(m_hInstance, MAKEINTRESOURCEA(IDM_PALETTE)));
 
-    m_hToolBar = CreateToolbarEx(m_hWnd, WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT, kToolBarId, 0, nullptr, 0,
-                                 nullptr, 0, 0, 0, 16, 15, sizeof(TBBUTTON));
+    m_hToolBar = CreateToolbarEx(m_hWnd, WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT, kPaletteToolBarId, 0, nullptr,
+                                 0, nullptr, 0, 0, 0, 16, 15, sizeof(TBBUTTON));
     if (m_hToolBar)
     {
         const cToolButton pens[] = {
@@ -242,7 +242,7 @@ void cPaletteWnd::OnInitDialog(WPARAM wParam, LPARAM lParam)
     if (m_CtrlPicture.m_hWnd)
         SetWindowPos(m_CtrlPicture.m_hWnd, nullptr, m_rcView.left, m_rcView.top, m_rcView.right,
                      m_rcView.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
-    AddAccelerator(m_hWnd, kAccelId);
+    AddAccelerator(m_hWnd, kPaletteAccelId);
     DataToCtrls();
     if (HMENU hPopup = LoadMenuA(m_hInstance, MAKEINTRESOURCEA(IDM_PALETTE_POPUP)))
         m_hPopupMenu = GetSubMenu(hPopup, 0);
@@ -304,7 +304,7 @@ void cPaletteWnd::OnPaint()
     cBitmap& canvas = m_CtrlPicture.m_Surface;
     if (!canvas.m_hDC)
         return;
-    canvas.Fill(kBlack);
+    canvas.Fill(kPaletteBlack);
     const int nCount = GetCount();
     for (int i = 0; i < kMaxRows; ++i)
         for (int j = 0; j < kColumns; ++j)

@@ -23,15 +23,15 @@ namespace
 
 enum
 {
-    ID_EDIT_ENTRY = 40141,
-    ID_CUT = 40142,
-    ID_COPY = 40143,
-    ID_PASTE = 40144,
-    ID_DELETE = 40145,
-    ID_INSERT_NEW = 40146,
-    ID_INSERT_COPIED = 40147,
-    ID_APPEND_COPIED = 40151,
-    ID_APPEND_NEW = 40152,
+    ID_ENTRY_EDIT = 40141,
+    ID_ENTRY_CUT = 40142,
+    ID_ENTRY_COPY = 40143,
+    ID_ENTRY_PASTE = 40144,
+    ID_ENTRY_DELETE = 40145,
+    ID_ENTRY_INSERT_NEW = 40146,
+    ID_ENTRY_INSERT_COPIED = 40147,
+    ID_ENTRY_APPEND_COPIED = 40151,
+    ID_ENTRY_APPEND_NEW = 40152,
 };
 
 // An index of 999 stands for the end of the list in the inserts.
@@ -180,15 +180,15 @@ void cPaletteWnd::EnablePopupItems(int nIndex)
         return;
     const bool bEntry = nIndex >= 1;
     const bool bHeld = g_StageDoc.m_bClipValid != 0;
-    EnableItem(hMenu, ID_EDIT_ENTRY, bEntry);
-    EnableItem(hMenu, ID_CUT, bEntry);
-    EnableItem(hMenu, ID_COPY, bEntry);
-    EnableItem(hMenu, ID_PASTE, bEntry && bHeld && !g_StageDoc.m_bClipCut);
-    EnableItem(hMenu, ID_INSERT_COPIED, bEntry && bHeld);
-    EnableItem(hMenu, ID_INSERT_NEW, bEntry);
-    EnableItem(hMenu, ID_DELETE, bEntry);
-    EnableItem(hMenu, ID_APPEND_COPIED, bHeld);
-    EnableItem(hMenu, ID_APPEND_NEW, true);
+    EnableItem(hMenu, ID_ENTRY_EDIT, bEntry);
+    EnableItem(hMenu, ID_ENTRY_CUT, bEntry);
+    EnableItem(hMenu, ID_ENTRY_COPY, bEntry);
+    EnableItem(hMenu, ID_ENTRY_PASTE, bEntry && bHeld && !g_StageDoc.m_bClipCut);
+    EnableItem(hMenu, ID_ENTRY_INSERT_COPIED, bEntry && bHeld);
+    EnableItem(hMenu, ID_ENTRY_INSERT_NEW, bEntry);
+    EnableItem(hMenu, ID_ENTRY_DELETE, bEntry);
+    EnableItem(hMenu, ID_ENTRY_APPEND_COPIED, bHeld);
+    EnableItem(hMenu, ID_ENTRY_APPEND_NEW, true);
 }
 
 bool cPaletteWnd::OnEntryCommand(int nId)
@@ -200,7 +200,7 @@ bool cPaletteWnd::OnEntryCommand(int nId)
     const bool bSelHere = doc.m_nSelPalette == m_bStage && nSel >= 1 && nSel < GetCount();
     switch (nId)
     {
-        case ID_EDIT_ENTRY:
+        case ID_ENTRY_EDIT:
             if (!bSelHere)
                 return true;
             EditEntry(nSel);
@@ -209,48 +209,48 @@ bool cPaletteWnd::OnEntryCommand(int nId)
             doc.ClearClipboard();
             RepaintStageView();
             return true;
-        case ID_CUT:
-        case ID_COPY:
+        case ID_ENTRY_CUT:
+        case ID_ENTRY_COPY:
             if (!bSelHere)
                 return true;
             CopyToClipboard(nSel);
             doc.m_bClipValid = 1;
-            doc.m_bClipCut = nId == ID_CUT ? 1 : 0;
+            doc.m_bClipCut = nId == ID_ENTRY_CUT ? 1 : 0;
             doc.m_nClipEntry = doc.m_nSelEntry;
             doc.m_nClipPalette = doc.m_nSelPalette;
             OnPaint();
             return true;
-        case ID_PASTE:
+        case ID_ENTRY_PASTE:
             if (!bSelHere || !doc.m_bClipValid || doc.m_bClipCut)
                 return true;
             PasteEntry(nSel);
             RefreshAfterEdit(true);
             return true;
-        case ID_DELETE:
+        case ID_ENTRY_DELETE:
             if (!bSelHere)
                 return true;
             DeleteEntry(nSel);
             RefreshAfterEdit(true);
             return true;
-        case ID_INSERT_NEW:
+        case ID_ENTRY_INSERT_NEW:
             if (!bSelHere)
                 return true;
             InsertNew(nSel);
             RefreshAfterEdit(true);
             return true;
-        case ID_INSERT_COPIED:
+        case ID_ENTRY_INSERT_COPIED:
             if (!bSelHere || !doc.m_bClipValid)
                 return true;
             InsertCopied(nSel);
             RefreshAfterEdit(true);
             return true;
-        case ID_APPEND_COPIED:
+        case ID_ENTRY_APPEND_COPIED:
             if (!doc.m_bClipValid)
                 return true;
             InsertCopied(kAtEnd);
             RefreshAfterEdit(false);
             return true;
-        case ID_APPEND_NEW:
+        case ID_ENTRY_APPEND_NEW:
             InsertNew(kAtEnd);
             RefreshAfterEdit(false);
             return true;

@@ -79,7 +79,7 @@ int PageNotify(cDlg* pPage, HWND hWnd, LPARAM lParam)
     return 1;
 }
 
-void TellSheetChanged(cDlg* pPage)
+void TellOptionSheetChanged(cDlg* pPage)
 {
     if (pPage->m_hSheet)
         SendMessageA(pPage->m_hSheet, PSM_CHANGED, reinterpret_cast<WPARAM>(pPage->m_hWnd), 0);
@@ -203,7 +203,7 @@ void cPrjGeneralPage::OnCommand(WPARAM wParam, LPARAM lParam)
     }
     if (wChanged)
         UpdateEnabling();
-    TellSheetChanged(this);
+    TellOptionSheetChanged(this);
 }
 
 bool cPrjGeneralPage::OpenDefaultDataWnd(int nKind)
@@ -315,7 +315,7 @@ void cInheritDefPage::OnInitDialog(WPARAM wParam, LPARAM lParam)
 void cInheritDefPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnCommand(wParam, lParam);
-    TellSheetChanged(this);
+    TellOptionSheetChanged(this);
 }
 
 // ---- cPrjOptionWnd ---------------------------------------------------------------------------

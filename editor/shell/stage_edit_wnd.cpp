@@ -25,7 +25,7 @@ constexpr char kTitle[] = "モスグローブ";
 
 constexpr int kIconId = 103;
 constexpr int kMenuId = 128;
-constexpr int kAccelId = 105;
+constexpr int kStageAccelId = 105;
 constexpr int kStatusBarId = 1;
 constexpr int kToolBarId = 124;
 constexpr int kViewId = 1006;
@@ -72,7 +72,7 @@ void ShowIf(cDlg* pWnd, bool bShow)
         ShowWindow(pWnd->m_hWnd, bShow ? SW_SHOW : SW_HIDE);
 }
 
-bool Shown(int nPlacement)
+bool StageWndShown(int nPlacement)
 {
     return g_EditConfig.m_WndPos[nPlacement].m_nShown != 0;
 }
@@ -244,7 +244,7 @@ void cStageEditWnd::OnInitDialog(WPARAM wParam, LPARAM lParam)
     PassWheelOn(m_CtrlPicture.m_hWnd);
     OnSize();
     CenterOnPlayer();
-    AddAccelerator(m_hWnd, kAccelId);
+    AddAccelerator(m_hWnd, kStageAccelId);
 
     // The view lies between the bars as they stand now.
     RefreshLayout();
@@ -303,8 +303,8 @@ void cStageEditWnd::UpdateTitle()
 void cStageEditWnd::ShowKind(int nKind)
 {
     for (int i = 0; i < PAL_COUNT; ++i)
-        ShowIf(m_pPaletteWnd[i], i % 3 == nKind && Shown(kPlacementOfSlot[i]));
-    ShowIf(m_pGroupBar, nKind == 1 && Shown(WNDPOS_GROUP_INFO));
+        ShowIf(m_pPaletteWnd[i], i % 3 == nKind && StageWndShown(kPlacementOfSlot[i]));
+    ShowIf(m_pGroupBar, nKind == 1 && StageWndShown(WNDPOS_GROUP_INFO));
 }
 
 void cStageEditWnd::ShowPalettes()
@@ -407,15 +407,15 @@ void cStageEditWnd::Layout()
         const int bStage = m.m_nSlot >= PAL_STAGE_BLOCK ? 1 : 0;
         auto* pWnd = new cPaletteWnd(IDD_PALETTE, this, m_pRegistry, m.m_pList, bStage, nKind);
         m_pPaletteWnd[m.m_nSlot] = pWnd;
-        const bool bShow =
-            g_StageDoc.m_bOpen && nKind == g_StageDoc.m_nPaletteMode && Shown(kPlacementOfSlot[m.m_nSlot]);
+        const bool bShow = g_StageDoc.m_bOpen && nKind == g_StageDoc.m_nPaletteMode &&
+                           StageWndShown(kPlacementOfSlot[m.m_nSlot]);
         pWnd->CreateModeless(0, bShow);
         pWnd->OnPaint();
         if (m.m_nSlot == PAL_STAGE_CHARA)
         {
             m_pGroupBar = new cCharaGroupBar(IDD_GROUP_BAR, this, 1, m_pRegistry);
             m_pGroupBar->CreateModeless(0, g_StageDoc.m_bOpen && g_StageDoc.m_nPaletteMode == 1 &&
-                                               Shown(WNDPOS_GROUP_INFO));
+                                               StageWndShown(WNDPOS_GROUP_INFO));
             m_pGroupBar->OnPaint();
         }
     }
@@ -491,7 +491,7 @@ void cStageEditWnd::UpdateViewChecks()
     auto check = [hMenu](int nId, int nPlacement)
     {
         CheckMenuItem(hMenu, static_cast<UINT>(nId),
-                      MF_BYCOMMAND | (Shown(nPlacement) ? MF_CHECKED : MF_UNCHECKED));
+                      MF_BYCOMMAND | (StageWndShown(nPlacement) ? MF_CHECKED : MF_UNCHECKED));
     };
     check(ID_VIEW_COMMON, WNDPOS_COMMON_BLOCK);
     check(ID_VIEW_STAGE, WNDPOS_STAGE_BLOCK);

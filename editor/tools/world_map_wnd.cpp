@@ -26,17 +26,17 @@
 namespace
 {
 
-constexpr int kStatusBarId = 1;
+constexpr int kMapStatusBarId = 1;
 constexpr int kToolBarId = 132;
 constexpr int kAccelId = 105;
-constexpr int kStatusPart = 255;
-constexpr int kCell = cWorldMapWnd::kCellDots;
+constexpr int kMapStatusPart = 255;
+constexpr int kMapCell = cWorldMapWnd::kCellDots;
 constexpr int kViewWidth = 640;
 constexpr int kViewHeight = 480;
 constexpr int kMinViewWidth = 192;
 constexpr int kMinViewHeight = 160;
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kMapWhite = RGB(255, 255, 255);
 constexpr COLORREF kEventPen = RGB(255, 255, 0);
 constexpr COLORREF kPickPen = RGB(255, 0, 128);
 constexpr COLORREF kCursorPen = RGB(128, 0, 255);
@@ -114,7 +114,7 @@ void cWorldMapWnd::OnInitDialog(WPARAM wParam, LPARAM lParam)
     if (pos.m_nSaved && pos.m_nWidth > 0 && pos.m_nHeight > 0)
         SetWindowPos(m_hWnd, nullptr, 0, 0, pos.m_nWidth, pos.m_nHeight,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    m_hStatusBar = CreateStatusWindowA(WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, "", m_hWnd, kStatusBarId);
+    m_hStatusBar = CreateStatusWindowA(WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, "", m_hWnd, kMapStatusBarId);
     if (m_hStatusBar)
         SendMessageA(m_hStatusBar, SB_SIMPLE, TRUE, 0);
     SetMenu(m_hWnd, LoadMenuA(m_hInstance, MAKEINTRESOURCEA(IDM_WORLD_MAP)));
@@ -243,12 +243,12 @@ void cWorldMapWnd::OnSize()
     if (m_ScrollH.m_hWnd)
     {
         m_ScrollH.SetRange(0, nLastColumn);
-        m_ScrollH.SetPage(std::max(m_rcView.right, 0) / kCell);
+        m_ScrollH.SetPage(std::max(m_rcView.right, 0) / kMapCell);
     }
     if (m_ScrollV.m_hWnd)
     {
         m_ScrollV.SetRange(0, nLastRow);
-        m_ScrollV.SetPage(std::max(m_rcView.bottom, 0) / kCell);
+        m_ScrollV.SetPage(std::max(m_rcView.bottom, 0) / kMapCell);
     }
     ReadScrollPos();
 }
@@ -272,10 +272,10 @@ void cWorldMapWnd::UpdateCursorCell()
     x = std::clamp(x, 0, std::max(m_rcView.right - 1, 0));
     y = std::clamp(y, 0, std::max(m_rcView.bottom - 1, 0));
     cMapCursor::cCell& cell = Cursor();
-    cell.m_nX = m_nScrollX + x / kCell;
-    cell.m_nY = m_nScrollY + y / kCell;
-    cell.m_nViewX = x / kCell * kCell;
-    cell.m_nViewY = y / kCell * kCell;
+    cell.m_nX = m_nScrollX + x / kMapCell;
+    cell.m_nY = m_nScrollY + y / kMapCell;
+    cell.m_nViewX = x / kMapCell * kMapCell;
+    cell.m_nViewY = y / kMapCell * kMapCell;
 }
 
 void cWorldMapWnd::OnMouse(UINT uMsg)
@@ -803,13 +803,13 @@ void cWorldMapWnd::DrawView(cBitmap& view)
         view.Fill(RGB(0, 0, 0));
     const cBitmap& back = g_Bitmap[PIC_WORLD_BACK];
     if (map.m_bUseBackBmp && back.m_hDC)
-        DrawClipped(view, 0, 0, nViewWidth, nViewHeight, back, m_nScrollX * kCell, m_nScrollY * kCell,
+        DrawClipped(view, 0, 0, nViewWidth, nViewHeight, back, m_nScrollX * kMapCell, m_nScrollY * kMapCell,
                     nViewWidth, nViewHeight);
     // 2: the chips. A chip or a picture the file names beyond what there is draws nothing.
     const cBitmap& chips = g_Bitmap[PIC_WORLD_CHIP];
     const int nChips = map.m_cgChipList.Count();
-    for (int i = 0; i <= nViewHeight / kCell; ++i)
-        for (int j = 0; j <= nViewWidth / kCell; ++j)
+    for (int i = 0; i <= nViewHeight / kMapCell; ++i)
+        for (int j = 0; j <= nViewWidth / kMapCell; ++j)
         {
             const int x = m_nScrollX + j;
             const int y = m_nScrollY + i;
@@ -821,8 +821,8 @@ void cWorldMapWnd::DrawView(cBitmap& view)
             const int g = map.m_cgChipList.At(nChip).m_nGraphic;
             if (g < 0)
                 continue;
-            DrawClipped(view, j * kCell, i * kCell, kCell, kCell, chips, g % 5 * kCell, g / 5 * kCell, kCell,
-                        kCell);
+            DrawClipped(view, j * kMapCell, i * kMapCell, kMapCell, kMapCell, chips, g % 5 * kMapCell,
+                        g / 5 * kMapCell, kMapCell, kMapCell);
         }
     // 3: the events, shrunk, framed, and a world's number over it.
     const cBitmap& sheet = g_Bitmap[PIC_WORLD_EVENT];
@@ -831,14 +831,15 @@ void cWorldMapWnd::DrawView(cBitmap& view)
     {
         if (event.m_cgPageList.empty())
             continue;
-        const int dx = (event.m_nX - m_nScrollX) * kCell + 15;
-        const int dy = (event.m_nY - m_nScrollY) * kCell + 1;
+        const int dx = (event.m_nX - m_nScrollX) * kMapCell + 15;
+        const int dy = (event.m_nY - m_nScrollY) * kMapCell + 1;
         if (dx + 16 <= 0 || dy + 16 <= 0 || dx >= nViewWidth || dy >= nViewHeight)
             continue;
         const cWorldMapEventData& page = event.m_cgPageList.front();
         const int nColumn = page.m_nWorldNo != 0 ? 0 : 1;
         if (page.m_nGraphic >= 0)
-            DrawClipped(view, dx, dy, 16, 16, sheet, nColumn * kCell, page.m_nGraphic * kCell, kCell, kCell);
+            DrawClipped(view, dx, dy, 16, 16, sheet, nColumn * kMapCell, page.m_nGraphic * kMapCell, kMapCell,
+                        kMapCell);
         view.FrameRect(dx, dy, 16, 16);
         if (page.m_nType == 0 && page.m_nWorldNo != 0)
         {
@@ -849,7 +850,7 @@ void cWorldMapWnd::DrawView(cBitmap& view)
     }
     view.DeletePen();
     // 4: the grid.
-    view.Grid(0, 0, nViewWidth, nViewHeight, kCell, kCell, kWhite);
+    view.Grid(0, 0, nViewWidth, nViewHeight, kMapCell, kMapCell, kMapWhite);
     // 5: the cursor, or the rectangle being picked.
     const cWorldMapDoc& doc = g_WorldMapDoc;
     const cMapCursor::cCell& cursor = Cursor();
@@ -858,13 +859,13 @@ void cWorldMapWnd::DrawView(cBitmap& view)
     {
         const int left = std::min(doc.m_nPickStart[0], cursor.m_nX);
         const int top = std::min(doc.m_nPickStart[1], cursor.m_nY);
-        view.FrameRect((left - m_nScrollX) * kCell, (top - m_nScrollY) * kCell,
-                       (std::abs(cursor.m_nX - doc.m_nPickStart[0]) + 1) * kCell,
-                       (std::abs(cursor.m_nY - doc.m_nPickStart[1]) + 1) * kCell);
+        view.FrameRect((left - m_nScrollX) * kMapCell, (top - m_nScrollY) * kMapCell,
+                       (std::abs(cursor.m_nX - doc.m_nPickStart[0]) + 1) * kMapCell,
+                       (std::abs(cursor.m_nY - doc.m_nPickStart[1]) + 1) * kMapCell);
     }
     else
-        view.FrameRect(cursor.m_nViewX, cursor.m_nViewY, doc.m_nBrushSize[0] * kCell,
-                       doc.m_nBrushSize[1] * kCell);
+        view.FrameRect(cursor.m_nViewX, cursor.m_nViewY, doc.m_nBrushSize[0] * kMapCell,
+                       doc.m_nBrushSize[1] * kMapCell);
     view.DeletePen();
 }
 
@@ -883,7 +884,7 @@ void cWorldMapWnd::OnPaint()
     {
         char szText[64];
         std::snprintf(szText, sizeof szText, "座標 (%d,%d)", Cursor().m_nX, Cursor().m_nY);
-        SendMessageA(m_hStatusBar, SB_SETTEXTA, kStatusPart, reinterpret_cast<LPARAM>(szText));
+        SendMessageA(m_hStatusBar, SB_SETTEXTA, kMapStatusPart, reinterpret_cast<LPARAM>(szText));
     }
 }
 

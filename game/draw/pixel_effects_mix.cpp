@@ -11,7 +11,7 @@ using namespace pixfx;
 namespace
 {
 
-constexpr double kDegree = 0.017453292519943278;
+constexpr double kMixDegree = 0.017453292519943278;
 
 // op(destination pixel, source pixel) for every offset of the w x h rectangle that lands in the
 // destination and whose source pixel lies in the source record.
@@ -557,7 +557,7 @@ bool DDBltRotate(DDSURFACEDATA* lpDst, int cx, int cy, int w, int h, int px, int
 {
     if (!lpDst || !lpSrc)
         return true;
-    const double dTheta = nAngle * kDegree;
+    const double dTheta = nAngle * kMixDegree;
     int sw = w, sh = h;
     if (lpDTCon)
     {

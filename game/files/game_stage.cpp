@@ -8,7 +8,7 @@ namespace game
 {
 namespace
 {
-constexpr int kStageEndMark = 123456789;
+constexpr int kGameStageEndMark = 123456789;
 constexpr int kMaxStageSize = 512;
 constexpr int kVarNameCount = 1000;
 // The smallest placed entry on disk: its cell word and its record's two counts and two positions.
@@ -265,7 +265,7 @@ void WriteStage(cStage& stage, FILE* fp, cStage& settings, const cStageContext& 
     WritePlaced(stage.m_vItem, fp);
     WriteRecordVector(settings.m_vScrollLayer, fp);
     WriteRecordVector(settings.m_vVarName, fp);
-    const int nMark = kStageEndMark;
+    const int nMark = kGameStageEndMark;
     WriteRawBytes(fp, &nMark, 4);
 }
 

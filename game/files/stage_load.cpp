@@ -23,14 +23,14 @@ namespace game
 {
 namespace
 {
-constexpr int kStageEndMark = 123456789;
+constexpr int kLoadStageEndMark = 123456789;
 // Files before this version carry no end mark (or one that no check relied on).
 constexpr int kFirstMarkedVersion = 174;
 // The version word and the end mark.
 constexpr long kMinMarkedBytes = 8;
 // A path longer than this fits no path buffer of the game.
 constexpr size_t kMaxPathBytes = MAX_PATH - 1;
-constexpr int kMaxStageSize = 512;
+constexpr int kMaxLoadStageSize = 512;
 
 const char kOwnFolder[] = ".\\";
 const char kLoadFailure[] = "ステージファイル %s の読み込みに失敗しました！";
@@ -90,8 +90,8 @@ int CheckStageFileIntact(const char* pszPath)
     if (bIntact && nVersion >= kFirstMarkedVersion)
     {
         int nMark = 0;
-        bIntact =
-            std::fseek(fp, -4, SEEK_END) == 0 && std::fread(&nMark, 4, 1, fp) == 1 && nMark == kStageEndMark;
+        bIntact = std::fseek(fp, -4, SEEK_END) == 0 && std::fread(&nMark, 4, 1, fp) == 1 &&
+                  nMark == kLoadStageEndMark;
     }
     CloseRecordFile(fp);
     if (bIntact)
@@ -111,8 +111,8 @@ int StageLoadThreadProc()
     // A file that ran out or lied about its counts was not read whole: the game cannot play part of
     // a stage. Before the checked end mark a complete file cannot be told from a short one, and is
     // taken as it is; a size that no editor wrote is refused in any version.
-    const bool bSized = g_LoadedStage.m_nWidth >= 1 && g_LoadedStage.m_nWidth <= kMaxStageSize &&
-                        g_LoadedStage.m_nHeight >= 1 && g_LoadedStage.m_nHeight <= kMaxStageSize;
+    const bool bSized = g_LoadedStage.m_nWidth >= 1 && g_LoadedStage.m_nWidth <= kMaxLoadStageSize &&
+                        g_LoadedStage.m_nHeight >= 1 && g_LoadedStage.m_nHeight <= kMaxLoadStageSize;
     const bool bWhole = bSized && (!IsRecordFileDamaged(fp) || nVersion < kFirstMarkedVersion);
     CloseRecordFile(fp);
     if (bWhole)

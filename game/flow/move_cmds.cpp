@@ -6,6 +6,7 @@
 #include "game/play/chara.h"
 #include "game/play/game_scene.h"
 #include "game/play/motion.h"
+#include "game/play/numeric.h"
 #include "game/play/system_sound.h"
 #include "project/command.h"
 #include "project/system_data.h"
@@ -15,8 +16,6 @@
 
 namespace
 {
-
-constexpr double kPi = 3.14159265358979323846;
 
 bool Flying(const cChara& chara)
 {
@@ -36,7 +35,7 @@ void ClearPins(cChara& chara)
 }
 
 // The target in slot 0 to 3; a slot number from a damaged record names no target.
-cChara* TargetIn(const cChara& chara, int nSlot)
+cChara* MoveTargetIn(const cChara& chara, int nSlot)
 {
     if (nSlot < 0 || nSlot >= chara.m_Targets.Count())
         return nullptr;
@@ -44,7 +43,7 @@ cChara* TargetIn(const cChara& chara, int nSlot)
 }
 
 // The flow's remembered input direction, for a move set to "入力方向".
-int FlowInputDir()
+int MoveInputDir()
 {
     const cFlowInst* pFlow = GameScene().m_FlowContext.m_pFlow;
     return pFlow ? pFlow->m_nInputDir : 0;
@@ -105,7 +104,7 @@ int ExecStraightMove(cChara* pChara, cCmdInst* pCmd)
             ComputeTargetOffset(cmd, move, chara);
         if (move.m_cSetType == 0)
         {
-            const int nDir = ResolveMoveDir(chara, cmd.m_nDir, FlowInputDir(), Flying(chara));
+            const int nDir = ResolveMoveDir(chara, cmd.m_nDir, MoveInputDir(), Flying(chara));
             if (cmd.m_nAngle == 0)
                 VelocityByDirection(chara, cmd.m_dSpeed, nDir, &cmd.m_dVx, &cmd.m_dVy, &cmd.m_nFaceReq);
             else
@@ -209,7 +208,7 @@ int ExecChargeMove(cChara* pChara, cCmdInst* pCmd)
         cmd.m_bBegun = 1;
         ComputeMoveAngle(cmd, move, chara);
         ComputeTargetOffset(cmd, move, chara);
-        cChara* pTarget = TargetIn(chara, move.m_cTarget);
+        cChara* pTarget = MoveTargetIn(chara, move.m_cTarget);
         if (!pTarget)
         {
             // Begun all the same: the charge stays still for the rest of this run.
@@ -269,7 +268,7 @@ int ExecGuidedMove(cChara* pChara, cCmdInst* pCmd)
     cChara& chara = *pChara;
     cCmdInst& cmd = *pCmd;
     const cEdMove& move = *pMove;
-    cChara* pTarget = TargetIn(chara, move.m_cTarget);
+    cChara* pTarget = MoveTargetIn(chara, move.m_cTarget);
     if (!pTarget || pTarget->m_bDead)
         return 0;
     if (!cmd.m_bBegun)
@@ -372,7 +371,7 @@ int ExecTurn(cChara* pChara, cCmdInst* pCmd)
             chara.m_bRight = nKind;
         else if (nKind >= 2 && nKind <= 9)
         {
-            const cChara* pTarget = TargetIn(chara, (nKind - 2) / 2);
+            const cChara* pTarget = MoveTargetIn(chara, (nKind - 2) / 2);
             // An empty slot: the sound again on the next sub-step, until the slot is filled.
             if (!pTarget)
                 return 0;

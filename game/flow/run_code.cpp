@@ -126,7 +126,7 @@ int32_t Parse(cCodeRun& run, const char* pszText, int nDepth);
 int32_t Eval(cCodeRun& run, std::string& strFlat);
 
 // The ")" that closes the "(" at nOpen, or npos when the text ends first.
-size_t FindClose(const std::string& s, size_t nOpen)
+size_t FindClosingBracket(const std::string& s, size_t nOpen)
 {
     int nDepth = 0;
     for (size_t j = nOpen + 1; j < s.size(); ++j)
@@ -217,7 +217,7 @@ int32_t Parse(cCodeRun& run, const char* pszText, int nDepth)
             ++i;
             continue;
         }
-        const size_t nClose = FindClose(s, i);
+        const size_t nClose = FindClosingBracket(s, i);
         if (nClose == std::string::npos)
         {
             ShowError(run, "%s", kNoCloseMessage);

@@ -48,11 +48,6 @@ constexpr int kTimed = 2;
 // "メッセージ通知": a message that waits for the progress key.
 constexpr int kSoundMsgNotice = 11;
 
-int Param(const cEdCmd& cmd, int nIndex)
-{
-    return nIndex >= 0 && nIndex < cmd.m_vnParam.Count() ? cmd.m_vnParam.At(nIndex) : 0;
-}
-
 // Removes the window from the list when it is still there; the pause loop may have ended and removed
 // it meanwhile, so it is looked for by its address and never reached through an old iterator.
 void CloseAndRemove(cList<cMsgWin>& wins, const cMsgWin* pWin)
@@ -87,9 +82,9 @@ int ExecMessage(cChara& chara, cEdCmd& cmd, int bAfterKey)
     if (scene.m_bQuit)
         return 0;
     cList<cMsgWin>& wins = scene.m_MsgWins;
-    const int bHasId = Param(cmd, kMsgHasId);
-    const int nId = Param(cmd, kMsgId);
-    const int bErase = Param(cmd, kMsgErase);
+    const int bHasId = CmdParam(cmd, kMsgHasId);
+    const int nId = CmdParam(cmd, kMsgId);
+    const int bErase = CmdParam(cmd, kMsgErase);
 
     cMsgWin* pReuse = nullptr;
     auto itInsert = wins.end();
@@ -107,7 +102,7 @@ int ExecMessage(cChara& chara, cEdCmd& cmd, int bAfterKey)
                 return 0;
             }
             std::string strText = cmd.m_strText;
-            if (Param(cmd, kMsgSubst))
+            if (CmdParam(cmd, kMsgSubst))
                 cMsgWin::ExpandText(strText);
             int nW = 0;
             int nH = 0;
@@ -127,19 +122,20 @@ int ExecMessage(cChara& chara, cEdCmd& cmd, int bAfterKey)
     else if (bErase)
         return 0; // erasing needs an ID
 
-    const int nTimeKind = Param(cmd, kMsgTimeKind);
-    const int nFrames = MessageWinFrames(Param(cmd, kMsgTenths), Param(cmd, kMsgInstant));
-    const int nPos = Param(cmd, kMsgPos);
+    const int nTimeKind = CmdParam(cmd, kMsgTimeKind);
+    const int nFrames = MessageWinFrames(CmdParam(cmd, kMsgTenths), CmdParam(cmd, kMsgInstant));
+    const int nPos = CmdParam(cmd, kMsgPos);
     cMsgWin* pWin = pReuse;
     if (!pWin)
         pWin = &*wins.insert(itInsert, cMsgWin());
-    pWin->Open(cMsgWin::kText, cmd.m_strText.c_str(), 0, 0, 0, nPos, Param(cmd, kMsgX), Param(cmd, kMsgY),
-               Param(cmd, kMsgDX), Param(cmd, kMsgDY), Param(cmd, kMsgAutoAdjust), Param(cmd, kMsgFollow),
-               nTimeKind, nFrames, Param(cmd, kMsgPause), MessageWinAnchor(nPos, chara), bAfterKey,
-               Param(cmd, kMsgSubst), Param(cmd, kMsgAutoUpdate), Param(cmd, kMsgInterval),
-               Param(cmd, kMsgWindowFrame), bHasId, nId, pReuse ? 1 : 0);
+    pWin->Open(cMsgWin::kText, cmd.m_strText.c_str(), 0, 0, 0, nPos, CmdParam(cmd, kMsgX),
+               CmdParam(cmd, kMsgY), CmdParam(cmd, kMsgDX), CmdParam(cmd, kMsgDY),
+               CmdParam(cmd, kMsgAutoAdjust), CmdParam(cmd, kMsgFollow), nTimeKind, nFrames,
+               CmdParam(cmd, kMsgPause), MessageWinAnchor(nPos, chara), bAfterKey, CmdParam(cmd, kMsgSubst),
+               CmdParam(cmd, kMsgAutoUpdate), CmdParam(cmd, kMsgInterval), CmdParam(cmd, kMsgWindowFrame),
+               bHasId, nId, pReuse ? 1 : 0);
 
-    if (!Param(cmd, kMsgPause))
+    if (!CmdParam(cmd, kMsgPause))
         return 0;
     if (nTimeKind == kTimed)
         scene.SetMsgWait(1, 0, nFrames, bAfterKey);
@@ -159,7 +155,7 @@ int ExecMessage(cChara& chara, cEdCmd& cmd, int bAfterKey)
 int ExecGameWait(cChara& /*chara*/, cEdCmd& cmd)
 {
     cGameScene& scene = GameScene();
-    const int nFrames = Param(cmd, 0) * 6;
+    const int nFrames = CmdParam(cmd, 0) * 6;
     scene.m_MsgWins.push_back(MakeWaitTimer(nFrames));
     const cMsgWin* pTimer = &scene.m_MsgWins.back();
     scene.SetMsgWait(0, 0, nFrames, 0);

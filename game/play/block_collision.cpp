@@ -27,7 +27,7 @@ int cGameObj::BlockAtCells(int nLeft, int nTop, int nRight, int nBottom) const
 namespace
 {
 
-bool PassesBlocks(const cChara& chara)
+bool PassesBlockCells(const cChara& chara)
 {
     return chara.m_bFlying && chara.m_byBlockMode == 0;
 }
@@ -146,7 +146,7 @@ int cGameScene::FindCornerCell(int nLeft, int nTop, int nRight, int nBottom, int
 
 int cGameScene::CheckBlockLeft(cChara& chara)
 {
-    if (PassesBlocks(chara))
+    if (PassesBlockCells(chara))
         return 0;
     const int nLeft = TruncToInt(chara.m_dX);
     const int nIndex = FindHitCell(chara, nLeft, TruncToInt(chara.m_dY), nLeft, TruncToInt(chara.m_dBottom));
@@ -170,7 +170,7 @@ int cGameScene::CheckBlockLeft(cChara& chara)
 
 int cGameScene::CheckBlockRight(cChara& chara)
 {
-    if (PassesBlocks(chara))
+    if (PassesBlockCells(chara))
         return 0;
     const int nRight = TruncToInt(chara.m_dRight);
     const int nIndex =
@@ -195,7 +195,7 @@ int cGameScene::CheckBlockRight(cChara& chara)
 
 int cGameScene::CheckBlockX(cChara& chara)
 {
-    if (PassesBlocks(chara))
+    if (PassesBlockCells(chara))
         return 0;
     const bool bRightFirst = (chara.m_bFlying && chara.m_byBlockMode == 1) || chara.m_dVX > 0.0;
     if (bRightFirst)
@@ -218,7 +218,7 @@ int cGameScene::RecheckBlockX(cChara& chara)
 
 int cGameScene::CheckBlockUp(cChara& chara)
 {
-    if (PassesBlocks(chara))
+    if (PassesBlockCells(chara))
         return 0;
     const int nTop = TruncToInt(chara.m_dY);
     const int nIndex = FindHitCell(chara, TruncToInt(chara.m_dX), nTop, TruncToInt(chara.m_dRight), nTop);
@@ -235,7 +235,7 @@ int cGameScene::CheckBlockUp(cChara& chara)
 
 int cGameScene::CheckBlockDown(cChara& chara)
 {
-    if (PassesBlocks(chara))
+    if (PassesBlockCells(chara))
         return 0;
     const int nBottom = TruncToInt(chara.m_dBottom);
     const int nIndex =
@@ -288,7 +288,7 @@ int cGameScene::CheckBlockDown(cChara& chara)
 int cGameScene::CheckBlockY(cChara& chara)
 {
     chara.m_pFloor = nullptr;
-    if (PassesBlocks(chara))
+    if (PassesBlockCells(chara))
         return 0;
     const bool bDownFirst = (chara.m_bFlying && chara.m_byBlockMode == 1) || chara.m_dVY > 0.0;
     if (bDownFirst)
@@ -304,7 +304,7 @@ int cGameScene::CheckBlockY(cChara& chara)
 
 int cGameScene::RecheckBlockY(cChara& chara)
 {
-    if (PassesBlocks(chara))
+    if (PassesBlockCells(chara))
         return 0;
     const int nBottom = TruncToInt(chara.m_dBottom);
     const int nIndex =
@@ -378,7 +378,7 @@ int cGameScene::ClampScreenY(cChara& chara)
 
 int cGameScene::IsPlaceBlocked(cChara& chara)
 {
-    if (PassesBlocks(chara))
+    if (PassesBlockCells(chara))
         return 0;
     const int nIndex = FindCornerCell(CellOf(chara.m_dX), CellOf(chara.m_dY), CellOf(chara.m_dRight),
                                       CellOf(chara.m_dBottom), chara.m_nFaction);

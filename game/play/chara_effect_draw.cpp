@@ -74,7 +74,7 @@ const cEdCharaEffect* Record(const cChara& c)
 {
     return c.m_Effect.m_pRec;
 }
-int Param(const cChara& c, int i)
+int EffectParam(const cChara& c, int i)
 {
     const cEdCharaEffect* pRec = Record(c);
     return pRec ? pRec->m_nParam[i] : 0;
@@ -140,7 +140,7 @@ void StepBlink(cChara& chara, int bNoStep)
     if (bNoStep)
         return;
     cCharaEffectRun& e = chara.m_Effect;
-    if (++e.m_nWork1 >= Param(chara, 1))
+    if (++e.m_nWork1 >= EffectParam(chara, 1))
     {
         e.m_nWork1 = 0;
         e.m_nWork2 = e.m_nWork2 ? 0 : 1;
@@ -172,7 +172,7 @@ int DrawStrips(cChara& chara, DDSURFACEDATA* lpDst, const cCharaGraph& sel, int 
     {
         const cScreenSource src = ScreenSource(chara, sel, 1);
         // "分割数" from a damaged database: 0 or less counts as one strip.
-        const int nCount = std::max(1, Param(chara, 3));
+        const int nCount = std::max(1, EffectParam(chara, 3));
         const int h = chara.m_nGraphH;
         const int nThickness = h > 0 ? static_cast<int>((static_cast<int64_t>(h) + nCount - 1) / nCount) : 0;
         DDBltStrips(lpDst, Left(chara), Top(chara), chara.m_nGraphW, h, nThickness,
@@ -197,9 +197,10 @@ int DrawWave(cChara& chara, DDSURFACEDATA* lpDst, const cCharaGraph& sel, int bN
     if (bDraw && sel.m_lpSurface)
     {
         const cScreenSource src = ScreenSource(chara, sel, 1);
-        const int nThickness = Dots(Param(chara, 4) * src.m_dScale);
+        const int nThickness = Dots(EffectParam(chara, 4) * src.m_dScale);
         if (nThickness > 0)
-            DDBltWaveLines(lpDst, Left(chara), Top(chara), chara.m_nGraphW, chara.m_nGraphH, Param(chara, 3),
+            DDBltWaveLines(lpDst, Left(chara), Top(chara), chara.m_nGraphW, chara.m_nGraphH,
+                           EffectParam(chara, 3),
                            std::clamp(Value(chara) * src.m_dScale, -1.0 * kFarDots, 1.0 * kFarDots),
                            chara.m_Effect.m_nWork1, nThickness, src.m_lpSrc, src.m_nX, src.m_nY, 1, bColumns);
     }
@@ -297,7 +298,7 @@ int DrawCircle(cChara& chara, DDSURFACEDATA* lpDst, const cCharaGraph& sel, int 
         const cScreenSource src = ScreenSource(chara, sel, 1);
         const int hw = HalfOf(chara.m_nGraphW), hh = HalfOf(chara.m_nGraphH);
         DDBltCircle(lpDst, CentreX(chara), CentreY(chara), hw, hh, Dots(Value(chara) * src.m_dScale),
-                    Dots(Param(chara, 3) * src.m_dScale), src.m_lpSrc, src.m_nX + hw, src.m_nY + hh, 1);
+                    Dots(EffectParam(chara, 3) * src.m_dScale), src.m_lpSrc, src.m_nX + hw, src.m_nY + hh, 1);
     }
     return Advance(chara, bNoStep);
 }
@@ -332,8 +333,8 @@ int DrawLens(cChara& chara, DDSURFACEDATA* lpDst, const cCharaGraph& sel, int bN
     {
         const bool bScaled = IsDrawnScaled(chara, sel);
         const int s = bScaled ? CharaScale(chara) : 1;
-        const int ox = Dots(static_cast<double>(Param(chara, 3)) * s),
-                  oy = Dots(static_cast<double>(Param(chara, 4)) * s);
+        const int ox = Dots(static_cast<double>(EffectParam(chara, 3)) * s),
+                  oy = Dots(static_cast<double>(EffectParam(chara, 4)) * s);
         const int m = std::max(std::abs(ox), std::abs(oy));
         const int w = chara.m_nGraphW, h = chara.m_nGraphH;
         const int r = TruncToInt(kSqrt2 * (m + HalfOf(w)));
@@ -371,7 +372,8 @@ int DrawColour(cChara& chara, DDSURFACEDATA* lpDst, const cCharaGraph& sel, int 
     {
         const cScreenSource src = ScreenSource(chara, sel, 1);
         DDBltPalTable(lpDst, Left(chara), Top(chara), chara.m_nGraphW, chara.m_nGraphH, src.m_lpSrc, src.m_nX,
-                      src.m_nY, 1, g_PalBuf, g_BlendTable, Param(chara, 3) & 0xFF, TruncToInt(Value(chara)));
+                      src.m_nY, 1, g_PalBuf, g_BlendTable, EffectParam(chara, 3) & 0xFF,
+                      TruncToInt(Value(chara)));
     }
     return Advance(chara, bNoStep);
 }

@@ -18,7 +18,7 @@ constexpr int kCell = 32;
 
 // A cell coordinate of numbers that a damaged database or a command may make as large as it likes:
 // worked out in 64 bits and held to 32, where it lies outside every sheet.
-int Dots(int64_t nCells, int64_t nCellSize, int64_t nPlus = 0)
+int GraphDots(int64_t nCells, int64_t nCellSize, int64_t nPlus = 0)
 {
     return static_cast<int>(std::clamp<int64_t>(nCells * nCellSize + nPlus, INT_MIN, INT_MAX));
 }
@@ -68,17 +68,17 @@ void SelectChara(cCharaGraph& sel, int nType, int n, int s, bool bRight, int f)
     if (nType == 1)
     {
         SelectCharaSheet(sel, nSheet, bRight);
-        sel.m_nSrcX = Dots(static_cast<int64_t>(f) + s, kCell);
+        sel.m_nSrcX = GraphDots(static_cast<int64_t>(f) + s, kCell);
     }
     else if (s < 20)
     {
         SelectCharaSheet(sel, nSheet, false);
-        sel.m_nSrcX = Dots(s, kCell);
+        sel.m_nSrcX = GraphDots(s, kCell);
     }
     else
     {
         SelectCharaSheet(sel, nSheet, true);
-        sel.m_nSrcX = Dots(static_cast<int64_t>(s) - 20, kCell);
+        sel.m_nSrcX = GraphDots(static_cast<int64_t>(s) - 20, kCell);
     }
     sel.m_nSrcY = (n % 15) * kCell;
     if (CellOutside(sel))
@@ -108,13 +108,13 @@ void SelectSpecial(cCharaGraph& sel, int nType, int n, int s, bool bRight, int f
         const int m = SpecialCellMultiple(entry);
         const int nPerRow = 16 / m;
         sel.m_nCellMul = m;
-        sel.m_nSrcX = Dots(c % nPerRow, kCell * m);
-        sel.m_nSrcY = Dots(c / nPerRow, kCell * m);
+        sel.m_nSrcX = GraphDots(c % nPerRow, kCell * m);
+        sel.m_nSrcY = GraphDots(c / nPerRow, kCell * m);
     }
     else
     {
-        sel.m_nSrcX = Dots(c % 16, kCell);
-        sel.m_nSrcY = Dots(c / 16, kCell);
+        sel.m_nSrcX = GraphDots(c % 16, kCell);
+        sel.m_nSrcY = GraphDots(c / 16, kCell);
     }
 }
 
@@ -150,7 +150,7 @@ void cCharaGraph::Select(cCharaGraph& sel, int nType, int nKind, int nNumber, in
         case GRAPHIC_KIND_BLOCK:
             SetSurfaces(sel, &g_Surfaces[SLOT_BLOCK], &g_Surfaces[SLOT_BLOCK], &g_Surfaces[SLOT_BLOCK + 1],
                         &g_Surfaces[SLOT_BLOCK + 1]);
-            sel.m_nSrcX = Dots(n / 15, kCell);
+            sel.m_nSrcX = GraphDots(n / 15, kCell);
             sel.m_nSrcY = (n % 15) * kCell;
             break;
         case GRAPHIC_KIND_CHARA:
@@ -159,7 +159,7 @@ void cCharaGraph::Select(cCharaGraph& sel, int nType, int nKind, int nNumber, in
         case GRAPHIC_KIND_ITEM:
             SetSurfaces(sel, &g_Surfaces[SLOT_ITEM], &g_Surfaces[SLOT_ITEM], &g_Surfaces[SLOT_ITEM + 1],
                         &g_Surfaces[SLOT_ITEM + 1]);
-            sel.m_nSrcX = Dots(n / 15, 2 * kCell, nType == 2 ? static_cast<int64_t>(f) * kCell : 0);
+            sel.m_nSrcX = GraphDots(n / 15, 2 * kCell, nType == 2 ? static_cast<int64_t>(f) * kCell : 0);
             sel.m_nSrcY = (n % 15) * kCell;
             break;
         case GRAPHIC_KIND_SHOT:
@@ -167,7 +167,7 @@ void cCharaGraph::Select(cCharaGraph& sel, int nType, int nKind, int nNumber, in
             DDSURFACEDATA* lpThis = &g_Surfaces[SLOT_SHOT_SHEET + (bRight ? 1 : 0)];
             DDSURFACEDATA* lpOther = &g_Surfaces[SLOT_SHOT_SHEET + (bRight ? 0 : 1)];
             SetSurfaces(sel, lpThis, lpOther, lpThis, lpOther);
-            sel.m_nSrcX = Dots(n / 30, 2 * kCell);
+            sel.m_nSrcX = GraphDots(n / 30, 2 * kCell);
             sel.m_nSrcY = (n % 30) * kCell;
             break;
         }

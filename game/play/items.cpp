@@ -37,7 +37,7 @@ cRectD BlockBox(const cGameObj& obj)
     return box;
 }
 
-cPlayerChara* PlayerOne()
+cPlayerChara* ItemsPlayerOne()
 {
     return g_PlayerCharas.empty() ? nullptr : &g_PlayerCharas.At(0);
 }
@@ -96,7 +96,7 @@ int cGameScene::ProcessItems(cPlayerChara& player)
             }
             player.m_Touched.push_back(item.m_nId);
         }
-        cPlayerChara* pTaker = PlayerOne();
+        cPlayerChara* pTaker = ItemsPlayerOne();
         const int r = pTaker ? RunItemCommands(&item, *pTaker) : 0;
         // Stepped only after the commands ran: an item they added is met in this walk too.
         if (nTakeType == kTakeOnce)
@@ -120,7 +120,7 @@ int cGameScene::KillCharaAndEnd(cChara& chara)
     else if (r == 2)
     {
         PlaySystemSound(kSoundPlayerDeath);
-        cPlayerChara* pPlayer = PlayerOne();
+        cPlayerChara* pPlayer = ItemsPlayerOne();
         if (pPlayer && pPlayer->Die() == 1)
         {
             BeginStageEnd();
@@ -132,7 +132,7 @@ int cGameScene::KillCharaAndEnd(cChara& chara)
 
 int cGameScene::ReapHpDeaths(cCharaWalk* pWalk)
 {
-    cPlayerChara* pPlayer = PlayerOne();
+    cPlayerChara* pPlayer = ItemsPlayerOne();
     if (pPlayer && pPlayer->m_nHP <= 0)
     {
         PlaySystemSound(kSoundPlayerDeath);

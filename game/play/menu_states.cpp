@@ -28,8 +28,8 @@ enum
     kPauseMap,
 };
 
-constexpr int kStatePlay = 1;
-constexpr int kStateEnd = 7;
+constexpr int kMenuStatePlay = 1;
+constexpr int kMenuStateEnd = 7;
 
 // Player 1's menu input of this frame: key repeat on the directions, one-shot confirm and cancel.
 cInput& MenuInput()
@@ -74,7 +74,7 @@ void cGameScene::MenuState()
         {
             case kPauseQuit:
                 PlaySystemSound(kSoundConfirm);
-                m_nState = kStateEnd;
+                m_nState = kMenuStateEnd;
                 if (g_bTestPlay.load())
                 {
                     // A single stage played on its own has no title to go back to.
@@ -97,7 +97,7 @@ void cGameScene::MenuState()
                 m_bHoldButtons = 1;
                 g_Progress.RestoreStageStart(1);
                 SetStage(1, 0);
-                m_nState = kStatePlay;
+                m_nState = kMenuStatePlay;
                 m_nSubState = 0;
                 break;
             case kPauseMap:
@@ -107,7 +107,7 @@ void cGameScene::MenuState()
                 g_Progress.m_nReturned = 1;
                 g_GameMain.m_nRequestedScene = SCENE_WORLD_MAP;
                 m_nSubState = 0;
-                m_nState = kStateEnd;
+                m_nState = kMenuStateEnd;
                 break;
             default:
                 break;
@@ -151,7 +151,7 @@ void cGameScene::RetryMenuState()
         if (g_Cursor.Current().m_nY == 0)
         {
             SetStage(1, 0);
-            m_nState = kStatePlay;
+            m_nState = kMenuStatePlay;
             // The press chose the entry; held on into play it would act there too.
             m_bHoldButtons = 1;
         }
@@ -160,7 +160,7 @@ void cGameScene::RetryMenuState()
             g_Progress.m_nReturned = 1;
             g_GameMain.m_nRequestedScene = SCENE_WORLD_MAP;
             m_nSubState = 0;
-            m_nState = kStateEnd;
+            m_nState = kMenuStateEnd;
         }
         return;
     }

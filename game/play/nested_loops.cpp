@@ -21,7 +21,7 @@
 
 namespace
 {
-constexpr int kSoundConfirm = 1;
+constexpr int kLoopSoundConfirm = 1;
 constexpr int kSoundPageSwitch = 6;
 constexpr int kSoundMessageNext = 12;
 constexpr int kKindMessage = 1;
@@ -132,7 +132,7 @@ unsigned cGameScene::PauseThreadProc(void* lpScene)
                     const bool bWasDown = (input.GetPastInput(kButtonRing, 1) & kButtonConfirm) != 0;
                     if (bDown && !bWasDown)
                     {
-                        PlaySystemSound(wait.m_nKind == kKindMessage ? kSoundMessageNext : kSoundConfirm);
+                        PlaySystemSound(wait.m_nKind == kKindMessage ? kSoundMessageNext : kLoopSoundConfirm);
                         // The press that ended the wait must not also act in the play frame.
                         scene.m_bHoldButtons = 1;
                         break;
@@ -182,7 +182,7 @@ unsigned cGameScene::ResultThreadProc(void* lpScene)
                 input.UpdateTrigger(kMapTriggerMask);
                 if (input.m_wButtons & kButtonConfirm)
                 {
-                    PlaySystemSound(kSoundConfirm);
+                    PlaySystemSound(kLoopSoundConfirm);
                     return 1;
                 }
                 if ((input.m_wButtons & kButtonRankKind) && CountMenuItems(g_SystemData, nMode) >= 2)

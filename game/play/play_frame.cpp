@@ -15,10 +15,10 @@
 namespace
 {
 constexpr int kSoundPause = 4;
-constexpr int kSoundPlayerDeath = 8;
+constexpr int kFrameSoundPlayerDeath = 8;
 constexpr int kStateReady = 1;
 constexpr int kStateMenu = 3;
-constexpr int kStateStageEnd = 4;
+constexpr int kFrameStateStageEnd = 4;
 constexpr int kGameTypeReplay = 4;
 constexpr int kMaxPlayTime = 599999; // 99 minutes 59.99 seconds
 constexpr int kMaxTimeLeft = 999;
@@ -79,7 +79,7 @@ void cGameScene::PlayFrame()
     StepPlayTime();
     if (StepTimeLimit(-1) && !player.m_bDead)
     {
-        PlaySystemSound(kSoundPlayerDeath);
+        PlaySystemSound(kFrameSoundPlayerDeath);
         if (player.Die() == 1)
             ClearInFrame();
         return;
@@ -171,12 +171,12 @@ int cGameScene::RunSubStep(cPlayerChara& player)
 void cGameScene::ClearInFrame()
 {
     BeginStageEnd();
-    m_nState = kStateStageEnd;
+    m_nState = kFrameStateStageEnd;
 }
 
 void cGameScene::PlayerDeathInFrame(cPlayerChara& player)
 {
-    PlaySystemSound(kSoundPlayerDeath);
+    PlaySystemSound(kFrameSoundPlayerDeath);
     if (player.Die() == 1)
         ClearInFrame();
     // Otherwise the death shows and the miss follows from the drawing of the player.

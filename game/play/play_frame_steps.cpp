@@ -19,7 +19,7 @@
 
 namespace
 {
-constexpr int kSoundKill = 9;
+constexpr int kStepSoundKill = 9;
 constexpr int kSoundJumpBlock = 10;
 constexpr int kUnlimitedLife = 2147483647;
 
@@ -39,7 +39,7 @@ constexpr int kDies = 2;
 
 using cCharaNode = cStageCharaList::iterator;
 
-bool IsBlockChara(const cChara& chara)
+bool IsBlockCharaStep(const cChara& chara)
 {
     return chara.m_Entry.m_cBlock != 0;
 }
@@ -61,7 +61,7 @@ bool EndCommandDeath(cGameScene& scene, cCharaNode& it, bool bDeathEffect)
             scene.EraseChara(it);
             return true;
         }
-        PlaySystemSound(kSoundKill);
+        PlaySystemSound(kStepSoundKill);
         ++it;
     }
     else
@@ -76,7 +76,7 @@ bool EndCharaStep(cGameScene& scene, cCharaNode& it, bool bDead, bool bRemove)
     cStageChara& chara = *it;
     if (bDead)
     {
-        PlaySystemSound(kSoundKill);
+        PlaySystemSound(kStepSoundKill);
         const int r = scene.KillCharaAndEnd(chara);
         if (r == 1)
         {
@@ -151,7 +151,7 @@ int cGameScene::StepBlockCharas()
     for (cCharaNode it = g_StageCharas.begin(); it != g_StageCharas.end();)
     {
         cStageChara& chara = *it;
-        if (!IsBlockChara(chara) || chara.m_bDead || !chara.m_bActive || !chara.m_bActs)
+        if (!IsBlockCharaStep(chara) || chara.m_bDead || !chara.m_bActive || !chara.m_bActs)
         {
             ++it;
             continue;
@@ -280,7 +280,7 @@ int cGameScene::StepOtherCharas()
     for (cCharaNode it = g_StageCharas.begin(); it != g_StageCharas.end();)
     {
         cStageChara& chara = *it;
-        if (IsBlockChara(chara) || chara.m_bDead || !chara.m_bActive || !chara.m_bActs)
+        if (IsBlockCharaStep(chara) || chara.m_bDead || !chara.m_bActive || !chara.m_bActs)
         {
             ++it;
             continue;
@@ -378,7 +378,7 @@ void cGameScene::CullOutsideAreas()
         for (cCharaNode it = g_StageCharas.begin(); it != g_StageCharas.end();)
         {
             cStageChara& chara = *it;
-            const bool bBlock = IsBlockChara(chara);
+            const bool bBlock = IsBlockCharaStep(chara);
             const bool bCulled = bBlock ? m_bCullBlockCharas != 0 : m_bCullCharas != 0;
             const int nArea = bBlock ? cStage::SUBREC_ENEMY_BLOCK : cStage::SUBREC_ENEMY;
             if (bCulled && !chara.m_bDead && chara.m_bActive &&

@@ -44,7 +44,7 @@ int SettingOfMark(int nType)
 }
 
 // A box of the size (w, h) centred in the 32-dot cell, measured from the block box.
-void CentreBox(cHitBox& box, const int* pnSize, int nGraphOfsX, int nGraphOfsY)
+void CentrePlayerBox(cHitBox& box, const int* pnSize, int nGraphOfsX, int nGraphOfsY)
 {
     box.m_nW = box.m_nBaseW = pnSize[0];
     box.m_nH = box.m_nBaseH = pnSize[1];
@@ -179,8 +179,8 @@ void cPlayerChara::SetFlight(int nFlight, int bApplyScale)
         default:
             break;
     }
-    CentreBox(m_ShotBox, stage.m_nHeroShotBox, m_nGraphOfsX, m_nGraphOfsY);
-    CentreBox(m_ItemBox, stage.m_nHeroItemBox, m_nGraphOfsX, m_nGraphOfsY);
+    CentrePlayerBox(m_ShotBox, stage.m_nHeroShotBox, m_nGraphOfsX, m_nGraphOfsY);
+    CentrePlayerBox(m_ItemBox, stage.m_nHeroItemBox, m_nGraphOfsX, m_nGraphOfsY);
 
     if (bApplyScale)
     {

@@ -20,7 +20,7 @@
 
 namespace
 {
-constexpr int kStateMenu = 3;
+constexpr int kDrawStateMenu = 3;
 constexpr int kZPasses = 8;
 constexpr int kTermHintToTitle = 26;
 constexpr int kTermHintQuit = 27;
@@ -112,7 +112,7 @@ void cGameScene::Draw(int bPlaying, int bFrozen, int bWarnSound, int bHintOn)
     StepLayerScroll();
     DrawLayers(lpDst, 0);
     // 4. The pause menu over the layers alone.
-    if (m_nState == kStateMenu && !bPlaying && g_SystemData.m_nHideObjInPause)
+    if (m_nState == kDrawStateMenu && !bPlaying && g_SystemData.m_nHideObjInPause)
     {
         DrawLayers(lpDst, 1);
         DrawScreenColour(bFrozen);

@@ -32,13 +32,13 @@ namespace
 constexpr int kTypeFree = 3;
 constexpr int kTypeReplay = 4;
 constexpr int kModeStory = 0;
-constexpr int kUnlimitedLives = 999999;
+constexpr int kStateUnlimitedLives = 999999;
 
 constexpr int kSlotWord = 51; // "bmp\Word.bmp": the banners and their digits
 constexpr int kBannerFrames = 80;
 
 constexpr int kStateFadeIn = 0;
-constexpr int kStateReady = 1;
+constexpr int kSceneStateReady = 1;
 constexpr int kStatePlay = 2;
 constexpr int kMenuState = 3;
 constexpr int kStateRetryMenu = 5;
@@ -46,7 +46,7 @@ constexpr int kStateGameOver = 6;
 constexpr int kStateEnd = 7;
 
 constexpr int kButton1 = 1;
-constexpr int kSoundConfirm = 1;
+constexpr int kStateSoundConfirm = 1;
 constexpr int kTermRankHint = 28;
 constexpr int kClearBannerEnd = 200;
 constexpr int kClearBannerSettled = 100;
@@ -184,7 +184,7 @@ void cGameScene::FadeIn()
 {
     Draw(0, 1, 0, 1);
     if (FadeInStep())
-        m_nState = kStateReady;
+        m_nState = kSceneStateReady;
 }
 
 void cGameScene::ReadyState()
@@ -263,7 +263,7 @@ void cGameScene::EndState()
             if (m_bAutoRankable && !ManualRanking())
                 RegisterRanking();
             else
-                PlaySystemSound(kSoundConfirm);
+                PlaySystemSound(kStateSoundConfirm);
         }
         g_GameMain.m_nRequestedScene = FinishStage();
         m_nBannerFrames = 0;
@@ -315,7 +315,7 @@ void cGameScene::GameOverState()
         g_Inputs.At(0).UpdateTrigger(0);
     if (ButtonOnePressed())
     {
-        PlaySystemSound(kSoundConfirm);
+        PlaySystemSound(kStateSoundConfirm);
         g_GameMain.m_nRequestedScene = SCENE_TITLE;
         m_nState = kStateEnd;
         return;
@@ -332,7 +332,7 @@ void cGameScene::HandleMiss()
     {
         progress.RestoreStageStart(1);
         SetStage(1, 1);
-        m_nState = kStateReady;
+        m_nState = kSceneStateReady;
         return;
     }
     if (!UseLife(progress))
@@ -350,7 +350,7 @@ void cGameScene::HandleMiss()
         return;
     }
     SetStage(1, 0);
-    m_nState = kStateReady;
+    m_nState = kSceneStateReady;
 }
 
 void cGameScene::End()
@@ -411,7 +411,7 @@ int cGameScene::UseLife(cSaveRecord& progress)
 {
     if (g_bTestPlay.load())
         return 1;
-    if (progress.m_nLives == kUnlimitedLives)
+    if (progress.m_nLives == kStateUnlimitedLives)
         return 1;
     if (progress.m_nLives <= 0)
         return 0;

@@ -64,7 +64,7 @@ void Blend(eColourBackEnd backEnd, int t, uint8_t r, uint8_t g, uint8_t b)
         BlendPalette(t, r, g, b);
 }
 
-int Param(const cEdCmd& cmd, int i)
+int ColourParam(const cEdCmd& cmd, int i)
 {
     return i < cmd.m_vnParam.Count() ? cmd.m_vnParam.At(i) : 0;
 }
@@ -78,8 +78,8 @@ void cScreenColour::Reset()
 
 void cScreenColour::Set(const cEdCmd& cmd)
 {
-    Set(Param(cmd, 0), Param(cmd, 1), Param(cmd, 2), Param(cmd, 3), Param(cmd, 4), Param(cmd, 5),
-        Param(cmd, 6), Param(cmd, 7));
+    Set(ColourParam(cmd, 0), ColourParam(cmd, 1), ColourParam(cmd, 2), ColourParam(cmd, 3),
+        ColourParam(cmd, 4), ColourParam(cmd, 5), ColourParam(cmd, 6), ColourParam(cmd, 7));
 }
 
 void cScreenColour::Set(int nR, int nG, int nB, int nPercent, int bRestore, int nTime, int bFlash,

@@ -13,17 +13,17 @@
 
 namespace
 {
-constexpr int kScreenW = 640;
-constexpr int kScreenH = 480;
-constexpr DWORD kBackColour = 16;
-const double kSqrt2 = std::sqrt(2.0);
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+constexpr DWORD kScreenBackColour = 16;
+const double kScreenSqrt2 = std::sqrt(2.0);
 
 // Positions and sizes come from database records as large as an int32 holds: truncated, and held
 // where a copy's coordinates cannot overflow (far past any screen).
-constexpr int kFarDots = 1 << 16;
-int Dots(double d)
+constexpr int kScreenFarDots = 1 << 16;
+int ScreenDots(double d)
 {
-    return std::clamp(TruncToInt(d), -kFarDots, kFarDots);
+    return std::clamp(TruncToInt(d), -kScreenFarDots, kScreenFarDots);
 }
 
 cScrEffectRun& Run(cGameScene& scene)
@@ -32,7 +32,7 @@ cScrEffectRun& Run(cGameScene& scene)
 }
 
 // Parameter i (1 to 5) of the running effect's record.
-int Param(cGameScene& scene, int i)
+int ScreenParam(cGameScene& scene, int i)
 {
     const cEdScrEffect* pRec = Run(scene).m_pRec;
     return pRec ? pRec->m_nParam[i - 1] : 0;
@@ -42,7 +42,7 @@ int Param(cGameScene& scene, int i)
 // may give 0 or less, which counts as 1 (as the preparation of the effect tables counts it).
 int Duration(cGameScene& scene)
 {
-    return std::max(1, Param(scene, 1));
+    return std::max(1, ScreenParam(scene, 1));
 }
 
 DDSURFACEDATA* Back()
@@ -58,12 +58,12 @@ DDSURFACEDATA* Work(int nSlot)
 // The frame as drawn so far into the work surface, and the screen cleared for the transform.
 void TakeFrame(DDSURFACEDATA* lpWork)
 {
-    DDBlt(lpWork, 0, 0, kScreenW, kScreenH, Back(), 0, 0, 0);
+    DDBlt(lpWork, 0, 0, kScreenWidth, kScreenHeight, Back(), 0, 0, 0);
 }
 
 void ClearScreen()
 {
-    DDFillRect(Back(), 0, 0, kScreenW, kScreenH, kBackColour);
+    DDFillRect(Back(), 0, 0, kScreenWidth, kScreenHeight, kScreenBackColour);
 }
 
 // The transform draws the work surface back with the alpha stage off, so that the copied frame
@@ -82,7 +82,7 @@ int StepFromZero(cGameScene& scene, int bFrozen)
     if (bFrozen)
         return 0;
     cScrEffectRun& e = Run(scene);
-    return e.Step(0, Param(scene, 1), e.m_dSpeed);
+    return e.Step(0, ScreenParam(scene, 1), e.m_dSpeed);
 }
 
 int StepOverRange(cGameScene& scene, int bFrozen)
@@ -90,7 +90,7 @@ int StepOverRange(cGameScene& scene, int bFrozen)
     if (bFrozen)
         return 0;
     cScrEffectRun& e = Run(scene);
-    return e.Step(Param(scene, 2), Param(scene, 3), e.m_dSpeed);
+    return e.Step(ScreenParam(scene, 2), ScreenParam(scene, 3), e.m_dSpeed);
 }
 
 // Player 1's centre on the screen; the screen's without a player.
@@ -98,8 +98,8 @@ void Centre(int* lpnX, int* lpnY)
 {
     if (g_PlayerCharas.empty())
     {
-        *lpnX = kScreenW / 2;
-        *lpnY = kScreenH / 2;
+        *lpnX = kScreenWidth / 2;
+        *lpnY = kScreenHeight / 2;
         return;
     }
     const cPlayerChara& p = g_PlayerCharas.At(0);
@@ -107,7 +107,7 @@ void Centre(int* lpnX, int* lpnY)
     *lpnY = p.m_rcScreen.top + HalfOf(p.m_nGraphH);
 }
 
-int DrawNone(cGameScene&, int)
+int DrawScreenNone(cGameScene&, int)
 {
     if (lpDTCon && lpDTCon->m_bVirtualBack)
         DDSetVirtualBack(0);
@@ -122,15 +122,16 @@ int DrawMove(cGameScene& scene, int bFrozen)
     ClearScreen();
     {
         cOpaqueDraw opaque;
-        DDBlt(Back(), e.m_nWorkX, e.m_nWorkY, kScreenW, kScreenH, lpWork, 0, 0, 0);
+        DDBlt(Back(), e.m_nWorkX, e.m_nWorkY, kScreenWidth, kScreenHeight, lpWork, 0, 0, 0);
     }
     if (bFrozen)
         return 0;
     const double d = Duration(scene);
     const double v = e.m_dValue;
-    const int p2 = Param(scene, 2), p3 = Param(scene, 3), p4 = Param(scene, 4), p5 = Param(scene, 5);
-    e.m_nWorkX = Dots(p2 + (static_cast<double>(p4) - p2) / d * v);
-    e.m_nWorkY = Dots(p3 + (static_cast<double>(p5) - p3) / d * v);
+    const int p2 = ScreenParam(scene, 2), p3 = ScreenParam(scene, 3), p4 = ScreenParam(scene, 4),
+              p5 = ScreenParam(scene, 5);
+    e.m_nWorkX = ScreenDots(p2 + (static_cast<double>(p4) - p2) / d * v);
+    e.m_nWorkY = ScreenDots(p3 + (static_cast<double>(p5) - p3) / d * v);
     return StepFromZero(scene, bFrozen);
 }
 
@@ -138,8 +139,8 @@ int DrawMove(cGameScene& scene, int bFrozen)
 void StepShake(cGameScene& scene)
 {
     cScrEffectRun& e = Run(scene);
-    const double dWidth = Param(scene, 2);
-    const double s = (static_cast<double>(Param(scene, 3)) * dWidth * 4.0) / (Duration(scene) * 6.0);
+    const double dWidth = ScreenParam(scene, 2);
+    const double s = (static_cast<double>(ScreenParam(scene, 3)) * dWidth * 4.0) / (Duration(scene) * 6.0);
     if (e.m_nWorkX == 0)
     {
         e.m_dValue2 += s;
@@ -168,12 +169,13 @@ int DrawShakeX(cGameScene& scene, int bFrozen)
     TakeFrame(lpWork);
     // Only the strip the shifted picture leaves open.
     if (u > 0)
-        DDFillRect(Back(), 0, 0, Dots(u + 1), kScreenH, kBackColour);
+        DDFillRect(Back(), 0, 0, ScreenDots(u + 1), kScreenHeight, kScreenBackColour);
     else if (u < 0)
-        DDFillRect(Back(), Dots(u + kScreenW), 0, Dots(1 - u), kScreenH, kBackColour);
+        DDFillRect(Back(), ScreenDots(u + kScreenWidth), 0, ScreenDots(1 - u), kScreenHeight,
+                   kScreenBackColour);
     {
         cOpaqueDraw opaque;
-        DDBlt(Back(), Dots(u), 0, kScreenW, kScreenH, lpWork, 0, 0, 0);
+        DDBlt(Back(), ScreenDots(u), 0, kScreenWidth, kScreenHeight, lpWork, 0, 0, 0);
     }
     if (bFrozen)
         return 0;
@@ -189,7 +191,7 @@ int DrawShakeY(cGameScene& scene, int bFrozen)
     ClearScreen();
     {
         cOpaqueDraw opaque;
-        DDBlt(Back(), 0, Dots(e.m_dValue2), kScreenW, kScreenH, lpWork, 0, 0, 0);
+        DDBlt(Back(), 0, ScreenDots(e.m_dValue2), kScreenWidth, kScreenHeight, lpWork, 0, 0, 0);
     }
     if (bFrozen)
         return 0;
@@ -197,34 +199,34 @@ int DrawShakeY(cGameScene& scene, int bFrozen)
     return StepFromZero(scene, bFrozen);
 }
 
-int DrawStrips(cGameScene& scene, int bFrozen, int bColumns)
+int DrawScreenStrips(cGameScene& scene, int bFrozen, int bColumns)
 {
     DDSURFACEDATA* lpWork = Work(SLOT_SCREEN_WORK);
     TakeFrame(lpWork);
     ClearScreen();
     // "分割数" from a damaged database: 0 or less counts as one strip.
-    const int nCount = std::max(1, Param(scene, 4));
-    const int nLength = bColumns ? kScreenW : kScreenH;
+    const int nCount = std::max(1, ScreenParam(scene, 4));
+    const int nLength = bColumns ? kScreenWidth : kScreenHeight;
     const int nThickness = (nLength + nCount - 1) / nCount;
     {
         cOpaqueDraw opaque;
-        DDBltStrips(Back(), 0, 0, kScreenW, kScreenH, nThickness, Dots(Run(scene).m_dValue), lpWork, 0, 0, 0,
-                    bColumns);
+        DDBltStrips(Back(), 0, 0, kScreenWidth, kScreenHeight, nThickness, ScreenDots(Run(scene).m_dValue),
+                    lpWork, 0, 0, 0, bColumns);
     }
     return StepOverRange(scene, bFrozen);
 }
 
-int DrawStripsH(cGameScene& scene, int bFrozen)
+int DrawScreenStripsH(cGameScene& scene, int bFrozen)
 {
-    return DrawStrips(scene, bFrozen, 0);
+    return DrawScreenStrips(scene, bFrozen, 0);
 }
 
-int DrawStripsV(cGameScene& scene, int bFrozen)
+int DrawScreenStripsV(cGameScene& scene, int bFrozen)
 {
-    return DrawStrips(scene, bFrozen, 1);
+    return DrawScreenStrips(scene, bFrozen, 1);
 }
 
-int DrawWave(cGameScene& scene, int bFrozen, int bColumns)
+int DrawScreenWave(cGameScene& scene, int bFrozen, int bColumns)
 {
     cScrEffectRun& e = Run(scene);
     DDSURFACEDATA* lpWork = Work(SLOT_SCREEN_WORK);
@@ -232,9 +234,10 @@ int DrawWave(cGameScene& scene, int bFrozen, int bColumns)
     ClearScreen();
     {
         cOpaqueDraw opaque;
-        DDBltWaveLines(Back(), 0, 0, kScreenW, kScreenH, Param(scene, 4),
-                       std::clamp(e.m_dValue, -1.0 * kFarDots, 1.0 * kFarDots), e.m_nWorkX,
-                       std::clamp(Param(scene, 5), -kFarDots, kFarDots), lpWork, 0, 0, 0, bColumns);
+        DDBltWaveLines(Back(), 0, 0, kScreenWidth, kScreenHeight, ScreenParam(scene, 4),
+                       std::clamp(e.m_dValue, -1.0 * kScreenFarDots, 1.0 * kScreenFarDots), e.m_nWorkX,
+                       std::clamp(ScreenParam(scene, 5), -kScreenFarDots, kScreenFarDots), lpWork, 0, 0, 0,
+                       bColumns);
     }
     if (bFrozen)
         return 0;
@@ -242,17 +245,17 @@ int DrawWave(cGameScene& scene, int bFrozen, int bColumns)
     return StepOverRange(scene, bFrozen);
 }
 
-int DrawWaveH(cGameScene& scene, int bFrozen)
+int DrawScreenWaveH(cGameScene& scene, int bFrozen)
 {
-    return DrawWave(scene, bFrozen, 0);
+    return DrawScreenWave(scene, bFrozen, 0);
 }
 
-int DrawWaveV(cGameScene& scene, int bFrozen)
+int DrawScreenWaveV(cGameScene& scene, int bFrozen)
 {
-    return DrawWave(scene, bFrozen, 1);
+    return DrawScreenWave(scene, bFrozen, 1);
 }
 
-int DrawBlink(cGameScene& scene, int bFrozen)
+int DrawScreenBlink(cGameScene& scene, int bFrozen)
 {
     cScrEffectRun& e = Run(scene);
     // The background over everything hides the stage in the toggle's first half.
@@ -261,7 +264,7 @@ int DrawBlink(cGameScene& scene, int bFrozen)
         scene.DrawLayers(Back(), 0);
         scene.DrawLayers(Back(), 1);
     }
-    if (e.m_nWorkX >= Param(scene, 2))
+    if (e.m_nWorkX >= ScreenParam(scene, 2))
     {
         e.m_nWorkX = 0;
         e.m_nWorkY = e.m_nWorkY ? 0 : 1;
@@ -279,13 +282,13 @@ int DrawRotate(cGameScene& scene, int bFrozen)
     ClearScreen();
     {
         cOpaqueDraw opaque;
-        DDBltRotate(Back(), kScreenW / 2, kScreenH / 2, kScreenW, kScreenH, kScreenW / 2, kScreenH / 2,
-                    TruncToInt(Run(scene).m_dValue), lpWork, 0, 0, 0);
+        DDBltRotate(Back(), kScreenWidth / 2, kScreenHeight / 2, kScreenWidth, kScreenHeight,
+                    kScreenWidth / 2, kScreenHeight / 2, TruncToInt(Run(scene).m_dValue), lpWork, 0, 0, 0);
     }
     return StepOverRange(scene, bFrozen);
 }
 
-int DrawCircle(cGameScene& scene, int bFrozen)
+int DrawScreenCircle(cGameScene& scene, int bFrozen)
 {
     DDSURFACEDATA* lpWork = Work(SLOT_SCREEN_WORK);
     TakeFrame(lpWork);
@@ -293,95 +296,100 @@ int DrawCircle(cGameScene& scene, int bFrozen)
     int cx, cy;
     Centre(&cx, &cy);
     // Far enough on each axis that the circle reaches the screen's farthest edge.
-    const int nHalfW = cx >= kScreenW / 2 ? cx : kScreenW - cx;
-    const int nHalfH = cy >= kScreenH / 2 ? cy : kScreenH - cy;
+    const int nHalfW = cx >= kScreenWidth / 2 ? cx : kScreenWidth - cx;
+    const int nHalfH = cy >= kScreenHeight / 2 ? cy : kScreenHeight - cy;
     {
         cOpaqueDraw opaque;
-        DDBltCircle(Back(), cx, cy, nHalfW, nHalfH, Dots(Run(scene).m_dValue),
-                    std::clamp(Param(scene, 4), -kFarDots, kFarDots), lpWork, cx, cy, 0);
+        DDBltCircle(Back(), cx, cy, nHalfW, nHalfH, ScreenDots(Run(scene).m_dValue),
+                    std::clamp(ScreenParam(scene, 4), -kScreenFarDots, kScreenFarDots), lpWork, cx, cy, 0);
     }
     return StepOverRange(scene, bFrozen);
 }
 
-int DrawZoom(cGameScene& scene, int bFrozen)
+int DrawScreenZoom(cGameScene& scene, int bFrozen)
 {
     DDSURFACEDATA* lpWork = Work(ScreenStretchSlot());
     TakeFrame(lpWork);
-    const double f = Run(scene).m_dValue / kScreenW;
+    const double f = Run(scene).m_dValue / kScreenWidth;
     if (f >= 1.0)
     {
         // A part of the frame around player 1 fills the screen, kept inside the frame.
         int cx, cy;
         Centre(&cx, &cy);
-        const double w = kScreenW / f, h = kScreenH / f;
-        int x0 = Dots(cx - w / 2);
-        if (x0 + Dots(w) > kScreenW - 1)
-            x0 = Dots(kScreenW - w);
+        const double w = kScreenWidth / f, h = kScreenHeight / f;
+        int x0 = ScreenDots(cx - w / 2);
+        if (x0 + ScreenDots(w) > kScreenWidth - 1)
+            x0 = ScreenDots(kScreenWidth - w);
         if (x0 < 0)
             x0 = 0;
-        int y0 = Dots(cy - h / 2);
-        if (y0 + Dots(h) > kScreenH - 1)
-            y0 = Dots(kScreenH - h);
+        int y0 = ScreenDots(cy - h / 2);
+        if (y0 + ScreenDots(h) > kScreenHeight - 1)
+            y0 = ScreenDots(kScreenHeight - h);
         if (y0 < 0)
             y0 = 0;
         cOpaqueDraw opaque;
-        DDBltStretch(Back(), 0, 0, kScreenW, kScreenH, lpWork, x0, y0, Dots(w), Dots(h), 0);
+        DDBltStretch(Back(), 0, 0, kScreenWidth, kScreenHeight, lpWork, x0, y0, ScreenDots(w), ScreenDots(h),
+                     0);
     }
     else
     {
         ClearScreen();
-        const int w = Dots(kScreenW * f), h = Dots(kScreenH * f);
+        const int w = ScreenDots(kScreenWidth * f), h = ScreenDots(kScreenHeight * f);
         // A size of nothing or less (a value at or below 0) leaves the screen cleared.
         if (w > 0 && h > 0)
         {
             cOpaqueDraw opaque;
-            DDBltStretch(Back(), Dots((kScreenW - kScreenW * f) / 2), Dots((kScreenH - kScreenH * f) / 2), w,
-                         h, lpWork, 0, 0, kScreenW, kScreenH, 0);
+            DDBltStretch(Back(), ScreenDots((kScreenWidth - kScreenWidth * f) / 2),
+                         ScreenDots((kScreenHeight - kScreenHeight * f) / 2), w, h, lpWork, 0, 0,
+                         kScreenWidth, kScreenHeight, 0);
         }
     }
     return StepOverRange(scene, bFrozen);
 }
 
-int DrawLens(cGameScene& scene, int bFrozen)
+int DrawScreenLens(cGameScene& scene, int bFrozen)
 {
     DDSURFACEDATA* lpWork = Work(SLOT_SCREEN_WORK_PIXELS);
     TakeFrame(lpWork);
     ClearScreen();
     int cx, cy;
     Centre(&cx, &cy);
-    const int e = std::clamp(cx + std::clamp(Param(scene, 4), -kFarDots, kFarDots), -kFarDots, kFarDots);
-    const int c = std::clamp(cy + std::clamp(Param(scene, 5), -kFarDots, kFarDots), -kFarDots, kFarDots);
-    const int nReachX = e >= kScreenW / 2 ? e : kScreenW - e;
-    const int nReachY = c >= kScreenH / 2 ? c : kScreenH - c;
-    const double r = kSqrt2 * std::max(nReachX, nReachY);
+    const int e = std::clamp(cx + std::clamp(ScreenParam(scene, 4), -kScreenFarDots, kScreenFarDots),
+                             -kScreenFarDots, kScreenFarDots);
+    const int c = std::clamp(cy + std::clamp(ScreenParam(scene, 5), -kScreenFarDots, kScreenFarDots),
+                             -kScreenFarDots, kScreenFarDots);
+    const int nReachX = e >= kScreenWidth / 2 ? e : kScreenWidth - e;
+    const int nReachY = c >= kScreenHeight / 2 ? c : kScreenHeight - c;
+    const double r = kScreenSqrt2 * std::max(nReachX, nReachY);
     {
         cOpaqueDraw opaque;
-        DDBltLens(Back(), e, c, Dots(r), Dots(Run(scene).m_dValue), lpWork, e, c, 0, 0);
+        DDBltLens(Back(), e, c, ScreenDots(r), ScreenDots(Run(scene).m_dValue), lpWork, e, c, 0, 0);
     }
     return StepOverRange(scene, bFrozen);
 }
 
-int DrawMosaic(cGameScene& scene, int bFrozen)
+int DrawScreenMosaic(cGameScene& scene, int bFrozen)
 {
     DDSURFACEDATA* lpWork = Work(SLOT_SCREEN_WORK_PIXELS);
     TakeFrame(lpWork);
     ClearScreen();
-    const int n = Dots(Run(scene).m_dValue);
+    const int n = ScreenDots(Run(scene).m_dValue);
     {
         cOpaqueDraw opaque;
         // Blocks of one dot or less are the picture itself (the mosaic would draw nothing).
         if (n <= 1)
-            DDBlt(Back(), 0, 0, kScreenW, kScreenH, lpWork, 0, 0, 0);
+            DDBlt(Back(), 0, 0, kScreenWidth, kScreenHeight, lpWork, 0, 0, 0);
         else
-            DDBltMosaic(Back(), 0, 0, kScreenW, kScreenH, n, lpWork, 0, 0, 0);
+            DDBltMosaic(Back(), 0, 0, kScreenWidth, kScreenHeight, n, lpWork, 0, 0, 0);
     }
     return StepOverRange(scene, bFrozen);
 }
 } // namespace
 
 const ScrEffectDrawProc ScrEffectDrawTable[SCR_EFFECT_KINDS] = {
-    DrawNone,  DrawMove,  DrawShakeX, DrawShakeY, DrawStripsH, DrawStripsV, DrawWaveH,
-    DrawWaveV, DrawBlink, DrawRotate, DrawCircle, DrawZoom,    DrawLens,    DrawMosaic,
+    DrawScreenNone,    DrawMove,        DrawShakeX,      DrawShakeY,       DrawScreenStripsH,
+    DrawScreenStripsV, DrawScreenWaveH, DrawScreenWaveV, DrawScreenBlink,  DrawRotate,
+    DrawScreenCircle,  DrawScreenZoom,  DrawScreenLens,  DrawScreenMosaic,
 };
 
 int ScreenStretchSlot()

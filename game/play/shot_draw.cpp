@@ -17,7 +17,7 @@ int ShotScale(const cShotObj& shot)
 }
 
 // Under DirectDraw with video stretching, stretched copies come from the plain surfaces.
-bool StretchFromDrawingSet()
+bool ShotStretchFromDrawingSet()
 {
     return lpDTCon == nullptr && g_IniSettings.m_nDD_VideoStretch != 0 && g_DDConfig.m_nBpp != 8;
 }
@@ -32,7 +32,7 @@ void DrawShotCell(cShotObj& shot, DDSURFACEDATA* lpDst, int bFrozen, int k)
     const int x = shot.m_rcScreen.left, y = shot.m_rcScreen.top;
     if (k > 1)
     {
-        const int nSlot = StretchFromDrawingSet() ? nSheet : AltGraphicIndex(nSheet, 1);
+        const int nSlot = ShotStretchFromDrawingSet() ? nSheet : AltGraphicIndex(nSheet, 1);
         DDBltStretch(lpDst, x, y, shot.m_nGraphW, shot.m_nGraphH, &g_Surfaces[nSlot], sx, sy,
                      shot.m_nBaseGraphW, shot.m_nBaseGraphH, 1);
     }
@@ -56,7 +56,7 @@ void DrawSwordFrame(cShotObj& shot, DDSURFACEDATA* lpDst, int k)
     const int x = shot.m_rcScreen.left, y = shot.m_rcScreen.top;
     if (k > 1)
     {
-        const int nSlot = StretchFromDrawingSet() ? nPlain : nPlain + 2;
+        const int nSlot = ShotStretchFromDrawingSet() ? nPlain : nPlain + 2;
         DDBltStretch(lpDst, x, y, shot.m_nGraphW, shot.m_nGraphH, &g_SwordSurfaces.At(nSlot), q.m_nSrcX,
                      q.m_nSrcY, q.m_nWidth, q.m_nHeight, 1);
     }

@@ -26,7 +26,7 @@ const AnimFrameTriple kShotScript0[] = {{0, 7, 0}, {1, 7, 0}, {2, 7, 0}, {-4, 0,
 const AnimFrameTriple kShotScript1[] = {{0, 8, 0}, {1, 8, 0}, {AnimFrameEntry::kLoop, 0, 0}};
 const AnimFrameTriple* const kShotScripts[] = {kShotScript0, kShotScript1, nullptr};
 
-int SubSteps()
+int ShotSubSteps()
 {
     return g_LoadedStage.m_nSubSteps;
 }
@@ -245,7 +245,7 @@ void cShotObj::SetUp(int nId, cChara& firer, int nCmdType, cEdShot& rec, const c
     ClampY(2);
 
     const double dN = StageSubSteps();
-    const int nN = SubSteps();
+    const int nN = ShotSubSteps();
     m_dShotVX = spawn.m_dVX / dN;
     m_dShotVY = spawn.m_dVY / dN;
     if (rec.m_bUseAccel)

@@ -38,7 +38,7 @@ double SubStepsD()
 }
 
 // The scroll speed of an axis while it moves, else 0.
-double MovingSpeed(const cScroll& scroll)
+double ShotMovingSpeed(const cScroll& scroll)
 {
     return scroll.IsMoving() ? scroll.m_dSpeed : 0.0;
 }
@@ -62,7 +62,7 @@ double GuideSpeed(const cShotObj& shot)
     return (shot.m_Shot.m_sSpeed + shot.m_sClone * shot.m_Shot.m_sSpeedClone) * 0.1 / SubStepsD();
 }
 
-cChara* PlayerOne()
+cChara* ShotPlayerOne()
 {
     return g_PlayerCharas.empty() ? nullptr : &g_PlayerCharas.At(0);
 }
@@ -161,9 +161,9 @@ int cShotObj::Step()
     }
     else
     {
-        m_dVX = MovingSpeed(scene.m_ScrollX);
+        m_dVX = ShotMovingSpeed(scene.m_ScrollX);
         if (m_bFlying)
-            m_dVY = MovingSpeed(scene.m_ScrollY);
+            m_dVY = ShotMovingSpeed(scene.m_ScrollY);
     }
 
     // The editor offers ten modes; a value past them (a damaged record) flies straight.
@@ -300,7 +300,7 @@ void cShotObj::HomeOn(cChara& target)
 
 void cShotObj::GuideAimHero()
 {
-    AimOnce(*this, [] { return PlayerOne(); });
+    AimOnce(*this, [] { return ShotPlayerOne(); });
 }
 
 void cShotObj::GuideAimNearest()
@@ -319,7 +319,7 @@ void cShotObj::GuideHomeHero()
                  [this]
                  {
                      UpdateCharaScreenRect();
-                     return PlayerOne();
+                     return ShotPlayerOne();
                  });
 }
 

@@ -28,16 +28,16 @@ constexpr int kSightMaskSlot = 65;
 constexpr int kSightStencilSlot = 66;
 constexpr int kTimeDigitSlot = 51;
 constexpr int kWarnCountSound = 13;
-constexpr int kUnlimitedLives = 999999;
+constexpr int kPanelUnlimitedLives = 999999;
 
 enum
 {
-    STATUS_WORLD_SCORE,
-    STATUS_SCORE,
-    STATUS_HP,
-    STATUS_SP,
-    STATUS_LIVES,
-    STATUS_ITEMS,
+    PANEL_WORLD_SCORE,
+    PANEL_SCORE,
+    PANEL_HP,
+    PANEL_SP,
+    PANEL_LIVES,
+    PANEL_ITEMS,
 };
 
 DDSURFACEDATA* LayerPicture(int nLayer)
@@ -97,7 +97,7 @@ const cSysStatusItem* StatusItem(int nItem)
 int StatusItemWidth(int nItem, const cSysStatusItem& item)
 {
     const int nHead = item.m_nSymbol ? 16 : CountChars(item.m_strText.c_str()) * 16;
-    if (nItem == STATUS_HP || nItem == STATUS_SP)
+    if (nItem == PANEL_HP || nItem == PANEL_SP)
         return nHead + 50;
     return nHead + item.m_nMaxDigits * 16;
 }
@@ -111,10 +111,10 @@ void DrawValueItem(DDSURFACEDATA* lpDst, int nItem, const cSysStatusItem& item, 
 {
     DDSURFACEDATA* lpSheet = &g_Surfaces[SLOT_SYSTEM_SHEET];
     cFont& font = g_Fonts[1];
-    const int v = nItem == STATUS_WORLD_SCORE ? g_Progress.m_nScore
-                  : nItem == STATUS_SCORE     ? g_Progress.m_nStageScore
-                                              : g_Progress.m_nLives;
-    const bool bUnlimited = nItem == STATUS_LIVES && v == kUnlimitedLives;
+    const int v = nItem == PANEL_WORLD_SCORE ? g_Progress.m_nScore
+                  : nItem == PANEL_SCORE     ? g_Progress.m_nStageScore
+                                             : g_Progress.m_nLives;
+    const bool bUnlimited = nItem == PANEL_LIVES && v == kPanelUnlimitedLives;
     if (item.m_nSymbol)
     {
         DDBlt(lpDst, x, 3, 16, 16, lpSheet, 16 * nItem, 32, 1);
@@ -133,7 +133,7 @@ void DrawValueItem(DDSURFACEDATA* lpDst, int nItem, const cSysStatusItem& item, 
 void DrawGaugeItem(DDSURFACEDATA* lpDst, int nItem, const cSysStatusItem& item, int x)
 {
     DDSURFACEDATA* lpSheet = &g_Surfaces[SLOT_SYSTEM_SHEET];
-    const bool bHP = nItem == STATUS_HP;
+    const bool bHP = nItem == PANEL_HP;
     int e;
     if (item.m_nSymbol)
     {
@@ -290,9 +290,9 @@ void cGameScene::DrawStatus(DDSURFACEDATA* lpDst)
 {
     if (!m_bShowStatus)
         return;
-    int anWidth[STATUS_ITEMS] = {};
+    int anWidth[PANEL_ITEMS] = {};
     int nSum = 0, nShown = 0;
-    for (int i = 0; i < STATUS_ITEMS; ++i)
+    for (int i = 0; i < PANEL_ITEMS; ++i)
     {
         const cSysStatusItem* pItem = StatusItem(i);
         if (!pItem || !pItem->m_nShow)
@@ -306,12 +306,12 @@ void cGameScene::DrawStatus(DDSURFACEDATA* lpDst)
     const int nGap = (638 - nSum) / (nShown + 1);
     DDBlt(lpDst, 0, 0, 640, 20, &g_Surfaces[kStatusPanelSlot], 0, 0, 1);
     int x = nGap;
-    for (int i = 0; i < STATUS_ITEMS; ++i)
+    for (int i = 0; i < PANEL_ITEMS; ++i)
     {
         const cSysStatusItem* pItem = StatusItem(i);
         if (!pItem || !pItem->m_nShow)
             continue;
-        if (i == STATUS_HP || i == STATUS_SP)
+        if (i == PANEL_HP || i == PANEL_SP)
             DrawGaugeItem(lpDst, i, *pItem, x);
         else
             DrawValueItem(lpDst, i, *pItem, x);

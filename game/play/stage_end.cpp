@@ -40,8 +40,8 @@ constexpr const char* kStageExt = "vexa";
 constexpr int kTypeNewStory = 0;
 constexpr int kTypeStory = 1;
 constexpr int kTypeChallenge = 2;
-constexpr int kTypeFree = 3;
-constexpr int kTypeReplay = 4;
+constexpr int kEndTypeFree = 3;
+constexpr int kEndTypeReplay = 4;
 
 // A run that asked for the main window to close must not wait for anything the window does.
 bool MainWindowGone()
@@ -198,7 +198,7 @@ int cGameScene::FinishStage()
     };
 
     const int nType = g_GameMain.m_nLastTitleMenuKind.load();
-    if (nType > kTypeReplay)
+    if (nType > kEndTypeReplay)
         return SCENE_STAGE_SELECT;
     if (nType == kTypeNewStory || nType == kTypeStory)
     {
@@ -245,7 +245,7 @@ int cGameScene::FinishStage()
         progress.m_nPartNo = nSavedStageNo;
         return SCENE_STAGE_SELECT;
     }
-    if (nType == kTypeFree)
+    if (nType == kEndTypeFree)
     {
         if (progress.m_nStageSelect == 0 || g_bTestPlay.load())
         {

@@ -12,7 +12,7 @@ namespace
 {
 constexpr int kShotSheetColumns = 8;
 constexpr int kShotSheetRows = 30;
-constexpr int kShotCell = 16;
+constexpr int kShotGraphicCell = 16;
 constexpr int kShotSheetCell = 32;
 
 // One surface of an entry: where its picture comes from and how it is made.
@@ -87,8 +87,8 @@ void BuildShotSheets()
         DDFillRect(lpSheet[i], 0, 0, lpSheet[i]->m_nWidth, lpSheet[i]->m_nHeight, 0);
         for (int r = 0; r < kShotSheetRows; ++r)
             for (int c = 0; c < kShotSheetColumns; ++c)
-                DDBlt(lpSheet[i], kShotSheetCell * c + 8, kShotSheetCell * r + 8, kShotCell, kShotCell,
-                      lpSource[i], kShotCell * c, kShotCell * r, 1);
+                DDBlt(lpSheet[i], kShotSheetCell * c + 8, kShotSheetCell * r + 8, kShotGraphicCell,
+                      kShotGraphicCell, lpSource[i], kShotGraphicCell * c, kShotGraphicCell * r, 1);
     }
 }
 

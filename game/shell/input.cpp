@@ -10,12 +10,12 @@ namespace
 const DWORD kAxisLow = 10000;  // at most this: left or up
 const DWORD kAxisHigh = 55535; // at least this: right or down
 
-bool KeyDown(int nKey)
+bool KeyIsDown(int nKey)
 {
     return (GetAsyncKeyState(nKey) & 0x8000) != 0;
 }
 
-void Count(int32_t& nFrames)
+void CountHeldFrame(int32_t& nFrames)
 {
     if (nFrames < INT_MAX)
         ++nFrames;
@@ -137,22 +137,22 @@ int cInput::PollDefault(UINT uJoystick, int nFlags, int nRate)
             // Opposite keys may both count: left and right give bits 3 and keypad 5.
             m_nNumDir = 5;
             m_wDirection = 0;
-            if (KeyDown(VK_LEFT))
+            if (KeyIsDown(VK_LEFT))
             {
                 m_wDirection |= INPUT_LEFT;
                 m_nNumDir -= 1;
             }
-            if (KeyDown(VK_RIGHT))
+            if (KeyIsDown(VK_RIGHT))
             {
                 m_wDirection |= INPUT_RIGHT;
                 m_nNumDir += 1;
             }
-            if (KeyDown(VK_UP))
+            if (KeyIsDown(VK_UP))
             {
                 m_wDirection |= INPUT_UP;
                 m_nNumDir -= 3;
             }
-            if (KeyDown(VK_DOWN))
+            if (KeyIsDown(VK_DOWN))
             {
                 m_wDirection |= INPUT_DOWN;
                 m_nNumDir += 3;
@@ -163,7 +163,7 @@ int cInput::PollDefault(UINT uJoystick, int nFlags, int nRate)
             static const char kKeys[INPUT_BUTTONS] = {'Z', 'X', 'C', 'V', 'A', 'S', 'D', 'F'};
             m_wButtons = 0;
             for (int n = 0; n < INPUT_BUTTONS; ++n)
-                if (KeyDown(kKeys[n]))
+                if (KeyIsDown(kKeys[n]))
                     m_wButtons |= static_cast<uint16_t>(1 << n);
         }
     }
@@ -191,7 +191,7 @@ int cInput::PollKeyConfig(int /*nPlayers*/, int nRate)
     {
         const cKeyConfigEntry& entry = config.m_aEntries[nEntry];
         if (entry.m_nDevice == KEYCONFIG_KEYBOARD)
-            return KeyDown(entry.m_wCode);
+            return KeyIsDown(entry.m_wCode);
         if (entry.m_nDevice >= 0 && entry.m_nDevice < nJoysticks && abRead[entry.m_nDevice])
             return JoystickCodeMet(aInfo[entry.m_nDevice], entry.m_wCode);
         return false;
@@ -275,7 +275,7 @@ void cInput::UpdateRepeat()
             nCount = 0;
             return;
         }
-        Count(nCount);
+        CountHeldFrame(nCount);
         const uint32_t dwCount = static_cast<uint32_t>(nCount);
         const bool bOnInterval = m_dwRepeatInterval ? dwCount % m_dwRepeatInterval == 0 : dwCount == 0;
         if (dwCount < m_dwRepeatDelay || !bOnInterval)
@@ -317,7 +317,7 @@ void cInput::RecordHistory()
         int32_t& nPos = m_anRingPos[r];
         if (awValues[r] == m_aRings[r][nPos].m_wValue)
         {
-            Count(m_aRings[r][nPos].m_nFrames);
+            CountHeldFrame(m_aRings[r][nPos].m_nFrames);
             continue;
         }
         nPos = (nPos + 1) % INPUT_RING_LENGTH;
@@ -358,7 +358,7 @@ void cInput::UpdateEventHistory(cVector<cInputEvent>& history, int nState)
         history.insert(history.begin(), cInputEvent{nState, 1});
     }
     else
-        Count(history[0].m_nFrames);
+        CountHeldFrame(history[0].m_nFrames);
 }
 
 void cInput::UpdateCommandHistory()

@@ -18,7 +18,7 @@ constexpr int kCornerY = 220;
 constexpr int kOkX = 80;
 constexpr int kOkY = 65;
 // Three characters, a double-byte one counting one: at most six bytes.
-constexpr int kNameChars = 3;
+constexpr int kEntryNameChars = 3;
 
 bool IsFullScreen()
 {
@@ -54,7 +54,7 @@ cNameEntryDlg::cNameEntryDlg(int nTemplateId, HWND hParent, int nKind, cWindowLi
     if (lpName)
     {
         m_vText.resize(1);
-        m_vText[0].m_Bind.Set(IDC_NAME_EDIT, lpName, kNameChars, 1);
+        m_vText[0].m_Bind.Set(IDC_NAME_EDIT, lpName, kEntryNameChars, 1);
     }
 }
 

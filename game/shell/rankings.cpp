@@ -32,9 +32,9 @@ constexpr int kRankingBoxHeight = 350;
 // Clear times are drawn as "mm:ss.hh".
 constexpr int kTimeDigits = 8;
 
-constexpr int kStoryMode = 0;
+constexpr int kRankingsStoryMode = 0;
 
-cFont& MenuFont()
+cFont& RankingsFont()
 {
     return g_Fonts[1];
 }
@@ -68,15 +68,15 @@ bool IsStageKindOn(int nKind)
 class cCentreOff
 {
 public:
-    explicit cCentreOff(bool bOff) : m_nSaved(MenuFont().m_bCentre), m_bOff(bOff && m_nSaved != 0)
+    explicit cCentreOff(bool bOff) : m_nSaved(RankingsFont().m_bCentre), m_bOff(bOff && m_nSaved != 0)
     {
         if (m_bOff)
-            MenuFont().m_bCentre = 0;
+            RankingsFont().m_bCentre = 0;
     }
     ~cCentreOff()
     {
         if (m_bOff)
-            MenuFont().m_bCentre = m_nSaved;
+            RankingsFont().m_bCentre = m_nSaved;
     }
     cCentreOff(const cCentreOff&) = delete;
     cCentreOff& operator=(const cCentreOff&) = delete;
@@ -86,7 +86,7 @@ private:
     bool m_bOff;
 };
 
-void DrawMark(DDSURFACEDATA* lpDst, int x, int y)
+void DrawRankMark(DDSURFACEDATA* lpDst, int x, int y)
 {
     DDBlt(lpDst, x, y, kMarkSize, kMarkSize, &g_Surfaces[kAccessorySlot], kMarkX, kMarkY, 1);
 }
@@ -114,7 +114,7 @@ int MakeRankPath(char* lpOut, int nMode, const char* lpStem, int bVariation, int
     if (nMode < 0 || nMode > 2)
         return 0;
     std::string strName = lpStem ? lpStem : "";
-    if (nMode == kStoryMode && bVariation)
+    if (nMode == kRankingsStoryMode && bVariation)
         AppendVariationSuffix(strName, nVar, nValue);
     const int nLen = std::snprintf(lpOut, MAX_PATH, "%s%s%s", g_lpszPath[kFolderOfMode[nMode]],
                                    SkipFolder(strName.c_str()), g_lpszExt[EXT_RKG]);
@@ -167,7 +167,7 @@ void DrawRanking(const cRankTable& table, DDSURFACEDATA* lpDst, int x, int y, in
 {
     if (nKind < 0 || nKind >= RANK_KIND_COUNT)
         return;
-    cFont& font = MenuFont();
+    cFont& font = RankingsFont();
     font.DrawBox(lpDst, x + 1, y + 1, kRankingBoxWidth, kRankingBoxHeight);
 
     const bool bCentring = g_SystemData.m_nEvenSpacing != 0;
@@ -218,7 +218,7 @@ void DrawRanking(const cRankTable& table, DDSURFACEDATA* lpDst, int x, int y, in
     }
 
     if (nMarkedRow != -1)
-        DrawMark(lpDst, x, y + MENU_CELL * (nMarkedRow + 1));
+        DrawRankMark(lpDst, x, y + MENU_CELL * (nMarkedRow + 1));
 }
 
 void ShowResult(DDSURFACEDATA* lpDst, int x, int y, const int* lpPositions)
@@ -254,7 +254,7 @@ void ShowResult(DDSURFACEDATA* lpDst, int x, int y, const int* lpPositions)
             nValueWidth = nDigits;
     }
 
-    cFont& font = MenuFont();
+    cFont& font = RankingsFont();
     font.DrawBox(lpDst, x, y, MENU_CELL * (nValueWidth + nLabelWidth + 3), MENU_CELL * nShown);
     int nRow = 0;
     for (int i = 0; i < RANK_KIND_COUNT; ++i)
@@ -275,7 +275,7 @@ void ShowResult(DDSURFACEDATA* lpDst, int x, int y, const int* lpPositions)
         // The mark goes on the row of the kind that ranked, so a kind that did not rank leaves its
         // own row unmarked instead of shifting the later marks up.
         if (lpPositions && lpPositions[i] != -1)
-            DrawMark(lpDst, x, nRowY);
+            DrawRankMark(lpDst, x, nRowY);
         ++nRow;
     }
 }

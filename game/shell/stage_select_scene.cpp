@@ -17,17 +17,17 @@
 namespace
 {
 
-constexpr int kChallengeMode = 1;
+constexpr int kSelectChallengeMode = 1;
 constexpr int kTitleMenuChallenge = 2;
-constexpr int kTermWorld = 0;     // "ワールド"
-constexpr int kTermHighScore = 3; // "ハイスコア"
-constexpr int kTermTotal = 4;     // "トータルスコア"
+constexpr int kTermWorld = 0;       // "ワールド"
+constexpr int kTermHighScore = 3;   // "ハイスコア"
+constexpr int kSelectTermTotal = 4; // "トータルスコア"
 constexpr int kListY = 160;
-constexpr int kRowPitch = 32;
-constexpr int kCursorX = 32;
+constexpr int kSelectRowPitch = 32;
+constexpr int kSelectCursorX = 32;
 constexpr int kRankX = 292;
 constexpr int kRankY = 108;
-constexpr int kSlotAccessory = 49;
+constexpr int kSelectSlotAccessory = 49;
 
 const char* SelectTerm(int nIndex)
 {
@@ -130,8 +130,8 @@ void cStageSelectScene::DrawList()
     const int nTotal = g_Progress.m_nBestTotal;
     if (g_SystemData.m_nChallengeTotalScore && nTotal > 0)
     {
-        const int w = 16 * (CountChars(SelectTerm(kTermTotal)) + CountDigits(nTotal));
-        g_Fonts[1].DrawTextF(lpList, 320 - w / 2, 88, "%s%d", SelectTerm(kTermTotal), nTotal);
+        const int w = 16 * (CountChars(SelectTerm(kSelectTermTotal)) + CountDigits(nTotal));
+        g_Fonts[1].DrawTextF(lpList, 320 - w / 2, 88, "%s%d", SelectTerm(kSelectTermTotal), nTotal);
     }
     const bool bHighScore = g_SystemData.m_nChallengeHighScore != 0;
     if (!RankingShown() && bHighScore)
@@ -140,14 +140,14 @@ void cStageSelectScene::DrawList()
     for (int i = 0; i < m_nVisibleRows; ++i)
     {
         const int nWorld = m_nListTop + i;
-        const int y = kListY + kRowPitch * i;
+        const int y = kListY + kSelectRowPitch * i;
         g_Fonts[2].DrawTextF(lpList, 64, y, "%s%d", SelectTerm(kTermWorld), nWorld + 1);
         // The results are kept at the challenge's world count; a world beyond them has none yet.
         const cVector<cStageResult>& results = g_Progress.m_vStageResult;
         const cStageResult none;
         const cStageResult& result = nWorld < results.Count() ? results.At(nWorld) : none;
         if (result.m_nCleared)
-            DDBlt(lpList, nMarkX, y, 32, 32, &g_Surfaces[kSlotAccessory], 96, 0, 1);
+            DDBlt(lpList, nMarkX, y, 32, 32, &g_Surfaces[kSelectSlotAccessory], 96, 0, 1);
         if (bHighScore)
             g_Fonts[2].DrawTextF(lpList, nMarkX + 64, y, "%d", result.m_nBestScore);
     }
@@ -178,8 +178,8 @@ void cStageSelectScene::Select()
 {
     const cInput& input = FrontInput();
     CountRows();
-    MoveList(g_Cursor, input.m_wDirection, 1, &m_nListTop, kListY, kRowPitch, kCursorX, m_nVisibleRows,
-             m_nWorldCount, 1);
+    MoveList(g_Cursor, input.m_wDirection, 1, &m_nListTop, kListY, kSelectRowPitch, kSelectCursorX,
+             m_nVisibleRows, m_nWorldCount, 1);
     PlayCursorSound(input.m_wDirection, 3, 0);
     const int nRow = g_Cursor.Current().m_nY;
     if (input.m_wDirection & (INPUT_LEFT | INPUT_RIGHT | INPUT_UP | INPUT_DOWN))
@@ -202,8 +202,9 @@ void cStageSelectScene::Select()
         g_Progress.m_nStageNo = nRow + 1;
         g_Progress.m_nPartNo = 1;
         const cSystemData& sys = g_SystemData;
-        const int bInfinite = sys.m_vnInfiniteLives.empty() ? 0 : sys.m_vnInfiniteLives.At(kChallengeMode);
-        const int nInitial = sys.m_vnInitLives.empty() ? 0 : sys.m_vnInitLives.At(kChallengeMode);
+        const int bInfinite =
+            sys.m_vnInfiniteLives.empty() ? 0 : sys.m_vnInfiniteLives.At(kSelectChallengeMode);
+        const int nInitial = sys.m_vnInitLives.empty() ? 0 : sys.m_vnInitLives.At(kSelectChallengeMode);
         g_Progress.m_nStartLives = bInfinite ? cSaveRecord::kUnlimitedLives : nInitial;
         g_Progress.m_nLives = bInfinite ? cSaveRecord::kUnlimitedLives : nInitial - 1;
         // The play scene goes on with the world's following stages.
@@ -245,7 +246,8 @@ void cStageSelectScene::Select()
     }
     DrawFrame();
     const cCursorState& cursor = g_Cursor.Current();
-    DDBlt(&g_BackBufferSD, cursor.m_nPixelX, cursor.m_nPixelY, 32, 32, &g_Surfaces[kSlotAccessory], 0, 0, 1);
+    DDBlt(&g_BackBufferSD, cursor.m_nPixelX, cursor.m_nPixelY, 32, 32, &g_Surfaces[kSelectSlotAccessory], 0,
+          0, 1);
 }
 
 void cStageSelectScene::End()

@@ -21,20 +21,20 @@ namespace
 
 constexpr int kTitlePicture = 47;
 constexpr int kGameMode = 48;
-constexpr int kAccessory = 49;
-constexpr int kWindowFrame = 45;
+constexpr int kTitleAccessory = 49;
+constexpr int kTitleWindowFrame = 45;
 constexpr int kMenuPitch = 32;
 constexpr POINT kSlotListOrigin{160, 160};
 constexpr int kSlotPitch = 16;
 
 // Play modes of the system data's per-mode lists.
-constexpr int kStoryMode = 0;
+constexpr int kTitleStoryMode = 0;
 constexpr int kTitleChallengeMode = 1;
 constexpr int kFreeMode = 2;
 constexpr int kReplayMode = 3;
 
 // Paths of the game fit 260-byte buffers.
-constexpr size_t kPathBytes = MAX_PATH;
+constexpr size_t kTitlePathBytes = MAX_PATH;
 
 int ModeValue(const cVector<int>& values, int nMode)
 {
@@ -155,7 +155,8 @@ void cTitleScene::DrawMenuWindow()
                   kMenuPitch * m_anItemKinds[i], 0);
         return;
     }
-    DDBltFrame(lpMenu, 1, 1, lpMenu->m_nWidth - 2, lpMenu->m_nHeight - 2, &g_Surfaces[kWindowFrame], 1, 240);
+    DDBltFrame(lpMenu, 1, 1, lpMenu->m_nWidth - 2, lpMenu->m_nHeight - 2, &g_Surfaces[kTitleWindowFrame], 1,
+               240);
     for (int i = 0; i < m_nItemCount; ++i)
     {
         const int nKind = m_anItemKinds[i];
@@ -202,13 +203,13 @@ void cTitleScene::Confirm(int nKind)
     switch (nKind)
     {
         case TITLE_NEW_STORY:
-            SetGameMode(kStoryMode);
+            SetGameMode(kTitleStoryMode);
             StartNewStory();
             g_GameMain.m_nRequestedScene = SCENE_WORLD_MAP;
             m_nState = 3;
             break;
         case TITLE_CONTINUE:
-            SetGameMode(kStoryMode);
+            SetGameMode(kTitleStoryMode);
             g_Cursor.Push(0);
             m_nState = 2;
             m_nStep = 0;
@@ -262,7 +263,8 @@ void cTitleScene::MainMenu()
     {
         DrawFrame();
         const cCursorState& cursor = g_Cursor.Current();
-        DDBlt(&g_BackBufferSD, cursor.m_nPixelX, cursor.m_nPixelY, 32, 32, &g_Surfaces[kAccessory], 0, 0, 1);
+        DDBlt(&g_BackBufferSD, cursor.m_nPixelX, cursor.m_nPixelY, 32, 32, &g_Surfaces[kTitleAccessory], 0, 0,
+              1);
         return;
     }
     PlaySystemSound(1);
@@ -313,7 +315,8 @@ void cTitleScene::ContinueList()
     DrawSlotList(&g_BackBufferSD, kSlotListOrigin.x, kSlotListOrigin.y, g_SlotList, m_nSlotTop, m_nSlotRows,
                  g_Fonts[1]);
     const cCursorState& cursor = g_Cursor.Current();
-    DDBlt(&g_BackBufferSD, cursor.m_nPixelX, cursor.m_nPixelY, 16, 16, &g_Surfaces[kAccessory], 64, 0, 1);
+    DDBlt(&g_BackBufferSD, cursor.m_nPixelX, cursor.m_nPixelY, 16, 16, &g_Surfaces[kTitleAccessory], 64, 0,
+          1);
 }
 
 void cTitleScene::End()
@@ -331,8 +334,8 @@ int StartNewGame(const char* pszPath, int bFindLatest)
 {
     // A path that does not fit is handed on whole: the loader refuses it with its failure line, and
     // no other file is loaded under a cut name.
-    char szPath[kPathBytes] = {};
-    const bool bFits = pszPath && std::strlen(pszPath) < kPathBytes;
+    char szPath[kTitlePathBytes] = {};
+    const bool bFits = pszPath && std::strlen(pszPath) < kTitlePathBytes;
     if (bFits)
         std::memcpy(szPath, pszPath, std::strlen(pszPath) + 1);
     g_Progress.Reset();
@@ -352,7 +355,7 @@ void StartNewStory()
     g_Progress.m_nWorldX = g_WorldMap.m_nStartX;
     g_Progress.m_nWorldY = g_WorldMap.m_nStartY;
     g_Progress.m_nSpare2 = 0;
-    SetNewGameLives(kStoryMode, false);
+    SetNewGameLives(kTitleStoryMode, false);
 }
 
 cScene* MakeTitleScene()

@@ -21,7 +21,7 @@ cWorldMapEventData* g_pCurrentWorldPage = nullptr;
 namespace
 {
 
-constexpr int kStoryMode = 0;
+constexpr int kMapStoryMode = 0;
 constexpr int kMarkerX = 288;
 constexpr int kMarkerY = 224;
 // The marker's cell sits this many cells from the view's top-left cell.
@@ -35,7 +35,7 @@ constexpr int kEnterMenuY = 260;
 constexpr int kEnterMenuTerm = 10; // "ステージに挑む", "やっぱりやめる"
 constexpr int kScoreTerm = 2;      // "スコア"
 constexpr int kInfoCentreX = 304;
-constexpr int kSlotAccessory = 49;
+constexpr int kMapSlotAccessory = 49;
 constexpr int kMarkerPhaseFrames = 40;
 
 // Shared by every world-map scene object, so that the marker's step goes on across visits.
@@ -46,7 +46,7 @@ const char* MapTerm(int nIndex)
     return g_SystemData.m_vstrTerm.empty() ? "" : g_SystemData.m_vstrTerm.At(nIndex).c_str();
 }
 
-bool HasSaveSlot(int nSlot)
+bool MapHasSaveSlot(int nSlot)
 {
     return nSlot >= 0 && nSlot < g_SlotList.Count();
 }
@@ -121,7 +121,7 @@ void cWorldMapScene::Init()
     // Back from a stage: the auto-save slot takes the progress (a slot number no slot has, which only
     // a damaged file could give, is not written).
     if (g_Progress.m_nAutoSave && g_GameMain.m_nSceneLeft == SCENE_PLAY &&
-        HasSaveSlot(g_Progress.m_nSaveSlot))
+        MapHasSaveSlot(g_Progress.m_nSaveSlot))
         g_Progress.Stamp(g_Progress.m_nSaveSlot, g_SlotList);
     Render();
     m_nStep = 0;
@@ -173,7 +173,7 @@ void cWorldMapScene::DrawLives()
     const int nDigits = bInfinite ? 1 : std::min(CountDigits(nLives), 10);
     const int w = MENU_CELL * (nDigits + 1);
     g_Fonts[1].DrawBox(&g_BackBufferSD, 621 - w, 17, w, 20);
-    DDBlt(&g_BackBufferSD, 621 - w, 19, 16, 16, &g_Surfaces[kSlotAccessory], 0, 48, 1);
+    DDBlt(&g_BackBufferSD, 621 - w, 19, 16, 16, &g_Surfaces[kMapSlotAccessory], 0, 48, 1);
     if (bInfinite)
         g_Fonts[1].DrawText(&g_BackBufferSD, 637 - w, 19, "∞");
     else
@@ -223,8 +223,8 @@ void cWorldMapScene::DrawFrame(bool bInfo)
     if (++s_nMarkerFrame > 2 * kMarkerPhaseFrames)
         s_nMarkerFrame = 1;
     const int sx = kMarkerSource[nFacing][0] + (s_nMarkerFrame > kMarkerPhaseFrames ? WORLDMAP_CELL : 0);
-    DDBlt(&g_BackBufferSD, kMarkerX, kMarkerY, WORLDMAP_CELL, WORLDMAP_CELL, &g_Surfaces[kSlotAccessory], sx,
-          kMarkerSource[nFacing][1], 1);
+    DDBlt(&g_BackBufferSD, kMarkerX, kMarkerY, WORLDMAP_CELL, WORLDMAP_CELL, &g_Surfaces[kMapSlotAccessory],
+          sx, kMarkerSource[nFacing][1], 1);
 
     DrawLives();
     if (bInfo && m_pPage && m_pPage->m_nType == WMEVENT_WORLD)
@@ -451,7 +451,8 @@ void cWorldMapScene::EnterMenu()
     DrawFrame(true);
     DrawTextList(&g_BackBufferSD, x, kEnterMenuY, kEnterMenuTerm, 2, 1);
     const cCursorState& cursor = g_Cursor.Current();
-    DDBlt(&g_BackBufferSD, cursor.m_nPixelX, cursor.m_nPixelY, 16, 16, &g_Surfaces[kSlotAccessory], 64, 0, 1);
+    DDBlt(&g_BackBufferSD, cursor.m_nPixelX, cursor.m_nPixelY, 16, 16, &g_Surfaces[kMapSlotAccessory], 64, 0,
+          1);
 }
 
 void cWorldMapScene::End()
@@ -487,8 +488,8 @@ void cWorldMapScene::StartWorld()
     g_Progress.m_nStageNo = page.m_nWorldNo;
     g_Progress.m_nPartNo = 1;
     const cSystemData& sys = g_SystemData;
-    const int bInfinite = sys.m_vnInfiniteLives.empty() ? 0 : sys.m_vnInfiniteLives.At(kStoryMode);
-    const int nInitial = sys.m_vnInitLives.empty() ? 0 : sys.m_vnInitLives.At(kStoryMode);
+    const int bInfinite = sys.m_vnInfiniteLives.empty() ? 0 : sys.m_vnInfiniteLives.At(kMapStoryMode);
+    const int nInitial = sys.m_vnInitLives.empty() ? 0 : sys.m_vnInitLives.At(kMapStoryMode);
     if (sys.m_nStoryShareLives)
         g_Progress.m_nStartLives = bInfinite ? cSaveRecord::kUnlimitedLives : g_Progress.m_nLives + 1;
     else

@@ -4,6 +4,7 @@
 // open. The scratch buffer and its device context are the font's device resources: OnLostDevice
 // frees them and the next drawing (or OnResetDevice) makes them again.
 #include "dx/d3d9_internal.h"
+#include "dx/d3d9_span.h"
 #include "dx/dx_test_controls.h"
 
 #include "gdi/gdi_surface.h"
@@ -20,12 +21,6 @@ namespace plat
 
 namespace
 {
-
-inline DWORD Mul8(DWORD a, DWORD b)
-{
-    DWORD t = a * b + 128;
-    return (t + (t >> 8)) >> 8;
-}
 
 // A piece of text ready to draw: coverage 0 to 255 over a rectangle of the target.
 struct cTextPiece

@@ -22,11 +22,11 @@ using namespace plat;
 constexpr size_t kMaxFileBytes = (256u << 20) + (1u << 20);
 constexpr UINT kMaxSide = 4096;
 
-uint32_t Read32(const BYTE* p)
+uint32_t ReadTexture32(const BYTE* p)
 {
     return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
 }
-uint16_t Read16(const BYTE* p)
+uint16_t ReadTexture16(const BYTE* p)
 {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
@@ -37,24 +37,24 @@ bool PackDib(const BYTE* p, size_t n, std::vector<BYTE>& out)
 {
     if (n < 14 + 12 || p[0] != 'B' || p[1] != 'M')
         return false;
-    uint32_t offBits = Read32(p + 10);
+    uint32_t offBits = ReadTexture32(p + 10);
     const BYTE* dib = p + 14;
     size_t cb = n - 14;
-    uint32_t headerSize = Read32(dib);
+    uint32_t headerSize = ReadTexture32(dib);
     if (headerSize < 12 || headerSize > cb)
         return false;
     uint64_t tableEnd = headerSize;
     if (headerSize == 12)
     {
-        uint16_t bits = Read16(dib + 10);
+        uint16_t bits = ReadTexture16(dib + 10);
         tableEnd += bits <= 8 ? (uint64_t(3) << bits) : 0;
     }
     else
     {
         if (headerSize < 40)
             return false;
-        uint16_t bits = Read16(dib + 14);
-        uint32_t compression = Read32(dib + 16), used = Read32(dib + 32);
+        uint16_t bits = ReadTexture16(dib + 14);
+        uint32_t compression = ReadTexture32(dib + 16), used = ReadTexture32(dib + 32);
         if (headerSize == 40 && compression == BI_BITFIELDS)
             tableEnd += 12;
         uint64_t entries = used ? used : (bits <= 8 ? (uint64_t(1) << bits) : 0);
@@ -86,21 +86,21 @@ struct cImage
 // count alone.
 D3DFORMAT SourceFormat(const BYTE* dib, size_t n)
 {
-    const uint32_t headerSize = Read32(dib);
-    const int bits = headerSize == 12 ? Read16(dib + 10) : Read16(dib + 14);
+    const uint32_t headerSize = ReadTexture32(dib);
+    const int bits = headerSize == 12 ? ReadTexture16(dib + 10) : ReadTexture16(dib + 14);
     if (bits <= 8)
         return D3DFMT_P8;
     if (bits == 24)
         return D3DFMT_R8G8B8;
     uint32_t red = 0, green = 0, blue = 0, alpha = 0;
-    if (headerSize >= 40 && Read32(dib + 16) == BI_BITFIELDS && n >= 52)
+    if (headerSize >= 40 && ReadTexture32(dib + 16) == BI_BITFIELDS && n >= 52)
     {
-        red = Read32(dib + 40);
-        green = Read32(dib + 44);
-        blue = Read32(dib + 48);
+        red = ReadTexture32(dib + 40);
+        green = ReadTexture32(dib + 44);
+        blue = ReadTexture32(dib + 48);
     }
     if (headerSize >= 56 && n >= 56)
-        alpha = Read32(dib + 52);
+        alpha = ReadTexture32(dib + 52);
     if (bits == 16)
     {
         if (red == 0xF800 && green == 0x07E0 && blue == 0x001F)

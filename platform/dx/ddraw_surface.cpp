@@ -46,7 +46,7 @@ bool ValidRect(const RECT& rc)
     return rc.left <= rc.right && rc.top <= rc.bottom;
 }
 
-bool Inside(const RECT& rc, const cPixels& p)
+bool InsideSurface(const RECT& rc, const cPixels& p)
 {
     return rc.left >= 0 && rc.top >= 0 && rc.right <= p.m_nWidth && rc.bottom <= p.m_nHeight;
 }
@@ -170,7 +170,7 @@ HRESULT cDDSurface::ClipDest(const RECT& rc, RECT& out) const
         return DD_OK;
     }
     // A clipper without a window clips nothing.
-    if (!Inside(rc, p))
+    if (!InsideSurface(rc, p))
         return DDERR_INVALIDRECT;
     out = rc;
     return DD_OK;
@@ -216,7 +216,7 @@ HRESULT cDDSurface::Blt(LPRECT lpDest, LPDIRECTDRAWSURFACE7 lpSrc, LPRECT lpSrcR
     if (sp.m_eFormat != dst.m_eFormat)
         return DDERR_INVALIDPIXELFORMAT;
     RECT rcSrc = lpSrcRect ? *lpSrcRect : RECT{0, 0, sp.m_nWidth, sp.m_nHeight};
-    if (!ValidRect(rcSrc) || !Inside(rcSrc, sp))
+    if (!ValidRect(rcSrc) || !InsideSurface(rcSrc, sp))
         return DDERR_INVALIDRECT;
     bool bKeyed = (dwFlags & DDBLT_KEYSRC) != 0;
     if (bKeyed && !src->m_bSrcKey)
@@ -267,7 +267,7 @@ HRESULT cDDSurface::BltFast(DWORD dwX, DWORD dwY, LPDIRECTDRAWSURFACE7 lpSrc, LP
     if (sp.m_eFormat != dst.m_eFormat)
         return DDERR_INVALIDPIXELFORMAT;
     RECT rc = lpSrcRect ? *lpSrcRect : RECT{0, 0, sp.m_nWidth, sp.m_nHeight};
-    if (!ValidRect(rc) || !Inside(rc, sp) || dwX > static_cast<DWORD>(dst.m_nWidth) ||
+    if (!ValidRect(rc) || !InsideSurface(rc, sp) || dwX > static_cast<DWORD>(dst.m_nWidth) ||
         dwY > static_cast<DWORD>(dst.m_nHeight))
         return DDERR_INVALIDRECT;
     LONG x = static_cast<LONG>(dwX), y = static_cast<LONG>(dwY);
@@ -479,7 +479,7 @@ HRESULT cDDSurface::Lock(LPRECT lpRect, LPDDSURFACEDESC2 d, DWORD dwFlags, HANDL
         return DDERR_SURFACEBUSY;
     cPixels& p = m_Core->pixels;
     RECT rc = lpRect ? *lpRect : RECT{0, 0, p.m_nWidth, p.m_nHeight};
-    if (!ValidRect(rc) || !Inside(rc, p))
+    if (!ValidRect(rc) || !InsideSurface(rc, p))
         return DDERR_INVALIDRECT;
     FillDesc(*d);
     d->dwFlags |= DDSD_LPSURFACE;

@@ -285,7 +285,7 @@ std::shared_ptr<cBitmapObject> Scaled(const cBitmapObject& bitmap, int cx, int c
     return scaled;
 }
 
-HBITMAP Finish(std::shared_ptr<cBitmapObject> bitmap, bool dibSection, int cx, int cy)
+HBITMAP FinishDib(std::shared_ptr<cBitmapObject> bitmap, bool dibSection, int cx, int cy)
 {
     if (!bitmap)
         return nullptr;
@@ -337,7 +337,7 @@ HBITMAP LoadBitmapFile(LPCSTR name, int cx, int cy, bool dibSection)
         SetLastError(ERROR_INVALID_PARAMETER); // what Windows answers for a picture it cannot read
         return nullptr;
     }
-    return Finish(std::move(bitmap), dibSection, cx, cy);
+    return FinishDib(std::move(bitmap), dibSection, cx, cy);
 }
 
 } // namespace
@@ -346,7 +346,7 @@ HBITMAP CreateBitmapFromPackedDib(const void* pData, size_t cbData, bool bDibSec
 {
     if (!pData)
         return nullptr;
-    return Finish(BitmapFromDib(static_cast<const BYTE*>(pData), cbData, 0), bDibSection, 0, 0);
+    return FinishDib(BitmapFromDib(static_cast<const BYTE*>(pData), cbData, 0), bDibSection, 0, 0);
 }
 
 void SetImageLoader(tImageLoader loader)

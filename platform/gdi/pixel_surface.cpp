@@ -35,13 +35,13 @@ BYTE Expand(DWORD value, int n)
     return static_cast<BYTE>(out >> (have - 8));
 }
 
-BYTE Channel(DWORD value, DWORD mask)
+BYTE PixelChannel(DWORD value, DWORD mask)
 {
     return Expand((value & mask) >> Shift(mask), Bits(mask));
 }
 
 // Narrowing keeps the top bits of each channel, as GDI does for 16-bit pixels.
-DWORD Place(BYTE c, DWORD mask)
+DWORD PlacePixel(BYTE c, DWORD mask)
 {
     int n = Bits(mask);
     if (n == 0)
@@ -151,8 +151,8 @@ COLORREF PixelToColor(const cPixelSurface& s, DWORD value)
         return value < static_cast<DWORD>(s.m_nColors) ? TableColor(s.m_pColors[value]) : RGB(0, 0, 0);
     if (s.m_nBitCount == 24)
         return RGB(value >> 16, value >> 8, value);
-    return RGB(Channel(value, s.m_dwRedMask), Channel(value, s.m_dwGreenMask),
-               Channel(value, s.m_dwBlueMask));
+    return RGB(PixelChannel(value, s.m_dwRedMask), PixelChannel(value, s.m_dwGreenMask),
+               PixelChannel(value, s.m_dwBlueMask));
 }
 
 int NearestColorIndex(const COLORREF* colors, int count, COLORREF color)
@@ -189,7 +189,7 @@ DWORD ColorToPixel(const cPixelSurface& s, COLORREF color)
     BYTE r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
     if (s.m_nBitCount == 24)
         return b | (g << 8) | (r << 16);
-    return Place(r, s.m_dwRedMask) | Place(g, s.m_dwGreenMask) | Place(b, s.m_dwBlueMask);
+    return PlacePixel(r, s.m_dwRedMask) | PlacePixel(g, s.m_dwGreenMask) | PlacePixel(b, s.m_dwBlueMask);
 }
 
 cPixelConverter::cPixelConverter(const cPixelSurface& from, const cPixelSurface& to) : m_From(from), m_To(to)

@@ -487,7 +487,7 @@ void Pointer(const cStep& step)
         WaitHandled(step, InputMouseButton(vk, v == "down"));
 }
 
-void Shot(const cStep& step)
+void WriteShot(const cStep& step)
 {
     if (step.m_vArgs.size() != 2)
         ScriptFailed(step, "needs a window and a file");
@@ -607,7 +607,7 @@ void RunStep(const cStep& step)
     else if (v == "text")
         WaitHandled(step, InputCompositionResult(Utf8ToCp932(a[0])));
     else if (v == "shot")
-        Shot(step);
+        WriteShot(step);
     else if (v == "sleep")
         std::this_thread::sleep_for(std::chrono::milliseconds(Number(step, a[0])));
     else

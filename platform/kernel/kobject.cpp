@@ -11,7 +11,7 @@ namespace
 
 // Handle values are multiples of four, as on Windows, and never reused within a run. Never
 // destroyed: handles may be closed at exit.
-cHandleTable<HANDLE, cKObject>& Table()
+cHandleTable<HANDLE, cKObject>& KernelTable()
 {
     static auto* pTable = new cHandleTable<HANDLE, cKObject>(cHandleSpace{0x100, 4});
     return *pTable;
@@ -23,17 +23,17 @@ thread_local DWORD t_dwLastError = 0;
 
 HANDLE AddHandle(std::shared_ptr<cKObject> object)
 {
-    return Table().Add(std::move(object));
+    return KernelTable().Add(std::move(object));
 }
 
 std::shared_ptr<cKObject> LookupHandle(HANDLE h)
 {
-    return Table().Find(h);
+    return KernelTable().Find(h);
 }
 
 bool RemoveHandle(HANDLE h)
 {
-    return Table().Remove(h);
+    return KernelTable().Remove(h);
 }
 
 } // namespace plat

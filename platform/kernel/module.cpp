@@ -70,7 +70,7 @@ HMODULE ProgramHandle()
     return static_cast<HMODULE>(self);
 }
 
-std::string LowerAscii(std::string s)
+std::string LowerModuleName(std::string s)
 {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z')
@@ -85,7 +85,7 @@ std::string ModuleKey(const char* name)
     cWinPath path = SplitWinPath(name);
     if (path.m_Parts.empty())
         return std::string();
-    std::string key = LowerAscii(path.m_Parts.back());
+    std::string key = LowerModuleName(path.m_Parts.back());
     if (key.find('.') == std::string::npos)
         key += ".dll";
     else if (key.back() == '.')

@@ -18,7 +18,7 @@ namespace plat
 namespace
 {
 
-bool IsSeparator(char c)
+bool IsPathSeparator(char c)
 {
     return c == '\\' || c == '/';
 }
@@ -99,7 +99,7 @@ cWinPath SplitWinPath(std::string_view path)
     {
         out.m_cDrive = path[0];
         i = 2;
-        if (i < path.size() && IsSeparator(path[i]))
+        if (i < path.size() && IsPathSeparator(path[i]))
         {
             out.m_Root = cWinPath::kAbsolute;
             ++i;
@@ -107,12 +107,12 @@ cWinPath SplitWinPath(std::string_view path)
         else
             out.m_Root = cWinPath::kDriveRelative;
     }
-    else if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]))
+    else if (path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1]))
     {
         out.m_Root = cWinPath::kUnc;
         i = 2;
     }
-    else if (!path.empty() && IsSeparator(path[0]))
+    else if (!path.empty() && IsPathSeparator(path[0]))
     {
         out.m_Root = cWinPath::kRooted;
         i = 1;
@@ -132,7 +132,7 @@ cWinPath SplitWinPath(std::string_view path)
             out.m_bTrailingSeparator = false;
             continue;
         }
-        if (IsSeparator(path[i]))
+        if (IsPathSeparator(path[i]))
         {
             if (!part.empty())
                 out.m_Parts.push_back(std::move(part));
@@ -158,7 +158,7 @@ size_t WinFileNameOffset(std::string_view path)
     {
         if (IsCp932LeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size())
             ++i;
-        else if (IsSeparator(path[i]) || (i == 1 && path[i] == ':' && IsAsciiLetter(path[0])))
+        else if (IsPathSeparator(path[i]) || (i == 1 && path[i] == ':' && IsAsciiLetter(path[0])))
             offset = i + 1;
     }
     return offset;

@@ -40,7 +40,7 @@ cRegistry& Registry()
     return *registry;
 }
 
-void Register(const std::shared_ptr<cThreadObject>& thread)
+void RegisterThread(const std::shared_ptr<cThreadObject>& thread)
 {
     cRegistry& r = Registry();
     {
@@ -126,7 +126,7 @@ void* ThreadMain(void* pArg)
 HANDLE StartThread(SIZE_T dwStackSize, std::function<DWORD()> proc, bool bSuspended, DWORD* pdwId)
 {
     auto thread = std::make_shared<cThreadObject>(NewThreadId(), bSuspended ? 1 : 0);
-    Register(thread);
+    RegisterThread(thread);
     HANDLE h = AddHandle(thread);
     auto* start = new cStart{thread, std::move(proc)};
 
@@ -169,7 +169,7 @@ std::shared_ptr<cThreadObject> CurrentThread()
     if (!t_self.m_pThread)
     {
         t_self.m_pThread = std::make_shared<cThreadObject>(NewThreadId(), 0);
-        Register(t_self.m_pThread);
+        RegisterThread(t_self.m_pThread);
     }
     return t_self.m_pThread;
 }

@@ -240,7 +240,7 @@ MCIERROR ReadWave(const char* pszPath, cPcmFormat& format, std::vector<BYTE>& sa
     return err;
 }
 
-bool ReadWholeFile(const char* pszPath, std::vector<BYTE>& bytes, MCIERROR& err)
+bool ReadWholeMciFile(const char* pszPath, std::vector<BYTE>& bytes, MCIERROR& err)
 {
     const std::string path = MapPath(pszPath);
     FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
@@ -309,7 +309,7 @@ MCIERROR Open(DWORD_PTR fdwCommand, MCI_OPEN_PARMSA* p)
         std::vector<BYTE> bytes;
         MCIERROR err;
         auto seq = std::make_shared<cSequencerDevice>();
-        if (!ReadWholeFile(p->lpstrElementName, bytes, err))
+        if (!ReadWholeMciFile(p->lpstrElementName, bytes, err))
             return err;
         if (!ParseSmf(bytes.data(), bytes.size(), seq->m_Song))
             return MCIERR_INVALID_FILE;

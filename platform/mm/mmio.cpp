@@ -33,7 +33,7 @@ bool IsHandle(HMMIO h)
     return h && Handles().count(h) != 0;
 }
 
-bool ReadAt(HMMIO h, ULONGLONG nPos, void* p, size_t n)
+bool ReadMmioAt(HMMIO h, ULONGLONG nPos, void* p, size_t n)
 {
     if (nPos + n > h->m_nSize || fseeko(h->m_pFile, static_cast<off_t>(nPos), SEEK_SET) != 0)
         return false;
@@ -95,7 +95,7 @@ LONG mmioRead(HMMIO hmmio, char* pch, LONG cch)
     const size_t n = static_cast<size_t>(std::min<ULONGLONG>(nLeft, static_cast<ULONGLONG>(cch)));
     if (n == 0)
         return 0;
-    if (!plat::ReadAt(hmmio, hmmio->m_nPos, pch, n))
+    if (!plat::ReadMmioAt(hmmio, hmmio->m_nPos, pch, n))
         return -1;
     hmmio->m_nPos += n;
     return static_cast<LONG>(n);
@@ -122,7 +122,7 @@ MMRESULT mmioDescend(HMMIO hmmio, LPMMCKINFO lpck, LPCMMCKINFO lpckParent, UINT 
         if (nPos + 8 > nEnd)
             return MMIOERR_CHUNKNOTFOUND;
         DWORD head[2];
-        if (!plat::ReadAt(hmmio, nPos, head, sizeof head))
+        if (!plat::ReadMmioAt(hmmio, nPos, head, sizeof head))
             return MMIOERR_CANNOTREAD;
         const ULONGLONG nData = nPos + 8;
         // A chunk that claims more than its parent and the file hold is damaged; what follows it
@@ -131,7 +131,7 @@ MMRESULT mmioDescend(HMMIO hmmio, LPMMCKINFO lpck, LPCMMCKINFO lpckParent, UINT 
             return MMIOERR_CHUNKNOTFOUND;
         const bool bForm = head[0] == FOURCC_RIFF || head[0] == FOURCC_LIST;
         FOURCC type = 0;
-        if (bForm && (head[1] < 4 || !plat::ReadAt(hmmio, nData, &type, 4)))
+        if (bForm && (head[1] < 4 || !plat::ReadMmioAt(hmmio, nData, &type, 4)))
             return MMIOERR_CHUNKNOTFOUND;
         bool bMatch;
         switch (wFind)

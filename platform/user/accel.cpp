@@ -22,7 +22,7 @@ struct cAccelTables
     ULONG_PTR m_nNext = 0x30000;
 };
 
-cAccelTables& Tables()
+cAccelTables& AccelTables()
 {
     static auto* t = new cAccelTables; // used until the last thread ends
     return *t;
@@ -36,7 +36,7 @@ HACCEL AddTableLocked(cAccelTables& t, std::vector<ACCEL> entries)
     return h;
 }
 
-bool KeyDown(int vk)
+bool AccelKeyDown(int vk)
 {
     return (GetKeyState(vk) & 0x8000) != 0;
 }
@@ -48,9 +48,9 @@ bool Match(const std::vector<ACCEL>& entries, const MSG& msg, WORD* pCmd)
     const bool bChar = msg.message == WM_CHAR || msg.message == WM_SYSCHAR;
     if (!bKey && !bChar)
         return false;
-    const bool bShift = KeyDown(VK_SHIFT);
-    const bool bCtrl = KeyDown(VK_CONTROL);
-    const bool bAlt = KeyDown(VK_MENU) || (msg.message == WM_SYSKEYDOWN && (msg.lParam & (1 << 29)));
+    const bool bShift = AccelKeyDown(VK_SHIFT);
+    const bool bCtrl = AccelKeyDown(VK_CONTROL);
+    const bool bAlt = AccelKeyDown(VK_MENU) || (msg.message == WM_SYSKEYDOWN && (msg.lParam & (1 << 29)));
     for (const ACCEL& a : entries)
     {
         if (a.fVirt & FVIRTKEY)
@@ -89,7 +89,7 @@ HACCEL LoadAcceleratorsA(HINSTANCE hInstance, LPCSTR lpTableName)
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
-    cAccelTables& t = Tables();
+    cAccelTables& t = AccelTables();
     std::lock_guard<std::mutex> guard(t.m_Lock);
     auto known = t.m_Loaded.find({hInstance, e});
     if (known != t.m_Loaded.end())
@@ -125,14 +125,14 @@ HACCEL CreateAcceleratorTableA(LPACCEL paccel, int cAccel)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    cAccelTables& t = Tables();
+    cAccelTables& t = AccelTables();
     std::lock_guard<std::mutex> guard(t.m_Lock);
     return AddTableLocked(t, std::vector<ACCEL>(paccel, paccel + cAccel));
 }
 
 BOOL DestroyAcceleratorTable(HACCEL hAccel)
 {
-    cAccelTables& t = Tables();
+    cAccelTables& t = AccelTables();
     std::lock_guard<std::mutex> guard(t.m_Lock);
     auto it = t.m_Tables.find(hAccel);
     if (it == t.m_Tables.end())
@@ -150,7 +150,7 @@ BOOL DestroyAcceleratorTable(HACCEL hAccel)
 
 int CopyAcceleratorTableA(HACCEL hAccelSrc, LPACCEL lpAccelDst, int cAccelEntries)
 {
-    cAccelTables& t = Tables();
+    cAccelTables& t = AccelTables();
     std::lock_guard<std::mutex> guard(t.m_Lock);
     auto it = t.m_Tables.find(hAccelSrc);
     if (it == t.m_Tables.end())
@@ -173,7 +173,7 @@ int TranslateAcceleratorA(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg)
         return 0;
     WORD cmd = 0;
     {
-        cAccelTables& t = Tables();
+        cAccelTables& t = AccelTables();
         std::lock_guard<std::mutex> guard(t.m_Lock);
         auto it = t.m_Tables.find(hAccTable);
         if (it == t.m_Tables.end())

@@ -27,7 +27,7 @@ struct cButton
     HFONT m_hFont = nullptr;
 };
 
-DWORD Type(HWND h)
+DWORD ButtonType(HWND h)
 {
     return static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)) & BS_TYPEMASK;
 }
@@ -42,7 +42,7 @@ bool IsRadio(DWORD t)
     return t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON;
 }
 
-void Redraw(HWND h)
+void RepaintButton(HWND h)
 {
     InvalidateRect(h, nullptr, FALSE);
 }
@@ -56,7 +56,7 @@ void ClearGroupRadios(HWND h)
     for (HWND c = GetNextDlgGroupItem(parent, h, FALSE); c && c != h;
          c = GetNextDlgGroupItem(parent, c, FALSE))
     {
-        if (Type(c) == BS_AUTORADIOBUTTON && SendMessageA(c, BM_GETCHECK, 0, 0))
+        if (ButtonType(c) == BS_AUTORADIOBUTTON && SendMessageA(c, BM_GETCHECK, 0, 0))
             SendMessageA(c, BM_SETCHECK, BST_UNCHECKED, 0);
     }
     // Disabled or hidden buttons of the group are skipped by the walk; clear those too.
@@ -73,28 +73,28 @@ void ClearGroupRadios(HWND h)
     {
         if (i > first && (GetWindowLongA(all[i], GWL_STYLE) & WS_GROUP))
             break;
-        if (all[i] != h && Type(all[i]) == BS_AUTORADIOBUTTON)
+        if (all[i] != h && ButtonType(all[i]) == BS_AUTORADIOBUTTON)
             SendMessageA(all[i], BM_SETCHECK, BST_UNCHECKED, 0);
     }
 }
 
-void Click(HWND h, cButton& b)
+void ClickPushButton(HWND h, cButton& b)
 {
-    switch (Type(h))
+    switch (ButtonType(h))
     {
         case BS_AUTOCHECKBOX:
             b.m_uCheck = b.m_uCheck == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
-            Redraw(h);
+            RepaintButton(h);
             break;
         case BS_AUTO3STATE:
             b.m_uCheck = (b.m_uCheck + 1) % 3;
-            Redraw(h);
+            RepaintButton(h);
             break;
         case BS_AUTORADIOBUTTON:
             if (b.m_uCheck != BST_CHECKED)
             {
                 b.m_uCheck = BST_CHECKED;
-                Redraw(h);
+                RepaintButton(h);
             }
             ClearGroupRadios(h);
             break;
@@ -142,7 +142,7 @@ RECT TextPlace(HDC hdc, const char* text, const RECT& rc, UINT uAlign, bool bMul
     return out;
 }
 
-void Paint(HWND h, cButton& b, HDC hdc)
+void PaintButton(HWND h, cButton& b, HDC hdc)
 {
     RECT rc;
     GetClientRect(h, &rc);
@@ -277,7 +277,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             delete b;
             break;
         case WM_GETDLGCODE:
-            switch (Type(h))
+            switch (ButtonType(h))
             {
                 case BS_PUSHBUTTON:
                     return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
@@ -295,7 +295,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             return b->m_uCheck;
         case BM_SETCHECK:
         {
-            const DWORD t = Type(h);
+            const DWORD t = ButtonType(h);
             if (IsPush(t) || t == BS_GROUPBOX)
                 return 0;
             // Two-state boxes keep what they are given (the programs store 0, 1 or 2 unchanged);
@@ -304,7 +304,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             if (v != b->m_uCheck)
             {
                 b->m_uCheck = v;
-                Redraw(h);
+                RepaintButton(h);
             }
             return 0;
         }
@@ -314,7 +314,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             if (b->m_bPushed != (wParam != 0))
             {
                 b->m_bPushed = wParam != 0;
-                Redraw(h);
+                RepaintButton(h);
             }
             return 0;
         case BM_SETSTYLE:
@@ -322,17 +322,17 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             const LONG style = GetWindowLongA(h, GWL_STYLE);
             SetWindowLongA(h, GWL_STYLE, static_cast<LONG>((style & ~0xFFFF) | (wParam & 0xFFFF)));
             if (lParam)
-                Redraw(h);
+                RepaintButton(h);
             return 0;
         }
         case BM_CLICK:
             if (IsWindowEnabled(h))
-                Click(h, *b);
+                ClickPushButton(h, *b);
             return 0;
         case WM_SETFONT:
             b->m_hFont = reinterpret_cast<HFONT>(wParam);
             if (lParam)
-                Redraw(h);
+                RepaintButton(h);
             return 0;
         case WM_GETFONT:
             return reinterpret_cast<LRESULT>(b->m_hFont);
@@ -340,20 +340,20 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_ENABLE:
         {
             const LRESULT r = DefWindowProcA(h, msg, wParam, lParam);
-            Redraw(h);
+            RepaintButton(h);
             return r;
         }
         case WM_NCHITTEST:
-            if (Type(h) == BS_GROUPBOX)
+            if (ButtonType(h) == BS_GROUPBOX)
                 return HTTRANSPARENT;
             break;
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
-            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT&) { Paint(h, *b, hdc); });
+            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT&) { PaintButton(h, *b, hdc); });
         case WM_SETFOCUS:
             b->m_bFocus = true;
-            Redraw(h);
+            RepaintButton(h);
             if (IsDialogWindow(GetParent(h)))
                 DlgFocusChanged(GetParent(h), h);
             return 0;
@@ -362,19 +362,19 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             b->m_bSpaceDown = false;
             if (b->m_bPushed)
                 b->m_bPushed = false;
-            Redraw(h);
+            RepaintButton(h);
             if (IsDialogWindow(GetParent(h)))
                 DlgFocusChanged(GetParent(h), reinterpret_cast<HWND>(wParam));
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            if (Type(h) == BS_GROUPBOX)
+            if (ButtonType(h) == BS_GROUPBOX)
                 return 0;
             SetFocus(h);
             SetCapture(h);
             b->m_bTracking = true;
             b->m_bPushed = true;
-            Redraw(h);
+            RepaintButton(h);
             return 0;
         case WM_MOUSEMOVE:
             if (b->m_bTracking)
@@ -386,7 +386,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 if (bInside != b->m_bPushed)
                 {
                     b->m_bPushed = bInside;
-                    Redraw(h);
+                    RepaintButton(h);
                 }
             }
             return 0;
@@ -397,9 +397,9 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 const bool bClick = b->m_bPushed;
                 b->m_bPushed = false;
                 ReleaseCapture();
-                Redraw(h);
+                RepaintButton(h);
                 if (bClick)
-                    Click(h, *b);
+                    ClickPushButton(h, *b);
             }
             return 0;
         case WM_CAPTURECHANGED:
@@ -407,15 +407,15 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             {
                 b->m_bTracking = false;
                 b->m_bPushed = false;
-                Redraw(h);
+                RepaintButton(h);
             }
             return 0;
         case WM_KEYDOWN:
-            if (wParam == VK_SPACE && Type(h) != BS_GROUPBOX)
+            if (wParam == VK_SPACE && ButtonType(h) != BS_GROUPBOX)
             {
                 b->m_bSpaceDown = true;
                 b->m_bPushed = true;
-                Redraw(h);
+                RepaintButton(h);
                 return 0;
             }
             break;
@@ -424,8 +424,8 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             {
                 b->m_bSpaceDown = false;
                 b->m_bPushed = false;
-                Redraw(h);
-                Click(h, *b);
+                RepaintButton(h);
+                ClickPushButton(h, *b);
                 return 0;
             }
             break;

@@ -43,14 +43,14 @@ enum eClose
     kCloseQuiet,  // CB_SHOWDROPDOWN (FALSE)
 };
 
-DWORD Type(HWND h)
+DWORD ComboType(HWND h)
 {
     return static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)) & 3;
 }
 
 bool IsSimple(HWND h)
 {
-    return Type(h) == CBS_SIMPLE;
+    return ComboType(h) == CBS_SIMPLE;
 }
 
 LRESULT ToList(const cCombo& c, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0)
@@ -86,7 +86,7 @@ RECT ButtonRect(HWND h, const cCombo& c)
     return RECT{rc.right - 2 - ButtonWidth(h), 2, rc.right - 2, c.m_nFieldHeight - 2};
 }
 
-void Layout(HWND h, cCombo& c)
+void LayoutCombo(HWND h, cCombo& c)
 {
     RECT rc;
     GetClientRect(h, &rc);
@@ -333,7 +333,7 @@ void DrawDropArrow(HDC hdc, const RECT& r, bool bDown, bool bEnabled)
         DrawLine(hdc, cx - 3 + i, cy - 1 + i, cx + 4 - i, cy - 1 + i, col);
 }
 
-void Paint(HWND h, cCombo& c, HDC hdc)
+void PaintCombo(HWND h, cCombo& c, HDC hdc)
 {
     RECT rc;
     GetClientRect(h, &rc);
@@ -374,7 +374,7 @@ void Paint(HWND h, cCombo& c, HDC hdc)
         DrawFocusFrame(hdc, inner);
 }
 
-void ApplyFont(HWND h, cCombo& c)
+void ApplyComboFont(HWND h, cCombo& c)
 {
     c.m_nFieldHeight = FontLineHeight(c.m_hFont) + 8;
     if (!IsSimple(h))
@@ -384,7 +384,7 @@ void ApplyFont(HWND h, cCombo& c)
         SetWindowPos(h, nullptr, 0, 0, rw.right - rw.left, c.m_nFieldHeight,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    Layout(h, c);
+    LayoutCombo(h, c);
     InvalidateRect(h, nullptr, FALSE);
 }
 
@@ -419,7 +419,7 @@ bool Create(HWND h, cCombo& c, const CREATESTRUCTA& cs)
     }
     if (type != CBS_SIMPLE)
         SetWindowPos(h, nullptr, 0, 0, cs.cx, c.m_nFieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Layout(h, c);
+    LayoutCombo(h, c);
     return true;
 }
 
@@ -491,7 +491,7 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             break;
         }
         case WM_SIZE:
-            Layout(h, *c);
+            LayoutCombo(h, *c);
             InvalidateRect(h, nullptr, FALSE);
             return 0;
         case WM_SETFONT:
@@ -499,7 +499,7 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             ToList(*c, WM_SETFONT, wParam, FALSE);
             if (c->m_hEdit)
                 SendMessageA(c->m_hEdit, WM_SETFONT, wParam, FALSE);
-            ApplyFont(h, *c);
+            ApplyComboFont(h, *c);
             return 0;
         case WM_GETFONT:
             return reinterpret_cast<LRESULT>(c->m_hFont);
@@ -539,7 +539,7 @@ LRESULT CALLBACK ComboProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
-            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT&) { Paint(h, *c, hdc); });
+            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT&) { PaintCombo(h, *c, hdc); });
 
         // ---- Items
         case CB_ADDSTRING:

@@ -27,11 +27,6 @@ std::string& Clipboard()
     return *p;
 }
 
-DWORD Style(HWND h)
-{
-    return EditStyle(h);
-}
-
 bool IsLead(char c)
 {
     return EditIsLead(c);
@@ -71,7 +66,7 @@ std::string CutTo(const std::string& s, size_t n)
 }
 
 // Sends a notification; false when the parent destroyed the edit meanwhile.
-bool Notify(HWND h, const cEdit* e, WORD nCode)
+bool NotifyEdit(HWND h, const cEdit* e, WORD nCode)
 {
     NotifyParent(h, nCode);
     return IsWindow(h) && CtlState<cEdit>(h) == e;
@@ -144,7 +139,7 @@ int TextLeft(HWND h, const cEdit& e)
 {
     const int w = TextWidth(h, e, e.m_strText);
     const int room = ClientWidth(h);
-    const DWORD align = Style(h) & (ES_CENTER | ES_RIGHT);
+    const DWORD align = EditStyle(h) & (ES_CENTER | ES_RIGHT);
     if (w <= room && align == ES_RIGHT)
         return kEditMargin + room - w;
     if (w <= room && align == ES_CENTER)
@@ -189,7 +184,7 @@ void PlaceCaret(HWND h, cEdit& e)
     }
 }
 
-void Changed(HWND h, cEdit& e)
+void ShowEditChange(HWND h, cEdit& e)
 {
     InvalidateRect(h, nullptr, FALSE);
     PlaceCaret(h, e);
@@ -219,14 +214,14 @@ bool NotifyChange(HWND h, cEdit& e)
 {
     if (e.m_nNotifyDepth >= 2)
     {
-        Changed(h, e);
+        ShowEditChange(h, e);
         return true;
     }
     ++e.m_nNotifyDepth;
-    if (!Notify(h, &e, EN_UPDATE))
+    if (!NotifyEdit(h, &e, EN_UPDATE))
         return false;
-    Changed(h, e);
-    if (!Notify(h, &e, EN_CHANGE))
+    ShowEditChange(h, e);
+    if (!NotifyEdit(h, &e, EN_CHANGE))
         return false;
     --e.m_nNotifyDepth;
     return true;
@@ -267,7 +262,7 @@ bool ReplaceSel(HWND h, cEdit& e, std::string s, bool bUndoable, bool bNotify)
         s = s.substr(0, EditSnap(s, room, bMulti));
         bTruncated = true;
     }
-    if (!bMulti && !(Style(h) & ES_AUTOHSCROLL))
+    if (!bMulti && !(EditStyle(h) & ES_AUTOHSCROLL))
     {
         while (!s.empty() &&
                TextWidth(h, e, e.m_strText.substr(0, lo) + s + e.m_strText.substr(hi)) > ClientWidth(h))
@@ -299,13 +294,13 @@ bool ReplaceSel(HWND h, cEdit& e, std::string s, bool bUndoable, bool bNotify)
             NotifyParent(h, EN_MAXTEXT);
     }
     else
-        Changed(h, e);
+        ShowEditChange(h, e);
     return true;
 }
 
 bool ReadOnly(HWND h)
 {
-    return (Style(h) & ES_READONLY) != 0;
+    return (EditStyle(h) & ES_READONLY) != 0;
 }
 
 void CopySel(const cEdit& e)
@@ -321,7 +316,7 @@ void MoveCaret(HWND h, cEdit& e, size_t to, bool bExtend)
         e.m_nAnchor = to;
     e.m_nWantX = -1;
     e.m_bAtEnd = false;
-    Changed(h, e);
+    ShowEditChange(h, e);
 }
 
 size_t CharAtX(HWND h, const cEdit& e, int x)
@@ -357,17 +352,17 @@ void MoveToPoint(HWND h, cEdit& e, int x, int y, bool bExtend)
         e.m_nAnchor = at;
     e.m_nWantX = -1;
     e.m_bAtEnd = bAtEnd;
-    Changed(h, e);
+    ShowEditChange(h, e);
 }
 
-void TypeChar(HWND h, cEdit& e, const std::string& ch)
+void EditTypeChar(HWND h, cEdit& e, const std::string& ch)
 {
     if (ReadOnly(h))
     {
         MessageBeep(0);
         return;
     }
-    const DWORD style = Style(h);
+    const DWORD style = EditStyle(h);
     std::string c = ch;
     if (style & ES_NUMBER)
     {
@@ -394,7 +389,7 @@ void DeleteRange(HWND h, cEdit& e, size_t lo, size_t hi)
     ReplaceSel(h, e, std::string(), true, true);
 }
 
-void Paint(HWND h, cEdit& e, HDC hdc)
+void PaintEdit(HWND h, cEdit& e, HDC hdc)
 {
     if (EditIsMulti(h))
     {
@@ -419,7 +414,7 @@ void Paint(HWND h, cEdit& e, HDC hdc)
     SetTextColor(hdc, textColor);
     TextOutA(hdc, left, y, shownAll.c_str(), static_cast<int>(shownAll.size()));
     const size_t lo = SelLow(e), hi = SelHigh(e);
-    if (lo != hi && (e.m_bFocus || (Style(h) & ES_NOHIDESEL)))
+    if (lo != hi && (e.m_bFocus || (EditStyle(h) & ES_NOHIDESEL)))
     {
         const int x0 = left + TextWidth(h, e, e.m_strText.substr(0, lo));
         const int x1 = left + TextWidth(h, e, e.m_strText.substr(0, hi));
@@ -479,7 +474,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             const auto* m = reinterpret_cast<const MSG*>(lParam);
             if (m && m->message == WM_KEYDOWN &&
                 (m->wParam == VK_TAB || m->wParam == VK_ESCAPE ||
-                 (m->wParam == VK_RETURN && !(Style(h) & ES_WANTRETURN) && !bCtrl)))
+                 (m->wParam == VK_RETURN && !(EditStyle(h) & ES_WANTRETURN) && !bCtrl)))
                 code &= ~DLGC_WANTALLKEYS;
             return code;
         }
@@ -515,7 +510,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 CreateCaret(h, nullptr, 1, LineHeight(*e));
                 ShowCaret(h);
             }
-            Changed(h, *e);
+            ShowEditChange(h, *e);
             return 0;
         case WM_GETFONT:
             return reinterpret_cast<LRESULT>(e->m_hFont);
@@ -540,7 +535,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             }
             e->m_nWantX = -1;
             e->m_bAtEnd = false;
-            Changed(h, *e);
+            ShowEditChange(h, *e);
             return 0;
         }
         case EM_REPLACESEL:
@@ -566,7 +561,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case EM_SETPASSWORDCHAR:
             if (!EditIsMulti(h))
                 e->m_cPassword = static_cast<char>(wParam);
-            Changed(h, *e);
+            ShowEditChange(h, *e);
             return 0;
         case EM_CANUNDO:
             return e->m_bCanUndo;
@@ -621,7 +616,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             {
                 const std::string ch{e->m_cLead, c};
                 e->m_cLead = 0;
-                TypeChar(h, *e, ch);
+                EditTypeChar(h, *e, ch);
                 return 0;
             }
             if (IsLead(c))
@@ -651,7 +646,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 case 0x01: // Ctrl+A
                     e->m_nAnchor = 0;
                     e->m_nCaret = e->m_strText.size();
-                    Changed(h, *e);
+                    ShowEditChange(h, *e);
                     return 0;
                 case '\r': // Enter
                 case '\n': // Ctrl+Enter
@@ -667,7 +662,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             }
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
                 return 0;
-            TypeChar(h, *e, std::string(1, c));
+            EditTypeChar(h, *e, std::string(1, c));
             return 0;
         }
         case WM_KEYDOWN:
@@ -735,7 +730,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_LBUTTONDBLCLK:
             e->m_nAnchor = 0;
             e->m_nCaret = e->m_strText.size();
-            Changed(h, *e);
+            ShowEditChange(h, *e);
             return 0;
         case WM_SETFOCUS:
             e->m_bFocus = true;
@@ -771,27 +766,27 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                     }
                     ImmReleaseContext(h, imc);
                 }
-                Changed(h, *e);
+                ShowEditChange(h, *e);
             }
             if (lParam & GCS_RESULTSTR)
             {
                 e->m_strComp.clear();
-                Changed(h, *e);
+                ShowEditChange(h, *e);
                 return DefWindowProcA(h, msg, wParam, lParam); // the result comes back as WM_CHAR
             }
             return 0;
         case WM_IME_ENDCOMPOSITION:
             e->m_strComp.clear();
-            Changed(h, *e);
+            ShowEditChange(h, *e);
             return 0;
         case WM_ENABLE:
         case WM_SIZE:
-            Changed(h, *e);
+            ShowEditChange(h, *e);
             return 0;
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
-            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT&) { Paint(h, *e, hdc); });
+            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT&) { PaintEdit(h, *e, hdc); });
         default:
             break;
     }
@@ -802,7 +797,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void EditChanged(HWND h, cEdit& e)
 {
-    Changed(h, e);
+    ShowEditChange(h, e);
 }
 
 void EditMoveCaret(HWND h, cEdit& e, size_t to, bool bExtend)

@@ -302,7 +302,7 @@ INT_PTR CALLBACK FileDialogProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lPara
     }
 }
 
-cDlgTemplate MakeTemplate(const cFileDialog& d)
+cDlgTemplate MakeFileDialogTemplate(const cFileDialog& d)
 {
     cDlgTemplate t;
     t.m_dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
@@ -400,7 +400,7 @@ BOOL RunFileDialog(LPOPENFILENAMEA lpofn, bool bSave)
     }
 
     HWND hOwner = lpofn->hwndOwner ? GetAncestor(lpofn->hwndOwner, GA_ROOT) : nullptr;
-    HWND hDlg = CreateDialogFromTemplate(lpofn->hInstance, MakeTemplate(d), hOwner, &FileDialogProc,
+    HWND hDlg = CreateDialogFromTemplate(lpofn->hInstance, MakeFileDialogTemplate(d), hOwner, &FileDialogProc,
                                          reinterpret_cast<LPARAM>(&d));
     if (!hDlg)
     {

@@ -96,7 +96,7 @@ void SelectionChanged(cBrowser& b)
 }
 
 // Rebuilds the list: the computer, the root, the folders down to the open one, its subfolders.
-void Fill(cBrowser& b)
+void FillBrowser(cBrowser& b)
 {
     b.m_vNodes.clear();
     b.m_vNodes.push_back(cNode{"", 0});
@@ -153,13 +153,13 @@ bool OpenAndSelect(cBrowser& b, const std::string& path)
     b.m_strOpen = full;
     const bool bChanged = full != b.m_strSelected || !b.m_bSelChangedSent;
     b.m_strSelected = full;
-    Fill(b);
+    FillBrowser(b);
     if (bChanged)
         SelectionChanged(b);
     return true;
 }
 
-void Choose(cBrowser& b)
+void ChooseBrowserFolder(cBrowser& b)
 {
     PIDLIST_ABSOLUTE pidl = MakeIdList(b.m_strSelected);
     if (!pidl)
@@ -188,7 +188,7 @@ INT_PTR CALLBACK BrowserProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
             SetWindowLongPtrA(hDlg, DWLP_USER, lParam);
             b->m_hDlg = hDlg;
             b->m_strOpen = b->m_strSelected = FullWinPath(".");
-            Fill(*b);
+            FillBrowser(*b);
             EnableWindow(GetDlgItem(hDlg, IDOK), TRUE);
             DlgSetFocus(hDlg, GetDlgItem(hDlg, kTreeId));
             // Told once the dialog is up; the selection it starts with is reported after that
@@ -230,7 +230,7 @@ INT_PTR CALLBACK BrowserProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
             if (id == IDOK && code == BN_CLICKED)
             {
                 if (IsWindowEnabled(GetDlgItem(hDlg, IDOK)))
-                    Choose(*b);
+                    ChooseBrowserFolder(*b);
             }
             else if (id == IDCANCEL && code == BN_CLICKED)
                 EndDialog(hDlg, IDCANCEL);
@@ -257,7 +257,7 @@ INT_PTR CALLBACK BrowserProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
-cDlgTemplate MakeTemplate(const BROWSEINFOA& bi)
+cDlgTemplate MakeBrowserTemplate(const BROWSEINFOA& bi)
 {
     cDlgTemplate t;
     t.m_dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
@@ -285,8 +285,8 @@ PIDLIST_ABSOLUTE SHBrowseForFolderA(LPBROWSEINFOA lpbi)
         return nullptr;
     plat::cBrowser b(*lpbi);
     HWND hOwner = lpbi->hwndOwner ? GetAncestor(lpbi->hwndOwner, GA_ROOT) : nullptr;
-    HWND hDlg = plat::CreateDialogFromTemplate(nullptr, plat::MakeTemplate(*lpbi), hOwner, &plat::BrowserProc,
-                                               reinterpret_cast<LPARAM>(&b));
+    HWND hDlg = plat::CreateDialogFromTemplate(nullptr, plat::MakeBrowserTemplate(*lpbi), hOwner,
+                                               &plat::BrowserProc, reinterpret_cast<LPARAM>(&b));
     if (!hDlg)
         return nullptr;
     if (plat::RunModalDialog(hDlg, hOwner) == IDOK)

@@ -288,7 +288,7 @@ void ApplyFont(HWND h, cListBox& lb)
     AfterCountChanged(h, lb);
 }
 
-void Paint(HWND h, cListBox& lb, HDC hdc)
+void PaintList(HWND h, cListBox& lb, HDC hdc)
 {
     RECT rc;
     GetClientRect(h, &rc);
@@ -409,7 +409,7 @@ LRESULT ListProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, bool bComboList
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
-            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT&) { Paint(h, *lb, hdc); });
+            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT&) { PaintList(h, *lb, hdc); });
 
         // ---- Items
         case LB_ADDSTRING:

@@ -62,7 +62,7 @@ int ItemHeight()
     return h;
 }
 
-int TextWidth(HDC dc, const std::string& s, UINT uFormat)
+int MenuTextWidth(HDC dc, const std::string& s, UINT uFormat)
 {
     if (s.empty())
         return 0;
@@ -79,8 +79,8 @@ SIZE LayOut(cLevel& lv)
     int nLabel = 0, nShortcut = 0;
     for (const cItemView& it : lv.m_vItems)
     {
-        nLabel = std::max(nLabel, TextWidth(dc, it.m_Text.m_strLabel, 0));
-        nShortcut = std::max(nShortcut, TextWidth(dc, it.m_Text.m_strShortcut, DT_NOPREFIX));
+        nLabel = std::max(nLabel, MenuTextWidth(dc, it.m_Text.m_strLabel, 0));
+        nShortcut = std::max(nShortcut, MenuTextWidth(dc, it.m_Text.m_strShortcut, DT_NOPREFIX));
     }
     SelectObject(dc, old);
     DeleteDC(dc);
@@ -127,7 +127,7 @@ void DrawCheck(HDC dc, const RECT& rcItem, bool bRadio, COLORREF color)
     }
 }
 
-void DrawArrow(HDC dc, const RECT& rcItem, COLORREF color)
+void DrawMenuArrow(HDC dc, const RECT& rcItem, COLORREF color)
 {
     int x = rcItem.right - kArrowWidth / 2 - 2, cy = (rcItem.top + rcItem.bottom) / 2;
     for (int i = 0; i < 4; ++i)
@@ -167,7 +167,7 @@ void PaintLevel(HWND hWnd, HDC dc)
             DrawCheck(dc, r, (it.m_uFlags & MFT_RADIOCHECK) != 0,
                       bEnabled ? text : GetSysColor(COLOR_GRAYTEXT));
         if (it.m_hSub)
-            DrawArrow(dc, r, bEnabled ? text : GetSysColor(COLOR_GRAYTEXT));
+            DrawMenuArrow(dc, r, bEnabled ? text : GetSysColor(COLOR_GRAYTEXT));
         RECT rl{r.left + kCheckWidth, r.top, r.right - kArrowWidth, r.bottom};
         SetTextColor(dc, text);
         const bool bEmboss = !bEnabled && !bSel;
@@ -222,7 +222,7 @@ void RegisterPopupClass()
 
 // ---- The loop's actions -------------------------------------------------------------------------------
 
-void Redraw(cLevel& lv)
+void RedrawMenu(cLevel& lv)
 {
     if (lv.m_bBar)
         PaintMenuBar(lv.m_hWnd, lv.m_nSel);
@@ -258,13 +258,13 @@ void CloseLevelsAbove(cTracker& tr, size_t nKeep)
     }
 }
 
-void Select(cTracker& tr, size_t nLevel, int nItem)
+void SelectMenuItem(cTracker& tr, size_t nLevel, int nItem)
 {
     cLevel& lv = tr.m_vLevels[nLevel];
     if (lv.m_nSel == nItem)
         return;
     lv.m_nSel = nItem;
-    Redraw(tr.m_vLevels[nLevel]);
+    RedrawMenu(tr.m_vLevels[nLevel]);
     NotifySelect(tr, tr.m_vLevels[nLevel]);
 }
 
@@ -352,7 +352,7 @@ bool OpenSubmenu(cTracker& tr, size_t nLevel, int nItem, bool bSelectFirst)
     return true;
 }
 
-void Choose(cTracker& tr, const cItemView& it)
+void ChooseMenuItem(cTracker& tr, const cItemView& it)
 {
     tr.m_uChosen = it.m_uId;
     tr.m_bDone = true;
@@ -365,12 +365,12 @@ void Cancel(cTracker& tr)
 }
 
 // The level and item under a screen point, deepest level first; false outside every level.
-bool Inside(const RECT& r, POINT p)
+bool InsideMenu(const RECT& r, POINT p)
 {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
-bool HitTest(const cTracker& tr, POINT pt, size_t* pLevel, int* pItem)
+bool MenuHitTest(const cTracker& tr, POINT pt, size_t* pLevel, int* pItem)
 {
     for (size_t n = tr.m_vLevels.size(); n-- > 0;)
     {
@@ -379,7 +379,7 @@ bool HitTest(const cTracker& tr, POINT pt, size_t* pLevel, int* pItem)
         if (lv.m_bBar)
         {
             for (size_t i = 0; i < lv.m_vRects.size(); ++i)
-                if (Inside(lv.m_vRects[i], p))
+                if (InsideMenu(lv.m_vRects[i], p))
                 {
                     *pLevel = n;
                     *pItem = static_cast<int>(i);
@@ -388,14 +388,14 @@ bool HitTest(const cTracker& tr, POINT pt, size_t* pLevel, int* pItem)
             continue;
         }
         RECT wr;
-        if (!GetWindowRect(lv.m_hWnd, &wr) || !Inside(wr, p))
+        if (!GetWindowRect(lv.m_hWnd, &wr) || !InsideMenu(wr, p))
             continue;
         p.x -= wr.left;
         p.y -= wr.top;
         *pLevel = n;
         *pItem = -1;
         for (size_t i = 0; i < lv.m_vRects.size(); ++i)
-            if (Inside(lv.m_vRects[i], p) && !(lv.m_vItems[i].m_uFlags & MF_SEPARATOR))
+            if (InsideMenu(lv.m_vRects[i], p) && !(lv.m_vItems[i].m_uFlags & MF_SEPARATOR))
                 *pItem = static_cast<int>(i);
         return true;
     }
@@ -406,7 +406,7 @@ void OnMouse(cTracker& tr, const MSG& msg)
 {
     size_t nLevel = 0;
     int nItem = -1;
-    const bool bHit = HitTest(tr, msg.pt, &nLevel, &nItem);
+    const bool bHit = MenuHitTest(tr, msg.pt, &nLevel, &nItem);
     const bool bRightChooses = (tr.m_uFlags & TPM_RIGHTBUTTON) != 0;
     switch (msg.message)
     {
@@ -421,7 +421,7 @@ void OnMouse(cTracker& tr, const MSG& msg)
                 if (nItem >= 0 && nItem != lv.m_nSel)
                 {
                     CloseLevelsAbove(tr, nLevel + 1);
-                    Select(tr, nLevel, nItem);
+                    SelectMenuItem(tr, nLevel, nItem);
                     OpenSubmenu(tr, nLevel, nItem, false);
                 }
                 return;
@@ -432,11 +432,11 @@ void OnMouse(cTracker& tr, const MSG& msg)
             {
                 // Off the items: the selection stays only where it opened a popup.
                 if (nLevel + 1 == tr.m_vLevels.size())
-                    Select(tr, nLevel, -1);
+                    SelectMenuItem(tr, nLevel, -1);
                 return;
             }
             CloseLevelsAbove(tr, nLevel + 1);
-            Select(tr, nLevel, nItem);
+            SelectMenuItem(tr, nLevel, nItem);
             if (lv.m_vItems[static_cast<size_t>(nItem)].m_hSub)
                 OpenSubmenu(tr, nLevel, nItem, false);
             return;
@@ -460,7 +460,7 @@ void OnMouse(cTracker& tr, const MSG& msg)
             if (tr.m_vLevels[nLevel].m_bBar && nItem >= 0)
             {
                 CloseLevelsAbove(tr, nLevel + 1);
-                Select(tr, nLevel, nItem);
+                SelectMenuItem(tr, nLevel, nItem);
                 OpenSubmenu(tr, nLevel, nItem, false);
             }
             return;
@@ -474,7 +474,7 @@ void OnMouse(cTracker& tr, const MSG& msg)
             const cItemView it = tr.m_vLevels[nLevel].m_vItems[static_cast<size_t>(nItem)];
             if (it.m_hSub || !it.Selectable())
                 return;
-            Choose(tr, it);
+            ChooseMenuItem(tr, it);
             return;
         }
     }
@@ -501,7 +501,7 @@ void StepBar(cTracker& tr, int nStep)
             break;
     }
     CloseLevelsAbove(tr, 1);
-    Select(tr, 0, sel);
+    SelectMenuItem(tr, 0, sel);
     if (bWasOpen)
         OpenSubmenu(tr, 0, sel, true);
 }
@@ -515,7 +515,7 @@ void StepItem(cTracker& tr, cLevel& lv, int nStep)
         sel = sel < 0 ? (nStep > 0 ? 0 : n - 1) : (sel + nStep + n) % n;
         if (lv.m_vItems[static_cast<size_t>(sel)].Selectable())
         {
-            Select(tr, tr.m_vLevels.size() - 1, sel);
+            SelectMenuItem(tr, tr.m_vLevels.size() - 1, sel);
             return;
         }
     }
@@ -532,11 +532,11 @@ void Activate(cTracker& tr, size_t nLevel, int nItem)
         return;
     if (it.m_hSub)
     {
-        Select(tr, nLevel, nItem);
+        SelectMenuItem(tr, nLevel, nItem);
         OpenSubmenu(tr, nLevel, nItem, true);
         return;
     }
-    Choose(tr, it);
+    ChooseMenuItem(tr, it);
 }
 
 void OnKey(cTracker& tr, UINT vk)
@@ -613,7 +613,7 @@ void OnChar(cTracker& tr, WPARAM ch)
     }
     // Several items share it: each press selects the next one.
     auto next = std::upper_bound(matches.begin(), matches.end(), lv.m_nSel);
-    Select(tr, nTop, next == matches.end() ? matches[0] : *next);
+    SelectMenuItem(tr, nTop, next == matches.end() ? matches[0] : *next);
 }
 
 bool IsMouseMessage(UINT u)
@@ -698,7 +698,7 @@ struct cLoopScope
     bool m_bOk;
 };
 
-void Finish(cTracker& tr, bool bPopup)
+void FinishMenu(cTracker& tr, bool bPopup)
 {
     if (tr.m_hCapture && GetCapture() == tr.m_hCapture)
         ReleaseCapture();
@@ -756,7 +756,7 @@ UINT_PTR RunPopupMenu(HMENU hMenu, UINT uFlags, POINT pt, HWND hOwner)
         SetCapture(tr.m_hCapture);
         Track(tr);
     }
-    Finish(tr, true);
+    FinishMenu(tr, true);
     return tr.m_uChosen;
 }
 
@@ -782,7 +782,7 @@ UINT_PTR RunMenuBar(HWND hWnd, int nBarItem, bool bByMouse, char chMnemonic)
     bar.m_vRects = MenuBarItemRects(hWnd);
     if (bar.m_vItems.empty() || bar.m_vRects.size() != bar.m_vItems.size())
     {
-        Finish(tr, false);
+        FinishMenu(tr, false);
         return 0;
     }
     tr.m_vLevels.push_back(std::move(bar));
@@ -796,7 +796,7 @@ UINT_PTR RunMenuBar(HWND hWnd, int nBarItem, bool bByMouse, char chMnemonic)
     }
     else if (nBarItem >= 0)
     {
-        Select(tr, 0, nBarItem);
+        SelectMenuItem(tr, 0, nBarItem);
         OpenSubmenu(tr, 0, nBarItem, !bByMouse);
     }
     else
@@ -805,11 +805,11 @@ UINT_PTR RunMenuBar(HWND hWnd, int nBarItem, bool bByMouse, char chMnemonic)
         for (size_t i = 0; i < tr.m_vLevels[0].m_vItems.size() && first < 0; ++i)
             if (!(tr.m_vLevels[0].m_vItems[i].m_uFlags & MF_SEPARATOR))
                 first = static_cast<int>(i);
-        Select(tr, 0, first);
+        SelectMenuItem(tr, 0, first);
     }
     Track(tr);
     PaintMenuBar(hWnd, -1);
-    Finish(tr, false);
+    FinishMenu(tr, false);
     return tr.m_uChosen;
 }
 

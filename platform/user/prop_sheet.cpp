@@ -180,7 +180,7 @@ bool Apply(cSheet& s, bool bClose)
     return true;
 }
 
-void Cancel(cSheet& s)
+void CancelSheet(cSheet& s)
 {
     if (!s.m_bOpen)
         return;
@@ -424,7 +424,7 @@ INT_PTR CALLBACK SheetProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
                     Apply(s, true);
                     return TRUE;
                 case IDCANCEL:
-                    Cancel(s);
+                    CancelSheet(s);
                     return TRUE;
                 case IDC_PROPSHEET_APPLYNOW:
                     Apply(s, false);

@@ -42,7 +42,7 @@ constexpr DWORD kDeliveryTimeoutMs = 30000;
 
 enum eKind : uint32_t
 {
-    kFind = 1,
+    kFindWindow = 1,
     kIsWindow = 2,
     kCopyData = 3,
     kPostClose = 4,
@@ -118,7 +118,7 @@ cReply Answer(const cRequest& rq, const std::vector<char>& data, pid_t peer)
     HWND h = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(rq.m_hWnd));
     switch (rq.m_nKind)
     {
-        case kFind:
+        case kFindWindow:
         {
             HWND found;
             if (LocalFindWindow(rq.m_bClass ? rq.m_szClass : nullptr, rq.m_bTitle ? rq.m_szTitle : nullptr,
@@ -431,7 +431,7 @@ HWND FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName)
         }
         closedir(d);
     }
-    cRequest rq = NewRequest(kFind);
+    cRequest rq = NewRequest(kFindWindow);
     if (lpClassName)
     {
         rq.m_bClass = 1;

@@ -13,10 +13,10 @@ namespace plat
 namespace
 {
 
-class cReader
+class cResourceReader
 {
 public:
-    cReader(const BYTE* p, size_t n) : m_p(p), m_n(n) {}
+    cResourceReader(const BYTE* p, size_t n) : m_p(p), m_n(n) {}
 
     bool Dword(DWORD& v) { return Raw(&v, 4); }
     bool Word(WORD& v) { return Raw(&v, 2); }
@@ -135,7 +135,7 @@ bool cResourceSet::Parse(const BYTE* pData, size_t cbData)
 {
     m_Entries.clear();
     std::vector<cResEntry> entries;
-    cReader r(pData, cbData);
+    cResourceReader r(pData, cbData);
     bool bFirst = true;
     while (r.Left() > 0)
     {
@@ -146,7 +146,7 @@ bool cResourceSet::Parse(const BYTE* pData, size_t cbData)
         // The header holds the two sizes, two names of at least 4 bytes each and 16 bytes of fields.
         if (cbHeader < 32 || cbHeader > cbData - start)
             return false;
-        cReader h(pData + start, cbHeader);
+        cResourceReader h(pData + start, cbHeader);
         h.Skip(8);
         cResEntry e;
         DWORD dwDataVersion = 0, dwVersion = 0, dwCharacteristics = 0;

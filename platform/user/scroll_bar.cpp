@@ -35,7 +35,7 @@ cWindowBars& WindowBars()
     return *p;
 }
 
-void Clamp(cScrollState& s)
+void ClampScrollPos(cScrollState& s)
 {
     if (s.m_nMax < s.m_nMin)
         s.m_nMax = s.m_nMin;
@@ -48,7 +48,7 @@ void Clamp(cScrollState& s)
         static_cast<int>(std::clamp<long long>(s.m_nPos, s.m_nMin, std::max<long long>(top, s.m_nMin)));
 }
 
-int Apply(cScrollState& s, const SCROLLINFO& si)
+int ApplyScrollInfo(cScrollState& s, const SCROLLINFO& si)
 {
     if (si.fMask & SIF_RANGE)
     {
@@ -59,7 +59,7 @@ int Apply(cScrollState& s, const SCROLLINFO& si)
         s.m_nPage = si.nPage;
     if (si.fMask & SIF_POS)
         s.m_nPos = si.nPos;
-    Clamp(s);
+    ClampScrollPos(s);
     return s.m_nPos;
 }
 
@@ -78,28 +78,28 @@ void Read(const cScrollState& s, SCROLLINFO& si)
         si.nTrackPos = s.m_nTrackPos;
 }
 
-bool IsVert(HWND h)
+bool IsVertScroll(HWND h)
 {
     return (GetWindowLongA(h, GWL_STYLE) & SBS_VERT) != 0;
 }
 
-cScrollLayout Layout(HWND h, const cScrollState& s)
+cScrollLayout LayoutScrollBar(HWND h, const cScrollState& s)
 {
     RECT rc;
     GetClientRect(h, &rc);
-    const bool bVert = IsVert(h);
+    const bool bVert = IsVertScroll(h);
     return ScrollLayout(bVert ? rc.bottom : rc.right, bVert ? rc.right : rc.bottom, s);
 }
 
-void Notify(HWND h, int code, int pos)
+void NotifyScroll(HWND h, int code, int pos)
 {
     HWND parent = GetParent(h);
     if (parent)
-        SendMessageA(parent, IsVert(h) ? WM_VSCROLL : WM_HSCROLL, MAKELONG(code, static_cast<WORD>(pos)),
-                     reinterpret_cast<LPARAM>(h));
+        SendMessageA(parent, IsVertScroll(h) ? WM_VSCROLL : WM_HSCROLL,
+                     MAKELONG(code, static_cast<WORD>(pos)), reinterpret_cast<LPARAM>(h));
 }
 
-void DrawArrow(HDC hdc, RECT r, int dir, bool bDown, bool bEnabled)
+void DrawScrollArrow(HDC hdc, RECT r, int dir, bool bDown, bool bEnabled)
 {
     FillSysColor(hdc, r, COLOR_BTNFACE);
     if (bDown)
@@ -128,11 +128,11 @@ void DrawArrow(HDC hdc, RECT r, int dir, bool bDown, bool bEnabled)
     }
 }
 
-void Paint(HWND h, cScrollBar& b, HDC hdc)
+void PaintScrollBar(HWND h, cScrollBar& b, HDC hdc)
 {
     RECT rc;
     GetClientRect(h, &rc);
-    DrawScrollBar(hdc, rc, IsVert(h), b.m_State, b.m_eTracking, IsWindowEnabled(h) != FALSE);
+    DrawScrollBar(hdc, rc, IsVertScroll(h), b.m_State, b.m_eTracking, IsWindowEnabled(h) != FALSE);
 }
 
 LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -154,7 +154,7 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             const auto* si = reinterpret_cast<const SCROLLINFO*>(lParam);
             if (!si)
                 return b->m_State.m_nPos;
-            const int pos = Apply(b->m_State, *si);
+            const int pos = ApplyScrollInfo(b->m_State, *si);
             if (wParam)
                 InvalidateRect(h, nullptr, FALSE);
             return pos;
@@ -171,7 +171,7 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         {
             const int old = b->m_State.m_nPos;
             b->m_State.m_nPos = static_cast<int>(wParam);
-            Clamp(b->m_State);
+            ClampScrollPos(b->m_State);
             if (lParam)
                 InvalidateRect(h, nullptr, FALSE);
             return old;
@@ -181,7 +181,7 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case SBM_SETRANGE:
             b->m_State.m_nMin = static_cast<int>(wParam);
             b->m_State.m_nMax = static_cast<int>(lParam);
-            Clamp(b->m_State);
+            ClampScrollPos(b->m_State);
             InvalidateRect(h, nullptr, FALSE);
             return b->m_State.m_nPos;
         case SBM_GETRANGE:
@@ -198,14 +198,14 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
-            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT&) { Paint(h, *b, hdc); });
+            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT&) { PaintScrollBar(h, *b, hdc); });
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
         {
             if (b->m_State.m_nMax <= b->m_State.m_nMin)
                 return 0;
-            const cScrollLayout l = Layout(h, b->m_State);
-            const int at = IsVert(h) ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam);
+            const cScrollLayout l = LayoutScrollBar(h, b->m_State);
+            const int at = IsVertScroll(h) ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam);
             b->m_eTracking = ScrollPartAt(l, at);
             int code = -1;
             switch (b->m_eTracking)
@@ -230,20 +230,20 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             SetCapture(h);
             InvalidateRect(h, nullptr, FALSE);
             if (code >= 0)
-                Notify(h, code, 0);
+                NotifyScroll(h, code, 0);
             return 0;
         }
         case WM_MOUSEMOVE:
             if (b->m_eTracking == eScrollPart::kThumb)
             {
-                const cScrollLayout l = Layout(h, b->m_State);
-                const int pos = ScrollTrackPosAt(l, b->m_State,
-                                                 (IsVert(h) ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam)) -
-                                                     b->m_nGrabOffset);
+                const cScrollLayout l = LayoutScrollBar(h, b->m_State);
+                const int pos = ScrollTrackPosAt(
+                    l, b->m_State,
+                    (IsVertScroll(h) ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam)) - b->m_nGrabOffset);
                 if (pos != b->m_State.m_nTrackPos)
                 {
                     b->m_State.m_nTrackPos = pos;
-                    Notify(h, SB_THUMBTRACK, b->m_State.m_nTrackPos);
+                    NotifyScroll(h, SB_THUMBTRACK, b->m_State.m_nTrackPos);
                 }
             }
             return 0;
@@ -255,8 +255,8 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 ReleaseCapture();
                 InvalidateRect(h, nullptr, FALSE);
                 if (bThumb)
-                    Notify(h, SB_THUMBPOSITION, b->m_State.m_nTrackPos);
-                Notify(h, SB_ENDSCROLL, 0);
+                    NotifyScroll(h, SB_THUMBPOSITION, b->m_State.m_nTrackPos);
+                NotifyScroll(h, SB_ENDSCROLL, 0);
             }
             return 0;
         case WM_KEYDOWN:
@@ -289,8 +289,8 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             }
             if (code >= 0)
             {
-                Notify(h, code, 0);
-                Notify(h, SB_ENDSCROLL, 0);
+                NotifyScroll(h, code, 0);
+                NotifyScroll(h, SB_ENDSCROLL, 0);
                 return 0;
             }
             break;
@@ -370,9 +370,9 @@ void DrawScrollBar(HDC hdc, const RECT& rc, bool bVert, const cScrollState& s, e
                      : RECT{rc.left + from, rc.top, rc.left + to, rc.bottom};
     };
     FillSysColor(hdc, span(l.m_nArrow, l.m_nLength - l.m_nArrow), COLOR_SCROLLBAR);
-    DrawArrow(hdc, span(0, l.m_nArrow), bVert ? 0 : 2, pressed == eScrollPart::kArrowBack, bEnabled);
-    DrawArrow(hdc, span(l.m_nLength - l.m_nArrow, l.m_nLength), bVert ? 1 : 3,
-              pressed == eScrollPart::kArrowFwd, bEnabled);
+    DrawScrollArrow(hdc, span(0, l.m_nArrow), bVert ? 0 : 2, pressed == eScrollPart::kArrowBack, bEnabled);
+    DrawScrollArrow(hdc, span(l.m_nLength - l.m_nArrow, l.m_nLength), bVert ? 1 : 3,
+                    pressed == eScrollPart::kArrowFwd, bEnabled);
     if (bEnabled && l.m_nTrack > 0)
     {
         RECT thumb = span(l.m_nThumbAt, l.m_nThumbAt + l.m_nThumb);
@@ -435,7 +435,7 @@ int SetScrollInfo(HWND hWnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw)
         bChanged = it == t.m_Bars.end();
         plat::cScrollState& st = bChanged ? t.m_Bars[{hWnd, nBar}] : it->second;
         const plat::cScrollState before = st;
-        pos = plat::Apply(st, *lpsi);
+        pos = plat::ApplyScrollInfo(st, *lpsi);
         bChanged = bChanged || before.m_nMin != st.m_nMin || before.m_nMax != st.m_nMax ||
                    before.m_nPage != st.m_nPage || before.m_nPos != st.m_nPos;
     }

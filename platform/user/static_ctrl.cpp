@@ -18,7 +18,7 @@ struct cStatic
     HICON m_hIcon = nullptr;
 };
 
-DWORD Type(HWND h)
+DWORD StaticType(HWND h)
 {
     return static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE)) & SS_TYPEMASK;
 }
@@ -56,7 +56,7 @@ void DrawIconPixels(HDC hdc, HICON hIcon, int x0, int y0)
         }
 }
 
-void Paint(HWND h, cStatic& s, HDC hdc)
+void PaintStatic(HWND h, cStatic& s, HDC hdc)
 {
     RECT rc;
     GetClientRect(h, &rc);
@@ -191,7 +191,7 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 HBITMAP old = s->m_hBitmap;
                 s->m_hBitmap = reinterpret_cast<HBITMAP>(lParam);
                 BITMAP bm;
-                if (Type(h) == SS_BITMAP && s->m_hBitmap && GetObjectA(s->m_hBitmap, sizeof bm, &bm))
+                if (StaticType(h) == SS_BITMAP && s->m_hBitmap && GetObjectA(s->m_hBitmap, sizeof bm, &bm))
                     FitToPicture(h, bm.bmWidth, bm.bmHeight);
                 InvalidateRect(h, nullptr, TRUE);
                 return reinterpret_cast<LRESULT>(old);
@@ -210,7 +210,7 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             s->m_hIcon = reinterpret_cast<HICON>(wParam);
             int w = 0, ht = 0;
             std::vector<uint32_t> px;
-            if (Type(h) == SS_ICON && GetIconPixels(s->m_hIcon, w, ht, px))
+            if (StaticType(h) == SS_ICON && GetIconPixels(s->m_hIcon, w, ht, px))
                 FitToPicture(h, w, ht);
             InvalidateRect(h, nullptr, TRUE);
             return reinterpret_cast<LRESULT>(old);
@@ -227,7 +227,7 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
-            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT&) { Paint(h, *s, hdc); });
+            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT&) { PaintStatic(h, *s, hdc); });
         default:
             break;
     }

@@ -53,7 +53,7 @@ int GripWidth(HWND h)
 }
 
 // At the bottom of the parent's client area (at the top with CCS_TOP alone), as wide as it.
-void Place(HWND h, cStatus& s)
+void PlaceStatusBar(HWND h, cStatus& s)
 {
     const DWORD style = static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE));
     HWND parent = GetParent(h);
@@ -120,7 +120,7 @@ void DrawGrip(HDC hdc, const RECT& rc)
     }
 }
 
-void Paint(HWND h, cStatus& s, HDC hdc)
+void PaintStatusBar(HWND h, cStatus& s, HDC hdc)
 {
     RECT rc;
     GetClientRect(h, &rc);
@@ -170,7 +170,7 @@ LRESULT CALLBACK StatusProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
             if (cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
                 s->m_vParts[0].m_strText = cs->lpszName;
-            Place(h, *s);
+            PlaceStatusBar(h, *s);
             return 0;
         }
         case SB_SETTEXTA:
@@ -245,20 +245,20 @@ LRESULT CALLBACK StatusProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         case WM_SETFONT:
             s->m_hFont = reinterpret_cast<HFONT>(wParam);
-            Place(h, *s);
+            PlaceStatusBar(h, *s);
             if (lParam)
                 InvalidateRect(h, nullptr, FALSE);
             return 0;
         case WM_GETFONT:
             return reinterpret_cast<LRESULT>(s->m_hFont);
         case WM_SIZE:
-            Place(h, *s);
+            PlaceStatusBar(h, *s);
             InvalidateRect(h, nullptr, FALSE);
             return 0;
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
-            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT&) { Paint(h, *s, hdc); });
+            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT&) { PaintStatusBar(h, *s, hdc); });
         default:
             break;
     }

@@ -21,7 +21,7 @@ constexpr int kPadding = 6; // text to tab edge, each side
 constexpr int kMinTab = 24; // the narrowest tab
 constexpr int kEdge = 2;    // the selected tab stands out by this much
 constexpr int kInset = 4;   // from the control's edges to the display area
-constexpr int kArrowWidth = 16;
+constexpr int kTabArrowWidth = 16;
 
 struct cTab
 {
@@ -46,12 +46,12 @@ struct cLayout
     bool m_bArrows = false; // a single row that does not fit
 };
 
-bool Inside(const RECT& r, POINT pt)
+bool InsideTab(const RECT& r, POINT pt)
 {
     return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
 }
 
-DWORD Style(HWND h)
+DWORD TabStyle(HWND h)
 {
     return static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE));
 }
@@ -75,7 +75,7 @@ void Measure(HWND h, const cTabCtrl& t, std::vector<int>& widths, int& rowHeight
     ReleaseDC(h, hdc);
 }
 
-cLayout Layout(HWND h, const cTabCtrl& t, int width)
+cLayout LayoutTabs(HWND h, const cTabCtrl& t, int width)
 {
     cLayout l;
     std::vector<int> widths;
@@ -84,7 +84,7 @@ cLayout Layout(HWND h, const cTabCtrl& t, int width)
     const int n = static_cast<int>(widths.size());
     l.m_vRects.assign(static_cast<size_t>(n), RECT{0, 0, 0, 0});
     const int room = std::max(1, width - 2 * kEdge);
-    if (Style(h) & TCS_MULTILINE)
+    if (TabStyle(h) & TCS_MULTILINE)
     {
         // Rows in tab order, as many tabs in each as fit (at least one).
         std::vector<std::pair<int, int>> rows; // first tab, count
@@ -149,7 +149,7 @@ cLayout LayoutNow(HWND h, const cTabCtrl& t)
 {
     RECT rc;
     GetClientRect(h, &rc);
-    return Layout(h, t, rc.right);
+    return LayoutTabs(h, t, rc.right);
 }
 
 RECT Standing(const RECT& r)
@@ -161,11 +161,11 @@ RECT ArrowRect(HWND h, const cLayout& l, int which) // 0 back, 1 forward
 {
     RECT rc;
     GetClientRect(h, &rc);
-    const int right = rc.right - (which ? 0 : kArrowWidth);
-    return RECT{right - kArrowWidth, kEdge, right, l.m_nHeader - 1};
+    const int right = rc.right - (which ? 0 : kTabArrowWidth);
+    return RECT{right - kTabArrowWidth, kEdge, right, l.m_nHeader - 1};
 }
 
-int HitTest(HWND h, const cTabCtrl& t, POINT pt)
+int TabHitTest(HWND h, const cTabCtrl& t, POINT pt)
 {
     const cLayout l = LayoutNow(h, t);
     if (l.m_bArrows)
@@ -177,11 +177,11 @@ int HitTest(HWND h, const cTabCtrl& t, POINT pt)
     if (t.m_nCur >= 0 && t.m_nCur < static_cast<int>(l.m_vRects.size()))
     {
         const RECT r = Standing(l.m_vRects[size_t(t.m_nCur)]);
-        if (Inside(r, pt))
+        if (InsideTab(r, pt))
             return t.m_nCur;
     }
     for (size_t i = 0; i < l.m_vRects.size(); ++i)
-        if (Inside(l.m_vRects[i], pt))
+        if (InsideTab(l.m_vRects[i], pt))
             return static_cast<int>(i);
     return -1;
 }
@@ -196,7 +196,7 @@ LRESULT NotifyCode(HWND h, UINT code)
 // Scrolls a single row so that the selected tab is in view.
 void Reveal(HWND h, cTabCtrl& t)
 {
-    if ((Style(h) & TCS_MULTILINE) || t.m_nCur < 0)
+    if ((TabStyle(h) & TCS_MULTILINE) || t.m_nCur < 0)
         return;
     if (t.m_nCur < t.m_nFirst)
         t.m_nFirst = t.m_nCur;
@@ -204,8 +204,8 @@ void Reveal(HWND h, cTabCtrl& t)
     GetClientRect(h, &rc);
     for (;;)
     {
-        const cLayout l = Layout(h, t, rc.right);
-        const int limit = l.m_bArrows ? rc.right - 2 * kArrowWidth : rc.right;
+        const cLayout l = LayoutTabs(h, t, rc.right);
+        const int limit = l.m_bArrows ? rc.right - 2 * kTabArrowWidth : rc.right;
         if (t.m_nFirst >= t.m_nCur || l.m_vRects[size_t(t.m_nCur)].right <= limit)
             break;
         ++t.m_nFirst;
@@ -237,18 +237,18 @@ void DrawTab(HDC hdc, const RECT& r, const std::string& text, bool bEnabled)
     DrawCtlText(hdc, text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, bEnabled);
 }
 
-void Paint(HWND h, const cTabCtrl& t, HDC hdc)
+void PaintTabs(HWND h, const cTabCtrl& t, HDC hdc)
 {
     RECT rc;
     GetClientRect(h, &rc);
-    const cLayout l = Layout(h, t, rc.right);
+    const cLayout l = LayoutTabs(h, t, rc.right);
     FillSysColor(hdc, rc, COLOR_BTNFACE);
     const RECT frame{0, l.m_nHeader, rc.right, rc.bottom};
     DrawEdge3d(hdc, frame, false, true);
     HGDIOBJ oldFont = SelectCtlFont(hdc, t.m_hFont);
     SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
     const bool bEnabled = IsWindowEnabled(h) != FALSE;
-    const int limit = l.m_bArrows ? rc.right - 2 * kArrowWidth : rc.right;
+    const int limit = l.m_bArrows ? rc.right - 2 * kTabArrowWidth : rc.right;
     for (size_t i = 0; i < l.m_vRects.size(); ++i)
         if (static_cast<int>(i) != t.m_nCur && l.m_vRects[i].right > 0 && l.m_vRects[i].left < limit)
             DrawTab(hdc, l.m_vRects[i], t.m_vItems[i].m_strText, bEnabled);
@@ -420,12 +420,12 @@ LRESULT CALLBACK TabCtrlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             if (wParam)
             {
                 const int width = r->right - r->left + 2 * kInset;
-                const int header = Layout(h, *t, width).m_nHeader;
+                const int header = LayoutTabs(h, *t, width).m_nHeader;
                 *r = RECT{r->left - kInset, r->top - kInset - header, r->right + kInset, r->bottom + kInset};
             }
             else
             {
-                const int header = Layout(h, *t, r->right - r->left).m_nHeader;
+                const int header = LayoutTabs(h, *t, r->right - r->left).m_nHeader;
                 *r = RECT{r->left + kInset, r->top + header + kInset, r->right - kInset, r->bottom - kInset};
             }
             return 0;
@@ -457,7 +457,7 @@ LRESULT CALLBACK TabCtrlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             PAINTSTRUCT ps;
             HDC hdc = BeginPaint(h, &ps);
             if (hdc)
-                Paint(h, *t, hdc);
+                PaintTabs(h, *t, hdc);
             EndPaint(h, &ps);
             RepaintSiblingsAbove(h, ps.rcPaint);
             return 0;
@@ -475,10 +475,10 @@ LRESULT CALLBACK TabCtrlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 InvalidateRect(h, nullptr, FALSE);
                 return 0;
             }
-            const int hit = HitTest(h, *t, pt);
+            const int hit = TabHitTest(h, *t, pt);
             if (hit < 0)
                 return 0;
-            if (!(Style(h) & TCS_FOCUSNEVER))
+            if (!(TabStyle(h) & TCS_FOCUSNEVER))
                 SetFocus(h);
             UserSelect(h, *t, hit);
             return 0;

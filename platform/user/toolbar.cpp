@@ -23,7 +23,7 @@ constexpr int kMargin = 2;        // above and below the buttons
 constexpr UINT_PTR kHotTimer = 1;
 constexpr COLORREF kMaskColour = RGB(192, 192, 192); // transparent in added bitmaps
 
-struct cImage
+struct cToolBarImage
 {
     int m_nWidth = 0;
     int m_nHeight = 0;
@@ -40,7 +40,7 @@ struct cToolbar
 {
     HWND m_hNotify = nullptr;
     std::vector<cBarButton> m_vButtons;
-    std::vector<cImage> m_vImages;
+    std::vector<cToolBarImage> m_vImages;
     int m_nStandardIndex = -1; // where the standard images start, once added
     std::vector<std::pair<HINSTANCE, UINT_PTR>> m_vResourceBitmaps;
     std::vector<int> m_vResourceIndices;
@@ -53,7 +53,7 @@ struct cToolbar
     bool m_bSizing = false;
 };
 
-bool IsSeparator(const TBBUTTON& tb)
+bool IsToolBarSeparator(const TBBUTTON& tb)
 {
     return (tb.fsStyle & TBSTYLE_SEP) != 0;
 }
@@ -71,19 +71,19 @@ int TopOfButtons(HWND h)
     return (GetWindowLongA(h, GWL_STYLE) & CCS_NODIVIDER ? 0 : kDividerHeight) + kMargin;
 }
 
-int BarHeight(HWND h, const cToolbar& t)
+int ToolBarHeight(HWND h, const cToolbar& t)
 {
     return TopOfButtons(h) + t.m_szButton.cy + kMargin;
 }
 
-void Layout(HWND h, cToolbar& t)
+void LayoutToolBar(HWND h, cToolbar& t)
 {
     int x = 0;
     const int top = TopOfButtons(h);
     for (cBarButton& b : t.m_vButtons)
     {
-        const int w =
-            IsSeparator(b.m_Tb) ? (b.m_Tb.iBitmap > 0 ? b.m_Tb.iBitmap : kDefaultSeparator) : t.m_szButton.cx;
+        const int w = IsToolBarSeparator(b.m_Tb) ? (b.m_Tb.iBitmap > 0 ? b.m_Tb.iBitmap : kDefaultSeparator)
+                                                 : t.m_szButton.cx;
         b.m_rc = RECT{x, top, x + w, top + t.m_szButton.cy};
         x += w;
     }
@@ -105,7 +105,7 @@ void AutoSize(HWND h, cToolbar& t)
         return;
     RECT pc;
     GetClientRect(parent, &pc);
-    const int height = BarHeight(h, t);
+    const int height = ToolBarHeight(h, t);
     int x = 0, y = (style & CCS_BOTTOM) == CCS_BOTTOM ? pc.bottom - height : 0;
     if (style & CCS_NOPARENTALIGN)
     {
@@ -142,7 +142,7 @@ int AddImagesFromBitmap(cToolbar& t, HBITMAP hbm, int nCount)
     const int first = static_cast<int>(t.m_vImages.size());
     for (int i = 0; i < nCount; ++i)
     {
-        cImage img;
+        cToolBarImage img;
         img.m_nWidth = cx;
         img.m_nHeight = cy;
         img.m_vPx.assign(static_cast<size_t>(cx) * cy, CLR_INVALID);
@@ -170,7 +170,7 @@ int AddStandardImages(cToolbar& t)
     t.m_nStandardIndex = static_cast<int>(t.m_vImages.size());
     for (int i = 0; i < count; ++i)
     {
-        cImage img;
+        cToolBarImage img;
         img.m_nWidth = cx;
         img.m_nHeight = hgt;
         img.m_vPx.resize(static_cast<size_t>(cx) * hgt);
@@ -212,7 +212,7 @@ void ClearGroupOthers(HWND h, cToolbar& t, int i)
     auto inGroup = [&](int k)
     {
         const TBBUTTON& tb = t.m_vButtons[static_cast<size_t>(k)].m_Tb;
-        return !IsSeparator(tb) && (tb.fsStyle & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP;
+        return !IsToolBarSeparator(tb) && (tb.fsStyle & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP;
     };
     const int n = static_cast<int>(t.m_vButtons.size());
     int first = i, last = i;
@@ -245,7 +245,7 @@ int HitButton(const cToolbar& t, int x, int y)
     for (size_t i = 0; i < t.m_vButtons.size(); ++i)
     {
         const cBarButton& b = t.m_vButtons[i];
-        if (!IsSeparator(b.m_Tb) && x >= b.m_rc.left && x < b.m_rc.right && y >= b.m_rc.top &&
+        if (!IsToolBarSeparator(b.m_Tb) && x >= b.m_rc.left && x < b.m_rc.right && y >= b.m_rc.top &&
             y < b.m_rc.bottom)
             return static_cast<int>(i);
     }
@@ -257,7 +257,7 @@ bool IsInk(COLORREF c)
     return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 192;
 }
 
-void DrawImage(HDC hdc, const cImage& img, int x0, int y0, bool bEnabled)
+void DrawImage(HDC hdc, const cToolBarImage& img, int x0, int y0, bool bEnabled)
 {
     if (bEnabled)
     {
@@ -282,7 +282,7 @@ void DrawButton(HWND h, const cToolbar& t, int i, HDC hdc)
     const cBarButton& b = t.m_vButtons[static_cast<size_t>(i)];
     const bool bFlat = (GetWindowLongA(h, GWL_STYLE) & TBSTYLE_FLAT) != 0;
     const RECT& rc = b.m_rc;
-    if (IsSeparator(b.m_Tb))
+    if (IsToolBarSeparator(b.m_Tb))
     {
         if (bFlat)
         {
@@ -314,13 +314,13 @@ void DrawButton(HWND h, const cToolbar& t, int i, HDC hdc)
     const int imageIndex = b.m_Tb.iBitmap;
     if (imageIndex < 0 || imageIndex >= static_cast<int>(t.m_vImages.size()))
         return;
-    const cImage& img = t.m_vImages[static_cast<size_t>(imageIndex)];
+    const cToolBarImage& img = t.m_vImages[static_cast<size_t>(imageIndex)];
     const int shift = bPressed || bChecked ? 1 : 0;
     DrawImage(hdc, img, rc.left + (rc.right - rc.left - img.m_nWidth) / 2 + shift,
               rc.top + (rc.bottom - rc.top - img.m_nHeight) / 2 + shift, bEnabled);
 }
 
-void Paint(HWND h, cToolbar& t, HDC hdc, const RECT& dirty)
+void PaintToolBar(HWND h, cToolbar& t, HDC hdc, const RECT& dirty)
 {
     RECT rc;
     GetClientRect(h, &rc);
@@ -352,7 +352,7 @@ void SetHot(HWND h, cToolbar& t, int i)
 }
 
 // The left button comes up: a click when it is still over the button it went down on.
-void EndTracking(HWND h, cToolbar& t)
+void EndToolBarTracking(HWND h, cToolbar& t)
 {
     const int i = t.m_nTracked;
     t.m_nTracked = -1;
@@ -405,7 +405,7 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             if (!t->m_bButtonSizeSet)
                 t->m_szButton =
                     SIZE{std::max<LONG>(t->m_szButton.cx, cx + 8), std::max<LONG>(t->m_szButton.cy, cy + 7)};
-            Layout(h, *t);
+            LayoutToolBar(h, *t);
             AutoSize(h, *t);
             InvalidateRect(h, nullptr, FALSE);
             return TRUE;
@@ -417,7 +417,7 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 return FALSE;
             t->m_szButton = SIZE{cx, cy};
             t->m_bButtonSizeSet = true;
-            Layout(h, *t);
+            LayoutToolBar(h, *t);
             AutoSize(h, *t);
             InvalidateRect(h, nullptr, FALSE);
             return TRUE;
@@ -436,7 +436,7 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 b.m_Tb.fsState &= ~TBSTATE_PRESSED;
                 t->m_vButtons.push_back(b);
             }
-            Layout(h, *t);
+            LayoutToolBar(h, *t);
             InvalidateRect(h, nullptr, FALSE);
             return TRUE;
         }
@@ -501,7 +501,8 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
-            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT& ps) { Paint(h, *t, hdc, ps.rcPaint); });
+            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT& ps)
+                                { PaintToolBar(h, *t, hdc, ps.rcPaint); });
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
         {
@@ -536,7 +537,7 @@ LRESULT CALLBACK ToolbarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         case WM_LBUTTONUP:
             if (t->m_nTracked >= 0)
-                EndTracking(h, *t);
+                EndToolBarTracking(h, *t);
             return 0;
         case WM_CAPTURECHANGED:
             if (t->m_nTracked >= 0 && reinterpret_cast<HWND>(lParam) != h)

@@ -113,7 +113,7 @@ LRESULT CALLBACK WatchProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
     return CallWindowProcA(prev, h, msg, wParam, lParam);
 }
 
-bool Watch(HWND hTool, HWND hTip)
+bool WatchTip(HWND hTool, HWND hTip)
 {
     auto* w = reinterpret_cast<cWatch*>(GetPropA(hTool, kWatchProp));
     if (!w)
@@ -330,7 +330,7 @@ std::string TextOf(const TOOLINFOA* p)
     return p->lpszText;
 }
 
-void Paint(HWND h, cTip& t, HDC hdc)
+void PaintTip(HWND h, cTip& t, HDC hdc)
 {
     RECT rc;
     GetClientRect(h, &rc);
@@ -393,7 +393,7 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             const auto* p = reinterpret_cast<const TOOLINFOA*>(lParam);
             if (!SizeAccepted(p) || !IsWindow(p->hwnd))
                 return FALSE;
-            if ((p->uFlags & TTF_SUBCLASS) && !Watch(p->hwnd, h))
+            if ((p->uFlags & TTF_SUBCLASS) && !WatchTip(p->hwnd, h))
                 return FALSE;
             cTool tool;
             tool.m_uFlags = p->uFlags;
@@ -512,7 +512,7 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
-            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT&) { Paint(h, *t, hdc); });
+            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT&) { PaintTip(h, *t, hdc); });
         default:
             break;
     }

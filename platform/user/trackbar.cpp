@@ -16,7 +16,7 @@ namespace
 
 constexpr UINT_PTR kPageTimer = 1;
 constexpr UINT kFirstDelayMs = 400;
-constexpr UINT kRepeatMs = 100;
+constexpr UINT kTrackRepeatMs = 100;
 constexpr int kThumbLength = 11;  // along the channel
 constexpr int kChannelMargin = 8; // from the control's ends to the channel's ends
 constexpr int kTickLength = 3;
@@ -33,31 +33,31 @@ struct cTrackBar
     bool m_bFocus = false;
     enum eTracking
     {
-        kNone,
-        kThumb,
+        kTrackNone,
+        kTrackThumb,
         kPaging
-    } m_eTracking = kNone;
+    } m_eTracking = kTrackNone;
     int m_nGrabOffset = 0; // where in the thumb the mouse took it
     int m_nPageDir = 0;    // -1 towards the minimum, +1 towards the maximum
     int m_nPageTarget = 0; // the position under the cursor while paging
 };
 
-bool Inside(const RECT& r, POINT pt)
+bool InsideTrack(const RECT& r, POINT pt)
 {
     return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
 }
 
-DWORD Style(HWND h)
+DWORD TrackStyle(HWND h)
 {
     return static_cast<DWORD>(GetWindowLongA(h, GWL_STYLE));
 }
 
-bool IsVert(HWND h)
+bool IsVertTrack(HWND h)
 {
-    return (Style(h) & TBS_VERT) != 0;
+    return (TrackStyle(h) & TBS_VERT) != 0;
 }
 
-int Clamp(const cTrackBar& t, long long v)
+int ClampTrackPos(const cTrackBar& t, long long v)
 {
     return static_cast<int>(std::clamp<long long>(v, t.m_nMin, std::max(t.m_nMin, t.m_nMax)));
 }
@@ -74,12 +74,12 @@ cGeometry Geometry(HWND h)
     RECT rc;
     GetClientRect(h, &rc);
     cGeometry g;
-    g.m_bVert = IsVert(h);
+    g.m_bVert = IsVertTrack(h);
     const int length = g.m_bVert ? rc.bottom : rc.right;
     const int across = g.m_bVert ? rc.right : rc.bottom;
     g.m_nFrom = std::min(kChannelMargin, length / 2);
     g.m_nTo = std::max(g.m_nFrom, length - kChannelMargin);
-    const DWORD style = Style(h);
+    const DWORD style = TrackStyle(h);
     const bool bTicksBefore = !(style & TBS_NOTICKS) && ((style & TBS_TOP) || (style & TBS_BOTH));
     const bool bTicksAfter = !(style & TBS_NOTICKS) && (!(style & TBS_TOP) || (style & TBS_BOTH));
     g.m_nAcrossTop = bTicksBefore ? kTickLength + 2 : 2;
@@ -105,7 +105,7 @@ int PosAt(const cTrackBar& t, const cGeometry& g, int at)
     if (range <= 0 || span <= 0)
         return t.m_nMin;
     const long long d = std::clamp(at - g.m_nFrom, 0, span);
-    return Clamp(t, t.m_nMin + (d * range + span / 2) / span);
+    return ClampTrackPos(t, t.m_nMin + (d * range + span / 2) / span);
 }
 
 RECT Along(const cGeometry& g, int from, int to, int top, int bottom)
@@ -126,19 +126,19 @@ RECT ChannelRect(const cGeometry& g)
     return Along(g, g.m_nFrom, g.m_nTo, mid - 2, mid + 2);
 }
 
-void Notify(HWND h, int code, int pos)
+void NotifyTrack(HWND h, int code, int pos)
 {
     HWND parent = GetParent(h);
     if (!parent)
         return;
     const WORD hi = (code == TB_THUMBTRACK || code == TB_THUMBPOSITION) ? static_cast<WORD>(pos) : 0;
-    SendMessageA(parent, IsVert(h) ? WM_VSCROLL : WM_HSCROLL, MAKELONG(code, hi),
+    SendMessageA(parent, IsVertTrack(h) ? WM_VSCROLL : WM_HSCROLL, MAKELONG(code, hi),
                  reinterpret_cast<LPARAM>(h));
 }
 
 void MoveTo(HWND h, cTrackBar& t, long long pos)
 {
-    const int next = Clamp(t, pos);
+    const int next = ClampTrackPos(t, pos);
     if (next != t.m_nPos)
     {
         t.m_nPos = next;
@@ -146,7 +146,7 @@ void MoveTo(HWND h, cTrackBar& t, long long pos)
     }
 }
 
-void Paint(HWND h, const cTrackBar& t, HDC hdc)
+void PaintTrack(HWND h, const cTrackBar& t, HDC hdc)
 {
     RECT rc;
     GetClientRect(h, &rc);
@@ -157,7 +157,7 @@ void Paint(HWND h, const cTrackBar& t, HDC hdc)
     FillSysColor(hdc, channel, COLOR_WINDOW);
     DrawEdge3d(hdc, channel, true, false);
 
-    const DWORD style = Style(h);
+    const DWORD style = TrackStyle(h);
     if (!(style & TBS_NOTICKS))
     {
         auto tick = [&](int pos)
@@ -184,7 +184,7 @@ void Paint(HWND h, const cTrackBar& t, HDC hdc)
     }
 
     const RECT thumb = ThumbRect(t, g);
-    FillSysColor(hdc, thumb, t.m_eTracking == cTrackBar::kThumb ? COLOR_3DLIGHT : COLOR_BTNFACE);
+    FillSysColor(hdc, thumb, t.m_eTracking == cTrackBar::kTrackThumb ? COLOR_3DLIGHT : COLOR_BTNFACE);
     DrawEdge3d(hdc, thumb, false, true);
     if (t.m_bFocus)
         DrawFocusFrame(hdc, rc);
@@ -192,10 +192,10 @@ void Paint(HWND h, const cTrackBar& t, HDC hdc)
 
 void StopTracking(HWND h, cTrackBar& t, bool bNotify)
 {
-    if (t.m_eTracking == cTrackBar::kNone)
+    if (t.m_eTracking == cTrackBar::kTrackNone)
         return;
-    const bool bThumb = t.m_eTracking == cTrackBar::kThumb;
-    t.m_eTracking = cTrackBar::kNone;
+    const bool bThumb = t.m_eTracking == cTrackBar::kTrackThumb;
+    t.m_eTracking = cTrackBar::kTrackNone;
     KillTimer(h, kPageTimer);
     if (GetCapture() == h)
         ReleaseCapture();
@@ -203,8 +203,8 @@ void StopTracking(HWND h, cTrackBar& t, bool bNotify)
     if (!bNotify)
         return;
     if (bThumb)
-        Notify(h, TB_THUMBPOSITION, t.m_nPos);
-    Notify(h, TB_ENDTRACK, 0);
+        NotifyTrack(h, TB_THUMBPOSITION, t.m_nPos);
+    NotifyTrack(h, TB_ENDTRACK, 0);
 }
 
 // One page towards the point the button is held on; stops once the thumb has reached it.
@@ -218,7 +218,7 @@ void PageStep(HWND h, cTrackBar& t)
     MoveTo(h, t,
            t.m_nPageDir < 0 ? std::max<long long>(next, t.m_nPageTarget)
                             : std::min<long long>(next, t.m_nPageTarget));
-    Notify(h, t.m_nPageDir < 0 ? TB_PAGEUP : TB_PAGEDOWN, 0);
+    NotifyTrack(h, t.m_nPageDir < 0 ? TB_PAGEUP : TB_PAGEDOWN, 0);
 }
 
 void SetRange(HWND h, cTrackBar& t, int nMin, int nMax, bool bRedraw)
@@ -227,7 +227,7 @@ void SetRange(HWND h, cTrackBar& t, int nMin, int nMax, bool bRedraw)
     t.m_nMax = nMax;
     if (!t.m_bPageSet)
         t.m_nPage = std::max(1, static_cast<int>((static_cast<long long>(t.m_nMax) - t.m_nMin) / 5));
-    t.m_nPos = Clamp(t, t.m_nPos);
+    t.m_nPos = ClampTrackPos(t, t.m_nPos);
     if (bRedraw)
         InvalidateRect(h, nullptr, FALSE);
 }
@@ -253,7 +253,7 @@ LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case TBM_GETRANGEMAX:
             return t->m_nMax;
         case TBM_SETPOS:
-            t->m_nPos = Clamp(*t, static_cast<int>(lParam));
+            t->m_nPos = ClampTrackPos(*t, static_cast<int>(lParam));
             if (wParam)
                 InvalidateRect(h, nullptr, FALSE);
             return 0;
@@ -311,7 +311,7 @@ LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
-            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT&) { Paint(h, *t, hdc); });
+            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT&) { PaintTrack(h, *t, hdc); });
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
         {
@@ -321,9 +321,9 @@ LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             const int at = g.m_bVert ? pt.y : pt.x;
             const RECT thumb = ThumbRect(*t, g);
             SetCapture(h);
-            if (Inside(thumb, pt))
+            if (InsideTrack(thumb, pt))
             {
-                t->m_eTracking = cTrackBar::kThumb;
+                t->m_eTracking = cTrackBar::kTrackThumb;
                 t->m_nGrabOffset = at - Offset(*t, g, t->m_nPos);
                 InvalidateRect(h, nullptr, FALSE);
                 return 0;
@@ -336,7 +336,7 @@ LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         case WM_MOUSEMOVE:
-            if (t->m_eTracking == cTrackBar::kThumb)
+            if (t->m_eTracking == cTrackBar::kTrackThumb)
             {
                 const cGeometry g = Geometry(h);
                 const int at = (g.m_bVert ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam)) - t->m_nGrabOffset;
@@ -344,7 +344,7 @@ LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 if (next != t->m_nPos)
                 {
                     MoveTo(h, *t, next);
-                    Notify(h, TB_THUMBTRACK, t->m_nPos);
+                    NotifyTrack(h, TB_THUMBTRACK, t->m_nPos);
                 }
             }
             else if (t->m_eTracking == cTrackBar::kPaging)
@@ -356,7 +356,7 @@ LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_TIMER:
             if (wParam == kPageTimer && t->m_eTracking == cTrackBar::kPaging)
             {
-                SetTimer(h, kPageTimer, kRepeatMs, nullptr);
+                SetTimer(h, kPageTimer, kTrackRepeatMs, nullptr);
                 PageStep(h, *t);
                 return 0;
             }
@@ -400,7 +400,7 @@ LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             if (code < 0)
                 break;
             MoveTo(h, *t, next);
-            Notify(h, code, 0);
+            NotifyTrack(h, code, 0);
             return 0;
         }
         case WM_KEYUP:
@@ -414,7 +414,7 @@ LRESULT CALLBACK TrackBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                 case VK_NEXT:
                 case VK_HOME:
                 case VK_END:
-                    Notify(h, TB_ENDTRACK, 0);
+                    NotifyTrack(h, TB_ENDTRACK, 0);
                     return 0;
                 default:
                     break;

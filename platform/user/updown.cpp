@@ -16,7 +16,7 @@ namespace plat
 namespace
 {
 
-constexpr UINT_PTR kRepeatTimer = 1;
+constexpr UINT_PTR kUpDownRepeatTimer = 1;
 constexpr UINT kArrowFirstDelayMs = 400; // from the press to the first repeat
 constexpr UINT kArrowRepeatMs = 100;
 
@@ -82,7 +82,7 @@ bool ParseNumber(const std::string& text, int& out)
     return true;
 }
 
-std::string FormatNumber(int v, bool bThousands)
+std::string FormatUpDownNumber(int v, bool bThousands)
 {
     char digits[16];
     const int n = std::snprintf(digits, sizeof digits, "%u",
@@ -122,7 +122,7 @@ bool ReadBuddy(HWND h, cUpDown& u)
 void WriteBuddy(HWND h, const cUpDown& u)
 {
     if (HasBuddyInt(h, u))
-        SetWindowTextA(u.m_hBuddy, FormatNumber(u.m_nPos, !(UpDownStyle(h) & UDS_NOTHOUSANDS)).c_str());
+        SetWindowTextA(u.m_hBuddy, FormatUpDownNumber(u.m_nPos, !(UpDownStyle(h) & UDS_NOTHOUSANDS)).c_str());
 }
 
 int ClampPos(const cUpDown& u, long long v)
@@ -219,7 +219,7 @@ void SetBuddy(HWND h, cUpDown& u, HWND hBuddy)
 }
 
 // One step of the arrow (+1 up or right, -1 down or left).
-void Step(HWND h, cUpDown& u, int nArrow)
+void StepUpDown(HWND h, cUpDown& u, int nArrow)
 {
     ReadBuddy(h, u);
     NMUPDOWN nm{};
@@ -292,7 +292,7 @@ void DrawTriangle(HDC hdc, const RECT& r, int dir, COLORREF c)
     }
 }
 
-void Paint(HWND h, const cUpDown& u, HDC hdc)
+void PaintUpDown(HWND h, const cUpDown& u, HDC hdc)
 {
     RECT rc;
     GetClientRect(h, &rc);
@@ -323,7 +323,7 @@ void StopHolding(HWND h, cUpDown& u)
         return;
     u.m_nHeld = 0;
     u.m_bPressed = false;
-    KillTimer(h, kRepeatTimer);
+    KillTimer(h, kUpDownRepeatTimer);
     if (GetCapture() == h)
         ReleaseCapture();
     InvalidateRect(h, nullptr, FALSE);
@@ -406,7 +406,7 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
-            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT&) { Paint(h, *u, hdc); });
+            return PaintControl(h, [&](HDC hdc, const PAINTSTRUCT&) { PaintUpDown(h, *u, hdc); });
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
         {
@@ -420,8 +420,8 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             u->m_bPressed = true;
             SetCapture(h);
             InvalidateRect(h, nullptr, FALSE);
-            SetTimer(h, kRepeatTimer, kArrowFirstDelayMs, nullptr);
-            Step(h, *u, arrow);
+            SetTimer(h, kUpDownRepeatTimer, kArrowFirstDelayMs, nullptr);
+            StepUpDown(h, *u, arrow);
             return 0;
         }
         case WM_MOUSEMOVE:
@@ -436,11 +436,11 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             }
             return 0;
         case WM_TIMER:
-            if (wParam == kRepeatTimer && u->m_nHeld)
+            if (wParam == kUpDownRepeatTimer && u->m_nHeld)
             {
-                SetTimer(h, kRepeatTimer, kArrowRepeatMs, nullptr);
+                SetTimer(h, kUpDownRepeatTimer, kArrowRepeatMs, nullptr);
                 if (u->m_bPressed)
-                    Step(h, *u, u->m_nHeld);
+                    StepUpDown(h, *u, u->m_nHeld);
                 return 0;
             }
             break;
@@ -462,7 +462,7 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                     arrow = -1;
                 if (arrow)
                 {
-                    Step(h, *u, arrow);
+                    StepUpDown(h, *u, arrow);
                     return 0;
                 }
             }

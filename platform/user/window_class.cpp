@@ -11,7 +11,7 @@ namespace plat
 namespace
 {
 
-bool SameName(const std::string& a, LPCSTR b)
+bool SameClassName(const std::string& a, LPCSTR b)
 {
     if (a.size() != std::strlen(b))
         return false;
@@ -46,7 +46,7 @@ ATOM RegisterLocked(const WNDCLASSEXA& info, bool bSystem)
         return 0;
     }
     for (const std::shared_ptr<cWindowClass>& c : Wm().m_Classes)
-        if (SameName(c->m_strName, info.lpszClassName) &&
+        if (SameClassName(c->m_strName, info.lpszClassName) &&
             (c->m_bSystem == bSystem && (bSystem || c->m_Info.hInstance == info.hInstance)))
         {
             SetLastError(ERROR_CLASS_ALREADY_EXISTS);
@@ -81,7 +81,7 @@ std::shared_ptr<cWindowClass> FindClassLocked(LPCSTR lpClassName, HINSTANCE hIns
     {
         bool bMatch = IS_INTRESOURCE(lpClassName)
                           ? c->m_Atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(lpClassName))
-                          : SameName(c->m_strName, lpClassName);
+                          : SameClassName(c->m_strName, lpClassName);
         if (!bMatch)
             continue;
         // The instance's own class first, then a class any instance sees.
@@ -167,7 +167,7 @@ BOOL UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance)
         const plat::cWindowClass& c = **it;
         bool bMatch = IS_INTRESOURCE(lpClassName)
                           ? c.m_Atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(lpClassName))
-                          : plat::SameName(c.m_strName, lpClassName);
+                          : plat::SameClassName(c.m_strName, lpClassName);
         if (!bMatch || c.m_bSystem || c.m_Info.hInstance != hInstance)
             continue;
         if (c.m_nWindows > 0)

@@ -11,7 +11,7 @@ namespace playtest
 namespace
 {
 std::vector<int> g_Sounds;
-std::vector<cContactTest::cMusicRequest> g_Music;
+std::vector<cContactTest::cMusicRequest> g_MusicRequests;
 
 LRESULT CALLBACK RecordSounds(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
@@ -22,7 +22,8 @@ LRESULT CALLBACK RecordSounds(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam
     }
     if (uMsg == WM_GAME_MUSIC)
     {
-        g_Music.push_back({static_cast<int>(wParam), static_cast<int>(lParam), g_Progress.m_nMusicAction});
+        g_MusicRequests.push_back(
+            {static_cast<int>(wParam), static_cast<int>(lParam), g_Progress.m_nMusicAction});
         return 0;
     }
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);
@@ -44,7 +45,7 @@ void cContactTest::SetUp()
     m_hOldMain = GetMainWindow();
     SetMainWindow(m_hSoundWnd);
     g_Sounds.clear();
-    g_Music.clear();
+    g_MusicRequests.clear();
 }
 
 void cContactTest::TearDown()
@@ -168,7 +169,7 @@ std::vector<int> cContactTest::TakeSounds()
 std::vector<cContactTest::cMusicRequest> cContactTest::TakeMusic()
 {
     std::vector<cMusicRequest> requests;
-    requests.swap(g_Music);
+    requests.swap(g_MusicRequests);
     return requests;
 }
 

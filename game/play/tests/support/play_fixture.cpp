@@ -19,7 +19,7 @@ int BitLength(int nValue)
 }
 
 // A placed block in the game's layout of the stage: a plain list of entries, each with its cell.
-void PlaceBlock(cStage& stage, int nColumn, int nRow, int nGraphic)
+void PlaceFixtureBlock(cStage& stage, int nColumn, int nRow, int nGraphic)
 {
     cEdBlock block;
     block.m_sGraphic = static_cast<short>(nGraphic);
@@ -69,9 +69,9 @@ void cPlaySceneTest::MakeStage(const cStageSpec& spec)
     // A floor along the bottom row and a step of two blocks near the start.
     stage.m_vBlock.clear();
     for (int x = 0; x < spec.m_nWidth; ++x)
-        PlaceBlock(stage, x, spec.m_nHeight - 1, 1);
-    PlaceBlock(stage, 6, spec.m_nHeight - 2, 2);
-    PlaceBlock(stage, 7, spec.m_nHeight - 2, 2);
+        PlaceFixtureBlock(stage, x, spec.m_nHeight - 1, 1);
+    PlaceFixtureBlock(stage, 6, spec.m_nHeight - 2, 2);
+    PlaceFixtureBlock(stage, 7, spec.m_nHeight - 2, 2);
 
     m_pScene = new cGameScene;
     g_pGameScene = m_pScene;

@@ -667,13 +667,17 @@ TEST_F(StageFileTest, TheReadFlowListsShareBlocksThatLiveAsLongAsTheirLists)
         for (int x = 0; x < stage.m_nWidth; ++x)
         {
             cEdChara chara = Occupied<cEdChara>(static_cast<short>(1 + x), "敵");
+            // A flow without a trigger or anything else is blank, and validation drops it.
             chara.m_vFlow.resize(1 + (x + y) % 3);
-            chara.m_vFlow.back().m_cTrigger = static_cast<unsigned char>(y % FLOWTRIGGER_COUNT);
+            for (cEdFlow& flow : chara.m_vFlow)
+                flow.m_cTrigger = static_cast<unsigned char>(1 + (x + y) % (FLOWTRIGGER_COUNT - 1));
             stage.m_vChara[stage.CellIndex(x, y)] = chara;
         }
     stage.m_vCharaPalette.resize(2);
     stage.m_vCharaPalette[1] = Occupied<cEdChara>(9, "パレット");
     stage.m_vCharaPalette[1].m_vFlow.resize(2);
+    stage.m_vCharaPalette[1].m_vFlow[0].m_strMemo = "メモ";
+    stage.m_vCharaPalette[1].m_vFlow[1].m_cId = 3;
     ASSERT_EQ(stage.Save("flows.vexa_779"), 1);
 
     const size_t nBlocksBefore = list_block::LiveBlocks();

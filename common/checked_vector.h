@@ -90,3 +90,11 @@ private:
         return this->front();
     }
 };
+
+// The list type that holds elements of T: cVector<T>, unless T's own header names another (for code
+// that works on lists of any kind of element).
+template <class T> struct cListType
+{
+    using type = cVector<T>;
+};
+template <class T> using cListOf = typename cListType<T>::type;

@@ -301,7 +301,7 @@ constexpr int kMinRecordBytes = 8;
 // Reads a list: its count, then each element built as T's default (registered for the current
 // version, with its defaults) and read with its virtual Read. On damage the list keeps the elements
 // read whole before it.
-template <class T> void ReadRecordVector(cVector<T>& v, FILE* fp)
+template <class T, class TAllocator> void ReadRecordVector(cVector<T, TAllocator>& v, FILE* fp)
 {
     v.clear();
     int nCount = 0;
@@ -323,7 +323,7 @@ template <class T> void ReadRecordVector(cVector<T>& v, FILE* fp)
 
 // Writes a list: its count, then each element with its virtual Write. Not const: writing registers
 // each element, and a class's Write may bring its element up to date first.
-template <class T> void WriteRecordVector(cVector<T>& v, FILE* fp)
+template <class T, class TAllocator> void WriteRecordVector(cVector<T, TAllocator>& v, FILE* fp)
 {
     WriteRecordCount(fp, v.Count());
     for (T& element : v)

@@ -62,7 +62,7 @@ public:
     // Not registered: the ordinal of the placed item this placed character holds, or -1; the stage
     // writer computes it.
     int m_nHeldItem;
-    cVector<cEdFlow> m_vFlow;
+    cFlowList m_vFlow;
 
     cEdChara();
     cEdChara(const cEdChara& src);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/checked_vector.h"
+#include "common/list_block_allocator.h"
 #include "common/record.h"
 #include "project/cond.h"
 #include "project/move_shot.h"
@@ -14,6 +15,13 @@
 
 class cDatabase;
 class cEdFlow;
+// A list of flows: a stage read fills one for each of its characters, all of them from shared
+// blocks (cListBlockScope).
+using cFlowList = cVector<cEdFlow, cListBlockAllocator<cEdFlow>>;
+template <> struct cListType<cEdFlow>
+{
+    using type = cFlowList;
+};
 
 // Character command types. Item type t from 2 to 24 is character type t + 15; item type 1 has no
 // character twin.
@@ -97,7 +105,7 @@ public:
     unsigned char m_bMuteOffScreen; // no sound while the user is off screen
     short m_sAnime;                 // index into the database's animations, 0 none
     std::shared_ptr<cCondList> m_spCondList;
-    cVector<cEdFlow> m_vFlow; // flows of the item command "フローの変更"
+    cFlowList m_vFlow; // flows of the item command "フローの変更"
 
     cEdCmd();
     cEdCmd(const cEdCmd& src);

@@ -138,7 +138,7 @@ void cEdFlow::ValidatePaletteRefs(const cPaletteContext& palettes)
         cmd.ValidatePaletteRefs(palettes);
 }
 
-void RemoveTestOnlyFlows(cVector<cEdFlow>& vFlow)
+void RemoveTestOnlyFlows(cFlowList& vFlow)
 {
     for (size_t i = 0; i < vFlow.size();)
     {

@@ -81,4 +81,4 @@ private:
 
 // Erases every flow marked test-play only, keeping the order of the others. The game calls it while
 // reading when it was not started for test play (g_RecordBuild); the editor never does.
-void RemoveTestOnlyFlows(cVector<cEdFlow>& vFlow);
+void RemoveTestOnlyFlows(cFlowList& vFlow);

@@ -16,7 +16,7 @@ template <class T> bool RecordsEqual(const T& a, const T& b)
     return cRecord::Compare(const_cast<T&>(a), const_cast<T&>(b)) != 0;
 }
 
-template <class T> bool ListsEqual(const cVector<T>& a, const cVector<T>& b)
+template <class T, class A> bool ListsEqual(const cVector<T, A>& a, const cVector<T, A>& b)
 {
     if (a.size() != b.size())
         return false;
@@ -28,7 +28,7 @@ template <class T> bool ListsEqual(const cVector<T>& a, const cVector<T>& b)
 
 // The target gets the source's length (new entries copied from one default element) and then every
 // entry is assigned from the source's entry, so each entry keeps addressing its own members.
-template <class T> void CopyRecordList(cVector<T>& target, const cVector<T>& source)
+template <class T, class A> void CopyRecordList(cVector<T, A>& target, const cVector<T, A>& source)
 {
     if (&target == &source)
         return;

@@ -1,5 +1,6 @@
 #include "project/stage_file.h"
 
+#include "common/list_block_allocator.h"
 #include "common/path_helpers.h"
 #include "common/record.h"
 #include "common/strings.h"
@@ -196,6 +197,8 @@ void cStage::Read(FILE* fp)
     const int nVersion = g_nReadVersion;
     const cEntryContext context = CurrentEntryContext().WithStage(this);
     cEntryContextScope scope(context);
+    // Every character of the stage and of its palette has a list of flows: they share a few blocks.
+    cListBlockScope lists;
 
     cRecord::Read(fp);
     ReadIntList(m_vnRanking, fp);

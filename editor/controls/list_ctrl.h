@@ -177,9 +177,9 @@ template <class T> struct cListBind
     WORD m_wId = 0;
     int m_nStorage = cListCtrlBase::kStorageVector;
     int m_bMulti = 0;
-    cVector<T>* m_pvBound = nullptr;
+    cListOf<T>* m_pvBound = nullptr;
     void* m_pBoundList = nullptr; // no binding uses a linked list
-    cVector<T>* m_pvWork = nullptr;
+    cListOf<T>* m_pvWork = nullptr;
     void* m_pWorkList = nullptr;
     T* m_pDetail = nullptr;
     int m_bNumbering = 0;
@@ -190,7 +190,7 @@ template <class T> struct cListBind
     int m_bAllowNoSel = 0;
     LineFunc m_pfnLine = nullptr;
 
-    void Set(int nId, cVector<T>* pvBound, cVector<T>* pvWork, T* pDetail, int bMulti, LineFunc pfnLine,
+    void Set(int nId, cListOf<T>* pvBound, cListOf<T>* pvWork, T* pDetail, int bMulti, LineFunc pfnLine,
              int bNumbering, int nMin, int nMax, int nOffset, int bExtraLine, int bAllowNoSel)
     {
         m_wId = static_cast<WORD>(nId);
@@ -260,7 +260,7 @@ public:
     // lines are refilled with the selection kept. 1 when appended.
     int AddUnique(const T& record);
     // The clipboard becomes a copy of the records (owners keep clipboards across their windows).
-    void AssignRecords(const cVector<T>& records) { m_vClip.Assign(records); }
+    void AssignRecords(const cListOf<T>& records) { m_vClip.Assign(records); }
 
     // The operation of the slot whose accelerator (popup) id the command carries, while the list box
     // has the focus; 1 when it did its work.
@@ -291,10 +291,10 @@ public:
     // the list refilled after a nonzero result, the other windows shown again.
     template <class D> int RunRecordDialog(D*& pHolder, cWindowList* pList, int nHideMode);
 
-    cVector<T>* m_pvBound = nullptr;
-    cVector<T>* m_pvWork = nullptr;
+    cListOf<T>* m_pvBound = nullptr;
+    cListOf<T>* m_pvWork = nullptr;
     T* m_pDetail = nullptr;
-    cVector<T> m_vClip;
+    cListOf<T> m_vClip;
     T m_Default{};
     LineFunc m_pfnLine = nullptr;
 
@@ -620,7 +620,7 @@ template <class T> int cListCtrl<T>::CopyItems()
         return 1;
     }
     // Only record lines count: the extra line and flags left from longer contents never do.
-    cVector<T> vCopies;
+    cListOf<T> vCopies;
     for (int i = 0; i < m_vSel.Count(); ++i)
         if (m_vSel[static_cast<size_t>(i)] && RecordAtLine(i))
             vCopies.push_back(*RecordAtLine(i));
@@ -647,7 +647,7 @@ template <class T> int cListCtrl<T>::PasteItems()
     }
     if (!m_vClip.empty())
     {
-        const cVector<T> vClip = m_vClip;
+        const cListOf<T> vClip = m_vClip;
         for (int i = 0; i < vClip.Count(); ++i)
             m_pvWork->InsertAt(m_nOffset + nLine + i, vClip[static_cast<size_t>(i)]);
         LoadFrom(nLine);

@@ -50,8 +50,8 @@ struct cListSetup
 
     // The binding of the row with the owner's vectors, detail record and line text.
     template <class T>
-    void Bind(cListBind<T>& bind, std::type_identity_t<cVector<T>>* pvBound,
-              std::type_identity_t<cVector<T>>* pvWork, std::type_identity_t<T>* pDetail,
+    void Bind(cListBind<T>& bind, std::type_identity_t<cListOf<T>>* pvBound,
+              std::type_identity_t<cListOf<T>>* pvWork, std::type_identity_t<T>* pDetail,
               typename cListBind<T>::LineFunc pfnLine) const
     {
         bind.Set(m_wListId, pvBound, pvWork, pDetail, m_bMulti, pfnLine, m_bNumbering, m_nMin, m_nMax,

@@ -52,7 +52,7 @@ public:
     cCondListEntry m_CondList;
     cKeyCondListEntry m_cgKeyCondList;
     cCmdListEntry m_CmdList;
-    cVector<cEdFlow> m_vFlowWork;
+    cFlowList m_vFlowWork;
     cVector<cCond> m_vCondWork;
     cVector<cKeyCond> m_vKeyCondWork;
     cVector<cEdCmd> m_vCmdWork;

@@ -84,13 +84,13 @@ public:
 
     short* m_pGraphicTarget; // the member that receives the graphic dialog's choice
     int m_nGraphicKind;      // the sheet the graphic dialog shows, 0 to 4
-    cVector<cEdFlow>* m_pItemFlowList;
+    cFlowList* m_pItemFlowList;
     int m_nItemFlowArg1;
     int m_nItemFlowArg2;
 
     // The list clipboards of the entry pages.
     cVector<cCond> m_vClipConds;
-    cVector<cEdFlow> m_vClipFlows;
+    cFlowList m_vClipFlows;
     cVector<cCond> m_vClipFlowConds;
     cVector<cKeyCond> m_vClipKeyConds;
     cVector<cEdCmd> m_vClipCmds;

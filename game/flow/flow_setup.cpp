@@ -300,9 +300,9 @@ void BuildAnimeCues(cFlowInst& flow)
     }
 }
 
-void cChara::SetFlows(const cVector<cEdFlow>& flows, int nMode, int nIndex)
+void cChara::SetFlows(const cFlowList& flows, int nMode, int nIndex)
 {
-    cVector<cEdFlow>& own = m_Entry.m_vFlow;
+    cFlowList& own = m_Entry.m_vFlow;
     int nFirst = 0;
     int nAdded = 0;
     if (nMode == 0)
@@ -315,7 +315,7 @@ void cChara::SetFlows(const cVector<cEdFlow>& flows, int nMode, int nIndex)
     }
     else
     {
-        cVector<cEdFlow> copies(flows);
+        cFlowList copies(flows);
         for (cEdFlow& flow : copies)
             ExpandLoops(flow.m_vCmd, m_Entry.m_strName.c_str());
         nAdded = copies.Count();

@@ -163,7 +163,7 @@ public:
     bool CheckKeyConds(cFlowInst& flow);
     // Mode 0 builds the flows from the character's own records; mode 1 adds copies of the records
     // at the index (appended when it lies outside the character's list).
-    void SetFlows(const cVector<cEdFlow>& flows, int nMode, int nIndex);
+    void SetFlows(const cFlowList& flows, int nMode, int nIndex);
     // The first removed index, -1 when none; an ID of 0 removes every flow and gives 0.
     int DeleteFlow(int nIndex);
     int DeleteFlowsById(int nId);

@@ -1,5 +1,7 @@
 #include "project/stage_file.h"
 
+#include "common/list_block_allocator.h"
+
 #include "stage_test_context.h"
 
 #include <windows.h>
@@ -656,6 +658,54 @@ TEST_F(StageFileTest, LargeLayersRoundTripAndResizeAcrossTheirStorage)
     ASSERT_EQ(stage.SetSize(400, 50, 1, 1), 1);
     EXPECT_EQ(stage.m_vBlock[stage.CellIndex(399, 49)].m_sGraphic, 8);
     EXPECT_TRUE(stage.m_vBlock[stage.CellIndex(19, 14)].IsEmpty());
+}
+
+TEST_F(StageFileTest, TheReadFlowListsShareBlocksThatLiveAsLongAsTheirLists)
+{
+    cStage& stage = Stage();
+    for (int y = 0; y < stage.m_nHeight; ++y)
+        for (int x = 0; x < stage.m_nWidth; ++x)
+        {
+            cEdChara chara = Occupied<cEdChara>(static_cast<short>(1 + x), "敵");
+            // A flow without a trigger or anything else is blank, and validation drops it.
+            chara.m_vFlow.resize(1 + (x + y) % 3);
+            for (cEdFlow& flow : chara.m_vFlow)
+                flow.m_cTrigger = static_cast<unsigned char>(1 + (x + y) % (FLOWTRIGGER_COUNT - 1));
+            stage.m_vChara[stage.CellIndex(x, y)] = chara;
+        }
+    stage.m_vCharaPalette.resize(2);
+    stage.m_vCharaPalette[1] = Occupied<cEdChara>(9, "パレット");
+    stage.m_vCharaPalette[1].m_vFlow.resize(2);
+    stage.m_vCharaPalette[1].m_vFlow[0].m_strMemo = "メモ";
+    stage.m_vCharaPalette[1].m_vFlow[1].m_cId = 3;
+    ASSERT_EQ(stage.Save("flows.vexa_779"), 1);
+
+    const size_t nBlocksBefore = list_block::LiveBlocks();
+    cEdChara kept;
+    {
+        cStage read;
+        cEntryContextScope scope(m_Context.WithStage(&read));
+        ASSERT_TRUE(ReadStageFile(read, "flows.vexa_779"));
+        EXPECT_GT(list_block::LiveBlocks(), nBlocksBefore);
+        EXPECT_LE(list_block::LiveBlocks(), nBlocksBefore + 3);
+        for (int y = 0; y < read.m_nHeight; ++y)
+            for (int x = 0; x < read.m_nWidth; ++x)
+            {
+                const cEdChara& chara = read.m_vChara[read.CellIndex(x, y)];
+                EXPECT_EQ(chara, stage.m_vChara[stage.CellIndex(x, y)]) << x << "," << y;
+                EXPECT_TRUE(list_block::IsFromBlock(chara.m_vFlow.data())) << x << "," << y;
+            }
+        EXPECT_TRUE(list_block::IsFromBlock(read.m_vCharaPalette[1].m_vFlow.data()));
+        ASSERT_EQ(read.Save("again.vexa_779"), 1);
+        EXPECT_EQ(ReadBytes("again.vexa_779"), ReadBytes("flows.vexa_779"));
+        // What leaves the stage keeps its flows: a moved cell its storage in the block.
+        kept = std::move(read.m_vChara[read.CellIndex(4, 2)]);
+    }
+    EXPECT_TRUE(list_block::IsFromBlock(kept.m_vFlow.data()));
+    EXPECT_EQ(kept, stage.m_vChara[stage.CellIndex(4, 2)]);
+    EXPECT_GT(list_block::LiveBlocks(), nBlocksBefore);
+    kept = cEdChara();
+    EXPECT_EQ(list_block::LiveBlocks(), nBlocksBefore);
 }
 
 } // namespace

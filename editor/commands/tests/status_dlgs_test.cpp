@@ -69,7 +69,7 @@ protected:
     cVector<cEdItem> m_vSavedCommonItems, m_vSavedStageItems;
     cCharaDataWnd* m_pSavedChara = nullptr;
     cItemDataWnd* m_pSavedItem = nullptr;
-    cVector<cEdFlow>* m_pSavedFlows = nullptr;
+    cFlowList* m_pSavedFlows = nullptr;
     int m_nStandIn = 0;
 };
 

@@ -277,8 +277,8 @@ protected:
         return nResult;
     }
 
-    cVector<cEdFlow> m_vCharaFlows;
-    cVector<cEdFlow> m_vFlows;
+    cFlowList m_vCharaFlows;
+    cFlowList m_vFlows;
     cEdFlow m_DetailFlow;
     cFlowListEntry m_Flows;
     cKeyCondListEntry m_Keys;

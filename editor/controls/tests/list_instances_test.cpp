@@ -53,7 +53,7 @@ protected:
     {
         SCOPED_TRACE(pszName);
         cCtrlEntry<cListCtrl<T>> entry;
-        cVector<T> bound(static_cast<size_t>(setup.m_nOffset + 3)), work;
+        cListOf<T> bound(static_cast<size_t>(setup.m_nOffset + 3)), work;
         T detail;
         setup.Bind(entry.m_Bind, &bound, &work, &detail, IndexLine<T>);
         m_nTemplateId = setup.m_bMulti ? IDD_LIST_OWNER : IDD_LIST_STATES;

@@ -240,7 +240,7 @@ TEST_F(FlowPage, TheFlowClipboardIsCarriedToALaterWindow)
 
 TEST_F(FlowPage, AnItemsFlowListIsReplacedOnOkOnly)
 {
-    cVector<cEdFlow> vFlows;
+    cFlowList vFlows;
     g_StageDoc.m_pItemFlowList = &vFlows;
     g_StageDoc.m_nItemFlowArg1 = 1;
     for (const bool bOk : {false, true})

@@ -289,7 +289,7 @@ TEST_F(MadeGameTest, AGameMadeThroughTheWindowsPlays)
     EXPECT_NE(std::string::npos, nFirst);
     EXPECT_NE(std::string::npos, sounds.find("wave\\Jump.wav", nFirst + 1)) << "the new sound";
     ASSERT_GE(saved.m_vCharaPalette.size(), 3u);
-    const cVector<cEdFlow>& flows = saved.m_vCharaPalette[2].m_vFlow;
+    const cFlowList& flows = saved.m_vCharaPalette[2].m_vFlow;
     ASSERT_EQ(flows.size(), 2u) << "the new flow before the enemy's walk";
     const cEdFlow& flow = flows[0];
     EXPECT_EQ(flow.m_cTrigger, FLOWTRIGGER_ALWAYS);

@@ -332,7 +332,7 @@ TEST_F(FlowSetup, AddingFlowsDuringPlay)
 {
     cStageChara& chara = AddStageChara(playtest::cCharaSpec());
     GiveFlows(chara, {{FLOWTRIGGER_ALWAYS, 0, 1, {{"a"}}}, {FLOWTRIGGER_ALWAYS, 0, 2, {{"b"}}}});
-    cVector<cEdFlow> added;
+    cFlowList added;
     added.push_back(MakeFlow({FLOWTRIGGER_ALWAYS, 0, 3, {{"L2x1"}, {"c"}}}));
     added.push_back(MakeFlow({FLOWTRIGGER_ALWAYS, 0, 4, {{"d"}}}));
     added.At(0).m_vCmd.At(0) = Commands({"L2x1"}).At(0);

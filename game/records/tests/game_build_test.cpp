@@ -102,7 +102,7 @@ TEST_F(GameBuildTest, RemoveTestOnlyFlowsKeepsTheOthersInOrder)
     };
     for (const Case& c : aCases)
     {
-        cVector<cEdFlow> vFlow;
+        cFlowList vFlow;
         for (size_t i = 0; i < c.vnTestOnly.size(); ++i)
             vFlow.push_back(
                 MakeFlow(static_cast<unsigned char>(c.vnTestOnly[i]), static_cast<unsigned char>(i + 1)));

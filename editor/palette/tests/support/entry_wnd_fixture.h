@@ -124,8 +124,8 @@ protected:
     int m_nSavedPage = 0;
     cVector<cCond> m_SavedClipConds;
     cVector<cEdCmd> m_SavedClipItemCmds;
-    cVector<cEdFlow> m_SavedClipFlows;
-    cVector<cEdFlow>* m_pSavedItemFlowList = nullptr;
+    cFlowList m_SavedClipFlows;
+    cFlowList* m_pSavedItemFlowList = nullptr;
 };
 
 } // namespace palettetest

@@ -130,6 +130,23 @@ int DrawnLines(HWND hCtl)
     return RunsOf(RowsWith(pic, GetSysColor(COLOR_BTNTEXT), RECT{16, 0, pic.m_nWidth, pic.m_nHeight}));
 }
 
+// A plain window of the dialog face colour that the dialogs under test stand in.
+void RegisterHostClass(const char* pszClass)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = pszClass;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    RegisterClassA(&wc);
+}
+
+HWND MakeHost(const char* pszClass, const char* pszTitle, int nWidth)
+{
+    return CreateWindowExA(0, pszClass, pszTitle, WS_POPUP | WS_VISIBLE, 0, 0, nWidth, 800, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
 BOOL CALLBACK CollectChild(HWND h, LPARAM lParam)
 {
     reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(h);
@@ -139,14 +156,8 @@ BOOL CALLBACK CollectChild(HWND h, LPARAM lParam)
 TEST(CaptionFit, EveryButtonCaptionAndEveryTextOfSeveralLinesFitsItsControl)
 {
     static const char kHostClass[] = "MgCaptionFitHost";
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = kHostClass;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    RegisterClassA(&wc);
-    HWND hHost = CreateWindowExA(0, kHostClass, "host", WS_POPUP | WS_VISIBLE, 0, 0, 1100, 800, nullptr,
-                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+    RegisterHostClass(kHostClass);
+    HWND hHost = MakeHost(kHostClass, "host", 1100);
     ASSERT_NE(hHost, nullptr);
     int nTemplates = 0;
     for (int nId = 1; nId < 0x1000; ++nId)
@@ -328,17 +339,10 @@ TEST(CaptionFit, EveryCaptionShowsAllOfItsTextInTheDialogsPicture)
 {
     const char* pszPictures = std::getenv("MOSSGROVE_DIALOG_PICTURES");
     static const char kHostClass[] = "MgCaptionDotsHost";
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = kHostClass;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    RegisterClassA(&wc);
-    HWND hHost = CreateWindowExA(0, kHostClass, "host", WS_POPUP | WS_VISIBLE, 0, 0, 1100, 800, nullptr,
-                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+    RegisterHostClass(kHostClass);
+    HWND hHost = MakeHost(kHostClass, "host", 1100);
     // The copies with room to spare, away from the dialogs.
-    HWND hRoom = CreateWindowExA(0, kHostClass, "room", WS_POPUP | WS_VISIBLE, 0, 0, 2400, 800, nullptr,
-                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND hRoom = MakeHost(kHostClass, "room", 2400);
     ASSERT_NE(hHost, nullptr);
     ASSERT_NE(hRoom, nullptr);
     int nChecked = 0;

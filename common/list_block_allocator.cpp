@@ -25,6 +25,18 @@
 #define MG_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
+namespace list_block
+{
+// Named outside this file's own namespace, since a scope's state (a member type of the scope's
+// class) holds one.
+struct cBlock
+{
+    // The lists with storage in the block, and one more while it is a scope's block to cut from.
+    std::atomic<std::size_t> m_nUsers;
+    std::size_t m_nBytes;
+};
+} // namespace list_block
+
 namespace
 {
 constexpr std::size_t kAlign = alignof(std::max_align_t);
@@ -36,12 +48,7 @@ constexpr std::size_t kLastBlockBytes = std::size_t{8} << 20;
 // much storage that its list may leave unused.
 constexpr std::size_t kLargestInBlock = std::size_t{4} << 10;
 
-struct cBlock
-{
-    // The lists with storage in the block, and one more while it is a scope's block to cut from.
-    std::atomic<std::size_t> m_nUsers;
-    std::size_t m_nBytes;
-};
+using list_block::cBlock;
 
 // Before each list's storage: the block it was cut from (null for heap storage) and its size.
 struct alignas(kAlign) cHead

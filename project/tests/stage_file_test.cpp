@@ -325,7 +325,9 @@ TEST_F(StageFileTest, AMissingOrDamagedFileIsRestoredOnlyFromAWholeBackup)
         EXPECT_EQ(Exists("r.vexa_779"), c.nFile != MISSING);
         EXPECT_EQ(Exists("data/work/r.vexa_779"), c.nBackup != MISSING) << "a backup is never lost";
         if (c.nFile == CUT)
+        {
             EXPECT_EQ(ReadBytes("r.vexa_779"), strCut);
+        }
     }
 
     // The editor's open of a stage that only its backup holds opens it.

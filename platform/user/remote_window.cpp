@@ -162,7 +162,9 @@ cReply Answer(const cRequest& rq, const std::vector<char>& data, pid_t peer)
                 if (!w || w->m_hParent || w->m_bDestroying)
                     return reply;
             }
-            reply.m_nOk = PostMessageA(h, WM_CLOSE, 0, 0) ? 1 : 0;
+            // Posted by Serve once this answer is sent: the close may end this program at once,
+            // and an answer lost with it would report a delivered close as refused.
+            reply.m_nOk = 1;
             break;
         }
     }
@@ -189,6 +191,8 @@ void Serve(int conn)
     std::vector<char> data(packet.begin() + sizeof(cRequest), packet.begin() + n);
     cReply reply = Answer(rq, data, peer);
     send(conn, &reply, sizeof(reply), MSG_NOSIGNAL);
+    if (rq.m_nKind == kPostClose && reply.m_nOk)
+        PostMessageA(reinterpret_cast<HWND>(static_cast<ULONG_PTR>(rq.m_hWnd)), WM_CLOSE, 0, 0);
 }
 
 void RemoveSocket()

@@ -31,23 +31,8 @@ void CALLBACK OpenInner(HWND, UINT, UINT_PTR uId, DWORD)
 class DialogSteps : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "MgDialogStepsMain";
-        RegisterClassA(&wc);
-        m_hMain = CreateWindowExA(0, "MgDialogStepsMain", "main", WS_POPUP, 9999, 9999, 10, 10, nullptr,
-                                  nullptr, GetModuleHandleA(nullptr), nullptr);
-        SetMainWindow(m_hMain);
-    }
-    void TearDown() override
-    {
-        SetMainWindow(nullptr);
-        DestroyWindow(m_hMain);
-        PumpMessages();
-    }
+    void SetUp() override { m_hMain = OpenTestMainWindow("MgDialogStepsMain"); }
+    void TearDown() override { CloseTestMainWindow(m_hMain); }
 
     HWND m_hMain = nullptr;
     cWindowList m_Registry;

@@ -12,6 +12,7 @@
 #include "project/palette_context.h"
 #include "project/prj_option.h"
 #include "project/stage.h"
+#include "testsupport/dlg_support.h"
 #include "testsupport/dialog_script.h"
 #include "testsupport/temp_folder.h"
 
@@ -51,23 +52,13 @@ template <class T> void NamePalette(cVector<T>& v, int nCount, const std::string
 class NewStageDlg : public cTempFolderTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "MgNewStageMain";
-        RegisterClassA(&wc);
-    }
     void SetUp() override
     {
         cTempFolderTest::SetUp();
         MakeFolder("data/vexa");
         MakeFolder("data/jorp");
         MakeFolder("e_data");
-        m_hMain = CreateWindowExA(0, "MgNewStageMain", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                  GetModuleHandleA(nullptr), nullptr);
-        SetMainWindow(m_hMain);
+        m_hMain = dlgtest::OpenTestMainWindow("MgNewStageMain", DefWindowProcA, 0, 0);
         PlatformTest_SetFreePhysicalMemory(TRUE, 1ull << 31);
 
         g_PrjOption.SetDefault();
@@ -100,9 +91,7 @@ protected:
         g_StageDoc.Reset();
         g_Stage.Reset();
         PlatformTest_SetFreePhysicalMemory(FALSE, 0);
-        SetMainWindow(nullptr);
-        DestroyWindow(m_hMain);
-        PumpMessages();
+        dlgtest::CloseTestMainWindow(m_hMain);
         cTempFolderTest::TearDown();
     }
 

@@ -6,6 +6,7 @@
 #include "common/checked_list.h"
 #include "common/checked_vector.h"
 #include "game/play/effect_run.h"
+#include "game/play/fixed_vector.h"
 #include "game/play/flow_inst.h"
 #include "game/play/game_obj.h"
 #include "game/play/link_list.h"
@@ -57,6 +58,22 @@ inline size_t LinkHash(const cShotLink& link)
 {
     return std::hash<const void*>()(link.m_pShot) * 8 + static_cast<size_t>(link.m_nKind & 7);
 }
+
+// Where the scene filed the character in its faction's list: the list and its node there, so that
+// the character's removal takes it out without searching a list that a crowded stage fills with a
+// quarter of a million characters. A copy of a character is filed nowhere, and an assignment leaves
+// the character filed where it was.
+struct cCharaFiling
+{
+    cCharaFiling() = default;
+    cCharaFiling(const cCharaFiling&) {}
+    cCharaFiling& operator=(const cCharaFiling&) { return *this; }
+    // Forgets a filing whose list was emptied or replaced as a whole.
+    void Forget() { m_pList = nullptr; }
+
+    cList<cChara*>* m_pList = nullptr; // null: not filed
+    std::list<cChara*>::iterator m_Node;
+};
 
 // An attacker that cannot hurt the character until the countdown runs out. Attackers are named by
 // their stage-unique number, never by address: storage is reused as objects come and go.
@@ -220,8 +237,8 @@ public:
     // The item pick-up's icon of the graphic, rising over this character for 30 frames of play.
     void PopupAt(int nKind, int nNumber, int nShift);
 
-    cVector<cChara*> m_Targets; // targets 1 to 4
-    cChara* m_pOwner;           // the summoner (link kind 4)
+    cFixedVector<cChara*, kTargetSlots> m_Targets; // targets 1 to 4
+    cChara* m_pOwner;                              // the summoner (link kind 4)
     cLinkList<cCharaLink> m_BackLinks;
     cLinkList<cShotLink> m_ShotLinks;
     int32_t m_bReportToOwner;
@@ -229,9 +246,9 @@ public:
     cEdChara m_Entry;
     int32_t m_nNextFlowId;
     cVector<cFlowInst> m_Flows;
-    cVector<uint8_t> m_GroupBusy;
-    cVector<uint8_t> m_GroupEnded;
-    cVector<uint8_t> m_GroupStarted;
+    cFixedVector<uint8_t, kFlowGroups> m_GroupBusy;
+    cFixedVector<uint8_t, kFlowGroups> m_GroupEnded;
+    cFixedVector<uint8_t, kFlowGroups> m_GroupStarted;
     int32_t m_bGroupEnded;
     int32_t m_bFlowDeleted;
     // Flow changes that reached the character while its flows were being stepped; applied in
@@ -288,4 +305,5 @@ public:
     // keeps its input and jump hold in members of its own.
     int32_t m_nActWord;
     int32_t m_bActs;
+    cCharaFiling m_Filing;
 };

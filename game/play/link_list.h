@@ -93,12 +93,18 @@ public:
     {
         if (this == &src)
             return;
-        m_Slots.clear();
-        m_Slots.reserve(src.size());
+        if (src.empty())
+        {
+            clear();
+            return;
+        }
+        cBody& body = Body();
+        body.m_Slots.clear();
+        body.m_Slots.reserve(src.size());
         for (const T& link : src)
-            m_Slots.push_back(link);
-        m_nHoles = 0;
-        m_bMayRepeat = src.m_bMayRepeat;
+            body.m_Slots.push_back(link);
+        body.m_nHoles = 0;
+        body.m_bMayRepeat = src.m_pBody->m_bMayRepeat;
         Reindex();
     }
 
@@ -114,8 +120,8 @@ public:
     // Appends the link even when the list holds it already.
     void push_back(const T& link)
     {
-        if (!m_bMayRepeat && Find(link) != kNone)
-            m_bMayRepeat = true;
+        if ((!m_pBody || !m_pBody->m_bMayRepeat) && Find(link) != kNone)
+            m_pBody->m_bMayRepeat = true;
         Append(link);
     }
 
@@ -124,7 +130,10 @@ public:
     // Takes every copy of the link out; the others keep their order.
     void Remove(const T& link)
     {
-        if (m_bMayRepeat)
+        if (!m_pBody)
+            return;
+        cBody& body = *m_pBody;
+        if (body.m_bMayRepeat)
         {
             RemoveEveryCopy(link);
             return;
@@ -132,43 +141,34 @@ public:
         const size_t nAt = Find(link);
         if (nAt == kNone)
             return;
-        if (m_pIndex)
-            m_pIndex->erase(link);
-        m_Slots[nAt].m_nKind = kHoleKind;
-        ++m_nHoles;
+        if (body.m_pIndex)
+            body.m_pIndex->erase(link);
+        body.m_Slots[nAt].m_nKind = kHoleKind;
+        ++body.m_nHoles;
         // Compacted once the holes outnumber the links, so that a walk stays linear in the links.
-        if (m_nHoles >= kIndexFrom && m_nHoles > size())
+        if (body.m_nHoles >= kIndexFrom && body.m_nHoles > size())
             Compact();
     }
 
-    void clear()
-    {
-        m_Slots.clear();
-        m_nHoles = 0;
-        m_bMayRepeat = false;
-        m_pIndex.reset();
-    }
+    void clear() { m_pBody.reset(); }
 
-    size_t size() const { return m_Slots.size() - m_nHoles; }
+    size_t size() const { return m_pBody ? m_pBody->m_Slots.size() - m_pBody->m_nHoles : 0; }
     int Count() const { return static_cast<int>(size()); }
     bool empty() const { return size() == 0; }
 
     // The link at the position among the links (holes not counted); nIndex < size().
     const T& At(size_t nIndex) const
     {
-        if (m_nHoles == 0)
-            return m_Slots[nIndex];
+        if (m_pBody->m_nHoles == 0)
+            return m_pBody->m_Slots[nIndex];
         const_iterator it = begin();
         std::advance(it, static_cast<std::ptrdiff_t>(nIndex));
         return *it;
     }
     const T& operator[](size_t nIndex) const { return At(nIndex); }
 
-    const_iterator begin() const { return const_iterator(Data(), Data(), Data() + m_Slots.size()); }
-    const_iterator end() const
-    {
-        return const_iterator(Data() + m_Slots.size(), Data(), Data() + m_Slots.size());
-    }
+    const_iterator begin() const { return const_iterator(Data(), Data(), Data() + SlotCount()); }
+    const_iterator end() const { return const_iterator(Data() + SlotCount(), Data(), Data() + SlotCount()); }
     const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
     const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
 
@@ -183,73 +183,95 @@ private:
     };
     using cIndex = std::unordered_map<T, size_t, cHash>;
 
-    const T* Data() const { return m_Slots.data(); }
+    const T* Data() const { return m_pBody ? m_pBody->m_Slots.data() : nullptr; }
+    size_t SlotCount() const { return m_pBody ? m_pBody->m_Slots.size() : 0; }
 
     // The position of the link's first copy, or kNone.
     size_t Find(const T& link) const
     {
-        if (m_pIndex)
+        if (!m_pBody)
+            return kNone;
+        const cBody& body = *m_pBody;
+        if (body.m_pIndex)
         {
-            const auto found = m_pIndex->find(link);
-            return found == m_pIndex->end() ? kNone : found->second;
+            const auto found = body.m_pIndex->find(link);
+            return found == body.m_pIndex->end() ? kNone : found->second;
         }
-        for (size_t i = 0; i < m_Slots.size(); ++i)
-            if (m_Slots[i] == link)
+        for (size_t i = 0; i < body.m_Slots.size(); ++i)
+            if (body.m_Slots[i] == link)
                 return i;
         return kNone;
     }
 
     void Append(const T& link)
     {
-        m_Slots.push_back(link);
-        if (m_pIndex)
-            m_pIndex->emplace(link, m_Slots.size() - 1); // a copy keeps the first one's place
-        else if (m_Slots.size() >= kIndexFrom)
+        cBody& body = Body();
+        body.m_Slots.push_back(link);
+        if (body.m_pIndex)
+            body.m_pIndex->emplace(link, body.m_Slots.size() - 1); // a copy keeps the first one's place
+        else if (body.m_Slots.size() >= kIndexFrom)
             Reindex();
     }
 
     void Compact()
     {
+        cBody& body = *m_pBody;
         size_t nTo = 0;
-        for (size_t i = 0; i < m_Slots.size(); ++i)
-            if (m_Slots[i].m_nKind != kHoleKind)
-                m_Slots[nTo++] = m_Slots[i];
-        m_Slots.resize(nTo);
-        m_nHoles = 0;
+        for (size_t i = 0; i < body.m_Slots.size(); ++i)
+            if (body.m_Slots[i].m_nKind != kHoleKind)
+                body.m_Slots[nTo++] = body.m_Slots[i];
+        body.m_Slots.resize(nTo);
+        body.m_nHoles = 0;
         Reindex();
     }
 
     void RemoveEveryCopy(const T& link)
     {
+        cBody& body = *m_pBody;
         size_t nTo = 0;
-        for (size_t i = 0; i < m_Slots.size(); ++i)
-            if (m_Slots[i].m_nKind != kHoleKind && !(m_Slots[i] == link))
-                m_Slots[nTo++] = m_Slots[i];
-        m_Slots.resize(nTo);
-        m_nHoles = 0;
+        for (size_t i = 0; i < body.m_Slots.size(); ++i)
+            if (body.m_Slots[i].m_nKind != kHoleKind && !(body.m_Slots[i] == link))
+                body.m_Slots[nTo++] = body.m_Slots[i];
+        body.m_Slots.resize(nTo);
+        body.m_nHoles = 0;
         Reindex();
     }
 
     // The index of a list long enough to need one, made from the slots.
     void Reindex()
     {
-        if (m_Slots.size() < kIndexFrom)
+        cBody& body = *m_pBody;
+        if (body.m_Slots.size() < kIndexFrom)
         {
-            m_pIndex.reset();
+            body.m_pIndex.reset();
             return;
         }
-        if (!m_pIndex)
-            m_pIndex = std::make_unique<cIndex>();
-        m_pIndex->clear();
-        m_pIndex->reserve(m_Slots.size());
-        for (size_t i = 0; i < m_Slots.size(); ++i)
-            if (m_Slots[i].m_nKind != kHoleKind)
-                m_pIndex->emplace(m_Slots[i], i);
+        if (!body.m_pIndex)
+            body.m_pIndex = std::make_unique<cIndex>();
+        body.m_pIndex->clear();
+        body.m_pIndex->reserve(body.m_Slots.size());
+        for (size_t i = 0; i < body.m_Slots.size(); ++i)
+            if (body.m_Slots[i].m_nKind != kHoleKind)
+                body.m_pIndex->emplace(body.m_Slots[i], i);
     }
 
-    std::vector<T> m_Slots;
-    size_t m_nHoles = 0;
-    // Set once push_back appended a link the list held: removals then take every copy.
-    bool m_bMayRepeat = false;
-    std::unique_ptr<cIndex> m_pIndex;
+    // The list's state, made with its first link: most objects are held by nobody, and a crowded
+    // stage makes a quarter of a million characters with two lists each.
+    struct cBody
+    {
+        std::vector<T> m_Slots;
+        size_t m_nHoles = 0;
+        // Set once push_back appended a link the list held: removals then take every copy.
+        bool m_bMayRepeat = false;
+        std::unique_ptr<cIndex> m_pIndex;
+    };
+
+    cBody& Body()
+    {
+        if (!m_pBody)
+            m_pBody = std::make_unique<cBody>();
+        return *m_pBody;
+    }
+
+    std::unique_ptr<cBody> m_pBody;
 };

@@ -202,13 +202,9 @@ void SpawnPlacements(cGameScene& scene, const cStage& stage)
         const int nHeld = placed.m_nHeldItem;
         if (nHeld >= 0 && nHeld < static_cast<int>(stage.m_vItem.size()))
         {
-            cEdItem item = stage.m_vItem[static_cast<size_t>(nHeld)];
-            cActState held;
-            held.Assign(scene.m_nNextItemNo++, item, 1);
-            held.m_bPresent = 1;
             used.At(nHeld) = 1;
             scene.SpawnPlacedChara(g_StageCharas, placed.m_sX, placed.m_sY, scene.m_nNextCharaNo, placed,
-                                   &held);
+                                   nullptr, nHeld, scene.m_nNextItemNo++);
         }
         else
         {
@@ -270,16 +266,36 @@ void cSaveRecord::ClearScore()
         nTotal = 0;
 }
 
+void cGameScene::FileChara(cChara& chara, bool bAtFront)
+{
+    cList<cChara*>& list = m_FactionCharas.At(chara.m_nFaction);
+    if (bAtFront)
+    {
+        list.push_front(&chara);
+        chara.m_Filing.m_Node = list.begin();
+    }
+    else
+    {
+        list.push_back(&chara);
+        chara.m_Filing.m_Node = std::prev(list.end());
+    }
+    chara.m_Filing.m_pList = &list;
+}
+
+void cGameScene::UnfileChara(cChara& chara)
+{
+    if (chara.m_Filing.m_pList == nullptr)
+        return;
+    chara.m_Filing.m_pList->erase(chara.m_Filing.m_Node);
+    chara.m_Filing.Forget();
+}
+
 cStageCharaList::iterator cGameScene::EraseChara(cStageCharaList::iterator node)
 {
     cStageChara& chara = *node;
     m_bBlockIndexStale = 1;
     chara.Unlink();
-    if (chara.m_nFaction >= 0 && chara.m_nFaction < m_FactionCharas.Count())
-        m_FactionCharas.At(chara.m_nFaction).remove(&chara);
-    else
-        for (cList<cChara*>& list : m_FactionCharas)
-            list.remove(&chara);
+    UnfileChara(chara);
     return g_StageCharas.erase(node);
 }
 
@@ -293,6 +309,8 @@ void cGameScene::SetStage(int bRestore, int bNewStart)
     m_FactionShots.assign(kFactionCount, cList<cShotObj*>());
     m_Shots.clear();
     m_FactionCharas.assign(kFactionCount, cList<cChara*>());
+    for (cPlayerChara& player : g_PlayerCharas)
+        player.m_Filing.Forget();
     g_StageCharas.clear();
     m_bBlockIndexStale = 1;
     g_StageItems.clear();
@@ -326,6 +344,7 @@ void cGameScene::SetStage(int bRestore, int bNewStart)
     stage.SetHitLevel(stage.m_nHitLevel);
 
     // 8-10: the scroll axes and the block map.
+
     SetUpAxisX(m_ScrollX, stage);
     SetUpAxisY(m_ScrollY, stage);
     if (!BuildBlockMap(stage, m_ScrollY.m_nPitch, m_ScrollX.m_nPitchShift))
@@ -357,9 +376,9 @@ void cGameScene::SetStage(int bRestore, int bNewStart)
     WriteErrorLog("12");
     WriteErrorLog("C");
     WriteErrorLog("D");
-    m_FactionCharas.At(player.m_nFaction).push_back(&player);
+    FileChara(player);
     for (cStageChara& chara : g_StageCharas)
-        m_FactionCharas.At(chara.m_nFaction).push_back(&chara);
+        FileChara(chara);
     m_bCullCharas = AnySideOn(stage.m_SubRec[cStage::SUBREC_ENEMY]);
     m_bCullBlockCharas = AnySideOn(stage.m_SubRec[cStage::SUBREC_ENEMY_BLOCK]);
     m_bCullItems = AnySideOn(stage.m_SubRec[cStage::SUBREC_ITEM]);

@@ -116,10 +116,10 @@ protected:
         c.m_bMoveByCmd = 1;
         c.m_nActWord = 1;
         c.m_bActs = 1;
-        c.m_HeldItem.m_bPresent = 1;
-        c.m_HeldItem.m_nGraphic = 33;
-        c.m_HeldItem.m_Item.m_sGraphic = 33;
-        c.m_HeldItem.m_nSignCount = 70;
+        c.HeldItem().m_bPresent = 1;
+        c.HeldItem().m_nGraphic = 33;
+        c.HeldItem().m_Item.m_sGraphic = 33;
+        c.m_nSignCount = 70;
     }
 };
 
@@ -175,14 +175,14 @@ TEST_F(cObjectModelTest, CopyConstructionsTakeTheKindsOwnMembers)
 {
     cStageChara src;
     Fill(src);
-    const cStageChara copy(src);
+    cStageChara copy(src);
     EXPECT_EQ(copy.m_nActWord, 1);
     EXPECT_EQ(copy.m_bActs, 1);
     EXPECT_EQ(copy.m_bMoveByCmd, 0);
-    EXPECT_EQ(copy.m_HeldItem.m_bPresent, 1);
-    EXPECT_EQ(copy.m_HeldItem.m_nGraphic, 33);
-    EXPECT_EQ(copy.m_HeldItem.m_Item.m_sGraphic, 33);
-    EXPECT_EQ(copy.m_HeldItem.m_nSignCount, 70);
+    EXPECT_EQ(copy.HeldItem().m_bPresent, 1);
+    EXPECT_EQ(copy.HeldItem().m_nGraphic, 33);
+    EXPECT_EQ(copy.HeldItem().m_Item.m_sGraphic, 33);
+    EXPECT_EQ(copy.m_nSignCount, 70);
     EXPECT_EQ(copy.m_nHP, 44);
 
     cPlayerChara player;
@@ -220,10 +220,10 @@ TEST_F(cObjectModelTest, HeldItemOfEachKind)
     EXPECT_EQ(player.GetHeldItem(), nullptr);
     EXPECT_EQ(chara.GetHeldItem(), nullptr);
     // The member itself, even while the character carries nothing.
-    EXPECT_EQ(stage.m_HeldItem.m_bPresent, 0);
-    EXPECT_EQ(stage.GetHeldItem(), &stage.m_HeldItem);
+    EXPECT_EQ(stage.HeldItem().m_bPresent, 0);
+    EXPECT_EQ(stage.GetHeldItem(), &stage.HeldItem());
     cChara& asChara = stage;
-    EXPECT_EQ(asChara.GetHeldItem(), &stage.m_HeldItem);
+    EXPECT_EQ(asChara.GetHeldItem(), &stage.HeldItem());
 }
 
 // Links as the target command and the summons make them: both sides.

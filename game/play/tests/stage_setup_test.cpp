@@ -400,11 +400,11 @@ TEST_F(StageSetupTest, AHeldItemGoesWithItsCharaAndIsNotPlacedFree)
     Scene().SetStage(0, 1);
 
     ASSERT_EQ(g_StageCharas.size(), 2u);
-    const cStageChara& held = g_StageCharas.front();
-    EXPECT_EQ(held.m_HeldItem.m_bPresent, 1);
-    EXPECT_EQ(held.m_HeldItem.m_Item.m_sGraphic, 9);
-    EXPECT_EQ(held.m_HeldItem.m_nId, 0) << "numbered before the free items";
-    EXPECT_EQ(g_StageCharas.back().m_HeldItem.m_bPresent, 0);
+    cStageChara& held = g_StageCharas.front();
+    EXPECT_EQ(held.HeldItem().m_bPresent, 1);
+    EXPECT_EQ(held.HeldItem().m_Item.m_sGraphic, 9);
+    EXPECT_EQ(held.HeldItem().m_nId, 0) << "numbered before the free items";
+    EXPECT_EQ(g_StageCharas.back().HeldItem().m_bPresent, 0);
     ASSERT_EQ(g_StageItems.size(), 1u);
     EXPECT_EQ(g_StageItems.front().m_Item.m_sGraphic, 7);
     EXPECT_EQ(g_StageItems.front().m_nId, 1);

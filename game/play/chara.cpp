@@ -126,7 +126,7 @@ void cChara::RelinkFlows()
     }
 }
 
-void cChara::CopyFlowInsts(const cVector<cFlowInst>& src)
+void cChara::CopyFlowInsts(const cFlowInstList& src)
 {
     m_Flows.Assign(src);
     RelinkFlows();

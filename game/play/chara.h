@@ -141,7 +141,7 @@ public:
     // and commands of record i).
     void RelinkFlows();
     // Copies another character's flow instances and binds them to this character's records.
-    void CopyFlowInsts(const cVector<cFlowInst>& src);
+    void CopyFlowInsts(const cFlowInstList& src);
 
     // Motion and queries (the screen rectangle and view tests are the object's, for shots too).
     int GetDirSign() const { return m_bRight ? 1 : -1; }
@@ -245,7 +245,7 @@ public:
     uint8_t m_byReportKey;
     cEdChara m_Entry;
     int32_t m_nNextFlowId;
-    cVector<cFlowInst> m_Flows;
+    cFlowInstList m_Flows;
     cFixedVector<uint8_t, kFlowGroups> m_GroupBusy;
     cFixedVector<uint8_t, kFlowGroups> m_GroupEnded;
     cFixedVector<uint8_t, kFlowGroups> m_GroupStarted;

@@ -3,6 +3,7 @@
 // an earlier run survives it but the progress record.
 #include "game/play/game_scene.h"
 
+#include "common/list_block_allocator.h"
 #include "common/logs.h"
 #include "common/main_window.h"
 #include "common/message_box.h"
@@ -194,6 +195,9 @@ void BuildShotSchedule(cVector<int32_t>& schedule, int nSubSteps, int nPrecision
 // each with the item placed on its cell when it holds one; the other items lie free.
 void SpawnPlacements(cGameScene& scene, const cStage& stage)
 {
+    // Each character's own copy of its flow list is cut from shared blocks, as the stage's read cuts
+    // the placed entries' lists, instead of a heap allocation for each.
+    cListBlockScope flowBlocks;
     cVector<uint8_t> used(static_cast<size_t>(stage.m_vItem.size()), 0);
     for (const cEdChara& placed : stage.m_vChara)
     {

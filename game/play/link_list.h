@@ -15,7 +15,6 @@
 #include <iterator>
 #include <limits>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 template <class T> class cLinkList
@@ -141,8 +140,8 @@ public:
         const size_t nAt = Find(link);
         if (nAt == kNone)
             return;
-        if (body.m_pIndex)
-            body.m_pIndex->erase(link);
+        if (!body.m_Index.empty())
+            Unindex(nAt);
         body.m_Slots[nAt].m_nKind = kHoleKind;
         ++body.m_nHoles;
         // Compacted once the holes outnumber the links, so that a walk stays linear in the links.
@@ -177,11 +176,7 @@ private:
     static constexpr size_t kIndexFrom = 16;
     static constexpr size_t kNone = static_cast<size_t>(-1);
 
-    struct cHash
-    {
-        size_t operator()(const T& link) const { return LinkHash(link); }
-    };
-    using cIndex = std::unordered_map<T, size_t, cHash>;
+    static constexpr uint32_t kFree = std::numeric_limits<uint32_t>::max();
 
     const T* Data() const { return m_pBody ? m_pBody->m_Slots.data() : nullptr; }
     size_t SlotCount() const { return m_pBody ? m_pBody->m_Slots.size() : 0; }
@@ -192,10 +187,16 @@ private:
         if (!m_pBody)
             return kNone;
         const cBody& body = *m_pBody;
-        if (body.m_pIndex)
+        if (!body.m_Index.empty())
         {
-            const auto found = body.m_pIndex->find(link);
-            return found == body.m_pIndex->end() ? kNone : found->second;
+            for (size_t i = Home(link);; i = (i + 1) & (body.m_Index.size() - 1))
+            {
+                const uint32_t nAt = body.m_Index[i];
+                if (nAt == kFree)
+                    return kNone;
+                if (body.m_Slots[nAt] == link)
+                    return nAt;
+            }
         }
         for (size_t i = 0; i < body.m_Slots.size(); ++i)
             if (body.m_Slots[i] == link)
@@ -207,10 +208,11 @@ private:
     {
         cBody& body = Body();
         body.m_Slots.push_back(link);
-        if (body.m_pIndex)
-            body.m_pIndex->emplace(link, body.m_Slots.size() - 1); // a copy keeps the first one's place
-        else if (body.m_Slots.size() >= kIndexFrom)
+        if (body.m_Index.empty() ? body.m_Slots.size() >= kIndexFrom
+                                 : 2 * (body.m_nIndexed + 1) > body.m_Index.size())
             Reindex();
+        else if (!body.m_Index.empty())
+            Index(body.m_Slots.size() - 1);
     }
 
     void Compact()
@@ -237,22 +239,75 @@ private:
         Reindex();
     }
 
-    // The index of a list long enough to need one, made from the slots.
+    // The index of a long list: a table of slot positions, open addressing by the link's hash with
+    // linear probing, at most half full, so that a quarter of a million links cost a few bytes each
+    // and no allocation of their own. Each link is found at its first copy.
+    size_t Home(const T& link) const
+    {
+        const uint64_t uMixed = static_cast<uint64_t>(LinkHash(link)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(uMixed >> m_pBody->m_nIndexShift);
+    }
+
+    // Files the slot at the position unless the table holds a copy of its link already.
+    void Index(size_t nAt)
+    {
+        cBody& body = *m_pBody;
+        const T& link = body.m_Slots[nAt];
+        for (size_t i = Home(link);; i = (i + 1) & (body.m_Index.size() - 1))
+        {
+            if (body.m_Index[i] == kFree)
+            {
+                body.m_Index[i] = static_cast<uint32_t>(nAt);
+                ++body.m_nIndexed;
+                return;
+            }
+            if (body.m_Slots[body.m_Index[i]] == link)
+                return;
+        }
+    }
+
+    // Takes the slot at the position out of the table, the entries after it in its run moved back
+    // so that no probe stops short of them.
+    void Unindex(size_t nAt)
+    {
+        cBody& body = *m_pBody;
+        const size_t nMask = body.m_Index.size() - 1;
+        size_t i = Home(body.m_Slots[nAt]);
+        while (body.m_Index[i] != nAt)
+            i = (i + 1) & nMask;
+        for (size_t j = (i + 1) & nMask; body.m_Index[j] != kFree; j = (j + 1) & nMask)
+        {
+            const size_t k = Home(body.m_Slots[body.m_Index[j]]);
+            // An entry whose home lies cyclically in (i, j] is found from there without i.
+            const bool bStays = i <= j ? (i < k && k <= j) : (i < k || k <= j);
+            if (bStays)
+                continue;
+            body.m_Index[i] = body.m_Index[j];
+            i = j;
+        }
+        body.m_Index[i] = kFree;
+        --body.m_nIndexed;
+    }
+
+    // The table made anew from the slots, a quarter full, or none for a short list.
     void Reindex()
     {
         cBody& body = *m_pBody;
+        body.m_Index.clear();
+        body.m_nIndexed = 0;
         if (body.m_Slots.size() < kIndexFrom)
         {
-            body.m_pIndex.reset();
+            body.m_Index.shrink_to_fit();
             return;
         }
-        if (!body.m_pIndex)
-            body.m_pIndex = std::make_unique<cIndex>();
-        body.m_pIndex->clear();
-        body.m_pIndex->reserve(body.m_Slots.size());
+        int nBits = 5;
+        while ((static_cast<size_t>(1) << nBits) < 4 * (body.m_Slots.size() - body.m_nHoles))
+            ++nBits;
+        body.m_nIndexShift = 64 - nBits;
+        body.m_Index.assign(static_cast<size_t>(1) << nBits, kFree);
         for (size_t i = 0; i < body.m_Slots.size(); ++i)
             if (body.m_Slots[i].m_nKind != kHoleKind)
-                body.m_pIndex->emplace(body.m_Slots[i], i);
+                Index(i);
     }
 
     // The list's state, made with its first link: most objects are held by nobody, and a crowded
@@ -263,7 +318,9 @@ private:
         size_t m_nHoles = 0;
         // Set once push_back appended a link the list held: removals then take every copy.
         bool m_bMayRepeat = false;
-        std::unique_ptr<cIndex> m_pIndex;
+        std::vector<uint32_t> m_Index; // empty: no index
+        size_t m_nIndexed = 0;
+        int m_nIndexShift = 63;
     };
 
     cBody& Body()

@@ -3,10 +3,13 @@
 #include "game/play/tests/support/play_fixture.h"
 
 #include "game/files/globals.h"
+#include "game/play/fixed_vector.h"
+#include "testsupport/log_capture.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 #include <vector>
 
 namespace
@@ -363,6 +366,41 @@ TEST_F(cObjectModelTest, CentringUsesTheLastScreenRectangle)
     EXPECT_EQ(cmd.m_dVx, 0.0);
     EXPECT_EQ(cmd.m_dVy, 0.0);
     EXPECT_EQ(cmd.m_dSpeed, 3.0);
+}
+
+// The character's fixed lists answer every index as the vector they replaced: the element, or the
+// report of a bad index with element 0 standing in.
+TEST_F(cObjectModelTest, FixedListsAnswerEveryIndexAsTheVectorDid)
+{
+    cFixedVector<int32_t, 4> fixed;
+    cVector<int32_t> vector(4, 0);
+    for (int i = 0; i < 4; ++i)
+        fixed.At(i) = vector.At(i) = 10 + i;
+    EXPECT_EQ(fixed.Count(), vector.Count());
+    EXPECT_EQ(fixed.size(), vector.size());
+    for (const int nIndex : {0, 3, -1, 4, 100, INT_MIN})
+    {
+        std::vector<std::string> fixedLines, vectorLines;
+        int32_t nFixed = 0, nVector = 0;
+        {
+            cLogCapture logs;
+            nFixed = fixed.At(nIndex);
+            fixedLines = cLogCapture::ReportLines();
+        }
+        {
+            cLogCapture logs;
+            nVector = vector.At(nIndex);
+            vectorLines = cLogCapture::ReportLines();
+        }
+        EXPECT_EQ(nFixed, nVector) << nIndex;
+        EXPECT_EQ(fixedLines, vectorLines) << nIndex;
+    }
+    fixed.Fill(7);
+    for (const int32_t n : fixed)
+        EXPECT_EQ(n, 7);
+    cFixedVector<int32_t, 4> copy;
+    copy.Assign(fixed);
+    EXPECT_EQ(copy, fixed);
 }
 
 } // namespace

@@ -62,7 +62,7 @@ void cChara::ResetState(const cEdChara* pEntry, double dHomeX, double dHomeY, in
     m_nSP = 0;
     m_HPShow = cGaugeShow();
     m_SPShow = cGaugeShow();
-    m_Vars.assign(kCharaVars, 0);
+    m_Vars.Fill(0);
     if (pEntry != nullptr)
     {
         m_Entry = *pEntry;

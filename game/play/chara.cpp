@@ -15,7 +15,7 @@ cChara::cChara()
       m_pLastFloor(nullptr), m_pPrevFloor(nullptr), m_nSafeSteps(0), m_bPinScreenX(0), m_bPinScreenY(0),
       m_nPinScreenX(0), m_nPinScreenY(0), m_bDead(0), m_nDeathFrames(0), m_bPushL(0), m_bPushR(0),
       m_bPushU(0), m_bPushD(0), m_nWalkWork1(0), m_bRiding(0), m_nWalkWork2(0), m_nHP(0), m_nSP(0),
-      m_Vars(kCharaVars, 0), m_nHitImmune(0), m_bVanish(0), m_nSightDots(0), m_nActWord(0), m_bActs(0)
+      m_nHitImmune(0), m_bVanish(0), m_nSightDots(0), m_nActWord(0), m_bActs(0)
 {
 }
 

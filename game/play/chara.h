@@ -292,7 +292,7 @@ public:
     cGaugeShow m_HPShow;
     int32_t m_nSP;
     cGaugeShow m_SPShow;
-    cVector<int32_t> m_Vars;
+    cFixedVector<int32_t, kCharaVars> m_Vars;
     int32_t m_nHitImmune;
     cList<cImmunity> m_ImmuneFrom;
     cList<cOverlayAnim> m_Overlays;

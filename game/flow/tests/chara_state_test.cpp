@@ -55,7 +55,7 @@ TEST_F(cCharaStateTest, ResetStateStartsTheCharacterAfresh)
     chara.m_dForceVX = 2.0;
     chara.m_bDead = 1;
     chara.m_bRiding = 1;
-    chara.m_Vars.assign(2, 7);
+    chara.m_Vars.Fill(7);
     chara.m_nHitImmune = 5;
     chara.m_ImmuneFrom.push_back({4, 10});
     chara.m_bReportToOwner = 1;
@@ -80,7 +80,7 @@ TEST_F(cCharaStateTest, ResetStateStartsTheCharacterAfresh)
     EXPECT_EQ(chara.m_bFalling, 1);
     EXPECT_EQ(chara.m_bDead, 0);
     EXPECT_EQ(chara.m_bRiding, 0);
-    EXPECT_EQ(chara.m_Vars, cVector<int32_t>(9, 0));
+    EXPECT_EQ(chara.m_Vars, (cFixedVector<int32_t, kCharaVars>()));
     EXPECT_EQ(chara.m_nHitImmune, 0);
     EXPECT_TRUE(chara.m_ImmuneFrom.empty());
     EXPECT_EQ(chara.m_bReportToOwner, 0);

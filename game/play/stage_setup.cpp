@@ -348,7 +348,6 @@ void cGameScene::SetStage(int bRestore, int bNewStart)
     stage.SetHitLevel(stage.m_nHitLevel);
 
     // 8-10: the scroll axes and the block map.
-
     SetUpAxisX(m_ScrollX, stage);
     SetUpAxisY(m_ScrollY, stage);
     if (!BuildBlockMap(stage, m_ScrollY.m_nPitch, m_ScrollX.m_nPitchShift))

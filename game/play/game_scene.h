@@ -229,9 +229,11 @@ public:
     // only changes how the stage's music is restarted.
     void SetStage(int bRestore, int bNewStart);
     // The clones of a placed character on its cell (stage columns and rows); a clone outside the
-    // stage is dropped without using a number.
+    // stage is dropped without using a number. Each carries the held item, or the stage's placed
+    // item of the ordinal nHeldPlaced (0 or more) under the number nHeldNumber.
     void SpawnPlacedChara(cStageCharaList& charas, int nColumn, int nRow, int32_t& nNextNo,
-                          const cEdChara& entry, const cActState* pHeldItem);
+                          const cEdChara& entry, const cActState* pHeldItem, int nHeldPlaced = -1,
+                          int nHeldNumber = 0);
     void SpawnPlacedItem(cList<cActState>& items, int nColumn, int nRow, int32_t& nNextNo,
                          const cEdItem& entry);
     // The summons at a map position in dots, with the summon command's record.
@@ -244,6 +246,11 @@ public:
     // The objects that the cell's new block buries are kept safe for two sub-steps; 1 when a
     // protection option forbids the block there.
     int BuryCheck(int nCell, int nColumn, int nRow, const cEdShot& cmd);
+    // Files a character not filed yet in its faction's list, at its end or (a summoned one) at its
+    // front.
+    void FileChara(cChara& chara, bool bAtFront = false);
+    // Takes the character out of the faction list it was filed in, if any.
+    void UnfileChara(cChara& chara);
     // Takes the character out of its faction list and out of the stage (its links dissolved); the
     // node after it.
     cStageCharaList::iterator EraseChara(cStageCharaList::iterator node);

@@ -57,7 +57,8 @@ BlockCell EmptyPaletteBlock()
 } // namespace
 
 void cGameScene::SpawnPlacedChara(cStageCharaList& charas, int nColumn, int nRow, int32_t& nNextNo,
-                                  const cEdChara& entry, const cActState* pHeldItem)
+                                  const cEdChara& entry, const cActState* pHeldItem, int nHeldPlaced,
+                                  int nHeldNumber)
 {
     m_bBlockIndexStale = 1;
     // The entry is read in place (the stage's or a character's, neither changed by the set-up): a
@@ -72,6 +73,8 @@ void cGameScene::SpawnPlacedChara(cStageCharaList& charas, int nColumn, int nRow
         const auto node = std::prev(charas.end());
         cStageChara& chara = *node;
         chara.SetUpStageChara(nNextNo, entry, pHeldItem, dHomeX, dHomeY, i);
+        if (nHeldPlaced >= 0)
+            chara.CarryPlacedItem(nHeldPlaced, nHeldNumber);
         chara.PlaceAtCell(nColumn, nRow);
         ApplyCloneOffsets(chara, entry, i);
         if (!chara.IsInStage(1))
@@ -139,7 +142,7 @@ void cGameScene::SummonChara(cStageCharaList& charas, int nX, int nY, int nFacti
             stored.m_nLife = TenthsToSubSteps(cmd.m_sRange);
         stored.m_bReportToOwner = cmd.m_bAttack;
         stored.m_byReportKey = cmd.m_cAttackFlow;
-        m_FactionCharas.At(stored.m_nFaction).push_front(&stored);
+        FileChara(stored, true);
         ++nNextNo;
     }
 }

@@ -520,7 +520,7 @@ protected:
         SyncBoxes(built);
         g_StageCharas.push_back(built);
         s_pSummoned = &g_StageCharas.back();
-        GameScene().m_FactionCharas.At(2).push_front(s_pSummoned);
+        GameScene().FileChara(*s_pSummoned, true);
         test.ShotAt(*s_pTarget, pChara->m_pOwner);
         return 0;
     }

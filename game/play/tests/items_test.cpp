@@ -306,7 +306,7 @@ TEST_F(cItemsTest, AShotsItemAndADyingCharactersItemRunTheirCommands)
 
     // A dying character's item: its stage clear keeps the character alive and linked.
     cStageChara& carrier = Chara(12, 2);
-    carrier.m_HeldItem.Assign(0, entry, 1);
+    carrier.HeldItem().Assign(0, entry, 1);
     EXPECT_EQ(carrier.Die(), 1);
     EXPECT_EQ(carrier.m_bDead, 0);
     EXPECT_EQ(TakenSounds(), std::vector<int>{3});

@@ -120,7 +120,9 @@ TEST_F(BmpConvDlgTest, DropsAddBitmapsOnceAndConvertIntoTheOutputFolder)
             {
                 EXPECT_EQ(BoxTexts(), std::vector<std::string>{"変換完了"});
                 if (!Boxes().empty())
+                {
                     EXPECT_EQ(Boxes()[0].m_strCaption, "変換完了！");
+                }
                 EXPECT_TRUE(ExistsLinux("out/a.bmp"));
                 EXPECT_TRUE(ExistsLinux("out/B.BMP"));
                 EXPECT_TRUE(ExistsLinux("out/d.bmp"));

@@ -16,19 +16,6 @@ namespace
 
 using namespace worldmaptest;
 
-// Cells of the map's grid, row by row, as text: the chips of a rectangle.
-std::string Cells(int x0, int y0, int nWidth, int nHeight)
-{
-    std::string s;
-    for (int y = y0; y < y0 + nHeight; ++y)
-    {
-        for (int x = x0; x < x0 + nWidth; ++x)
-            s += std::to_string(g_WorldMap.GetCell(x, y)) + (x + 1 < x0 + nWidth ? " " : "");
-        s += "|";
-    }
-    return s;
-}
-
 // The world numbers of the placed events at a cell's first page, in list order.
 std::string PlacedAt(int x, int y)
 {

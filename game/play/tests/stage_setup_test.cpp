@@ -318,7 +318,9 @@ TEST_F(StageSetupTest, MusicRestartsByTheKeepSwitchOnANewStartAndOnlyWhenOtherOn
         Scene().SetStage(0, c.bNewStart);
         EXPECT_EQ(g_MusicRequests, c.expected) << c.pszWhat;
         if (!c.expected.empty())
+        {
             EXPECT_EQ(g_Progress.m_nMusicAction, 5) << c.pszWhat;
+        }
     }
 }
 

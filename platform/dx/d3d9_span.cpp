@@ -8,6 +8,11 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define MG_SPAN_X86 1
+#endif
+
 namespace plat
 {
 
@@ -120,10 +125,97 @@ inline bool BlockIsKeyed(const DWORD* __restrict src)
     return partial == 0;
 }
 
+// A colour-keyed run into a 32-bit target: when every alpha of the run is 0 or 255 (a keyed
+// picture's), the blend keeps the stored value under alpha 0 and stores the source under 255, which
+// both 32-bit formats store as it is (its alpha is already 255). The whole run is tested first and
+// then chosen in one pass, so that a layer's row costs a few instructions a pixel; a run with any
+// other alpha is left to the blend (false). With AVX2 eight pixels go at a time, else four.
+bool KeyedRunSse2(DWORD* __restrict dst, const DWORD* __restrict src, int n)
+{
+    int i = 0;
+    DWORD partial = 0;
+#ifdef MG_SPAN_X86
+    const __m128i one = _mm_set1_epi32(1), fe = _mm_set1_epi32(0xFE), zero = _mm_setzero_si128();
+    __m128i acc = zero;
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128i a = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), 24);
+        acc = _mm_or_si128(acc, _mm_and_si128(_mm_add_epi32(a, one), fe));
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(acc, zero)) != 0xFFFF)
+        return false;
+#endif
+    for (; i < n; ++i)
+        partial |= ((src[i] >> 24) + 1) & 0xFE;
+    if (partial != 0)
+        return false;
+    i = 0;
+#ifdef MG_SPAN_X86
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i keep = _mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, s)));
+    }
+#endif
+    for (; i < n; ++i)
+        dst[i] = (src[i] >> 24) != 0 ? src[i] : dst[i];
+    return true;
+}
+
+#ifdef MG_SPAN_X86
+__attribute__((target("avx2"))) bool KeyedRunAvx2(DWORD* __restrict dst, const DWORD* __restrict src, int n)
+{
+    const __m256i one = _mm256_set1_epi32(1), fe = _mm256_set1_epi32(0xFE), zero = _mm256_setzero_si256();
+    __m256i acc = zero;
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        const __m256i a =
+            _mm256_srli_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), 24);
+        acc = _mm256_or_si256(acc, _mm256_and_si256(_mm256_add_epi32(a, one), fe));
+    }
+    DWORD partial = 0;
+    for (int k = i; k < n; ++k)
+        partial |= ((src[k] >> 24) + 1) & 0xFE;
+    if (!_mm256_testz_si256(acc, acc) || partial != 0)
+        return false;
+    i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        const __m256i keep = _mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), zero);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_blendv_epi8(s, d, keep));
+    }
+    for (; i < n; ++i)
+        dst[i] = (src[i] >> 24) != 0 ? src[i] : dst[i];
+    return true;
+}
+#endif
+
+using tKeyedRun = bool (*)(DWORD* __restrict, const DWORD* __restrict, int);
+
+tKeyedRun ChooseKeyedRun()
+{
+#ifdef MG_SPAN_X86
+    if (__builtin_cpu_supports("avx2"))
+        return &KeyedRunAvx2;
+#endif
+    return &KeyedRunSse2;
+}
+
+const tKeyedRun g_pKeyedRun = ChooseKeyedRun();
+
 template <ePixFormat DF, eSpanBlend B> void BlendRow(BYTE* row, LONG x0, int n, const DWORD* __restrict src)
 {
     using tRaw = decltype(PackArgb<DF>(0));
     tRaw* __restrict dst = reinterpret_cast<tRaw*>(row) + x0;
+    if constexpr (B == eSpanBlend::Alpha && (DF == ePixFormat::X8R8G8B8 || DF == ePixFormat::A8R8G8B8))
+        if (g_pKeyedRun(reinterpret_cast<DWORD*>(dst), src, n))
+            return;
     int i = 0;
     for (; i + kBlock <= n; i += kBlock)
     {
@@ -212,6 +304,15 @@ template <ePixFormat DF, eSpanBlend B, ePixFormat TF> void DrawT(const cSpanQuad
 
 template <ePixFormat DF, eSpanBlend B> void DrawConstantT(const cSpanQuad& q)
 {
+    if constexpr (B == eSpanBlend::Copy)
+    {
+        // Every pixel stores the same value.
+        using tRaw = decltype(PackArgb<DF>(0));
+        const tRaw v = PackArgb<DF>(q.m_dwAdd);
+        for (LONG py = q.m_nY0; py < q.m_nY1; ++py)
+            std::fill_n(reinterpret_cast<tRaw*>(q.m_pTarget->Row(py)) + q.m_nX0, q.m_nX1 - q.m_nX0, v);
+        return;
+    }
     DWORD src[kSpanChunk];
     std::fill_n(src, kSpanChunk, q.m_dwAdd);
     for (LONG py = q.m_nY0; py < q.m_nY1; ++py)
@@ -226,6 +327,19 @@ template <ePixFormat DF, eSpanBlend B> bool DrawB(const cSpanQuad& q)
     // fill drawn as a textured quad): they are not read.
     if (!q.m_pTexture || q.m_dwMul == 0)
     {
+        // Blended by an alpha of 255 the constant is stored as it is, and by 0 nothing changes (the
+        // checks above prove both), so an opaque fill is a copy.
+        if constexpr (B == eSpanBlend::Alpha)
+        {
+            const DWORD a = q.m_dwAdd >> 24;
+            if (a == 0)
+                return true;
+            if (a == 255)
+            {
+                DrawConstantT<DF, eSpanBlend::Copy>(q);
+                return true;
+            }
+        }
         DrawConstantT<DF, B>(q);
         return true;
     }

@@ -194,7 +194,18 @@ void ToFrame(const cPixels& src, const RECT& rc, const RGBQUAD* pColors, std::ve
             case ePixFormat::A8R8G8B8:
             {
                 const DWORD* in = reinterpret_cast<const DWORD*>(row);
-                for (LONG x = x0; x < x1; ++x)
+                LONG x = x0;
+#ifdef __SSE2__
+                // The top byte cleared four pixels at a time: a frame is converted every time it is
+                // shown.
+                const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
+                for (; x + 4 <= x1; x += 4)
+                    _mm_storeu_si128(
+                        reinterpret_cast<__m128i*>(d + x),
+                        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + rc.left + x)),
+                                      rgb));
+#endif
+                for (; x < x1; ++x)
                     d[x] = in[rc.left + x] & 0xFFFFFF;
                 break;
             }

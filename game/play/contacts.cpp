@@ -36,7 +36,7 @@ bool OffScreenBlocks(const cGameObj& obj)
 
 bool InHitList(const cShotObj& shot, int nId)
 {
-    return std::find(shot.m_HitList.begin(), shot.m_HitList.end(), nId) != shot.m_HitList.end();
+    return shot.m_HitList.Contains(nId);
 }
 
 // A shot that can change anything: power, impact or an item to give.

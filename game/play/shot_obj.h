@@ -9,6 +9,7 @@
 #include "common/checked_list.h"
 #include "common/checked_vector.h"
 #include "game/play/game_obj.h"
+#include "game/play/hit_list.h"
 #include "game/play/link_list.h"
 
 #include <list>
@@ -144,7 +145,7 @@ public:
     double m_dWaveCos;
     cHitBox m_DamageBox;
     // Characters already hit, by their stage-unique number: storage is reused as characters go.
-    cList<int32_t> m_HitList;
+    cHitList m_HitList;
     cEdShot m_Shot;
     cChara* m_pTarget;
     cChara* m_pOwner;

@@ -18,6 +18,7 @@ namespace plat
 
 bool g_bRasterSpans = true;
 unsigned long g_nRasterSpanQuads = 0;
+bool g_bRasterAvx2 = true;
 
 namespace
 {
@@ -196,25 +197,32 @@ __attribute__((target("avx2"))) bool KeyedRunAvx2(DWORD* __restrict dst, const D
 }
 #endif
 
-using tKeyedRun = bool (*)(DWORD* __restrict, const DWORD* __restrict, int);
-
-tKeyedRun ChooseKeyedRun()
+bool CpuHasAvx2()
 {
 #ifdef MG_SPAN_X86
-    if (__builtin_cpu_supports("avx2"))
-        return &KeyedRunAvx2;
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
 #endif
-    return &KeyedRunSse2;
 }
 
-const tKeyedRun g_pKeyedRun = ChooseKeyedRun();
+const bool g_bCpuAvx2 = CpuHasAvx2();
+
+bool KeyedRun(DWORD* __restrict dst, const DWORD* __restrict src, int n)
+{
+#ifdef MG_SPAN_X86
+    if (g_bCpuAvx2 && g_bRasterAvx2)
+        return KeyedRunAvx2(dst, src, n);
+#endif
+    return KeyedRunSse2(dst, src, n);
+}
 
 template <ePixFormat DF, eSpanBlend B> void BlendRow(BYTE* row, LONG x0, int n, const DWORD* __restrict src)
 {
     using tRaw = decltype(PackArgb<DF>(0));
     tRaw* __restrict dst = reinterpret_cast<tRaw*>(row) + x0;
     if constexpr (B == eSpanBlend::Alpha && (DF == ePixFormat::X8R8G8B8 || DF == ePixFormat::A8R8G8B8))
-        if (g_pKeyedRun(reinterpret_cast<DWORD*>(dst), src, n))
+        if (KeyedRun(reinterpret_cast<DWORD*>(dst), src, n))
             return;
     int i = 0;
     for (; i + kBlock <= n; i += kBlock)

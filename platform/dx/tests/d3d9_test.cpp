@@ -614,6 +614,8 @@ const cSpanStage kSpanStages[] = {
      D3DTA_TFACTOR, 0xFFFFFFFF, true, true},
     {"stage disabled, no texture", D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE,
      D3DTA_TEXTURE, D3DTA_DIFFUSE, 0x7F8040C0, false, true},
+    {"stage disabled, transparent diffuse", D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE,
+     D3DTA_TEXTURE, D3DTA_DIFFUSE, 0x0080C040, false, true},
     {"tint added (general path)", D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTA_TEXTURE,
      D3DTA_DIFFUSE, 0xFF303030, true, false},
 };
@@ -664,7 +666,15 @@ public:
     ~cGeneralPath() { plat::g_bRasterSpans = true; }
 };
 
-TEST(Direct3DSpans, TheSpanPathDrawsTheGeneralPathsPixels)
+// The span path with keyed rows eight pixels at a time (where the processor has AVX2) and four.
+class Direct3DSpanRows : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override { plat::g_bRasterAvx2 = GetParam(); }
+    void TearDown() override { plat::g_bRasterAvx2 = true; }
+};
+
+TEST_P(Direct3DSpanRows, TheSpanPathDrawsTheGeneralPathsPixels)
 {
     plat::cPixels tex[6];
     for (int i = 0; i < 5; ++i)
@@ -733,8 +743,11 @@ TEST(Direct3DSpans, TheSpanPathDrawsTheGeneralPathsPixels)
                         ++nCases;
                     }
     }
-    EXPECT_EQ(5 * 6 * 8 * 5 * 17, nCases);
+    EXPECT_EQ(5 * 6 * 9 * 5 * 17, nCases);
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, Direct3DSpanRows, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "Avx2" : "Sse2"); });
 
 // The rectangle path gives the pixels of the two triangles it stands for, so that a quad looks the
 // same whichever way it is drawn.

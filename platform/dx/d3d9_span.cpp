@@ -278,25 +278,55 @@ template <ePixFormat TF> void FetchRun(const BYTE* row, LONG c0, int n, DWORD* _
         out[i] = LoadArgb<TF>(row, c0 + i);
 }
 
+// Rows of texels are asked for this many rows ahead of their use: a layer's texture is read once a
+// frame, from memory rather than the caches, and the processor's own prefetch does not keep up.
+constexpr LONG kPrefetchRows = 2;
+constexpr int kMaxChunks = kMaxSurfaceSide / kSpanChunk + 1;
+
+inline void PrefetchBytes(const BYTE* p, size_t cb)
+{
+    for (size_t i = 0; i < cb; i += 64)
+        __builtin_prefetch(p + i);
+    if (cb != 0)
+        __builtin_prefetch(p + cb - 1);
+}
+
 template <ePixFormat DF, eSpanBlend B, ePixFormat TF> void DrawT(const cSpanQuad& q)
 {
     DWORD buf[kSpanChunk], staged[kSpanChunk];
     const bool bIdentity = q.m_dwMul == 0xFFFFFFFF && q.m_dwAdd == 0;
-    for (LONG xs = q.m_nX0; xs < q.m_nX1; xs += kSpanChunk)
+    constexpr size_t cbTexel = sizeof(decltype(PackArgb<TF>(0)));
+    // A chunk whose texels are consecutive is read without the table; found once for every row. The
+    // rows go outermost, so that a row of texels is read from one end to the other.
+    bool abRun[kMaxChunks];
+    const int nChunks = static_cast<int>((q.m_nX1 - q.m_nX0 + kSpanChunk - 1) / kSpanChunk);
+    for (int c = 0; c < nChunks; ++c)
     {
-        const int n = static_cast<int>(std::min<LONG>(kSpanChunk, q.m_nX1 - xs));
-        const LONG* cols = q.m_pnCols + (xs - q.m_nX0);
-        // A run of consecutive texels is read without the table.
+        const int n = static_cast<int>(std::min<LONG>(kSpanChunk, q.m_nX1 - q.m_nX0 - c * kSpanChunk));
+        const LONG* cols = q.m_pnCols + c * kSpanChunk;
         bool bRun = true;
         for (int i = 1; i < n; ++i)
             bRun &= cols[i] == cols[0] + i;
-        for (LONG py = q.m_nY0; py < q.m_nY1; ++py)
+        abRun[c] = bRun;
+    }
+    for (LONG py = q.m_nY0; py < q.m_nY1; ++py)
+    {
+        const BYTE* texRow = q.m_pTexture->Row(q.m_pnRows[py - q.m_nY0]);
+        const BYTE* aheadRow = py + kPrefetchRows < q.m_nY1
+                                   ? q.m_pTexture->Row(q.m_pnRows[py + kPrefetchRows - q.m_nY0])
+                                   : nullptr;
+        for (int c = 0; c < nChunks; ++c)
         {
-            const BYTE* texRow = q.m_pTexture->Row(q.m_pnRows[py - q.m_nY0]);
+            const LONG xs = q.m_nX0 + c * kSpanChunk;
+            const int n = static_cast<int>(std::min<LONG>(kSpanChunk, q.m_nX1 - xs));
+            const LONG* cols = q.m_pnCols + c * kSpanChunk;
             const DWORD* src;
-            if (TF == ePixFormat::A8R8G8B8 && bRun)
+            if (abRun[c] && aheadRow)
+                PrefetchBytes(aheadRow + static_cast<size_t>(cols[0]) * cbTexel,
+                              static_cast<size_t>(n) * cbTexel);
+            if (TF == ePixFormat::A8R8G8B8 && abRun[c])
                 src = reinterpret_cast<const DWORD*>(texRow) + cols[0];
-            else if (bRun)
+            else if (abRun[c])
                 FetchRun<TF>(texRow, cols[0], n, buf), src = buf;
             else
                 FetchByTable<TF>(texRow, cols, n, buf), src = buf;

@@ -278,18 +278,7 @@ template <ePixFormat TF> void FetchRun(const BYTE* row, LONG c0, int n, DWORD* _
         out[i] = LoadArgb<TF>(row, c0 + i);
 }
 
-// Rows of texels are asked for this many rows ahead of their use: a layer's texture is read once a
-// frame, from memory rather than the caches, and the processor's own prefetch does not keep up.
-constexpr LONG kPrefetchRows = 2;
 constexpr int kMaxChunks = kMaxSurfaceSide / kSpanChunk + 1;
-
-inline void PrefetchBytes(const BYTE* p, size_t cb)
-{
-    for (size_t i = 0; i < cb; i += 64)
-        __builtin_prefetch(p + i);
-    if (cb != 0)
-        __builtin_prefetch(p + cb - 1);
-}
 
 template <ePixFormat DF, eSpanBlend B, ePixFormat TF> void DrawT(const cSpanQuad& q)
 {

@@ -255,10 +255,14 @@ void KeyedT(cPixels& dst, LONG x, LONG y, const cPixels& src, const RECT& rc, DW
     const LONG w = rc.right - rc.left;
     const T tmask = static_cast<T>(mask), tlo = static_cast<T>(lo);
     const T range = static_cast<T>(hi - lo);
-    for (LONG j = 0; j < rc.bottom - rc.top; ++j)
+    const LONG h = rc.bottom - rc.top;
+    for (LONG j = 0; j < h; ++j)
     {
         const T* s = reinterpret_cast<const T*>(src.Row(rc.top + j)) + rc.left;
         T* d = reinterpret_cast<T*>(dst.Row(y + j)) + x;
+        if (j + kPrefetchRows < h)
+            PrefetchBytes(src.Row(rc.top + j + kPrefetchRows) + static_cast<size_t>(rc.left) * sizeof(T),
+                          static_cast<size_t>(w) * sizeof(T));
         if (range == 0)
         {
             LONG i = 0;

@@ -103,6 +103,14 @@ public:
     // its motion, steers by its guidance mode, accelerates and counts its lifetime and range. 1 when
     // the object is finished and is to be removed.
     int Step();
+    // Asks the processor for the members Step reads first, ahead of the step.
+    void PrefetchStep() const
+    {
+        __builtin_prefetch(&m_bShot);
+        __builtin_prefetch(&m_bScrollSync);
+        __builtin_prefetch(&m_Shot.m_cMoveType);
+        __builtin_prefetch(&m_bAccel);
+    }
     // The shot's own motion on each axis (in place of StepX and StepY); 0.
     int MoveX();
     int MoveY();

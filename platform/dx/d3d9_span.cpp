@@ -8,9 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define MG_SPAN_X86 1
+#ifdef __SSE2__
+#include <emmintrin.h>
 #endif
 
 namespace plat
@@ -18,7 +17,6 @@ namespace plat
 
 bool g_bRasterSpans = true;
 unsigned long g_nRasterSpanQuads = 0;
-bool g_bRasterAvx2 = true;
 
 namespace
 {
@@ -129,29 +127,35 @@ inline bool BlockIsKeyed(const DWORD* __restrict src)
 // A colour-keyed run into a 32-bit target: when every alpha of the run is 0 or 255 (a keyed
 // picture's), the blend keeps the stored value under alpha 0 and stores the source under 255, which
 // both 32-bit formats store as it is (its alpha is already 255). The whole run is tested first and
-// then chosen in one pass, so that a layer's row costs a few instructions a pixel; a run with any
-// other alpha is left to the blend (false). With AVX2 eight pixels go at a time, else four.
-bool KeyedRunSse2(DWORD* __restrict dst, const DWORD* __restrict src, int n)
+// then chosen in one pass, four pixels at a time, so that a layer's row costs a few instructions a
+// pixel; a run with any other alpha is left to the blend (false). (Eight at a time with AVX2 was
+// measured: a busy stage's rows gained a little, and the copies and effects drawn next lost more.)
+bool KeyedRun(DWORD* __restrict dst, const DWORD* __restrict src, int n)
 {
     int i = 0;
     DWORD partial = 0;
-#ifdef MG_SPAN_X86
+#ifdef __SSE2__
     const __m128i one = _mm_set1_epi32(1), fe = _mm_set1_epi32(0xFE), zero = _mm_setzero_si128();
-    __m128i acc = zero;
-    for (; i + 4 <= n; i += 4)
+    // Tested sixteen pixels at a time, so that a translucent sprite's row goes to the blend at once.
+    for (; i + 16 <= n; i += 16)
     {
-        const __m128i a = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), 24);
-        acc = _mm_or_si128(acc, _mm_and_si128(_mm_add_epi32(a, one), fe));
+        __m128i acc = zero;
+        for (int k = 0; k < 16; k += 4)
+        {
+            const __m128i a =
+                _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + k)), 24);
+            acc = _mm_or_si128(acc, _mm_and_si128(_mm_add_epi32(a, one), fe));
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(acc, zero)) != 0xFFFF)
+            return false;
     }
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(acc, zero)) != 0xFFFF)
-        return false;
 #endif
     for (; i < n; ++i)
         partial |= ((src[i] >> 24) + 1) & 0xFE;
     if (partial != 0)
         return false;
     i = 0;
-#ifdef MG_SPAN_X86
+#ifdef __SSE2__
     for (; i + 4 <= n; i += 4)
     {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -164,57 +168,6 @@ bool KeyedRunSse2(DWORD* __restrict dst, const DWORD* __restrict src, int n)
     for (; i < n; ++i)
         dst[i] = (src[i] >> 24) != 0 ? src[i] : dst[i];
     return true;
-}
-
-#ifdef MG_SPAN_X86
-__attribute__((target("avx2"))) bool KeyedRunAvx2(DWORD* __restrict dst, const DWORD* __restrict src, int n)
-{
-    const __m256i one = _mm256_set1_epi32(1), fe = _mm256_set1_epi32(0xFE), zero = _mm256_setzero_si256();
-    __m256i acc = zero;
-    int i = 0;
-    for (; i + 8 <= n; i += 8)
-    {
-        const __m256i a =
-            _mm256_srli_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), 24);
-        acc = _mm256_or_si256(acc, _mm256_and_si256(_mm256_add_epi32(a, one), fe));
-    }
-    DWORD partial = 0;
-    for (int k = i; k < n; ++k)
-        partial |= ((src[k] >> 24) + 1) & 0xFE;
-    if (!_mm256_testz_si256(acc, acc) || partial != 0)
-        return false;
-    i = 0;
-    for (; i + 8 <= n; i += 8)
-    {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        const __m256i keep = _mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), zero);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_blendv_epi8(s, d, keep));
-    }
-    for (; i < n; ++i)
-        dst[i] = (src[i] >> 24) != 0 ? src[i] : dst[i];
-    return true;
-}
-#endif
-
-bool CpuHasAvx2()
-{
-#ifdef MG_SPAN_X86
-    return __builtin_cpu_supports("avx2");
-#else
-    return false;
-#endif
-}
-
-const bool g_bCpuAvx2 = CpuHasAvx2();
-
-bool KeyedRun(DWORD* __restrict dst, const DWORD* __restrict src, int n)
-{
-#ifdef MG_SPAN_X86
-    if (g_bCpuAvx2 && g_bRasterAvx2)
-        return KeyedRunAvx2(dst, src, n);
-#endif
-    return KeyedRunSse2(dst, src, n);
 }
 
 template <ePixFormat DF, eSpanBlend B> void BlendRow(BYTE* row, LONG x0, int n, const DWORD* __restrict src)
@@ -279,6 +232,8 @@ template <ePixFormat TF> void FetchRun(const BYTE* row, LONG c0, int n, DWORD* _
 }
 
 constexpr int kMaxChunks = kMaxSurfaceSide / kSpanChunk + 1;
+// A sprite's short rows are left to the processor's own prefetch.
+constexpr int kPrefetchFrom = 64;
 
 template <ePixFormat DF, eSpanBlend B, ePixFormat TF> void DrawT(const cSpanQuad& q)
 {
@@ -310,7 +265,7 @@ template <ePixFormat DF, eSpanBlend B, ePixFormat TF> void DrawT(const cSpanQuad
             const int n = static_cast<int>(std::min<LONG>(kSpanChunk, q.m_nX1 - xs));
             const LONG* cols = q.m_pnCols + c * kSpanChunk;
             const DWORD* src;
-            if (abRun[c] && aheadRow)
+            if (abRun[c] && aheadRow && n >= kPrefetchFrom)
                 PrefetchBytes(aheadRow + static_cast<size_t>(cols[0]) * cbTexel,
                               static_cast<size_t>(n) * cbTexel);
             if (TF == ePixFormat::A8R8G8B8 && abRun[c])

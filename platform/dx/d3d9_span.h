@@ -57,10 +57,6 @@ template <ePixFormat F> inline void StoreArgb(BYTE* row, LONG x, DWORD c)
 extern bool g_bRasterSpans;
 // Rectangles the span path has drawn, so that the tests can tell that it drew theirs.
 extern unsigned long g_nRasterSpanQuads;
-// The g_bRasterAvx2 switch: on, keyed rows go eight pixels at a time where the processor has AVX2;
-// off, four at a time as on any x86-64. Only the tests turn it off, to hold both against the general
-// path.
-extern bool g_bRasterAvx2;
 
 enum class eSpanBlend
 {

@@ -666,15 +666,7 @@ public:
     ~cGeneralPath() { plat::g_bRasterSpans = true; }
 };
 
-// The span path with keyed rows eight pixels at a time (where the processor has AVX2) and four.
-class Direct3DSpanRows : public ::testing::TestWithParam<bool>
-{
-protected:
-    void SetUp() override { plat::g_bRasterAvx2 = GetParam(); }
-    void TearDown() override { plat::g_bRasterAvx2 = true; }
-};
-
-TEST_P(Direct3DSpanRows, TheSpanPathDrawsTheGeneralPathsPixels)
+TEST(Direct3DSpans, TheSpanPathDrawsTheGeneralPathsPixels)
 {
     plat::cPixels tex[6];
     for (int i = 0; i < 5; ++i)
@@ -745,9 +737,6 @@ TEST_P(Direct3DSpanRows, TheSpanPathDrawsTheGeneralPathsPixels)
     }
     EXPECT_EQ(5 * 6 * 9 * 5 * 17, nCases);
 }
-
-INSTANTIATE_TEST_SUITE_P(Widths, Direct3DSpanRows, ::testing::Values(true, false),
-                         [](const auto& info) { return std::string(info.param ? "Avx2" : "Sse2"); });
 
 // The rectangle path gives the pixels of the two triangles it stands for, so that a quad looks the
 // same whichever way it is drawn.

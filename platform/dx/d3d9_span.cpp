@@ -1,8 +1,9 @@
 // The span path's rows: texels by the column table (or straight from the texture row when the table
 // runs one texel a pixel), the texture stage as a multiply and add per channel, and the blend with the
 // target. The inner loops run over blocks of eight pixels without branches, so that g++ vectorises
-// them at -O2; each per-pixel formula is the general path's, reordered only where the two are equal
-// for every input (the checks below prove those at compile time).
+// them at -O2, and a 32-bit target's keyed blocks go sixteen pixels at a time in SSE2; each per-pixel
+// formula is the general path's, reordered only where the two are equal for every input (the checks
+// below prove those at compile time).
 #include "dx/d3d9_span.h"
 
 #include <algorithm>

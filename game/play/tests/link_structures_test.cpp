@@ -1,8 +1,9 @@
-// The structures that keep a crowded stage's set-up and contact pass linear: the link lists against
-// the plain list they stand for, and the contact grid against the walk over every box, on a table of
-// layouts, the order of the results included.
+// The structures that keep a crowded stage's set-up and contact pass linear: the link lists and the
+// shots' hit lists against the plain lists they stand for, and the contact grid against the walk over
+// every box, on a table of layouts, the order of the results included.
 #include "game/play/box_grid.h"
 #include "game/play/chara.h"
+#include "game/play/hit_list.h"
 #include "game/play/link_list.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,57 @@ TEST(LinkList, AStageOfCharactersHoldingPlayerOneLeavesInAnyOrder)
     for (size_t i = charas.size(); i-- > 0;)
         links.Remove({charas[i], 0});
     EXPECT_TRUE(links.empty());
+}
+
+// ---- the hit list ----
+
+TEST(HitList, AnswersAsThePlainListThroughItsIndexCopiesAndClears)
+{
+    // Lengths around the point where the index is built, with numbers hit again and numbers never
+    // hit; each step is checked against the plain list of every number hit so far.
+    cSequence seq(7);
+    for (const int nHits : {0, 1, 15, 16, 17, 40, 900})
+    {
+        cHitList hits;
+        std::vector<int32_t> plain;
+        for (int i = 0; i < nHits; ++i)
+        {
+            const int32_t nId = seq.Below(3) == 0 && !plain.empty()
+                                    ? plain[seq.Below(static_cast<int>(plain.size()))]
+                                    : static_cast<int32_t>(seq.Below(5000)) - 100;
+            hits.push_back(nId);
+            plain.push_back(nId);
+            for (int k = 0; k < 4; ++k)
+            {
+                const int32_t nAsked = static_cast<int32_t>(seq.Below(5200)) - 200;
+                ASSERT_EQ(hits.Contains(nAsked), std::find(plain.begin(), plain.end(), nAsked) != plain.end())
+                    << nHits << " hits, asked " << nAsked;
+            }
+        }
+        EXPECT_EQ(hits.Ids(), plain);
+        EXPECT_EQ(hits.size(), plain.size());
+        for (const int32_t nId : plain)
+            EXPECT_TRUE(hits.Contains(nId));
+
+        // A copy answers alone: the original's changes do not reach it.
+        const cHitList copy = hits;
+        hits.push_back(123456);
+        EXPECT_EQ(copy.Ids(), plain);
+        EXPECT_FALSE(copy.Contains(123456));
+        EXPECT_TRUE(hits.Contains(123456));
+        cHitList assigned;
+        assigned.push_back(-1);
+        assigned = copy;
+        EXPECT_EQ(assigned.Ids(), plain);
+        EXPECT_EQ(assigned.Contains(-1), std::find(plain.begin(), plain.end(), -1) != plain.end());
+
+        hits.clear();
+        EXPECT_TRUE(hits.empty());
+        for (const int32_t nId : plain)
+            EXPECT_FALSE(hits.Contains(nId));
+        hits.push_back(5);
+        EXPECT_TRUE(hits.Contains(5));
+    }
 }
 
 // ---- the contact grid ----

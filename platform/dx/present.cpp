@@ -223,7 +223,8 @@ void WaitForVerticalBlankEmulated()
     const ULONGLONG period = 1000000000ull / 60;
     ULONGLONG now = ClockNs();
     ULONGLONG next = (now / period + 1) * period;
-    DWORD ms = static_cast<DWORD>((next - now + 999999) / 1000000);
+    // A sleep ends on a millisecond of the clock: the one at or after the blank.
+    DWORD ms = static_cast<DWORD>((next + 999999) / 1000000 - now / 1000000);
     Sleep(ms);
 }
 

@@ -72,14 +72,15 @@ void ToSystemTime(LONGLONG ns, bool bLocal, LPSYSTEMTIME pTime)
     pTime->wMilliseconds = static_cast<WORD>(rest / static_cast<LONGLONG>(kNsPerMs));
 }
 
-// Sleeps the whole time, INFINITE for ever. An absolute deadline, so that signals interrupting the
-// sleep do not stretch it. On the fast clock the sleep is an idle wait like any other.
+// Sleeps until the millisecond clock has advanced by dwMilliseconds (SleepEndNs), INFINITE for
+// ever. An absolute deadline, so that signals interrupting the sleep do not stretch it. On the fast
+// clock the sleep is an idle wait like any other.
 void SleepUninterrupted(DWORD dwMilliseconds)
 {
     if (FastClockOn())
     {
         std::unique_lock<std::mutex> lock(WaitLock());
-        const cDeadline deadline(dwMilliseconds);
+        const cDeadline deadline = cDeadline::OfSleep(dwMilliseconds);
         if (deadline.m_bFast)
         {
             while (deadline.Wait(lock))
@@ -88,16 +89,11 @@ void SleepUninterrupted(DWORD dwMilliseconds)
             return;
         }
     }
-    timespec deadline;
-    clock_gettime(CLOCK_MONOTONIC, &deadline);
     const bool bForever = dwMilliseconds == INFINITE;
-    deadline.tv_sec += dwMilliseconds / 1000;
-    deadline.tv_nsec += static_cast<long>(dwMilliseconds % 1000) * 1000000L;
-    if (deadline.tv_nsec >= 1000000000L)
-    {
-        ++deadline.tv_sec;
-        deadline.tv_nsec -= 1000000000L;
-    }
+    const ULONGLONG nsEnd = SleepEndNs(bForever ? 0 : dwMilliseconds);
+    timespec deadline;
+    deadline.tv_sec = static_cast<time_t>(nsEnd / static_cast<ULONGLONG>(kNsPerSecond));
+    deadline.tv_nsec = static_cast<long>(nsEnd % static_cast<ULONGLONG>(kNsPerSecond));
     for (;;)
     {
         int rc = clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
@@ -117,6 +113,12 @@ unsigned g_periodCounts[1001];
 ULONGLONG FastClockNs()
 {
     return static_cast<ULONGLONG>(ReadClock(CLOCK_MONOTONIC)) + FastClockSkippedNs();
+}
+
+ULONGLONG SleepEndNs(DWORD dwMilliseconds)
+{
+    const ULONGLONG nsNow = static_cast<ULONGLONG>(ReadClock(CLOCK_MONOTONIC));
+    return nsNow - nsNow % kNsPerMs + static_cast<ULONGLONG>(dwMilliseconds) * kNsPerMs;
 }
 
 ULONGLONG ClockNs()

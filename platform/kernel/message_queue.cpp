@@ -329,7 +329,7 @@ bool SleepUntilSent(DWORD dwMilliseconds)
     unsigned long long nSeen = queue->m_nLooked;
     if (queue->m_nSleepCutFor == nSeen)
         nSeen = queue->ChangeCountLocked();
-    cDeadline deadline(dwMilliseconds);
+    const cDeadline deadline = cDeadline::OfSleep(dwMilliseconds);
     while (!(queue->HasSentLocked() && queue->ChangeCountLocked() != nSeen))
         if (!deadline.Wait(lock))
             return true;

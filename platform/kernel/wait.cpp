@@ -8,8 +8,16 @@
 #include <synchapi.h>
 #include <windows.h>
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <deque>
+#include <iterator>
 #include <vector>
 
 namespace plat
@@ -46,6 +54,128 @@ cFastClock& Fast()
 
 thread_local int t_nHoldClock = 0;
 
+// A thread asleep until the next announcement: each sleeper has a word of its own to sleep on, so an
+// announcement wakes each sleeper with one system call, and costs none for a sleeper it has woken
+// already that has not run yet. (One condition variable shared by every waiter made each
+// announcement wait for the sleepers woken by the one before to leave it, and woke them all again.)
+struct cSleeper
+{
+    std::atomic<int> m_nState{0};
+};
+constexpr int kAwake = 0;  // listed, not asleep yet
+constexpr int kAsleep = 1; // in its futex wait
+constexpr int kWoken = 2;  // an announcement came since it was listed
+
+// The sleepers listed now, and every thread's word. A word is kept for good (a few bytes a thread),
+// so that an announcer may wake it after leaving the lock, when its sleeper may have gone on already,
+// and a thread may wait until its very end.
+struct cSleepers
+{
+    std::mutex m_Lock;
+    std::vector<cSleeper*> m_vListed;
+    std::deque<cSleeper> m_All;
+};
+
+cSleepers& Sleepers()
+{
+    static cSleepers* sleepers = new cSleepers; // never destroyed: threads may wait during exit
+    return *sleepers;
+}
+
+thread_local cSleeper* t_pSleeper = nullptr;
+
+cSleeper& OwnSleeper()
+{
+    if (!t_pSleeper)
+    {
+        cSleepers& s = Sleepers();
+        std::lock_guard<std::mutex> guard(s.m_Lock);
+        t_pSleeper = &s.m_All.emplace_back();
+    }
+    return *t_pSleeper;
+}
+
+void WakeWord(cSleeper* p)
+{
+    syscall(SYS_futex, &p->m_nState, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
+
+// Wakes every listed sleeper that an announcement has not woken yet.
+void WakeSleepers()
+{
+    cSleepers& s = Sleepers();
+    // The futex calls come after the lock, so that a sleeper woken on this core does not stop at it
+    // (the layer has few threads: more than fit here are woken under the lock).
+    cSleeper* apToWake[16];
+    size_t nToWake = 0;
+    {
+        std::lock_guard<std::mutex> guard(s.m_Lock);
+        for (cSleeper* p : s.m_vListed)
+            if (p->m_nState.exchange(kWoken) == kAsleep)
+            {
+                if (nToWake < std::size(apToWake))
+                    apToWake[nToWake++] = p;
+                else
+                    WakeWord(p);
+            }
+    }
+    for (size_t i = 0; i < nToWake; ++i)
+        WakeWord(apToWake[i]);
+}
+
+// With the wait lock held: releases it and sleeps until an announcement or, unless pEnd is null,
+// the real clock's (CLOCK_MONOTONIC) reading *pEnd; then takes the lock again. False when the time
+// ran out first.
+bool SleepUntilAnnounced(std::unique_lock<std::mutex>& lock, const timespec* pEnd)
+{
+    cSleepers& s = Sleepers();
+    cSleeper& me = OwnSleeper();
+    me.m_nState.store(kAwake);
+    {
+        std::lock_guard<std::mutex> guard(s.m_Lock);
+        s.m_vListed.push_back(&me);
+    }
+    lock.unlock();
+    bool bWoken = true;
+    int nAwake = kAwake;
+    if (me.m_nState.compare_exchange_strong(nAwake, kAsleep))
+        for (;;)
+        {
+            // An absolute time-out on CLOCK_MONOTONIC; it returns at once once the word has changed.
+            const long rc = syscall(SYS_futex, &me.m_nState, FUTEX_WAIT_BITSET_PRIVATE, kAsleep, pEnd,
+                                    nullptr, FUTEX_BITSET_MATCH_ANY);
+            if (me.m_nState.load() != kAsleep)
+                break;
+            if (rc == -1 && errno == ETIMEDOUT)
+            {
+                bWoken = false;
+                break;
+            }
+        }
+    {
+        std::lock_guard<std::mutex> guard(s.m_Lock);
+        auto& v = s.m_vListed;
+        v.erase(std::find(v.begin(), v.end(), &me));
+    }
+    lock.lock();
+    return bWoken;
+}
+
+timespec MonotonicAt(ULONGLONG ns)
+{
+    timespec ts;
+    ts.tv_sec = static_cast<time_t>(ns / 1000000000u);
+    ts.tv_nsec = static_cast<long>(ns % 1000000000u);
+    return ts;
+}
+
+ULONGLONG MonotonicNs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<ULONGLONG>(ts.tv_sec) * 1000000000u + static_cast<ULONGLONG>(ts.tv_nsec);
+}
+
 // With the wait lock held: when every counted thread sleeps in an idle wait, each has seen the latest
 // announcement and none is due already, the clock moves to the earliest deadline and its sleeper is
 // woken.
@@ -73,7 +203,7 @@ void JumpIfAllIdleLocked()
     if (nsNext <= nsNow)
         return;
     f.m_nsSkipped.fetch_add(nsNext - nsNow);
-    WaitChanged().notify_all();
+    WakeSleepers();
 }
 
 // The calling thread's idle wait, with the wait lock held, for the life of the object.
@@ -108,16 +238,10 @@ std::mutex& WaitLock()
     return *lock;
 }
 
-std::condition_variable& WaitChanged()
-{
-    static std::condition_variable* changed = new std::condition_variable;
-    return *changed;
-}
-
 void NotifyWaiters()
 {
     Fast().m_nAnnounced.fetch_add(1);
-    WaitChanged().notify_all();
+    WakeSleepers();
 }
 
 cDeadline::cDeadline(DWORD dwMilliseconds, bool bOutside)
@@ -129,27 +253,49 @@ cDeadline::cDeadline(DWORD dwMilliseconds, bool bOutside)
 {
 }
 
+cDeadline cDeadline::OfSleep(DWORD dwMilliseconds)
+{
+    cDeadline deadline(dwMilliseconds);
+    if (deadline.m_bInfinite)
+        return deadline;
+    const ULONGLONG nsMs = 1000000u;
+    if (deadline.m_bFast)
+        deadline.m_nsEnd = deadline.m_nsEnd - deadline.m_nsEnd % nsMs;
+    else
+        // The steady clock is CLOCK_MONOTONIC, the clock that SleepEndNs reads.
+        deadline.m_tEnd = std::chrono::steady_clock::time_point(
+            std::chrono::nanoseconds(static_cast<long long>(SleepEndNs(dwMilliseconds))));
+    return deadline;
+}
+
 bool cDeadline::Wait(std::unique_lock<std::mutex>& lock) const
 {
     if (m_bFast)
     {
         cIdleScope idle(!m_bInfinite, m_nsEnd);
         if (m_bInfinite)
-            WaitChanged().wait(lock);
+            SleepUntilAnnounced(lock, nullptr);
         else
         {
+            // The fast clock runs with the real one between its jumps, so its time left is real time.
             const ULONGLONG nsNow = FastClockNs();
             if (nsNow < m_nsEnd)
-                WaitChanged().wait_for(lock, std::chrono::nanoseconds(m_nsEnd - nsNow));
+            {
+                const timespec end = MonotonicAt(MonotonicNs() + (m_nsEnd - nsNow));
+                SleepUntilAnnounced(lock, &end);
+            }
         }
         return !Passed();
     }
     if (m_bInfinite)
     {
-        WaitChanged().wait(lock);
+        SleepUntilAnnounced(lock, nullptr);
         return true;
     }
-    return WaitChanged().wait_until(lock, m_tEnd) == std::cv_status::no_timeout || !Passed();
+    // The steady clock is CLOCK_MONOTONIC.
+    const timespec end = MonotonicAt(static_cast<ULONGLONG>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(m_tEnd.time_since_epoch()).count()));
+    return SleepUntilAnnounced(lock, &end) || !Passed();
 }
 
 bool cDeadline::Passed() const

@@ -1,8 +1,10 @@
-// The wait lock: one lock and one condition for every waitable state of the kernel (thread ends,
-// events, mutexes, message queues). A state changes under the lock and the change is announced with
-// NotifyWaiters; a waiter holds the lock, tests its condition and sleeps on WaitChanged until it holds.
-// One lock for all keeps waits on several kinds of state (a queue and a reply, an object and a queue)
-// free of lock-order questions; the layer has few threads, so a shared condition costs nothing.
+// The wait lock: one lock for every waitable state of the kernel (thread ends, events, mutexes,
+// message queues). A state changes under the lock and the change is announced with NotifyWaiters; a
+// waiter holds the lock, tests its condition and sleeps (cDeadline::Wait) until the next announcement,
+// then tests again. One lock for all keeps waits on several kinds of state (a queue and a reply, an
+// object and a queue) free of lock-order questions; the layer has few threads, so waking each sleeper
+// at an announcement costs little. Each sleeper sleeps on a word of its own, so an announcement costs
+// one system call for each sleeper it wakes and none for one it has woken already.
 //
 // Lock order: the wait lock may be taken while holding nothing, and the thread registry's lock may be
 // taken inside it, never the other way round. No object may be destroyed with the wait lock held (a
@@ -30,7 +32,6 @@ namespace plat
 {
 
 std::mutex& WaitLock();
-std::condition_variable& WaitChanged();
 
 // Wakes every waiter to test its condition again; with or without the wait lock held.
 void NotifyWaiters();
@@ -41,7 +42,13 @@ void NotifyWaiters();
 struct cDeadline
 {
     explicit cDeadline(DWORD dwMilliseconds, bool bOutside = false);
-    // Sleeps on WaitChanged until notified or the deadline; false once the deadline has passed.
+    // The deadline of a Sleep: the real time at which the millisecond clock (timeGetTime) has
+    // advanced by dwMilliseconds from its reading now, as a sleep ends on the system's timer tick.
+    // So every sleeper of the process wakes on the same millisecond ticks, and a loop that sleeps
+    // 1 ms until timeGetTime reaches a time wakes at that very millisecond, never up to a millisecond
+    // after it. On the fast clock, the same on the fast clock's milliseconds.
+    static cDeadline OfSleep(DWORD dwMilliseconds);
+    // Sleeps until the next announcement or the deadline; false once the deadline has passed.
     bool Wait(std::unique_lock<std::mutex>& lock) const;
     bool Passed() const;
 

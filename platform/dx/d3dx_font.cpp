@@ -2,7 +2,9 @@
 // (white on black into a scratch buffer, whose grey levels are the glyphs' coverage), then puts
 // the coverage in the text's colour onto the device's render target, through a sprite when one is
 // open. The scratch buffer and its device context are the font's device resources: OnLostDevice
-// frees them and the next drawing (or OnResetDevice) makes them again.
+// frees them and the next drawing (or OnResetDevice) makes them again. A font keeps the coverage of
+// the texts it drew last, so a text drawn again in the same place (a hint or a count, every frame) is
+// laid out and rendered once.
 #include "dx/d3d9_internal.h"
 #include "dx/d3d9_span.h"
 #include "dx/dx_test_controls.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace plat
@@ -22,11 +25,12 @@ namespace plat
 namespace
 {
 
-// A piece of text ready to draw: coverage 0 to 255 over a rectangle of the target.
+// A piece of text ready to draw: coverage 0 to 255 over a rectangle of the target (shared with the
+// font's kept texts, which draw it again).
 struct cTextPiece
 {
     RECT m_rc{};
-    std::vector<BYTE> m_vCoverage;
+    std::shared_ptr<const std::vector<BYTE>> m_pCoverage;
     D3DCOLOR m_nColor = 0;
 };
 
@@ -55,7 +59,7 @@ template <ePixFormat F> void DrawPieceT(cPixels& t, const cTextPiece& p, bool bB
     for (LONG y = std::max<LONG>(p.m_rc.top, 0); y < std::min(p.m_rc.bottom, t.m_nHeight); ++y)
     {
         tRaw* row = reinterpret_cast<tRaw*>(t.Row(y));
-        const BYTE* cov = p.m_vCoverage.data() + static_cast<size_t>(y - p.m_rc.top) * w;
+        const BYTE* cov = p.m_pCoverage->data() + static_cast<size_t>(y - p.m_rc.top) * w;
         for (LONG x = std::max<LONG>(p.m_rc.left, 0); x < std::min(p.m_rc.right, t.m_nWidth); ++x)
         {
             const DWORD c = cov[x - p.m_rc.left];
@@ -230,12 +234,110 @@ public:
             return 0;
         if (Format & DT_CALCRECT)
             return ::DrawTextA(m_hMeasure, pString, Count, pRect, Format);
-        RECT calc = *pRect;
-        int height = ::DrawTextA(m_hMeasure, pString, Count, &calc, Format | DT_CALCRECT);
         cD3DSurface* target = m_pDevice->CurrentTarget();
         if (!target)
             return 0;
         const cPixels& tp = target->Pixels();
+        cDrawnText* pDrawn = FindDrawn(pString, Count, Format, *pRect, tp);
+        if (!pDrawn)
+        {
+            pDrawn = &KeepDrawn(pString, Count, Format, *pRect, tp);
+            if (!Render(*pDrawn, tp))
+                return 0;
+        }
+        pDrawn->m_nUsed = ++m_nDrawnStamp;
+        if (!pDrawn->m_pCoverage)
+            return pDrawn->m_nHeight;
+        cTextPiece piece;
+        piece.m_rc = pDrawn->m_rcPiece;
+        piece.m_pCoverage = pDrawn->m_pCoverage;
+        piece.m_nColor = Color;
+        auto* sprite = static_cast<cD3DXSprite*>(pSprite);
+        if (sprite && sprite->IsOpen())
+            sprite->Queue(std::move(piece));
+        else if (!m_pDevice->IsLost())
+            DrawPiece(target->Pixels(), piece, true);
+        return pDrawn->m_nHeight;
+    }
+
+    HRESULT STDMETHODCALLTYPE OnLostDevice() override
+    {
+        cDxCall call;
+        FreeScratch();
+        m_vDrawn.clear();
+        m_vDrawn.shrink_to_fit();
+        return D3D_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnResetDevice() override
+    {
+        cDxCall call;
+        return PrepareScratch(1, 1) ? D3D_OK : E_OUTOFMEMORY;
+    }
+
+private:
+    // A text as it was drawn: what was asked (the target's size clips it) and what came of it, the
+    // height DrawTextA returns and the glyphs' coverage (none when no glyph fell on the target).
+    struct cDrawnText
+    {
+        std::string m_strText;
+        DWORD m_dwFormat = 0;
+        RECT m_rc{};
+        LONG m_nTargetWidth = 0;
+        LONG m_nTargetHeight = 0;
+        int m_nHeight = 0;
+        RECT m_rcPiece{};
+        std::shared_ptr<const std::vector<BYTE>> m_pCoverage;
+        unsigned m_nUsed = 0;
+    };
+    // Enough for the texts of a frame; the one drawn longest ago gives way.
+    static constexpr size_t kKeptTexts = 32;
+
+    static bool SameRect(const RECT& a, const RECT& b)
+    {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    }
+
+    cDrawnText* FindDrawn(LPCSTR pString, INT Count, DWORD Format, const RECT& rc, const cPixels& tp)
+    {
+        for (cDrawnText& d : m_vDrawn)
+            if (d.m_dwFormat == Format && SameRect(d.m_rc, rc) && d.m_nTargetWidth == tp.m_nWidth &&
+                d.m_nTargetHeight == tp.m_nHeight && d.m_strText.size() == static_cast<size_t>(Count) &&
+                std::memcmp(d.m_strText.data(), pString, static_cast<size_t>(Count)) == 0)
+                return &d;
+        return nullptr;
+    }
+
+    // The entry for a text about to be rendered: a new one, or the one drawn longest ago.
+    cDrawnText& KeepDrawn(LPCSTR pString, INT Count, DWORD Format, const RECT& rc, const cPixels& tp)
+    {
+        cDrawnText* pEntry = nullptr;
+        if (m_vDrawn.size() < kKeptTexts)
+            pEntry = &m_vDrawn.emplace_back();
+        else
+            pEntry = &*std::min_element(m_vDrawn.begin(), m_vDrawn.end(),
+                                        [](const cDrawnText& a, const cDrawnText& b)
+                                        { return a.m_nUsed < b.m_nUsed; });
+        pEntry->m_strText.assign(pString, static_cast<size_t>(Count));
+        pEntry->m_dwFormat = Format;
+        pEntry->m_rc = rc;
+        pEntry->m_nTargetWidth = tp.m_nWidth;
+        pEntry->m_nTargetHeight = tp.m_nHeight;
+        pEntry->m_nHeight = 0;
+        pEntry->m_rcPiece = RECT{};
+        pEntry->m_pCoverage.reset();
+        return *pEntry;
+    }
+
+    // Lays the entry's text out and renders it into the scratch buffer: its height, and the rows and
+    // columns the glyphs cover. False (the entry dropped) when the scratch buffer cannot be made.
+    bool Render(cDrawnText& d, const cPixels& tp)
+    {
+        const LPCSTR pString = d.m_strText.data();
+        const INT Count = static_cast<INT>(d.m_strText.size());
+        const DWORD Format = d.m_dwFormat;
+        const RECT* pRect = &d.m_rc;
+        RECT calc = *pRect;
+        d.m_nHeight = ::DrawTextA(m_hMeasure, pString, Count, &calc, Format | DT_CALCRECT);
         // Where the glyphs can land: the rectangle, or without clipping the text's extent around it
         // (alignment may put it on either side), with a margin for overhanging glyphs.
         LONG tw = calc.right - calc.left, th = calc.bottom - calc.top;
@@ -249,9 +351,12 @@ public:
         box.right = std::min(box.right, tp.m_nWidth);
         box.bottom = std::min(box.bottom, tp.m_nHeight);
         if (box.right <= box.left || box.bottom <= box.top)
-            return height;
+            return true;
         if (!PrepareScratch(box.right - box.left, box.bottom - box.top))
-            return 0;
+        {
+            m_vDrawn.erase(m_vDrawn.begin() + (&d - m_vDrawn.data()));
+            return false;
+        }
         SetTargetDCView(m_hScratch, POINT{-box.left, -box.top}, nullptr);
         RECT rc = *pRect;
         ::DrawTextA(m_hScratch, pString, Count, &rc, Format);
@@ -270,35 +375,17 @@ public:
                     y0 = std::min(y0, y), y1 = y + 1;
                 }
         if (x1 <= x0)
-            return height;
-        cTextPiece piece;
-        piece.m_rc = RECT{box.left + x0, box.top + y0, box.left + x1, box.top + y1};
-        piece.m_nColor = Color;
-        piece.m_vCoverage.resize(static_cast<size_t>(x1 - x0) * static_cast<size_t>(y1 - y0));
+            return true;
+        d.m_rcPiece = RECT{box.left + x0, box.top + y0, box.left + x1, box.top + y1};
+        auto pCoverage =
+            std::make_shared<std::vector<BYTE>>(static_cast<size_t>(x1 - x0) * static_cast<size_t>(y1 - y0));
         for (LONG y = y0; y < y1; ++y)
             for (LONG x = x0; x < x1; ++x)
-                piece.m_vCoverage[static_cast<size_t>(y - y0) * (x1 - x0) + (x - x0)] = coverage(x, y);
-        auto* sprite = static_cast<cD3DXSprite*>(pSprite);
-        if (sprite && sprite->IsOpen())
-            sprite->Queue(std::move(piece));
-        else if (!m_pDevice->IsLost())
-            DrawPiece(target->Pixels(), piece, true);
-        return height;
+                (*pCoverage)[static_cast<size_t>(y - y0) * (x1 - x0) + (x - x0)] = coverage(x, y);
+        d.m_pCoverage = std::move(pCoverage);
+        return true;
     }
 
-    HRESULT STDMETHODCALLTYPE OnLostDevice() override
-    {
-        cDxCall call;
-        FreeScratch();
-        return D3D_OK;
-    }
-    HRESULT STDMETHODCALLTYPE OnResetDevice() override
-    {
-        cDxCall call;
-        return PrepareScratch(1, 1) ? D3D_OK : E_OUTOFMEMORY;
-    }
-
-private:
     ~cD3DXFont()
     {
         FreeScratch();
@@ -343,6 +430,8 @@ private:
     HDC m_hMeasure = nullptr;
     HDC m_hScratch = nullptr;
     std::shared_ptr<cScratchTarget> m_Scratch;
+    std::vector<cDrawnText> m_vDrawn;
+    unsigned m_nDrawnStamp = 0;
 };
 
 } // namespace

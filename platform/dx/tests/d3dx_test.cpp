@@ -84,6 +84,23 @@ public:
         t->UnlockRect(0);
         return v;
     }
+    // The whole back buffer.
+    std::vector<DWORD> Frame()
+    {
+        D3DLOCKED_RECT lr{};
+        EXPECT_EQ(D3D_OK, back->LockRect(&lr, nullptr, D3DLOCK_READONLY));
+        D3DSURFACE_DESC desc{};
+        back->GetDesc(&desc);
+        std::vector<DWORD> out;
+        for (UINT y = 0; y < desc.Height; ++y)
+        {
+            const DWORD* row =
+                reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(lr.pBits) + y * lr.Pitch);
+            out.insert(out.end(), row, row + desc.Width);
+        }
+        back->UnlockRect();
+        return out;
+    }
     // Pixels of the back buffer that are not black inside rc.
     int Lit(RECT rc, DWORD* pSome = nullptr)
     {
@@ -353,6 +370,61 @@ TEST(D3DXFont, TextIsMeasuredAndDrawnInItsColourAtOnceOrAtTheSpritesEnd)
     font->DrawTextA(nullptr, "Ab", -1, &at2, DT_NOCLIP, 0xFFFF0000);
     EXPECT_GT(d.Lit(RECT{0, 45, 100, 80}), 10);
     sprite->Release();
+    font->Release();
+}
+
+// A font keeps what it drew: a text drawn again, in another colour, after other texts in its place
+// or after so many others that it was let go, comes out as a font that never drew before draws it.
+TEST(D3DXFont, ATextDrawnAgainIsDrawnAsAtItsFirstDrawing)
+{
+    cD3DXDevice d;
+    D3DXFONT_DESCA fd = FontDesc(16);
+    ID3DXFont* font = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateFontIndirectA(d.dev, &fd, &font));
+    struct cDraw
+    {
+        const char* m_pszText;
+        RECT m_rc;
+        DWORD m_dwFormat;
+        D3DCOLOR m_nColor;
+    };
+    const auto draw = [&](ID3DXFont* f, const cDraw& c)
+    {
+        d.dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        RECT rc = c.m_rc;
+        const int h = f->DrawTextA(nullptr, c.m_pszText, -1, &rc, c.m_dwFormat, c.m_nColor);
+        return std::make_pair(h, d.Frame());
+    };
+    const auto fresh = [&](const cDraw& c)
+    {
+        ID3DXFont* other = nullptr;
+        EXPECT_EQ(D3D_OK, D3DXCreateFontIndirectA(d.dev, &fd, &other));
+        auto out = draw(other, c);
+        other->Release();
+        return out;
+    };
+    std::vector<cDraw> steps = {
+        {"FPS60(12)", RECT{495, 463, 640, 480}, DT_LEFT, 0xFFFFFFFF},
+        {"FPS59(13)", RECT{495, 463, 640, 480}, DT_LEFT, 0xFFFFFFFF},
+        {"FPS60(12)", RECT{495, 463, 640, 480}, DT_LEFT, 0x80FF0000},
+        {"FPS60(12)", RECT{490, 463, 640, 480}, DT_LEFT, 0xFFFFFFFF},
+        {"漢字の\n二行", RECT{600, 10, 700, 60}, DT_NOCLIP | DT_CENTER, 0xFF00FF00},
+        {"漢字の\n二行", RECT{600, 10, 700, 60}, DT_CENTER, 0xFF00FF00},
+    };
+    // Enough other texts to let the first ones go, then the first again.
+    std::vector<std::string> others;
+    for (int i = 0; i < 40; ++i)
+        others.push_back("count " + std::to_string(i));
+    for (const std::string& t : others)
+        steps.push_back({t.c_str(), RECT{10, 10, 200, 40}, DT_LEFT, 0xFFFFFFFF});
+    steps.push_back(steps.front());
+    for (size_t i = 0; i < steps.size(); ++i)
+    {
+        const auto got = draw(font, steps[i]);
+        const auto want = fresh(steps[i]);
+        EXPECT_EQ(got.first, want.first) << "step " << i;
+        EXPECT_TRUE(got.second == want.second) << "step " << i << ": " << steps[i].m_pszText;
+    }
     font->Release();
 }
 

@@ -301,9 +301,8 @@ HRESULT cD3DDevice::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND
     if (m_eState != eState::Ok)
         return D3DERR_DEVICELOST;
     const cPixels& px = m_pBack->Pixels();
-    ToFrame(px, RECT{0, 0, px.m_nWidth, px.m_nHeight}, nullptr, m_Frame);
-    PresentToHost(m_pp.hDeviceWindow ? m_pp.hDeviceWindow : m_hFocus, m_Frame.data(), px.m_nWidth,
-                  px.m_nHeight, !m_pp.Windowed);
+    PresentToHost(m_pp.hDeviceWindow ? m_pp.hDeviceWindow : m_hFocus, px,
+                  RECT{0, 0, px.m_nWidth, px.m_nHeight}, nullptr, !m_pp.Windowed, m_Frame);
     return D3D_OK;
 }
 

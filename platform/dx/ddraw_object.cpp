@@ -475,16 +475,14 @@ void cDirectDraw::PresentPrimary(const cDDSurface* pPrimary, const cDDClipper* p
     {
         if (!m_hWnd)
             return;
-        ToFrame(px, RECT{0, 0, px.m_nWidth, px.m_nHeight}, colors, m_Frame);
-        PresentToHost(m_hWnd, m_Frame.data(), px.m_nWidth, px.m_nHeight, true);
+        PresentToHost(m_hWnd, px, RECT{0, 0, px.m_nWidth, px.m_nHeight}, colors, true, m_Frame);
         return;
     }
     HWND hWnd = pClipper && pClipper->Window() ? pClipper->Window() : m_hWnd;
     RECT rc;
     if (!hWnd || !ClientRectOnScreen(hWnd, rc) || rc.right <= rc.left || rc.bottom <= rc.top)
         return;
-    ToFrame(px, rc, colors, m_Frame);
-    PresentToHost(hWnd, m_Frame.data(), rc.right - rc.left, rc.bottom - rc.top, false);
+    PresentToHost(hWnd, px, rc, colors, false, m_Frame);
 }
 
 void cDirectDraw::LoseAll()

@@ -16,6 +16,8 @@
 namespace plat
 {
 
+struct cPixels;
+
 class cPresentTarget
 {
 public:
@@ -65,7 +67,11 @@ void SetVideoMemoryBudget(ULONGLONG cbBudget);
 
 // ---- For the drawing interfaces ----------------------------------------------------------------
 
-void PresentToHost(HWND hWnd, const DWORD* pPixels, LONG nWidth, LONG nHeight, bool bFullScreen);
+// Shows rc of the pixels (of an 8-bit surface through pColors) as the window's frame, converted into
+// frame (the caller's buffer, kept from present to present). A headless run that writes no pictures
+// counts the frame and has no use for its pixels: they are not converted then.
+void PresentToHost(HWND hWnd, const cPixels& px, const RECT& rc, const RGBQUAD* pColors, bool bFullScreen,
+                   std::vector<DWORD>& frame);
 bool ClientRectOnScreen(HWND hWnd, RECT& rcScreen);
 void NotifyDialogMode(HWND hWnd, bool bDialogs);
 

@@ -56,21 +56,27 @@ void SetPresentTarget(cPresentTarget* pTarget)
     Kept().m_pTarget = pTarget;
 }
 
-void PresentToHost(HWND hWnd, const DWORD* pPixels, LONG nWidth, LONG nHeight, bool bFullScreen)
+void PresentToHost(HWND hWnd, const cPixels& px, const RECT& rc, const RGBQUAD* pColors, bool bFullScreen,
+                   std::vector<DWORD>& frame)
 {
+    const LONG nWidth = rc.right - rc.left, nHeight = rc.bottom - rc.top;
     cKept& k = Kept();
     std::unique_lock<std::mutex> g(k.m_Lock);
     if (cPresentTarget* p = k.m_pTarget)
     {
         g.unlock();
-        p->PresentFrame(hWnd, pPixels, nWidth, nHeight, bFullScreen);
+        ToFrame(px, rc, pColors, frame);
+        p->PresentFrame(hWnd, frame.data(), nWidth, nHeight, bFullScreen);
         return;
     }
     if (HeadlessRunActive())
     {
         // A headless run keeps no frames for tests; it counts them and may end the program.
         g.unlock();
-        HeadlessFrame(hWnd, pPixels, nWidth, nHeight);
+        const bool bKeeps = HeadlessKeepsFrames();
+        if (bKeeps)
+            ToFrame(px, rc, pColors, frame);
+        HeadlessFrame(hWnd, bKeeps ? frame.data() : nullptr, nWidth, nHeight);
         return;
     }
     cPresentedFrame& f = k.m_Frames[hWnd];
@@ -78,7 +84,7 @@ void PresentToHost(HWND hWnd, const DWORD* pPixels, LONG nWidth, LONG nHeight, b
     f.nHeight = nHeight;
     f.bFullScreen = bFullScreen;
     f.nCount++;
-    f.pixels.assign(pPixels, pPixels + static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight));
+    ToFrame(px, rc, pColors, f.pixels);
 }
 
 bool GetPresentedFrame(HWND hWnd, cPresentedFrame& out)

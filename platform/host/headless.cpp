@@ -731,6 +731,13 @@ bool HeadlessRunActive()
     return Run().m_bActive;
 }
 
+bool HeadlessKeepsFrames()
+{
+    cRun& r = Run();
+    std::lock_guard<std::mutex> g(r.m_Lock);
+    return r.m_bActive && !r.m_strShot.empty();
+}
+
 void HeadlessFrame(HWND hWnd, const DWORD* pPixels, LONG nWidth, LONG nHeight)
 {
     cRun& r = Run();
@@ -743,7 +750,7 @@ void HeadlessFrame(HWND hWnd, const DWORD* pPixels, LONG nWidth, LONG nHeight)
     {
         std::lock_guard<std::mutex> g(r.m_Lock);
         nFrame = ++r.m_nPresented;
-        if (!r.m_strShot.empty())
+        if (!r.m_strShot.empty() && pPixels)
         {
             r.m_LastFrame.assign(pPixels,
                                  pPixels + static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight));

@@ -60,8 +60,10 @@ namespace plat
 bool StartHeadlessRun();
 bool HeadlessRunActive();
 
-// Each frame the drawing interfaces present.
+// Each frame the drawing interfaces present; pPixels may be null when the run keeps no frames.
 void HeadlessFrame(HWND hWnd, const DWORD* pPixels, LONG nWidth, LONG nHeight);
+// Whether the run looks at the frames' pixels (it writes pictures of them).
+bool HeadlessKeepsFrames();
 // The resource name of the dialog the calling thread opens next (null: one made in memory).
 void NoteModalTemplate(LPCSTR lpTemplate);
 // The template a dialog window was made from, for the script's "#id" targets.

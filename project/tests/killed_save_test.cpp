@@ -4,8 +4,8 @@
 // killed saves left beside the files goes with the next save.
 //
 // The children that are killed are copies of one child started once (testprocess.h): a sanitized
-// start of this test program costs about half a second of processor time, twenty times more than
-// a copy that has the stage built already and only copies the old files into its folder.
+// start of this test program and the building of its stage cost about half a second of processor
+// time, a copy made with the stage built a few hundredths.
 #include "common/path_helpers.h"
 #include "project/bench/full_stage.h"
 #include "project/list_file.h"
@@ -26,7 +26,6 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -345,7 +344,7 @@ TEST_F(KilledSaves, EveryKillLeavesEachFileWholeAndOneOfItsVersions)
         std::filesystem::current_path(here);
         WriteBytes(CopyWord(here, kTurn, nKill + kCopiesAtOnce).string(), "");
     }
-    std::printf("files found old %d times, new %d times\n", anSeen[0], anSeen[1]);
+    std::printf("files found in version 0 %d times, in version 1 %d times\n", anSeen[0], anSeen[1]);
     // Every copy ended by its kill, and the child passed.
     ASSERT_TRUE(EventuallyTrue(ChildEnded, kBoundMs));
     DWORD dwCode = 1;

@@ -41,8 +41,9 @@ constexpr char kMaker[] = "save_loop.maker";
 // The words about copy k, in the folder it saves in, each followed by k: the test's that the copy's
 // turn has come (the kill before it in that folder has been checked); the copy's that it has saved
 // everything once (its process id and how long that took, in ms); the test's that it is to save on
-// until it is killed. Until then the copy waits instead of saving, so that the next copy, which gets
-// ready while one is killed, leaves the processor to it.
+// until it is killed, which the copy takes away as it goes on, so that the kill falls after it. Until
+// then the copy waits instead of saving, so that the next copy, which gets ready while one is
+// killed, leaves the processor to it.
 constexpr char kTurn[] = "save_loop.turn";
 constexpr char kReady[] = "save_loop.ready";
 constexpr char kGo[] = "save_loop.go";
@@ -179,7 +180,9 @@ protected:
                                     std::to_string(GetCurrentProcessId()) + " " +
                                         std::to_string(GetTickCount() - dwStart)))
                     return 3;
-                while (!std::filesystem::exists(kGo + std::to_string(nCopy)))
+                // The go is taken away as it is seen: its going tells the test the saving is on.
+                const std::string strGo = kGo + std::to_string(nCopy);
+                while (!std::filesystem::remove(strGo, error))
                     Sleep(1);
             }
         }
@@ -324,7 +327,10 @@ TEST_F(KilledSaves, EveryKillLeavesEachFileWholeAndOneOfItsVersions)
         const int nCycleMs = std::max(1, std::stoi(strReady.substr(strReady.find(' ') + 1)));
         HANDLE hCopy = OpenProcess(PROCESS_ALL_ACCESS, FALSE, static_cast<DWORD>(std::stoul(strReady)));
         ASSERT_NE(hCopy, nullptr);
-        WriteBytes(CopyWord(here, kGo, nKill).string(), "");
+        const std::filesystem::path go = CopyWord(here, kGo, nKill);
+        WriteBytes(go.string(), "");
+        ASSERT_TRUE(EventuallyTrue([&] { return !std::filesystem::exists(go) || ChildEnded(); }, kBoundMs));
+        ASSERT_FALSE(std::filesystem::exists(go)) << "the copy never took its go";
         Sleep(std::uniform_int_distribution<int>(0, nCycleMs)(random));
         const bool bEnded = TerminateProcess(hCopy, 9) &&
                             WaitForSingleObject(hCopy, kBoundMs) == static_cast<DWORD>(WAIT_OBJECT_0);

@@ -166,16 +166,16 @@ template <class F> void ForEachBlockChara(const cChara& chara, F&& visit)
             visit(block);
 }
 
-cStageChara* FindCharaOfId(int nId)
-{
-    for (cStageChara& chara : g_StageCharas)
-        if (chara.m_nId == nId)
-            return &chara;
-    return nullptr;
-}
-
 cStageChara* FindLiveBlockChara(const cChara& chara, int nId)
 {
+    // A number held once names at most one character: the one found, when it is a live block
+    // character other than the asker, is the walk's first.
+    if (!g_StageCharas.IdMayRepeat(nId))
+    {
+        cStageChara* pChara = g_StageCharas.FindById(nId);
+        return pChara != nullptr && IsLiveBlockChara(*pChara) && pChara->m_nId != chara.m_nId ? pChara
+                                                                                              : nullptr;
+    }
     cStageChara* pFound = nullptr;
     ForEachBlockChara(chara,
                       [&](cStageChara& block)
@@ -334,7 +334,7 @@ int cGameScene::CarryRider(cChara& chara)
 {
     if (chara.m_bFlying)
         return 0;
-    cStageChara* pRide = FindCharaOfId(chara.m_nWalkWork2);
+    cStageChara* pRide = g_StageCharas.FindById(chara.m_nWalkWork2);
     if (pRide == nullptr)
         return 0;
     chara.m_dVX += pRide->m_dX - chara.m_RideRef.m_dLeft;

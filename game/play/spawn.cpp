@@ -211,7 +211,7 @@ int cGameScene::SummonBlock(int nX, int nY, const cEdShot& cmd, const cEdBlock& 
             return 1;
         case kSpawnToggle:
         {
-            if (std::find(m_ToggledCells.begin(), m_ToggledCells.end(), nCell) != m_ToggledCells.end())
+            if (m_ToggledCells.Contains(nCell))
                 return 0;
             int bChanged = 1;
             if (holdsBlock(cell))
@@ -219,7 +219,7 @@ int cGameScene::SummonBlock(int nX, int nY, const cEdShot& cmd, const cEdBlock& 
             else
                 bChanged = put();
             if (bChanged)
-                m_ToggledCells.push_back(nCell);
+                m_ToggledCells.Add(nCell);
             return bChanged;
         }
         default:
@@ -252,13 +252,45 @@ int cGameScene::BuryCheck(int nCell, int nColumn, int nRow, const cEdShot& cmd)
         if (cmd.m_bFailOnHero)
             return 1;
     }
-    for (cStageChara& chara : g_StageCharas)
+    const auto candidate = [](const cStageChara& chara) { return !chara.m_bDead && chara.m_bActive; };
+    // 1 when the character stops the check.
+    const auto check = [&](cStageChara& chara)
     {
-        if (chara.m_bDead || !chara.m_bActive || !buries(chara))
-            continue;
+        if (!candidate(chara) || !buries(chara))
+            return false;
         chara.m_nSafeSteps = kSafeStepsWhenBuried;
-        if (cmd.m_bFailOnEnemy)
-            return 1;
+        return cmd.m_bFailOnEnemy != 0;
+    };
+    if (!m_bInBlockVolley)
+    {
+        for (cStageChara& chara : g_StageCharas)
+            if (check(chara))
+                return 1;
+        return 0;
     }
+    if (!m_bBuryGathered)
+    {
+        m_BuryCandidates.clear();
+        for (cStageChara& chara : g_StageCharas)
+            if (candidate(chara))
+                m_BuryCandidates.push_back(&chara);
+        m_bBuryGathered = 1;
+    }
+    for (cStageChara* pChara : m_BuryCandidates)
+        if (check(*pChara))
+            return 1;
     return 0;
+}
+
+cGameScene::cBlockVolley::cBlockVolley(cGameScene& scene) : m_Scene(scene), m_bOuter(scene.m_bInBlockVolley)
+{
+    m_Scene.m_bInBlockVolley = 1;
+    m_Scene.m_bBuryGathered = 0;
+}
+
+cGameScene::cBlockVolley::~cBlockVolley()
+{
+    m_Scene.m_bInBlockVolley = m_bOuter;
+    m_Scene.m_bBuryGathered = 0;
+    m_Scene.m_BuryCandidates.clear();
 }

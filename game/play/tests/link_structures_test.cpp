@@ -1,9 +1,10 @@
 // The structures that keep a crowded stage's set-up and contact pass linear: the link lists against
-// the plain list they stand for, the contact grid against the walk over every box, and the stage
-// characters' number index against the walk over the list, on a table of layouts, the order of the
-// results included.
+// the plain list they stand for, the contact grid against the walk over every box, the stage
+// characters' number index against the walk over the list and the immunity list against a plain one,
+// on a table of layouts, the order of the results included.
 #include "game/play/box_grid.h"
 #include "game/play/chara.h"
+#include "game/play/immunity_list.h"
 #include "game/play/link_list.h"
 #include "game/play/stage_chara.h"
 #include "game/play/stage_chara_list.h"
@@ -372,6 +373,65 @@ TEST(StageCharaIds, ACharacterRenumberedAfterItsLookUpIsFoundAsTheWalkFindsIt)
     }
     for (int i = 0; i < 20000; ++i)
         EXPECT_EQ(charas.FindById(i) != nullptr, i % 3 != 0);
+}
+
+// ---- the immunity list ----
+
+std::vector<std::pair<int32_t, int32_t>> Entries(const cImmunityList& list)
+{
+    std::vector<std::pair<int32_t, int32_t>> entries;
+    for (const cImmunity& entry : list)
+        entries.emplace_back(entry.m_nAttackerId, entry.m_nCountdown);
+    EXPECT_EQ(entries.size(), list.size());
+    EXPECT_EQ(list.empty(), entries.empty());
+    return entries;
+}
+
+TEST(ImmunityList, HoldsTheAttackersAPlainListHolds)
+{
+    // A swarm: many attackers at once, each hit renewed now and then, the counts running out.
+    for (const int nAttackers : {3, 40, 600})
+    {
+        cSequence seq(static_cast<uint32_t>(nAttackers));
+        cImmunityList list;
+        std::vector<std::pair<int32_t, int32_t>> plain;
+        for (int op = 0; op < 6000; ++op)
+        {
+            const int32_t nId = seq.Below(nAttackers);
+            const int nRoll = seq.Below(100);
+            if (nRoll < 45)
+            {
+                const int32_t nCountdown = 1 + seq.Below(30);
+                list.push_back({nId, nCountdown});
+                plain.emplace_back(nId, nCountdown);
+            }
+            else if (nRoll < 75)
+            {
+                list.CountDown();
+                std::vector<std::pair<int32_t, int32_t>> left;
+                for (auto entry : plain)
+                    if (--entry.second > 0)
+                        left.push_back(entry);
+                plain = left;
+            }
+            else if (nRoll == 75)
+            {
+                const cImmunityList copy(list);
+                ASSERT_EQ(Entries(copy), plain);
+                EXPECT_EQ(copy.Holds(nId), list.Holds(nId));
+            }
+            else if (nRoll == 76 && seq.Below(20) == 0)
+            {
+                list.clear();
+                plain.clear();
+            }
+            const bool bHeld =
+                std::any_of(plain.begin(), plain.end(), [&](const auto& e) { return e.first == nId; });
+            ASSERT_EQ(list.Holds(nId), bHeld) << "attacker " << nId << " after operation " << op;
+            if (op % 101 == 0)
+                ASSERT_EQ(Entries(list), plain) << "after operation " << op;
+        }
+    }
 }
 
 } // namespace

@@ -249,8 +249,8 @@ public:
     int BuryCheck(int nCell, int nColumn, int nRow, const cEdShot& cmd);
     // A summon command's volley of blocks (SummonBlocks): its bury checks test the living stage
     // characters gathered at the first of them, in list order, instead of walking every character
-    // for each block. Nothing in a volley adds, removes, kills or hides a character, and on a full
-    // stage a walk for each block of a volley cost blocks times characters.
+    // for each block (on a full stage that cost blocks times characters). Nothing in a volley adds,
+    // removes or hides a character; whatever adds or removes one gathers them again all the same.
     class cBlockVolley
     {
     public:
@@ -354,7 +354,7 @@ public:
     int32_t m_bCullBlockCharas;
     int32_t m_bCullItems;
     cCellMarks m_ToggledCells;
-    // The block volley's bury candidates (cBlockVolley).
+    // The block volley's bury candidates (cBlockVolley), gathered again after a change of the list.
     int32_t m_bInBlockVolley = 0;
     int32_t m_bBuryGathered = 0;
     cVector<cStageChara*> m_BuryCandidates;

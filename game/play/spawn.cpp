@@ -61,6 +61,7 @@ void cGameScene::SpawnPlacedChara(cStageCharaList& charas, int nColumn, int nRow
                                   int nHeldNumber)
 {
     m_bBlockIndexStale = 1;
+    m_bBuryGathered = 0;
     // The entry is read in place (the stage's or a character's, neither changed by the set-up): a
     // copy of it for each placed character, flows and all, cost an allocation for every list in it.
     const double dHomeX = (nColumn + m_ScrollX.m_nMargin) * 32 + 16;
@@ -110,6 +111,7 @@ void cGameScene::SummonChara(cStageCharaList& charas, int nX, int nY, int nFacti
                              const cEdShot& cmd, const cEdChara& entry, int32_t& nNextNo, cChara* pOwner)
 {
     m_bBlockIndexStale = 1;
+    m_bBuryGathered = 0;
     cEdChara copy = entry;
     copy.m_cFaction = static_cast<signed char>(nFaction);
     copy.m_bRight = static_cast<unsigned char>(nFacing);

@@ -298,6 +298,7 @@ cStageCharaList::iterator cGameScene::EraseChara(cStageCharaList::iterator node)
 {
     cStageChara& chara = *node;
     m_bBlockIndexStale = 1;
+    m_bBuryGathered = 0;
     chara.Unlink();
     UnfileChara(chara);
     return g_StageCharas.erase(node);
@@ -317,6 +318,7 @@ void cGameScene::SetStage(int bRestore, int bNewStart)
         player.m_Filing.Forget();
     g_StageCharas.clear();
     m_bBlockIndexStale = 1;
+    m_bBuryGathered = 0;
     g_StageItems.clear();
 
     // 3: a restart plays the stage's settings as they were loaded (a replay read again first). The

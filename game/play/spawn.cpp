@@ -110,7 +110,10 @@ void cGameScene::SpawnPlacedItem(cList<cActState>& items, int nColumn, int nRow,
 void cGameScene::SummonChara(cStageCharaList& charas, int nX, int nY, int nFaction, int nFacing,
                              const cEdShot& cmd, const cEdChara& entry, int32_t& nNextNo, cChara* pOwner)
 {
-    m_bBlockIndexStale = 1;
+    // A summoned character joins the end of the list: the block characters' index takes it at its
+    // end as well, instead of being made again from the whole list.
+    if (&charas != &g_StageCharas)
+        m_bBlockIndexStale = 1;
     m_bBuryGathered = 0;
     cEdChara copy = entry;
     copy.m_cFaction = static_cast<signed char>(nFaction);
@@ -145,6 +148,8 @@ void cGameScene::SummonChara(cStageCharaList& charas, int nX, int nY, int nFacti
         stored.m_bReportToOwner = cmd.m_bAttack;
         stored.m_byReportKey = cmd.m_cAttackFlow;
         FileChara(stored, true);
+        if (!m_bBlockIndexStale && stored.m_Entry.m_cBlock != 0)
+            m_BlockCharaIndex.push_back(&stored);
         ++nNextNo;
     }
 }

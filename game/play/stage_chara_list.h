@@ -12,8 +12,9 @@
 // - A number held by more than one character is marked in the index and looked up by the plain walk,
 //   so that the first of them in list order is found, as the walk found it.
 // - A character whose number changed after it was indexed is met by the look-up of its old number or
-//   by its removal; the index is then made anew before it answers again. The play never changes a
-//   listed character's number.
+//   by its removal, and the index is then made anew before it answers again; a look-up of the new
+//   number before that finds nothing. The play never changes a listed character's number once it
+//   was given, and no entry ever outlives its character.
 #pragma once
 
 #include "common/checked_list.h"

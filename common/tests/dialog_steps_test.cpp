@@ -1,6 +1,7 @@
 // The dialog driver's scripted steps, which every dialog test of the editor stands on: a step acts
 // only once the step before it has ended, however slow the machine, and a step that meets another
-// dialog than its own waits for its own.
+// window than its own dialog (another dialog, or the caller's window while the caller pumps) waits
+// for its own.
 #include "common/main_window.h"
 #include "common/window_list.h"
 
@@ -83,6 +84,36 @@ TEST_F(DialogSteps, AStepThatMeetsAnotherDialogWaitsForItsOwn)
     EXPECT_EQ(g_nInnerResult, 3);
     EXPECT_EQ(nResult, 5);
     g_pInner = nullptr;
+}
+
+TEST_F(DialogSteps, AStepWaitsThroughTheCallersOwnPumpingForItsDialog)
+{
+    // A click on a view opens its dialog at the release, and the move, the press and the release
+    // are each handled by a pump of their own first; on a slow machine the script's timer is due
+    // at every one of them, while the view's window is the active one.
+    cOuterDlg dlg(IDD_DLG_TEXT, &m_Registry);
+    std::string strSeen = "not run";
+    cDialogSteps steps;
+    steps.On(IDD_DLG_TEXT, [](HWND h) { Type(h, IDC_TEXT_EDIT, "typed in the dialog"); })
+        .On(IDD_DLG_TEXT,
+            [&](HWND h)
+            {
+                strSeen = Text(h, IDC_TEXT_EDIT);
+                EndDialog(h, 7);
+            });
+    int nResult = -1;
+    steps.Run(
+        [&]
+        {
+            for (int i = 0; i < 3; ++i)
+            {
+                Sleep(20);
+                PumpMessages();
+            }
+            nResult = dlg.DoModal(0);
+        });
+    EXPECT_EQ(nResult, 7);
+    EXPECT_EQ(strSeen, "typed in the dialog");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "game/play/fixed_vector.h"
 #include "game/play/flow_inst.h"
 #include "game/play/game_obj.h"
+#include "game/play/immunity_list.h"
 #include "game/play/link_list.h"
 #include "project/chara_entry.h"
 
@@ -73,14 +74,6 @@ struct cCharaFiling
 
     cList<cChara*>* m_pList = nullptr; // null: not filed
     std::list<cChara*>::iterator m_Node;
-};
-
-// An attacker that cannot hurt the character until the countdown runs out. Attackers are named by
-// their stage-unique number, never by address: storage is reused as objects come and go.
-struct cImmunity
-{
-    int32_t m_nAttackerId = 0;
-    int32_t m_nCountdown = 0; // sub-steps
 };
 
 // An animation started by a command on top of the character's own.
@@ -294,7 +287,7 @@ public:
     cGaugeShow m_SPShow;
     cFixedVector<int32_t, kCharaVars> m_Vars;
     int32_t m_nHitImmune;
-    cList<cImmunity> m_ImmuneFrom;
+    cImmunityList m_ImmuneFrom;
     cList<cOverlayAnim> m_Overlays;
     cCharaEffectRun m_Effect;
     int32_t m_bVanish;

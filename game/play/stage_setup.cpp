@@ -30,6 +30,7 @@
 #include <mmsystem.h>
 #include <wincrt.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -297,7 +298,17 @@ void cGameScene::UnfileChara(cChara& chara)
 cStageCharaList::iterator cGameScene::EraseChara(cStageCharaList::iterator node)
 {
     cStageChara& chara = *node;
-    m_bBlockIndexStale = 1;
+    // The block characters' index loses the block character where it stands (a walk of the block
+    // characters, as each character's pass makes).
+    if (!m_bBlockIndexStale && chara.m_Entry.m_cBlock != 0)
+    {
+        const auto it = std::find(m_BlockCharaIndex.begin(), m_BlockCharaIndex.end(), &chara);
+        if (it != m_BlockCharaIndex.end())
+            m_BlockCharaIndex.erase(it);
+        else
+            m_bBlockIndexStale = 1;
+    }
+    m_bBuryGathered = 0;
     chara.Unlink();
     UnfileChara(chara);
     return g_StageCharas.erase(node);
@@ -317,6 +328,7 @@ void cGameScene::SetStage(int bRestore, int bNewStart)
         player.m_Filing.Forget();
     g_StageCharas.clear();
     m_bBlockIndexStale = 1;
+    m_bBuryGathered = 0;
     g_StageItems.clear();
 
     // 3: a restart plays the stage's settings as they were loaded (a replay read again first). The

@@ -218,15 +218,19 @@ TEST_F(BmpConvDlgTest, TheFileDialogAddsSeveralAndTheBrowserSetsTheOutput)
     cBmpConvDlg dlg(nullptr, nullptr);
     cDialogSteps()
         .On(IDD_BMP_CONV, [&](HWND h) { Click(h, IDC_CONV_ADD); })
-        .Then([] { PlatformTest_CompositionResult("\"p.bmp\" \"q.bmp\""); })
-        .Then([] { PlatformTest_TypeKey(VK_RETURN); })
+        .OnBox("bmpの選択",
+               [](HWND)
+               {
+                   PlatformTest_CompositionResult("\"p.bmp\" \"q.bmp\"");
+                   PlatformTest_TypeKey(VK_RETURN);
+               })
         .On(IDD_BMP_CONV,
             [&](HWND h)
             {
                 EXPECT_EQ(ListedPaths(h), (std::vector<std::string>{".\\bmp\\p.bmp", ".\\bmp\\q.bmp"}));
                 Click(h, IDC_CONV_BROWSE);
             })
-        .Then([] { PlatformTest_TypeKey(VK_RETURN); })
+        .OnBox("フォルダの参照", [](HWND) { PlatformTest_TypeKey(VK_RETURN); })
         .On(IDD_BMP_CONV,
             [&](HWND h)
             {

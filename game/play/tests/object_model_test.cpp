@@ -194,7 +194,7 @@ TEST_F(cObjectModelTest, CopyConstructionsTakeTheKindsOwnMembers)
     player.m_nJumpHold = 5;
     player.m_bJumpArmed = 1;
     player.m_dWalkAccel = 2.0;
-    player.m_Touched.push_back(31);
+    player.m_Touched.insert(31);
     player.m_ItemBox.m_nH = 14;
     player.m_BoxMarks.resize(4);
     player.m_BoxMarks[2].m_nColour = 99;
@@ -206,7 +206,7 @@ TEST_F(cObjectModelTest, CopyConstructionsTakeTheKindsOwnMembers)
     EXPECT_EQ(playerCopy.m_nJumpHold, 5);
     EXPECT_EQ(playerCopy.m_bJumpArmed, 1);
     EXPECT_EQ(playerCopy.m_dWalkAccel, 2.0);
-    EXPECT_EQ(playerCopy.m_Touched, cList<int32_t>{31});
+    EXPECT_EQ(playerCopy.m_Touched, std::unordered_set<int32_t>{31});
     EXPECT_EQ(playerCopy.m_ItemBox.m_nH, 14);
     EXPECT_EQ(playerCopy.m_BoxMarks[2].m_nColour, 99);
     EXPECT_EQ(playerCopy.m_FlowChanges.size(), 1u);

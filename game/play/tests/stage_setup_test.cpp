@@ -614,7 +614,7 @@ TEST_F(StageSetupTest, ScoresAndCountersStartAgain)
     g_Progress.m_nResultTotal[3] = 9;
     Scene().m_nResult = 2;
     Scene().m_StageVars.At(4) = 3;
-    Scene().m_ToggledCells.push_back(5);
+    Scene().m_ToggledCells.Add(5);
     Scene().SetStage(0, 1);
     EXPECT_EQ(g_Progress.m_nStageScore, 0);
     EXPECT_EQ(g_Progress.m_nScore, 1200) << "the world score stays in a normal run";

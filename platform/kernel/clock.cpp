@@ -117,8 +117,11 @@ ULONGLONG FastClockNs()
 
 ULONGLONG SleepEndNs(DWORD dwMilliseconds)
 {
-    const ULONGLONG nsNow = static_cast<ULONGLONG>(ReadClock(CLOCK_MONOTONIC));
-    return nsNow - nsNow % kNsPerMs + static_cast<ULONGLONG>(dwMilliseconds) * kNsPerMs;
+    // The milliseconds are timeGetTime's, which reads the real clock plus what a fast clock skipped
+    // (any number of nanoseconds), so the tick is found on that reading.
+    const ULONGLONG nsSkipped = FastClockSkippedNs();
+    const ULONGLONG nsNow = static_cast<ULONGLONG>(ReadClock(CLOCK_MONOTONIC)) + nsSkipped;
+    return nsNow - nsNow % kNsPerMs + static_cast<ULONGLONG>(dwMilliseconds) * kNsPerMs - nsSkipped;
 }
 
 ULONGLONG ClockNs()

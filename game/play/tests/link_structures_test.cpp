@@ -331,10 +331,12 @@ TEST_P(StageCharaIdsAgainstTheWalk, FindsTheWalksCharacter)
         const cStageChara* pWalk = WalkFor(charas, nId);
         ASSERT_EQ(charas.FindById(nId), pWalk) << "number " << nId;
         if (!charas.IdMayRepeat(nId))
+        {
             EXPECT_EQ(std::count_if(charas.begin(), charas.end(),
                                     [&](const cStageChara& chara) { return chara.m_nId == nId; }),
                       pWalk != nullptr ? 1 : 0)
                 << "number " << nId << " held more than once but not marked";
+        }
     };
     const int nLookRange = c.m_nIdRange == 0 ? 1 : c.m_nIdRange + 2;
     for (int op = 0; op < c.m_nOps; ++op)
@@ -481,7 +483,9 @@ TEST(ImmunityList, HoldsTheAttackersAPlainListHolds)
                 std::any_of(plain.begin(), plain.end(), [&](const auto& e) { return e.first == nId; });
             ASSERT_EQ(list.Holds(nId), bHeld) << "attacker " << nId << " after operation " << op;
             if (op % 101 == 0)
+            {
                 ASSERT_EQ(Entries(list), plain) << "after operation " << op;
+            }
         }
     }
 }

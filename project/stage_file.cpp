@@ -29,7 +29,8 @@ template <class TLayer> int ApplyInheritAndCount(cStage& stage, TLayer& cells, c
         for (int x = 0; x < stage.m_nWidth; ++x)
         {
             const int nCell = stage.CellIndex(x, y);
-            if (!IsListIndex(nCell, cells.size()))
+            // A cell never built is empty.
+            if (!IsListIndex(nCell, cells.size()) || !cells.IsBuilt(static_cast<size_t>(nCell)))
                 continue;
             auto& entry = cells[static_cast<size_t>(nCell)];
             if (entry.IsEmpty())
@@ -39,6 +40,11 @@ template <class TLayer> int ApplyInheritAndCount(cStage& stage, TLayer& cells, c
                 ++nCount;
         }
     return nCount;
+}
+
+template <class TLayer> bool IsOccupied(const TLayer& cells, int nCell)
+{
+    return IsListIndex(nCell, cells.size()) && !cells[static_cast<size_t>(nCell)].IsEmpty();
 }
 
 template <class T> void WriteCell(cStage& stage, T& entry, int nCell, FILE* fp)
@@ -57,7 +63,7 @@ template <class TLayer> void WriteLayer(cStage& stage, TLayer& cells, int nCount
         for (int x = 0; x < stage.m_nWidth; ++x)
         {
             const int nCell = stage.CellIndex(x, y);
-            if (IsListIndex(nCell, cells.size()) && !cells[static_cast<size_t>(nCell)].IsEmpty())
+            if (IsOccupied(cells, nCell))
                 WriteCell(stage, cells[static_cast<size_t>(nCell)], nCell, fp);
         }
 }
@@ -136,9 +142,8 @@ void cStage::WriteCells(FILE* fp, const cEntryContext& context)
         for (int x = 0; x < m_nWidth; ++x)
         {
             const int nCell = CellIndex(x, y);
-            const bool bItem =
-                IsListIndex(nCell, m_vItem.size()) && !m_vItem[static_cast<size_t>(nCell)].IsEmpty();
-            if (IsListIndex(nCell, m_vChara.size()) && !m_vChara[static_cast<size_t>(nCell)].IsEmpty())
+            const bool bItem = IsOccupied(m_vItem, nCell);
+            if (IsOccupied(m_vChara, nCell))
             {
                 cEdChara& chara = m_vChara[static_cast<size_t>(nCell)];
                 chara.m_nHeldItem = chara.m_cControl == 1 && chara.m_bHoldItem && bItem ? nItemsBefore : -1;

@@ -54,9 +54,9 @@ unsigned LoadJobProc(void* lpArg)
 }
 
 // Empties the list and gives its storage back.
-template <class T, class A> void Release(cVector<T, A>& list)
+template <class TList> void Release(TList& list)
 {
-    cVector<T, A>().swap(list);
+    TList().swap(list);
 }
 } // namespace
 

@@ -623,13 +623,13 @@ TEST_F(StageFileTest, EveryLayerAndBothHeldItemOrdersRoundTrip)
 namespace
 {
 
-// Layers of many cells take their storage from large blocks of virtual memory; they must write,
+// Layers of many cells take their storage from mappings of their own; they must write,
 // read and resize exactly as small ones do, also across the size where the storage changes kind.
 TEST_F(StageFileTest, LargeLayersRoundTripAndResizeAcrossTheirStorage)
 {
     cStage& stage = Stage();
     ASSERT_EQ(stage.SetSize(300, 40, 0, 0), 1);
-    ASSERT_GE(stage.m_vBlock.capacity() * sizeof(cEdBlock), cLargeBlockAllocator<cEdBlock>::kLargeBytes);
+    ASSERT_TRUE(cell_layer::IsMapped<cEdBlock>(stage.m_vBlock.capacity()));
     stage.m_vBlock[stage.CellIndex(0, 0)] = Occupied<cEdBlock>(7);
     stage.m_vBlock[stage.CellIndex(299, 39)] = Occupied<cEdBlock>(8);
     stage.m_vItem[stage.CellIndex(150, 20)] = Occupied<cEdItem>(9);
@@ -655,7 +655,7 @@ TEST_F(StageFileTest, LargeLayersRoundTripAndResizeAcrossTheirStorage)
 
     // Down to heap-sized layers keeping the bottom right corner, then up again keeping it there.
     ASSERT_EQ(stage.SetSize(20, 15, 1, 1), 1);
-    ASSERT_LT(stage.m_vBlock.capacity() * sizeof(cEdBlock), cLargeBlockAllocator<cEdBlock>::kLargeBytes);
+    ASSERT_FALSE(cell_layer::IsMapped<cEdBlock>(stage.m_vBlock.capacity()));
     EXPECT_EQ(stage.m_vBlock[stage.CellIndex(19, 14)].m_sGraphic, 8);
     ASSERT_EQ(stage.SetSize(400, 50, 1, 1), 1);
     EXPECT_EQ(stage.m_vBlock[stage.CellIndex(399, 49)].m_sGraphic, 8);

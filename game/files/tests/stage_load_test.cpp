@@ -202,8 +202,7 @@ TEST_F(StageLoadTest, ReplayStagePartRestoresTheStagesItWasWrittenFrom)
     EXPECT_TRUE(g_PlayStage.m_vChara.empty());
 
     // A replay whose stage has no player is refused, and both stages stay as they are.
-    for (cEdChara& chara : g_LoadedStage.m_vChara)
-        chara.m_cControl = 1;
+    g_LoadedStage.m_vChara.ForEachBuilt([](cEdChara& chara) { chara.m_cControl = 1; });
     ASSERT_EQ(SaveReplayFile(replay, "none.quib_779", part, snapshot), 1);
     ASSERT_EQ(Load(kStage779, 0, texts), 1);
     g_PlayStage.m_nTimeLimit = 77;

@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -386,6 +391,82 @@ TEST_F(StageFileTest, HostileBytesNeverCrashTheReader)
         cStage stage;
         stage.Load("bad.vexa_779");
         ASSERT_EQ(stage.m_vChara.size(), static_cast<size_t>(stage.m_nPitch * stage.m_nHeight)) << nPos;
+    }
+}
+
+// The variable names close the file: a thousand records of one string each, most of them taken in
+// place from the stream's buffer. Whole, cut anywhere or damaged, they must read exactly as through
+// an unbuffered stream, where every piece is read aside, and write the bytes a record list writes.
+TEST_F(StageFileTest, VariableNamesReadAndWriteAsAnyRecordList)
+{
+    cStage& stage = Stage();
+    stage.m_vVarName[0].m_strName = "a";
+    stage.m_vVarName[2].m_strName.assign(5000, 'x'); // longer than a piece taken in place
+    stage.m_vVarName[3].m_strName = "名前";
+    stage.m_vVarName[999].m_strName = "最後";
+    ASSERT_EQ(stage.Save("v.vexa_779"), 1);
+    const std::string strWhole = ReadBytes("v.vexa_779");
+
+    FILE* fp = CreateRecordFile("list.dat");
+    ASSERT_NE(fp, nullptr);
+    WriteRecordVector(stage.m_vVarName, fp);
+    CloseRecordFile(fp);
+    const std::string strList = ReadBytes("list.dat").substr(4); // without the version word
+    ASSERT_GT(strWhole.size(), strList.size() + 4);
+    const size_t nStart = strWhole.size() - 4 - strList.size();
+    ASSERT_EQ(strWhole.substr(nStart, strList.size()), strList);
+
+    auto read = [&](const std::string& strBytes, bool bBuffered, cStage& into)
+    {
+        WriteBytes("r.vexa_779", strBytes);
+        cEntryContextScope scope(m_Context.WithStage(&into));
+        FILE* fpRead = OpenRecordFile("r.vexa_779");
+        if (fpRead == nullptr)
+            return false;
+        if (!bBuffered)
+            std::setvbuf(fpRead, nullptr, _IONBF, 0);
+        into.Read(fpRead);
+        const bool bDamaged = IsRecordFileDamaged(fpRead);
+        CloseRecordFile(fpRead);
+        return bDamaged;
+    };
+    auto patched = [&](size_t nOffset, int nValue)
+    {
+        std::string strBytes = strWhole;
+        std::memcpy(&strBytes[nStart + nOffset], &nValue, 4);
+        return strBytes;
+    };
+    // Offsets in the list: its count, then name 0 ("a": its two counts, its length), name 1 (empty).
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {"whole", strWhole},
+        {"a member", patched(4, 1)},
+        {"two strings", patched(8, 2)},
+        {"no string", patched(8, 0)},
+        {"length zero", patched(12, 0)},
+        {"negative length", patched(12, -1)},
+        {"length past the buffer", patched(12, 0x10000)},
+        {"length past the file", patched(12, 0x7fffffff)},
+        {"length over the next name", patched(12, 14)},
+        {"fewer names", patched(0, 3)},
+        {"more names", patched(0, 1001)},
+    };
+    for (size_t nCut = nStart; nCut < strWhole.size(); nCut += nCut < nStart + 64 ? 1 : 331)
+        cases.push_back({"cut at " + std::to_string(nCut), strWhole.substr(0, nCut)});
+    for (const auto& [strName, strBytes] : cases)
+    {
+        SCOPED_TRACE(strName);
+        cStage buffered(cStage::cForRead{});
+        cStage unbuffered(cStage::cForRead{});
+        EXPECT_EQ(read(strBytes, true, buffered), read(strBytes, false, unbuffered));
+        ASSERT_EQ(buffered.m_vVarName.size(), unbuffered.m_vVarName.size());
+        for (size_t i = 0; i < buffered.m_vVarName.size(); ++i)
+            ASSERT_EQ(buffered.m_vVarName[i].m_strName, unbuffered.m_vVarName[i].m_strName) << i;
+        if (strName == "whole")
+        {
+            ASSERT_EQ(buffered.m_vVarName.size(), 1000u);
+            for (size_t i = 0; i < 1000; ++i)
+                ASSERT_EQ(buffered.m_vVarName[i].m_strName, stage.m_vVarName[i].m_strName) << i;
+        }
     }
 }
 

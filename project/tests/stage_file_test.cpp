@@ -470,49 +470,78 @@ TEST_F(StageFileTest, VariableNamesReadAndWriteAsAnyRecordList)
     }
 }
 
+// A small stage file is read on the calling thread, a large one by a worker; the load behaves the
+// same either way. The large one is made so by its variable names.
+void MakeLarge(cStage& stage)
+{
+    for (cVarName& name : stage.m_vVarName)
+        name.m_strName.assign(1100, 'v');
+}
+
 TEST_F(StageFileTest, ThreadedLoadFindsTheNewestAndDrainsTheQueue)
 {
-    std::filesystem::create_directories("data/vexa");
-    cStage older;
-    older.m_nTimeLimit = 770;
-    cStage newer;
-    newer.m_nTimeLimit = 779;
+    for (const bool bLarge : {false, true})
     {
-        cEntryContextScope scope(m_Context.WithStage(&older));
-        ASSERT_EQ(older.Save("data\\vexa\\s.vexa_770"), 1);
-        ASSERT_EQ(newer.Save("data\\vexa\\s.vexa_779"), 1);
+        SCOPED_TRACE(bLarge ? "large" : "small");
+        std::filesystem::create_directories("data/vexa");
+        cStage older;
+        older.m_nTimeLimit = 770;
+        cStage newer;
+        newer.m_nTimeLimit = 779;
+        if (bLarge)
+            MakeLarge(newer);
+        {
+            cEntryContextScope scope(m_Context.WithStage(&older));
+            ASSERT_EQ(older.Save("data\\vexa\\s.vexa_770"), 1);
+            ASSERT_EQ(newer.Save("data\\vexa\\s.vexa_779"), 1);
+        }
+        // Past what the calling thread reads itself.
+        ASSERT_EQ(std::filesystem::file_size("data/vexa/s.vexa_779") > (1u << 20), bLarge);
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE); // this thread's queue
+        for (int i = 0; i < 20; ++i)
+            ASSERT_TRUE(PostThreadMessageA(GetCurrentThreadId(), WM_USER + 1, i, 0));
+
+        cStage target;
+        EXPECT_EQ(Stage().LoadThreaded("data\\vexa\\s.vexa", 1, &target), 1);
+        EXPECT_EQ(Stage().m_strLoadPath, "data\\vexa\\s.vexa_779");
+        EXPECT_EQ(Stage().m_bLoadDone, 1);
+        EXPECT_EQ(Stage().m_nTimeLimit, 779);
+        EXPECT_EQ(Stage().m_vVarName[999].m_strName, newer.m_vVarName[999].m_strName);
+        EXPECT_EQ(target.m_nTimeLimit, 779);
+        EXPECT_TRUE(target.m_vBlock.empty()); // settings only
+        EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE));
+
+        s_vNotices.clear();
+        EXPECT_EQ(Stage().LoadThreaded("data\\vexa\\none.vexa", 1, nullptr), 0);
+        EXPECT_EQ(Stage().LoadThreaded("data\\vexa\\none.vexa_779", 0, nullptr), 0);
+        ASSERT_EQ(s_vNotices.size(), 1u);
+        EXPECT_EQ(s_vNotices.back().m_strText,
+                  "ステージファイル data\\vexa\\none.vexa_779 の読み込みに失敗しました！");
     }
-    MSG msg;
-    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE); // this thread's queue
-    for (int i = 0; i < 20; ++i)
-        ASSERT_TRUE(PostThreadMessageA(GetCurrentThreadId(), WM_USER + 1, i, 0));
-
-    cStage target;
-    EXPECT_EQ(Stage().LoadThreaded("data\\vexa\\s.vexa", 1, &target), 1);
-    EXPECT_EQ(Stage().m_strLoadPath, "data\\vexa\\s.vexa_779");
-    EXPECT_EQ(Stage().m_bLoadDone, 1);
-    EXPECT_EQ(Stage().m_nTimeLimit, 779);
-    EXPECT_EQ(target.m_nTimeLimit, 779);
-    EXPECT_TRUE(target.m_vBlock.empty()); // settings only
-    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE));
-
-    EXPECT_EQ(Stage().LoadThreaded("data\\vexa\\none.vexa", 1, nullptr), 0);
-    EXPECT_EQ(Stage().LoadThreaded("data\\vexa\\none.vexa_779", 0, nullptr), 0);
-    ASSERT_FALSE(s_vNotices.empty());
-    EXPECT_EQ(s_vNotices.back().m_strText,
-              "ステージファイル data\\vexa\\none.vexa_779 の読み込みに失敗しました！");
 }
 
 TEST_F(StageFileTest, QuitMessageEndsTheThreadedLoad)
 {
-    ASSERT_EQ(Stage().Save("q.vexa_779"), 1);
-    MSG msg;
-    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-    PostQuitMessage(0);
-    cStage stage;
-    EXPECT_EQ(stage.LoadThreaded("q.vexa_779", 0, nullptr), 0);
-    // The worker was let finish before the stage could go.
-    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message == WM_QUIT);
+    for (const bool bLarge : {false, true})
+    {
+        SCOPED_TRACE(bLarge ? "large" : "small");
+        cStage saved;
+        if (bLarge)
+            MakeLarge(saved);
+        {
+            cEntryContextScope scope(m_Context.WithStage(&saved));
+            ASSERT_EQ(saved.Save("q.vexa_779"), 1);
+        }
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        PostQuitMessage(0);
+        cStage stage;
+        EXPECT_EQ(stage.LoadThreaded("q.vexa_779", 0, nullptr), 0);
+        // The read was let finish before the stage could go.
+        EXPECT_EQ(stage.m_vVarName[999].m_strName, saved.m_vVarName[999].m_strName);
+        EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message == WM_QUIT);
+    }
 }
 
 TEST_F(StageFileTest, SavingKeepsTheBackupUntilTheNewFileIsWhole)

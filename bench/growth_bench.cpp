@@ -22,6 +22,7 @@
 #include "game/play/tests/support/heavy_stage.h"
 #include "game/play/tests/support/play_project.h"
 #include "project/bench/bench_clock.h"
+#include "project/bench/bench_files.h"
 #include "project/bench/full_stage.h"
 #include "project/build_settings.h"
 #include "project/edit_config.h"
@@ -52,19 +53,6 @@ constexpr int kSizes[] = {64, 128, 256, 512};
 constexpr int kBusyFactors[] = {1, 2, 4};
 constexpr int kBusyFrames = 600;
 constexpr int kBusyShortFrames = 60;
-
-std::string U8(const char8_t* text)
-{
-    return reinterpret_cast<const char*>(text);
-}
-
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string Quoted(const std::string& s)
 {
@@ -213,21 +201,12 @@ int PlayBusy(int nFactor, const char* pszRuntime, const char* pszResult)
         if (!SaveStageFile(stage, "data\\vexa\\Busy.vexa_779"))
             return 1;
     }
-    auto setIni = [](const std::string& key, const std::string& value)
-    {
-        std::string ini = Slurp("System.ini");
-        const size_t at = ini.find(key + "=");
-        if (at == std::string::npos)
-            return;
-        ini.replace(at, ini.find('\n', at) - at, key + "=" + value);
-        std::ofstream("System.ini", std::ios::binary) << ini;
-    };
     std::string strOut;
     for (const char* pszDirect3D : {"1", "0"})
     {
-        setIni("Direct3D", pszDirect3D);
-        setIni("WindowMode", "1");
-        setIni("Bpp", "0");
+        SetIniKey("Direct3D", pszDirect3D);
+        SetIniKey("WindowMode", "1");
+        SetIniKey("Bpp", "0");
         cRun runs[2];
         const int anFrames[2] = {kBusyShortFrames, kBusyFrames};
         for (int i = 0; i < 2; ++i)

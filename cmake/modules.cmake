@@ -83,13 +83,24 @@ endfunction()
 # Each suite of a test program is one CTest test, "<target>.<Suite>", whose cases share a process:
 # a process per case spent most of the test run starting and ending sanitized programs. The list is
 # written when the program is linked (cmake/gtest_suites.cmake) and read by CTest.
+#
+# A suite's time limit is MG_CASE_SECONDS for each of its cases: room for the longest case on a busy
+# two-core machine, while a case that hangs still ends the run. ThreadSanitizer checks every memory
+# access against the other threads' history, so the same cases take three to four times the processor
+# time of the sanitizer build there (the software-drawn frames most: each pixel written is an access
+# checked), and its build gives them four times as long.
+if(MOSSGROVE_TSAN)
+  set(MG_CASE_SECONDS 480)
+else()
+  set(MG_CASE_SECONDS 120)
+endif()
 function(mg_register_suites target)
   string(REPLACE ";" "," per_case "${ARGN}")
   set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   add_custom_command(
     TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${target}> -DPREFIX=${target}. -DOUT=${ctest_file}
-            -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR} -DCASE_SECONDS=120 "-DPER_CASE=${per_case}" -P ${PROJECT_SOURCE_DIR}/cmake/gtest_suites.cmake
+            -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR} -DCASE_SECONDS=${MG_CASE_SECONDS} "-DPER_CASE=${per_case}" -P ${PROJECT_SOURCE_DIR}/cmake/gtest_suites.cmake
     BYPRODUCTS ${ctest_file}
     VERBATIM)
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake

@@ -115,6 +115,40 @@ private:
     BITMAP m_bm{};
 };
 
+// The picture's whole cells of nCellWidth x nCellHeight pixels turned over in their places: across
+// when nCellWidth > 0, upside down when nCellHeight > 0 (a side of 0 is the picture's own and is not
+// turned). What lies right of the last whole cell or below it stays as it is.
+void MirrorCells(BYTE* pBits, LONG nStride, int nBytes, int nWidth, int nHeight, int nCellWidth,
+                 int nCellHeight)
+{
+    if (nCellWidth <= 0 && nCellHeight <= 0)
+        return;
+    const int cw = nCellWidth > 0 ? nCellWidth : nWidth;
+    const int ch = nCellHeight > 0 ? nCellHeight : nHeight;
+    const int nColumns = nWidth / cw, nRows = nHeight / ch;
+    const size_t nCellBytes = static_cast<size_t>(cw) * nBytes;
+    const size_t nSpan = nCellBytes * nColumns; // the bytes of a row that whole cells cover
+    for (int r = 0; r < nRows; ++r)
+    {
+        BYTE* pTop = pBits + static_cast<size_t>(r) * ch * nStride;
+        for (int y = 0; nCellWidth > 0 && y < ch; ++y)
+            for (int c = 0; c < nColumns; ++c)
+            {
+                BYTE* lo = pTop + static_cast<size_t>(y) * nStride + c * nCellBytes;
+                if (nBytes == 1)
+                    std::reverse(lo, lo + cw);
+                else
+                    for (BYTE* hi = lo + nCellBytes - nBytes; lo < hi; lo += nBytes, hi -= nBytes)
+                        std::swap_ranges(lo, lo + nBytes, hi);
+            }
+        for (int y = 0; nCellHeight > 0 && y < ch / 2; ++y)
+        {
+            BYTE* pUpper = pTop + static_cast<size_t>(y) * nStride;
+            std::swap_ranges(pUpper, pUpper + nSpan, pTop + static_cast<size_t>(ch - 1 - y) * nStride);
+        }
+    }
+}
+
 bool SameBgr(const BYTE* p, const RGBTRIPLE& c)
 {
     return p[0] == c.rgbtBlue && p[1] == c.rgbtGreen && p[2] == c.rgbtRed;
@@ -272,42 +306,28 @@ bool cBitmap::Load(const cBitmapParam& param)
                     fileStride);
     }
 
-    int w = m_nWidth, hh = m_nHeight, mw = param.nMirrorWidth, mh = param.nMirrorHeight;
-    if (mw > 0 && mh > 0)
-    {
-        for (int cy = 0; cy < hh / mh; ++cy)
-            for (int cx = 0; cx < w / mw; ++cx)
-                ::StretchBlt(m_hDC, (cx + 1) * mw - 1, (cy + 1) * mh - 1, -mw, -mh, m_hDC, cx * mw, cy * mh,
-                             mw, mh, SRCCOPY);
-    }
-    else if (mw > 0)
-    {
-        for (int cx = 0; cx < w / mw; ++cx)
-            ::StretchBlt(m_hDC, (cx + 1) * mw - 1, 0, -mw, hh, m_hDC, cx * mw, 0, mw, hh, SRCCOPY);
-    }
-    else if (mh > 0)
-    {
-        for (int cy = 0; cy < hh / mh; ++cy)
-            ::StretchBlt(m_hDC, 0, (cy + 1) * mh - 1, w, -mh, m_hDC, 0, cy * mh, w, mh, SRCCOPY);
-    }
+    MirrorCells(m_pBits, m_Bitmap.bmWidthBytes, bpp / 8, m_nWidth, m_nHeight, param.nMirrorWidth,
+                param.nMirrorHeight);
 
+    int w = m_nWidth, hh = m_nHeight;
     int bytes = bpp / 8;
     LONG stride = m_Bitmap.bmWidthBytes;
     if (param.bMask)
     {
         std::memcpy(m_pMaskBits, m_pBits, static_cast<size_t>(stride) * hh);
+        // An index's mask is looked up: 255 for the transparent index, the mask index for the others.
+        BYTE indexMask[256];
+        for (int i = 0; i < 256; ++i)
+            indexMask[i] = static_cast<BYTE>(i == g_nLibTransIndex ? 255 : g_nLibMaskIndex);
         for (int y = 0; y < hh; ++y)
-            for (int x = 0; x < w; ++x)
-            {
-                BYTE* p = m_pMaskBits + static_cast<size_t>(y) * stride + x * bytes;
-                if (bpp == 8)
-                    *p = static_cast<BYTE>(*p == g_nLibTransIndex ? 255 : g_nLibMaskIndex);
-                else
-                {
-                    BYTE v = SameBgr(p, g_LibTransColour24) ? 255 : 0;
-                    p[0] = p[1] = p[2] = v;
-                }
-            }
+        {
+            BYTE* row = m_pMaskBits + static_cast<size_t>(y) * stride;
+            if (bpp == 8)
+                std::transform(row, row + w, row, [&](BYTE v) { return indexMask[v]; });
+            else
+                for (BYTE* p = row; p < row + static_cast<size_t>(w) * bytes; p += bytes)
+                    p[0] = p[1] = p[2] = SameBgr(p, g_LibTransColour24) ? 255 : 0;
+        }
     }
     if (bpp != 8)
     {

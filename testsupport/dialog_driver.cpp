@@ -202,23 +202,46 @@ bool ExpectActiveBox(const std::string& strCaption)
     return false;
 }
 
+cScript::cStep DialogStep(int nTemplateId, tAct act)
+{
+    return {[act] { act(GetActiveWindow()); },
+            [nTemplateId] { return TemplateOf(GetActiveWindow()) == nTemplateId; },
+            [nTemplateId] { ExpectActiveDialog(nTemplateId); }};
+}
+
+cScript::cStep BoxStep(const std::string& strCaption, tAct act)
+{
+    return {[act] { act(GetActiveWindow()); },
+            [strCaption]
+            {
+                HWND hActive = GetActiveWindow();
+                return hActive && CaptionOf(hActive) == strCaption;
+            },
+            [strCaption] { ExpectActiveBox(strCaption); }};
+}
+
+cScript::cStep MenuStep(tAct act)
+{
+    return {[act] { act(FindWindowA("#32768", nullptr)); },
+            [] { return FindWindowA("#32768", nullptr) != nullptr; },
+            [] { ADD_FAILURE() << "expected a popup menu, found " << Describe(GetActiveWindow()); }};
+}
+
 cDialogSteps& cDialogSteps::On(int nTemplateId, tAct act)
 {
-    m_vSteps.push_back({[act] { act(GetActiveWindow()); },
-                        [nTemplateId] { return TemplateOf(GetActiveWindow()) == nTemplateId; },
-                        [nTemplateId] { ExpectActiveDialog(nTemplateId); }});
+    m_vSteps.push_back(DialogStep(nTemplateId, std::move(act)));
     return *this;
 }
 
 cDialogSteps& cDialogSteps::OnBox(const std::string& strCaption, tAct act)
 {
-    m_vSteps.push_back({[act] { act(GetActiveWindow()); },
-                        [strCaption]
-                        {
-                            HWND hActive = GetActiveWindow();
-                            return hActive && CaptionOf(hActive) == strCaption;
-                        },
-                        [strCaption] { ExpectActiveBox(strCaption); }});
+    m_vSteps.push_back(BoxStep(strCaption, std::move(act)));
+    return *this;
+}
+
+cDialogSteps& cDialogSteps::OnMenu(tAct act)
+{
+    m_vSteps.push_back(MenuStep(std::move(act)));
     return *this;
 }
 
@@ -235,6 +258,12 @@ cDialogSteps& cDialogSteps::Press(int nTemplateId, int nId)
 cDialogSteps& cDialogSteps::Then(std::function<void()> step)
 {
     m_vSteps.push_back({std::move(step), nullptr, nullptr});
+    return *this;
+}
+
+cDialogSteps& cDialogSteps::Then(cScript::cStep step)
+{
+    m_vSteps.push_back(std::move(step));
     return *this;
 }
 

@@ -55,6 +55,17 @@ bool Checked(HWND hDlg, int nId);
 bool Enabled(HWND hDlg, int nId);
 bool Visible(HWND hDlg, int nId);
 
+// What a step does with the window it waited for.
+using tAct = std::function<void(HWND)>;
+
+// Steps that name the window they act on, for a script's list: each waits until the active window
+// is that template's dialog (DialogStep) or has that caption (BoxStep: a message box, a file
+// dialog), or until a popup menu is up (MenuStep; it acts on the menu's window), and fails the test
+// naming what it met instead only when it has waited cScript::kStepWaitTicks in vain.
+cScript::cStep DialogStep(int nTemplateId, tAct act);
+cScript::cStep BoxStep(const std::string& strCaption, tAct act);
+cScript::cStep MenuStep(tAct act);
+
 // The steps of a script for the modal loops a call runs. Each step acts on the active window once
 // everything queued before it, the input of the step before included, is handled; a step for a
 // dialog waits until the active window is that template's dialog (a box: has that caption) and
@@ -62,16 +73,22 @@ bool Visible(HWND hDlg, int nId);
 class cDialogSteps
 {
 public:
-    using tAct = std::function<void(HWND)>;
+    using tAct = dlgtest::tAct;
+
+    cDialogSteps() = default;
+    // Steps made beforehand (a fixture's helpers make them), run in their order.
+    explicit cDialogSteps(std::vector<cScript::cStep> vSteps) : m_vSteps(std::move(vSteps)) {}
 
     cDialogSteps& On(int nTemplateId, tAct act);
     cDialogSteps& OnBox(const std::string& strCaption, tAct act);
+    cDialogSteps& OnMenu(tAct act);
     // Ends the dialog with the code, as its OK or Cancel would.
     cDialogSteps& End(int nTemplateId, int nCode);
     // Clicks a button of the dialog.
     cDialogSteps& Press(int nTemplateId, int nId);
-    // Any step.
+    // Any step: one that acts at once, or one made beforehand.
     cDialogSteps& Then(std::function<void()> step);
+    cDialogSteps& Then(cScript::cStep step);
 
     // Runs the call with the steps; a dialog left unanswered and steps left unrun fail the test.
     void Run(const std::function<void()>& call, int nIdleTicks = 100);

@@ -4,6 +4,7 @@
 
 #include "common/ctrl.h"
 #include "common/dlg.h"
+#include "common/main_window.h"
 #include "testsupport/dialog_script.h"
 
 #include <windows.h>
@@ -14,6 +15,31 @@
 
 namespace dlgtest
 {
+
+// The library's main window for a dialog test, as the programs have one: the dialogs take their
+// instance from it, and a checked access's fault asks it to close. A popup of a class of its own
+// (registered on the first call; pfnProc sees its messages), off the screen unless placed.
+inline HWND OpenTestMainWindow(const char* pszClass, WNDPROC pfnProc = DefWindowProcA, int x = 9999,
+                               int y = 9999)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = pfnProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = pszClass;
+    RegisterClassA(&wc);
+    HWND hMain = CreateWindowExA(0, pszClass, "main", WS_POPUP, x, y, 10, 10, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    SetMainWindow(hMain);
+    return hMain;
+}
+
+// Ends what OpenTestMainWindow began, with the messages its destruction posts.
+inline void CloseTestMainWindow(HWND hMain)
+{
+    SetMainWindow(nullptr);
+    DestroyWindow(hMain);
+    PumpMessages();
+}
 
 // A control of any type code that records the dialog's calls.
 class cProbeCtrl : public cCtrl

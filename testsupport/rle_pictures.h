@@ -74,6 +74,17 @@ inline std::vector<cDamage> DamagedRuns()
     std::string huge = WithRuns({0, 1});
     for (size_t at : {size_t{18}, size_t{22}})
         huge.replace(at, 4, std::string("\xB8\x0B\0\0", 4));
+    // Beyond 4 M pixels, runs that cannot set the picture: 2040 x 2100 from its row ends, and
+    // 23 x 2,000,000 from 3 KB of row ends or from runs that end at once, 40 KB of bytes after them.
+    auto Sized = [](std::string file, const char* pszWidthHeight)
+    {
+        file.replace(18, 8, std::string(pszWidthHeight, 8));
+        return file;
+    };
+    std::vector<unsigned char> rowEnds(4198, 0);
+    rowEnds.insert(rowEnds.end(), {0, 1});
+    std::vector<unsigned char> endThenBytes{0, 1};
+    endThenBytes.resize(40002, 0);
     return {
         {"a run past the padded row", WithRuns({25, 1, 0, 1})},
         {"a literal run past the padded row", WithRuns({20, 1, 0, 5, 1, 2, 3, 4, 5, 0, 0, 1})},
@@ -86,6 +97,12 @@ inline std::vector<cDamage> DamagedRuns()
         {"no runs at all", WithRuns({})},
         {"the end-of-picture mark missing", noEnd},
         {"a picture of 3000 x 3000 from two bytes", huge},
+        {"a picture of 2040 x 2100 from its row ends", Sized(WithRuns(rowEnds), "\xF8\x07\0\0\x34\x08\0\0")},
+        {"a picture of 23 x 2,000,000 from 3 KB of row ends",
+         Sized(WithRuns(std::vector<unsigned char>(rowEnds.begin() + 1198, rowEnds.end())),
+               "\x17\0\0\0\x80\x84\x1E\0")},
+        {"a picture of 23 x 2,000,000 from runs that end at once",
+         Sized(WithRuns(endThenBytes), "\x17\0\0\0\x80\x84\x1E\0")},
     };
 }
 

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -35,10 +34,25 @@ std::string MakeTempFolder(const std::string& strParent)
 
 std::string Slurp(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::string strBytes;
+    if (!in)
+        return strBytes;
+    // The file's size in one block: grown block by block, the string for a large stage's file cost
+    // more than the read itself in the sanitizer build, where each larger block is fresh memory.
+    const std::streamoff nSize = in.tellg();
+    in.seekg(0);
+    if (nSize > 0)
+    {
+        strBytes.resize(static_cast<size_t>(nSize));
+        in.read(strBytes.data(), nSize);
+        strBytes.resize(static_cast<size_t>(in.gcount()));
+    }
+    // What a file that grew meanwhile, or tells no size, holds beyond it.
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        strBytes.append(buffer, static_cast<size_t>(in.gcount()));
+    return strBytes;
 }
 
 void RemoveFolder(const std::string& strPath)
@@ -114,14 +128,7 @@ bool cTempFolderTest::ExistsLinux(const std::string& path) const
 
 std::string cTempFolderTest::ReadBytes(const std::string& strName)
 {
-    // In blocks: a character at a time costs seconds for the files of a large stage in the
-    // sanitizer build.
-    std::ifstream in(strName, std::ios::binary);
-    std::string strBytes;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        strBytes.append(buffer, static_cast<size_t>(in.gcount()));
-    return strBytes;
+    return Slurp(strName);
 }
 
 void cTempFolderTest::WriteBytes(const std::string& strName, const std::string& strBytes)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -152,6 +153,60 @@ TEST_F(BitmapFiles, MirroringTurnsEachCellOverInItsPlace)
     cBitmap both;
     ASSERT_TRUE(both.LoadFile(Write(MakeBmp(64, 2, 24, px)).c_str(), 24, false, 32, 2));
     EXPECT_EQ(At(both, 0, 0), RGB(0, 0, 132)) << "turned over both ways";
+}
+
+// The cell mirroring as the drawing calls do it: each whole cell of a w x h picture copied onto
+// itself through a stretch of negative sides.
+void MirrorByStretching(HDC hdc, int w, int h, int mw, int mh)
+{
+    if (mw > 0 && mh > 0)
+    {
+        for (int cy = 0; cy < h / mh; ++cy)
+            for (int cx = 0; cx < w / mw; ++cx)
+                StretchBlt(hdc, (cx + 1) * mw - 1, (cy + 1) * mh - 1, -mw, -mh, hdc, cx * mw, cy * mh, mw, mh,
+                           SRCCOPY);
+    }
+    else if (mw > 0)
+    {
+        for (int cx = 0; cx < w / mw; ++cx)
+            StretchBlt(hdc, (cx + 1) * mw - 1, 0, -mw, h, hdc, cx * mw, 0, mw, h, SRCCOPY);
+    }
+    else if (mh > 0)
+    {
+        for (int cy = 0; cy < h / mh; ++cy)
+            StretchBlt(hdc, 0, (cy + 1) * mh - 1, w, -mh, hdc, 0, cy * mh, w, mh, SRCCOPY);
+    }
+}
+
+TEST_F(BitmapFiles, MirroredCellsAreTheStretchedCopiesOfThemselvesAtEveryDepthWithTheRemaindersLeft)
+{
+    // 70 x 45: whole cells and remainders on both sides for most cell sizes; some transparent pixels.
+    std::vector<uint32_t> px(70 * 45);
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = i % 7 == 0 ? 0xFF00FF : static_cast<uint32_t>((i * 2654435761u) >> 8) & 0xFFFFFF;
+    for (int bpp : {8, 24, 32})
+    {
+        std::vector<uint32_t> values = px;
+        if (bpp == 8)
+            for (size_t i = 0; i < values.size(); ++i)
+                values[i] = i % 7 == 0 ? 0 : values[i] & 0xFF;
+        const std::string path = Write(MakeBmp(70, 45, bpp, values, bpp == 8 ? 256 : 0));
+        for (auto [mw, mh] :
+             {std::pair{32, 32}, {32, 0}, {0, 32}, {5, 7}, {1, 1}, {70, 45}, {100, 0}, {0, 9}})
+        {
+            cBitmap mirrored, expected;
+            ASSERT_TRUE(mirrored.LoadFile(path.c_str(), bpp, true, mw, mh));
+            ASSERT_TRUE(expected.LoadFile(path.c_str(), bpp, true, 0, 0));
+            MirrorByStretching(expected.m_hDC, 70, 45, mw, mh);
+            MirrorByStretching(expected.m_hMaskDC, 70, 45, mw, mh);
+            ASSERT_EQ(mirrored.m_Bitmap.bmWidthBytes, expected.m_Bitmap.bmWidthBytes);
+            const size_t nBytes = static_cast<size_t>(expected.m_Bitmap.bmWidthBytes) * expected.m_nHeight;
+            EXPECT_EQ(std::memcmp(mirrored.m_pBits, expected.m_pBits, nBytes), 0)
+                << bpp << " bits, cells " << mw << " x " << mh;
+            EXPECT_EQ(std::memcmp(mirrored.m_pMaskBits, expected.m_pMaskBits, nBytes), 0)
+                << "the mask, " << bpp << " bits, cells " << mw << " x " << mh;
+        }
+    }
 }
 
 std::vector<std::string> g_Shown;

@@ -23,23 +23,8 @@ typedef cTestDlgOf<40> cRadioDlg;
 class Radio : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = &DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "MgRadioTestMain";
-        RegisterClassA(&wc);
-        m_hMain = CreateWindowExA(0, "MgRadioTestMain", "main", WS_POPUP, 9999, 9999, 10, 10, nullptr,
-                                  nullptr, GetModuleHandleA(nullptr), nullptr);
-        SetMainWindow(m_hMain);
-    }
-    void TearDown() override
-    {
-        SetMainWindow(nullptr);
-        DestroyWindow(m_hMain);
-        PumpMessages();
-    }
+    void SetUp() override { m_hMain = OpenTestMainWindow("MgRadioTestMain"); }
+    void TearDown() override { CloseTestMainWindow(m_hMain); }
 
     // The three buttons A, B and C of the first group stand for 10, 20 and 30 of m_nValue; the lone
     // button of the second group stands for 1 of m_nOther.

@@ -1,6 +1,7 @@
 // The dialog driver's scripted steps, which every dialog test of the editor stands on: a step acts
 // only once the step before it has ended, however slow the machine, and a step that meets another
-// dialog than its own waits for its own.
+// window than its own dialog (another dialog, or the caller's window while the caller pumps) waits
+// for its own.
 #include "common/main_window.h"
 #include "common/window_list.h"
 
@@ -31,23 +32,8 @@ void CALLBACK OpenInner(HWND, UINT, UINT_PTR uId, DWORD)
 class DialogSteps : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "MgDialogStepsMain";
-        RegisterClassA(&wc);
-        m_hMain = CreateWindowExA(0, "MgDialogStepsMain", "main", WS_POPUP, 9999, 9999, 10, 10, nullptr,
-                                  nullptr, GetModuleHandleA(nullptr), nullptr);
-        SetMainWindow(m_hMain);
-    }
-    void TearDown() override
-    {
-        SetMainWindow(nullptr);
-        DestroyWindow(m_hMain);
-        PumpMessages();
-    }
+    void SetUp() override { m_hMain = OpenTestMainWindow("MgDialogStepsMain"); }
+    void TearDown() override { CloseTestMainWindow(m_hMain); }
 
     HWND m_hMain = nullptr;
     cWindowList m_Registry;
@@ -98,6 +84,36 @@ TEST_F(DialogSteps, AStepThatMeetsAnotherDialogWaitsForItsOwn)
     EXPECT_EQ(g_nInnerResult, 3);
     EXPECT_EQ(nResult, 5);
     g_pInner = nullptr;
+}
+
+TEST_F(DialogSteps, AStepWaitsThroughTheCallersOwnPumpingForItsDialog)
+{
+    // A click on a view opens its dialog at the release, and the move, the press and the release
+    // are each handled by a pump of their own first; on a slow machine the script's timer is due
+    // at every one of them, while the view's window is the active one.
+    cOuterDlg dlg(IDD_DLG_TEXT, &m_Registry);
+    std::string strSeen = "not run";
+    cDialogSteps steps;
+    steps.On(IDD_DLG_TEXT, [](HWND h) { Type(h, IDC_TEXT_EDIT, "typed in the dialog"); })
+        .On(IDD_DLG_TEXT,
+            [&](HWND h)
+            {
+                strSeen = Text(h, IDC_TEXT_EDIT);
+                EndDialog(h, 7);
+            });
+    int nResult = -1;
+    steps.Run(
+        [&]
+        {
+            for (int i = 0; i < 3; ++i)
+            {
+                Sleep(20);
+                PumpMessages();
+            }
+            nResult = dlg.DoModal(0);
+        });
+    EXPECT_EQ(nResult, 7);
+    EXPECT_EQ(strSeen, "typed in the dialog");
 }
 
 } // namespace

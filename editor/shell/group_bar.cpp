@@ -73,7 +73,7 @@ void cCharaGroupBar::OnInitDialog(WPARAM wParam, LPARAM lParam)
     AddAccelerator(m_hWnd, kAccelId);
     for (int i = 0; i < kGroupCount; ++i)
     {
-        char szNo[8];
+        char szNo[12];
         std::snprintf(szNo, sizeof szNo, "%d", i);
         SetDlgItemTextA(m_hWnd, BoxId(i), szNo);
     }

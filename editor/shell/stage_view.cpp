@@ -89,7 +89,10 @@ void cStageEditWnd::OnMouse(UINT uMsg)
     if (uMsg == WM_LBUTTONDOWN)
         g_StageDoc.m_bStageChanged = 1;
     if (g_StageDoc.m_nPenMode != kPickMode && g_StageDoc.m_nPen >= 0 && g_StageDoc.m_nPen < 5)
-        (this->*m_pfnPens[g_StageDoc.m_nPen])(uMsg);
+    {
+        const PenHandler pfnPen = m_pfnPens[g_StageDoc.m_nPen];
+        (this->*pfnPen)(uMsg);
+    }
     if (uMsg == WM_RBUTTONDBLCLK)
         EditEntryAtCursor();
     else

@@ -86,10 +86,10 @@ void SetUpChara(cChara& c, int nSeed, int nControl)
 struct cCharaState
 {
     int32_t m_nHP, m_nSP, m_nSightDots;
-    cVector<int32_t> m_Vars;
+    decltype(cChara::m_Vars) m_Vars;
     cEdChara m_Entry;
     cGaugeShow m_HPShow, m_SPShow;
-    cVector<cChara*> m_Targets;
+    decltype(cChara::m_Targets) m_Targets;
 
     explicit cCharaState(const cChara& c)
         : m_nHP(c.m_nHP), m_nSP(c.m_nSP), m_nSightDots(c.m_nSightDots), m_Vars(c.m_Vars), m_Entry(c.m_Entry),

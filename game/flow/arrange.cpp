@@ -27,27 +27,24 @@ int EntryValue(const cVector<int32_t>& entry, int nIndex)
 // The operand from a variable; false when the variable does not exist.
 bool ReadOperand(int nSource, int nIndex, const cChara& chara, int* pValue)
 {
-    const cVector<int32_t>* pList = nullptr;
-    int nFirst = 1;
+    const auto read = [nIndex, pValue](const auto& list, int nFirst)
+    {
+        if (nIndex < nFirst || nIndex >= list.Count())
+            return false;
+        *pValue = list.At(nIndex);
+        return true;
+    };
     switch (nSource)
     {
         case 0:
-            pList = &g_Progress.m_vnCommonVar;
-            break;
+            return read(g_Progress.m_vnCommonVar, 1);
         case 1:
-            pList = &GameScene().m_StageVars;
-            break;
+            return read(GameScene().m_StageVars, 1);
         case 2:
-            pList = &chara.m_Vars;
-            nFirst = 0;
-            break;
+            return read(chara.m_Vars, 0);
         default:
             return false;
     }
-    if (nIndex < nFirst || nIndex >= pList->Count())
-        return false;
-    *pValue = pList->At(nIndex);
-    return true;
 }
 
 // The first formation item of a type with formation values, -1 for the others.

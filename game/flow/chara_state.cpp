@@ -19,12 +19,12 @@ void cChara::ResetState(const cEdChara* pEntry, double dHomeX, double dHomeY, in
     m_sClone = static_cast<int16_t>(nClone);
     m_BackLinks.clear();
     m_ShotLinks.clear();
-    m_Targets.assign(kTargetSlots, nullptr);
+    m_Targets.Fill(nullptr);
     m_pOwner = nullptr;
     m_nNextFlowId = 0;
-    m_GroupBusy.assign(kFlowGroups, 0);
-    m_GroupEnded.assign(kFlowGroups, 0);
-    m_GroupStarted.assign(kFlowGroups, 0);
+    m_GroupBusy.Fill(0);
+    m_GroupEnded.Fill(0);
+    m_GroupStarted.Fill(0);
     m_bGroupEnded = 0;
     m_bFlowDeleted = 0;
     m_dHomeX = dHomeX;
@@ -62,7 +62,7 @@ void cChara::ResetState(const cEdChara* pEntry, double dHomeX, double dHomeY, in
     m_nSP = 0;
     m_HPShow = cGaugeShow();
     m_SPShow = cGaugeShow();
-    m_Vars.assign(kCharaVars, 0);
+    m_Vars.Fill(0);
     if (pEntry != nullptr)
     {
         m_Entry = *pEntry;
@@ -284,8 +284,6 @@ bool Opposes(double dSpeed, double dForce)
 
 void cChara::InitTargets(cChara* pOwner)
 {
-    if (m_Targets.size() < static_cast<size_t>(kTargetSlots))
-        m_Targets.resize(kTargetSlots, nullptr);
     cChara* pPlayer = g_PlayerCharas.empty() ? nullptr : &g_PlayerCharas[0];
     m_Targets[0] = pPlayer;
     if (pPlayer != nullptr)

@@ -18,7 +18,7 @@ namespace
 {
 
 // A checked read that cannot throw: an empty list has no element to stand in for a bad index.
-bool ReadElement(const cVector<int32_t>& list, int nIndex, int* pValue)
+template <class List> bool ReadElement(const List& list, int nIndex, int* pValue)
 {
     if (list.empty())
         return false;

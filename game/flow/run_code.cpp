@@ -273,7 +273,7 @@ bool ResolveObject(const cCodeContext& context, int nObject, cChara** ppChara)
     {
         // "tg" and "tg1" both name target 1.
         const int nSlot = nObject <= CODE_OBJECT_TG + 1 ? 0 : nObject - CODE_OBJECT_TG - 1;
-        const cVector<cChara*>& targets = context.m_pChara->m_Targets;
+        const auto& targets = context.m_pChara->m_Targets;
         if (nSlot < targets.Count())
             *ppChara = targets[static_cast<size_t>(nSlot)];
     }

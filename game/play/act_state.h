@@ -32,10 +32,5 @@ public:
     cEdItem m_Item;
     int32_t m_bHeldRelease = 0; // made active at once (released or summoned), not placed
     int32_t m_bPresent = 0;     // a carried item: the character carries one
-    // Words that a carrying stage character keeps with its item.
-    int32_t m_bIgnoreX = 0;   // the action range holds across the whole width
-    int32_t m_bIgnoreY = 0;   // and height
-    int32_t m_bActedOnce = 0; // the character has acted once
-    int32_t m_nSignCount = 0; // frames drawn in the held-item sign's cycle
-    int32_t m_bAppearMet = 0; // the appearance conditions have held once
+    int32_t m_bAppearMet = 0;   // the appearance conditions have held once
 };

@@ -87,6 +87,24 @@ bool PassesBlocks(const cChara& chara)
     return chara.m_bFlying && chara.m_byBlockMode == 0;
 }
 
+// While the scene keeps the block characters' index, the index (made again when the list changed in
+// a way it does not follow): a walk over it meets the same block characters in the same order as one
+// over every character. Null while it is not kept.
+const cVector<cStageChara*>* KeptBlockIndex(cGameScene& scene)
+{
+    if (!scene.m_bBlockIndexKept)
+        return nullptr;
+    if (scene.m_bBlockIndexStale)
+    {
+        scene.m_BlockCharaIndex.clear();
+        for (cStageChara& block : g_StageCharas)
+            if (block.m_Entry.m_cBlock != 0)
+                scene.m_BlockCharaIndex.push_back(&block);
+        scene.m_bBlockIndexStale = 0;
+    }
+    return &scene.m_BlockCharaIndex;
+}
+
 // The live block characters of one character's pass, gathered once when the pass begins: the pass
 // walks them a dozen times, and nothing it calls adds, removes, kills or hides a character (the
 // triggers it fires only start flows).
@@ -117,19 +135,9 @@ public:
             if (IsLiveBlockChara(block) && block.m_nId != chara.m_nId)
                 blocks.push_back(&block);
         };
-        // While the scene keeps the block characters' index, a walk over it meets the same block
-        // characters in the same order as one over every character.
-        if (scene.m_bBlockIndexKept)
+        if (const cVector<cStageChara*>* pIndex = KeptBlockIndex(scene))
         {
-            if (scene.m_bBlockIndexStale)
-            {
-                scene.m_BlockCharaIndex.clear();
-                for (cStageChara& block : g_StageCharas)
-                    if (block.m_Entry.m_cBlock != 0)
-                        scene.m_BlockCharaIndex.push_back(&block);
-                scene.m_bBlockIndexStale = 0;
-            }
-            for (cStageChara* pBlock : scene.m_BlockCharaIndex)
+            for (cStageChara* pBlock : *pIndex)
                 gather(*pBlock);
         }
         else
@@ -161,21 +169,32 @@ template <class F> void ForEachBlockChara(const cChara& chara, F&& visit)
             visit(*pBlock);
         return;
     }
+    // A character outside a pass (a summoned one placed, a ride looked for) asks the index as well:
+    // each summon during the other characters' walk walked every character.
+    cPlayScene* pScene = g_pGameScene.load();
+    if (const cVector<cStageChara*>* pIndex =
+            pScene != nullptr ? KeptBlockIndex(*static_cast<cGameScene*>(pScene)) : nullptr)
+    {
+        for (cStageChara* pBlock : *pIndex)
+            if (IsLiveBlockChara(*pBlock) && pBlock->m_nId != chara.m_nId)
+                visit(*pBlock);
+        return;
+    }
     for (cStageChara& block : g_StageCharas)
         if (IsLiveBlockChara(block) && block.m_nId != chara.m_nId)
             visit(block);
 }
 
-cStageChara* FindCharaOfId(int nId)
-{
-    for (cStageChara& chara : g_StageCharas)
-        if (chara.m_nId == nId)
-            return &chara;
-    return nullptr;
-}
-
 cStageChara* FindLiveBlockChara(const cChara& chara, int nId)
 {
+    // A number held once names at most one character: the one found, when it is a live block
+    // character other than the asker, is the walk's first.
+    if (!g_StageCharas.IdMayRepeat(nId))
+    {
+        cStageChara* pChara = g_StageCharas.FindById(nId);
+        return pChara != nullptr && IsLiveBlockChara(*pChara) && pChara->m_nId != chara.m_nId ? pChara
+                                                                                              : nullptr;
+    }
     cStageChara* pFound = nullptr;
     ForEachBlockChara(chara,
                       [&](cStageChara& block)
@@ -334,7 +353,7 @@ int cGameScene::CarryRider(cChara& chara)
 {
     if (chara.m_bFlying)
         return 0;
-    cStageChara* pRide = FindCharaOfId(chara.m_nWalkWork2);
+    cStageChara* pRide = g_StageCharas.FindById(chara.m_nWalkWork2);
     if (pRide == nullptr)
         return 0;
     chara.m_dVX += pRide->m_dX - chara.m_RideRef.m_dLeft;

@@ -8,16 +8,14 @@
 #include <algorithm>
 
 cChara::cChara()
-    : m_Targets(kTargetSlots, nullptr), m_pOwner(nullptr), m_bReportToOwner(0), m_byReportKey(0),
-      m_nNextFlowId(0), m_GroupBusy(kFlowGroups, 0), m_GroupEnded(kFlowGroups, 0),
-      m_GroupStarted(kFlowGroups, 0), m_bGroupEnded(0), m_bFlowDeleted(0), m_dHomeX(0.0), m_dHomeY(0.0),
-      m_bAnimByCmd(0), m_dForceVX(0.0), m_dForceVY(0.0), m_bCmdJump(0), m_dPrevForceVY(0.0), m_bMoveByCmd(0),
-      m_nLastBlockSide(-1), m_bFalling(0), m_bJumping(0), m_bJumpRising(0), m_bTouchFlag(0), m_bHeadBump(0),
-      m_nNoFloor(0), m_pFloor(nullptr), m_pLastFloor(nullptr), m_pPrevFloor(nullptr), m_nSafeSteps(0),
-      m_bPinScreenX(0), m_bPinScreenY(0), m_nPinScreenX(0), m_nPinScreenY(0), m_bDead(0), m_nDeathFrames(0),
-      m_bPushL(0), m_bPushR(0), m_bPushU(0), m_bPushD(0), m_nWalkWork1(0), m_bRiding(0), m_nWalkWork2(0),
-      m_nHP(0), m_nSP(0), m_Vars(kCharaVars, 0), m_nHitImmune(0), m_bVanish(0), m_nSightDots(0),
-      m_nActWord(0), m_bActs(0)
+    : m_pOwner(nullptr), m_bReportToOwner(0), m_byReportKey(0), m_nNextFlowId(0), m_bGroupEnded(0),
+      m_bFlowDeleted(0), m_dHomeX(0.0), m_dHomeY(0.0), m_bAnimByCmd(0), m_dForceVX(0.0), m_dForceVY(0.0),
+      m_bCmdJump(0), m_dPrevForceVY(0.0), m_bMoveByCmd(0), m_nLastBlockSide(-1), m_bFalling(0), m_bJumping(0),
+      m_bJumpRising(0), m_bTouchFlag(0), m_bHeadBump(0), m_nNoFloor(0), m_pFloor(nullptr),
+      m_pLastFloor(nullptr), m_pPrevFloor(nullptr), m_nSafeSteps(0), m_bPinScreenX(0), m_bPinScreenY(0),
+      m_nPinScreenX(0), m_nPinScreenY(0), m_bDead(0), m_nDeathFrames(0), m_bPushL(0), m_bPushR(0),
+      m_bPushU(0), m_bPushD(0), m_nWalkWork1(0), m_bRiding(0), m_nWalkWork2(0), m_nHP(0), m_nSP(0),
+      m_nHitImmune(0), m_bVanish(0), m_nSightDots(0), m_nActWord(0), m_bActs(0)
 {
 }
 
@@ -128,7 +126,7 @@ void cChara::RelinkFlows()
     }
 }
 
-void cChara::CopyFlowInsts(const cVector<cFlowInst>& src)
+void cChara::CopyFlowInsts(const cFlowInstList& src)
 {
     m_Flows.Assign(src);
     RelinkFlows();

@@ -6,8 +6,10 @@
 #include "common/checked_list.h"
 #include "common/checked_vector.h"
 #include "game/play/effect_run.h"
+#include "game/play/fixed_vector.h"
 #include "game/play/flow_inst.h"
 #include "game/play/game_obj.h"
+#include "game/play/immunity_list.h"
 #include "game/play/link_list.h"
 #include "project/chara_entry.h"
 
@@ -58,12 +60,20 @@ inline size_t LinkHash(const cShotLink& link)
     return std::hash<const void*>()(link.m_pShot) * 8 + static_cast<size_t>(link.m_nKind & 7);
 }
 
-// An attacker that cannot hurt the character until the countdown runs out. Attackers are named by
-// their stage-unique number, never by address: storage is reused as objects come and go.
-struct cImmunity
+// Where the scene filed the character in its faction's list: the list and its node there, so that
+// the character's removal takes it out without searching a list that a crowded stage fills with a
+// quarter of a million characters. A copy of a character is filed nowhere, and an assignment leaves
+// the character filed where it was.
+struct cCharaFiling
 {
-    int32_t m_nAttackerId = 0;
-    int32_t m_nCountdown = 0; // sub-steps
+    cCharaFiling() = default;
+    cCharaFiling(const cCharaFiling&) {}
+    cCharaFiling& operator=(const cCharaFiling&) { return *this; }
+    // Forgets a filing whose list was emptied or replaced as a whole.
+    void Forget() { m_pList = nullptr; }
+
+    cList<cChara*>* m_pList = nullptr; // null: not filed
+    std::list<cChara*>::iterator m_Node;
 };
 
 // An animation started by a command on top of the character's own.
@@ -124,7 +134,7 @@ public:
     // and commands of record i).
     void RelinkFlows();
     // Copies another character's flow instances and binds them to this character's records.
-    void CopyFlowInsts(const cVector<cFlowInst>& src);
+    void CopyFlowInsts(const cFlowInstList& src);
 
     // Motion and queries (the screen rectangle and view tests are the object's, for shots too).
     int GetDirSign() const { return m_bRight ? 1 : -1; }
@@ -220,18 +230,18 @@ public:
     // The item pick-up's icon of the graphic, rising over this character for 30 frames of play.
     void PopupAt(int nKind, int nNumber, int nShift);
 
-    cVector<cChara*> m_Targets; // targets 1 to 4
-    cChara* m_pOwner;           // the summoner (link kind 4)
+    cFixedVector<cChara*, kTargetSlots> m_Targets; // targets 1 to 4
+    cChara* m_pOwner;                              // the summoner (link kind 4)
     cLinkList<cCharaLink> m_BackLinks;
     cLinkList<cShotLink> m_ShotLinks;
     int32_t m_bReportToOwner;
     uint8_t m_byReportKey;
     cEdChara m_Entry;
     int32_t m_nNextFlowId;
-    cVector<cFlowInst> m_Flows;
-    cVector<uint8_t> m_GroupBusy;
-    cVector<uint8_t> m_GroupEnded;
-    cVector<uint8_t> m_GroupStarted;
+    cFlowInstList m_Flows;
+    cFixedVector<uint8_t, kFlowGroups> m_GroupBusy;
+    cFixedVector<uint8_t, kFlowGroups> m_GroupEnded;
+    cFixedVector<uint8_t, kFlowGroups> m_GroupStarted;
     int32_t m_bGroupEnded;
     int32_t m_bFlowDeleted;
     // Flow changes that reached the character while its flows were being stepped; applied in
@@ -275,9 +285,9 @@ public:
     cGaugeShow m_HPShow;
     int32_t m_nSP;
     cGaugeShow m_SPShow;
-    cVector<int32_t> m_Vars;
+    cFixedVector<int32_t, kCharaVars> m_Vars;
     int32_t m_nHitImmune;
-    cList<cImmunity> m_ImmuneFrom;
+    cImmunityList m_ImmuneFrom;
     cList<cOverlayAnim> m_Overlays;
     cCharaEffectRun m_Effect;
     int32_t m_bVanish;
@@ -288,4 +298,5 @@ public:
     // keeps its input and jump hold in members of its own.
     int32_t m_nActWord;
     int32_t m_bActs;
+    cCharaFiling m_Filing;
 };

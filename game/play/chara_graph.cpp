@@ -322,10 +322,7 @@ cChara* FindCharaById(int nId)
     for (cPlayerChara& player : g_PlayerCharas)
         if (player.m_nId == nId)
             return &player;
-    for (cStageChara& chara : g_StageCharas)
-        if (chara.m_nId == nId)
-            return &chara;
-    return nullptr;
+    return g_StageCharas.FindById(nId);
 }
 
 int AltGraphicIndex(int n, int nWhich)

@@ -36,7 +36,7 @@ bool OffScreenBlocks(const cGameObj& obj)
 
 bool InHitList(const cShotObj& shot, int nId)
 {
-    return std::find(shot.m_HitList.begin(), shot.m_HitList.end(), nId) != shot.m_HitList.end();
+    return shot.m_HitList.Contains(nId);
 }
 
 // A shot that can change anything: power, impact or an item to give.
@@ -182,12 +182,25 @@ int GiveShotItem(const cShotObj& shot)
     return RunItemCommands(&item, g_PlayerCharas.At(0));
 }
 
+// Asks for what a walk over a shot list reads of the shot after this one: the walk meets every shot
+// of a crowded stage once for each faction, and the shots lie all over memory.
+void PrefetchNextShot(const cList<cShotObj*>& shotList, cList<cShotObj*>::const_iterator it)
+{
+    if (it == shotList.end() || ++it == shotList.end())
+        return;
+    const cShotObj* pNext = *it;
+    __builtin_prefetch(&pNext->m_bOnScreen);
+    __builtin_prefetch(&pNext->m_bSpent);
+    __builtin_prefetch(&pNext->m_DamageBox);
+}
+
 // Characters against one shot list and one character list. 0 to go on, else the pass's result.
 int ShotsAgainstCharas(cGameScene& scene, cList<cShotObj*>& shotList, cListBoxes& boxes)
 {
     const bool bOldNoEffectPass = g_SystemData.m_nCompat759Shot != 0;
     for (auto shotIt = shotList.begin(); shotIt != shotList.end();)
     {
+        PrefetchNextShot(shotList, shotIt);
         cShotObj& shot = **shotIt;
         if (shot.m_bSpent || OffScreenBlocks(shot))
         {

@@ -70,14 +70,7 @@ void cChara::CountDownImmunity()
     m_nHitImmune -= 1;
     if (m_nHitImmune <= 0)
         m_nHitImmune = 0;
-    for (auto it = m_ImmuneFrom.begin(); it != m_ImmuneFrom.end();)
-    {
-        it->m_nCountdown -= 1;
-        if (it->m_nCountdown <= 0)
-            it = m_ImmuneFrom.erase(it);
-        else
-            ++it;
-    }
+    m_ImmuneFrom.CountDown();
 }
 
 int cChara::IsHitImmune() const
@@ -89,10 +82,7 @@ int cChara::IsImmuneTo(const cChara& attacker) const
 {
     if (m_nHitImmune > 0)
         return 1;
-    for (const cImmunity& entry : m_ImmuneFrom)
-        if (entry.m_nAttackerId == attacker.m_nId)
-            return 1;
-    return 0;
+    return m_ImmuneFrom.Holds(attacker.m_nId) ? 1 : 0;
 }
 
 int cChara::TakeBodyHit(const cChara& attacker)

@@ -5,6 +5,7 @@
 
 #include "common/checked_list.h"
 #include "common/checked_vector.h"
+#include "game/play/node_pool.h"
 
 #include <cstdint>
 
@@ -99,3 +100,7 @@ public:
     int32_t m_bAbort = 0;
     cList<cVector<int32_t>> m_lArrange;
 };
+
+// A character's flow instances. Most characters have one flow, whose instance comes from the node
+// pool: a full stage made a heap allocation for each of a quarter of a million characters.
+using cFlowInstList = cVector<cFlowInst, cNodePoolAllocator<cFlowInst>>;

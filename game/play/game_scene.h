@@ -5,6 +5,7 @@
 
 #include "common/checked_list.h"
 #include "common/checked_vector.h"
+#include "game/play/cell_marks.h"
 #include "game/play/effect_run.h"
 #include "game/play/effect_anim.h"
 #include "game/play/msg_win.h"
@@ -229,9 +230,11 @@ public:
     // only changes how the stage's music is restarted.
     void SetStage(int bRestore, int bNewStart);
     // The clones of a placed character on its cell (stage columns and rows); a clone outside the
-    // stage is dropped without using a number.
+    // stage is dropped without using a number. Each carries the held item, or the stage's placed
+    // item of the ordinal nHeldPlaced (0 or more) under the number nHeldNumber.
     void SpawnPlacedChara(cStageCharaList& charas, int nColumn, int nRow, int32_t& nNextNo,
-                          const cEdChara& entry, const cActState* pHeldItem);
+                          const cEdChara& entry, const cActState* pHeldItem, int nHeldPlaced = -1,
+                          int nHeldNumber = 0);
     void SpawnPlacedItem(cList<cActState>& items, int nColumn, int nRow, int32_t& nNextNo,
                          const cEdItem& entry);
     // The summons at a map position in dots, with the summon command's record.
@@ -244,6 +247,27 @@ public:
     // The objects that the cell's new block buries are kept safe for two sub-steps; 1 when a
     // protection option forbids the block there.
     int BuryCheck(int nCell, int nColumn, int nRow, const cEdShot& cmd);
+    // A summon command's volley of blocks (SummonBlocks): its bury checks test the living stage
+    // characters gathered at the first of them, in list order, instead of walking every character
+    // for each block (on a full stage that cost blocks times characters). Nothing in a volley adds,
+    // removes or hides a character; whatever adds or removes one gathers them again all the same.
+    class cBlockVolley
+    {
+    public:
+        explicit cBlockVolley(cGameScene& scene);
+        ~cBlockVolley();
+        cBlockVolley(const cBlockVolley&) = delete;
+        cBlockVolley& operator=(const cBlockVolley&) = delete;
+
+    private:
+        cGameScene& m_Scene;
+        int32_t m_bOuter;
+    };
+    // Files a character not filed yet in its faction's list, at its end or (a summoned one) at its
+    // front.
+    void FileChara(cChara& chara, bool bAtFront = false);
+    // Takes the character out of the faction list it was filed in, if any.
+    void UnfileChara(cChara& chara);
     // Takes the character out of its faction list and out of the stage (its links dissolved); the
     // node after it.
     cStageCharaList::iterator EraseChara(cStageCharaList::iterator node);
@@ -329,7 +353,11 @@ public:
     int32_t m_bCullCharas;
     int32_t m_bCullBlockCharas;
     int32_t m_bCullItems;
-    cVector<int32_t> m_ToggledCells;
+    cCellMarks m_ToggledCells;
+    // The block volley's bury candidates (cBlockVolley), gathered again after a change of the list.
+    int32_t m_bInBlockVolley = 0;
+    int32_t m_bBuryGathered = 0;
+    cVector<cStageChara*> m_BuryCandidates;
     int32_t m_nFrame;
     int32_t m_nNextStageNo;
     std::string m_NextStageFile;

@@ -94,7 +94,7 @@ int cGameScene::ProcessItems(cPlayerChara& player)
                 ++it;
                 continue;
             }
-            player.m_Touched.push_back(item.m_nId);
+            player.m_Touched.insert(item.m_nId);
         }
         cPlayerChara* pTaker = ItemsPlayerOne();
         const int r = pTaker ? RunItemCommands(&item, *pTaker) : 0;

@@ -15,7 +15,6 @@
 #include <iterator>
 #include <limits>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 template <class T> class cLinkList
@@ -93,12 +92,18 @@ public:
     {
         if (this == &src)
             return;
-        m_Slots.clear();
-        m_Slots.reserve(src.size());
+        if (src.empty())
+        {
+            clear();
+            return;
+        }
+        cBody& body = Body();
+        body.m_Slots.clear();
+        body.m_Slots.reserve(src.size());
         for (const T& link : src)
-            m_Slots.push_back(link);
-        m_nHoles = 0;
-        m_bMayRepeat = src.m_bMayRepeat;
+            body.m_Slots.push_back(link);
+        body.m_nHoles = 0;
+        body.m_bMayRepeat = src.m_pBody->m_bMayRepeat;
         Reindex();
     }
 
@@ -114,8 +119,8 @@ public:
     // Appends the link even when the list holds it already.
     void push_back(const T& link)
     {
-        if (!m_bMayRepeat && Find(link) != kNone)
-            m_bMayRepeat = true;
+        if ((!m_pBody || !m_pBody->m_bMayRepeat) && Find(link) != kNone)
+            m_pBody->m_bMayRepeat = true;
         Append(link);
     }
 
@@ -124,7 +129,10 @@ public:
     // Takes every copy of the link out; the others keep their order.
     void Remove(const T& link)
     {
-        if (m_bMayRepeat)
+        if (!m_pBody)
+            return;
+        cBody& body = *m_pBody;
+        if (body.m_bMayRepeat)
         {
             RemoveEveryCopy(link);
             return;
@@ -132,43 +140,34 @@ public:
         const size_t nAt = Find(link);
         if (nAt == kNone)
             return;
-        if (m_pIndex)
-            m_pIndex->erase(link);
-        m_Slots[nAt].m_nKind = kHoleKind;
-        ++m_nHoles;
+        if (!body.m_Index.empty())
+            Unindex(nAt);
+        body.m_Slots[nAt].m_nKind = kHoleKind;
+        ++body.m_nHoles;
         // Compacted once the holes outnumber the links, so that a walk stays linear in the links.
-        if (m_nHoles >= kIndexFrom && m_nHoles > size())
+        if (body.m_nHoles >= kIndexFrom && body.m_nHoles > size())
             Compact();
     }
 
-    void clear()
-    {
-        m_Slots.clear();
-        m_nHoles = 0;
-        m_bMayRepeat = false;
-        m_pIndex.reset();
-    }
+    void clear() { m_pBody.reset(); }
 
-    size_t size() const { return m_Slots.size() - m_nHoles; }
+    size_t size() const { return m_pBody ? m_pBody->m_Slots.size() - m_pBody->m_nHoles : 0; }
     int Count() const { return static_cast<int>(size()); }
     bool empty() const { return size() == 0; }
 
     // The link at the position among the links (holes not counted); nIndex < size().
     const T& At(size_t nIndex) const
     {
-        if (m_nHoles == 0)
-            return m_Slots[nIndex];
+        if (m_pBody->m_nHoles == 0)
+            return m_pBody->m_Slots[nIndex];
         const_iterator it = begin();
         std::advance(it, static_cast<std::ptrdiff_t>(nIndex));
         return *it;
     }
     const T& operator[](size_t nIndex) const { return At(nIndex); }
 
-    const_iterator begin() const { return const_iterator(Data(), Data(), Data() + m_Slots.size()); }
-    const_iterator end() const
-    {
-        return const_iterator(Data() + m_Slots.size(), Data(), Data() + m_Slots.size());
-    }
+    const_iterator begin() const { return const_iterator(Data(), Data(), Data() + SlotCount()); }
+    const_iterator end() const { return const_iterator(Data() + SlotCount(), Data(), Data() + SlotCount()); }
     const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
     const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
 
@@ -177,79 +176,159 @@ private:
     static constexpr size_t kIndexFrom = 16;
     static constexpr size_t kNone = static_cast<size_t>(-1);
 
-    struct cHash
-    {
-        size_t operator()(const T& link) const { return LinkHash(link); }
-    };
-    using cIndex = std::unordered_map<T, size_t, cHash>;
+    static constexpr uint32_t kFree = std::numeric_limits<uint32_t>::max();
 
-    const T* Data() const { return m_Slots.data(); }
+    const T* Data() const { return m_pBody ? m_pBody->m_Slots.data() : nullptr; }
+    size_t SlotCount() const { return m_pBody ? m_pBody->m_Slots.size() : 0; }
 
     // The position of the link's first copy, or kNone.
     size_t Find(const T& link) const
     {
-        if (m_pIndex)
+        if (!m_pBody)
+            return kNone;
+        const cBody& body = *m_pBody;
+        if (!body.m_Index.empty())
         {
-            const auto found = m_pIndex->find(link);
-            return found == m_pIndex->end() ? kNone : found->second;
+            for (size_t i = Home(link);; i = (i + 1) & (body.m_Index.size() - 1))
+            {
+                const uint32_t nAt = body.m_Index[i];
+                if (nAt == kFree)
+                    return kNone;
+                if (body.m_Slots[nAt] == link)
+                    return nAt;
+            }
         }
-        for (size_t i = 0; i < m_Slots.size(); ++i)
-            if (m_Slots[i] == link)
+        for (size_t i = 0; i < body.m_Slots.size(); ++i)
+            if (body.m_Slots[i] == link)
                 return i;
         return kNone;
     }
 
     void Append(const T& link)
     {
-        m_Slots.push_back(link);
-        if (m_pIndex)
-            m_pIndex->emplace(link, m_Slots.size() - 1); // a copy keeps the first one's place
-        else if (m_Slots.size() >= kIndexFrom)
+        cBody& body = Body();
+        body.m_Slots.push_back(link);
+        if (body.m_Index.empty() ? body.m_Slots.size() >= kIndexFrom
+                                 : 2 * (body.m_nIndexed + 1) > body.m_Index.size())
             Reindex();
+        else if (!body.m_Index.empty())
+            Index(body.m_Slots.size() - 1);
     }
 
     void Compact()
     {
+        cBody& body = *m_pBody;
         size_t nTo = 0;
-        for (size_t i = 0; i < m_Slots.size(); ++i)
-            if (m_Slots[i].m_nKind != kHoleKind)
-                m_Slots[nTo++] = m_Slots[i];
-        m_Slots.resize(nTo);
-        m_nHoles = 0;
+        for (size_t i = 0; i < body.m_Slots.size(); ++i)
+            if (body.m_Slots[i].m_nKind != kHoleKind)
+                body.m_Slots[nTo++] = body.m_Slots[i];
+        body.m_Slots.resize(nTo);
+        body.m_nHoles = 0;
         Reindex();
     }
 
     void RemoveEveryCopy(const T& link)
     {
+        cBody& body = *m_pBody;
         size_t nTo = 0;
-        for (size_t i = 0; i < m_Slots.size(); ++i)
-            if (m_Slots[i].m_nKind != kHoleKind && !(m_Slots[i] == link))
-                m_Slots[nTo++] = m_Slots[i];
-        m_Slots.resize(nTo);
-        m_nHoles = 0;
+        for (size_t i = 0; i < body.m_Slots.size(); ++i)
+            if (body.m_Slots[i].m_nKind != kHoleKind && !(body.m_Slots[i] == link))
+                body.m_Slots[nTo++] = body.m_Slots[i];
+        body.m_Slots.resize(nTo);
+        body.m_nHoles = 0;
         Reindex();
     }
 
-    // The index of a list long enough to need one, made from the slots.
-    void Reindex()
+    // The index of a long list: a table of slot positions, open addressing by the link's hash with
+    // linear probing, at most half full, so that a quarter of a million links cost a few bytes each
+    // and no allocation of their own. Each link is found at its first copy.
+    size_t Home(const T& link) const
     {
-        if (m_Slots.size() < kIndexFrom)
-        {
-            m_pIndex.reset();
-            return;
-        }
-        if (!m_pIndex)
-            m_pIndex = std::make_unique<cIndex>();
-        m_pIndex->clear();
-        m_pIndex->reserve(m_Slots.size());
-        for (size_t i = 0; i < m_Slots.size(); ++i)
-            if (m_Slots[i].m_nKind != kHoleKind)
-                m_pIndex->emplace(m_Slots[i], i);
+        const uint64_t uMixed = static_cast<uint64_t>(LinkHash(link)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(uMixed >> m_pBody->m_nIndexShift);
     }
 
-    std::vector<T> m_Slots;
-    size_t m_nHoles = 0;
-    // Set once push_back appended a link the list held: removals then take every copy.
-    bool m_bMayRepeat = false;
-    std::unique_ptr<cIndex> m_pIndex;
+    // Files the slot at the position unless the table holds a copy of its link already.
+    void Index(size_t nAt)
+    {
+        cBody& body = *m_pBody;
+        const T& link = body.m_Slots[nAt];
+        for (size_t i = Home(link);; i = (i + 1) & (body.m_Index.size() - 1))
+        {
+            if (body.m_Index[i] == kFree)
+            {
+                body.m_Index[i] = static_cast<uint32_t>(nAt);
+                ++body.m_nIndexed;
+                return;
+            }
+            if (body.m_Slots[body.m_Index[i]] == link)
+                return;
+        }
+    }
+
+    // Takes the slot at the position out of the table, the entries after it in its run moved back
+    // so that no probe stops short of them.
+    void Unindex(size_t nAt)
+    {
+        cBody& body = *m_pBody;
+        const size_t nMask = body.m_Index.size() - 1;
+        size_t i = Home(body.m_Slots[nAt]);
+        while (body.m_Index[i] != nAt)
+            i = (i + 1) & nMask;
+        for (size_t j = (i + 1) & nMask; body.m_Index[j] != kFree; j = (j + 1) & nMask)
+        {
+            const size_t k = Home(body.m_Slots[body.m_Index[j]]);
+            // An entry whose home lies cyclically in (i, j] is found from there without i.
+            const bool bStays = i <= j ? (i < k && k <= j) : (i < k || k <= j);
+            if (bStays)
+                continue;
+            body.m_Index[i] = body.m_Index[j];
+            i = j;
+        }
+        body.m_Index[i] = kFree;
+        --body.m_nIndexed;
+    }
+
+    // The table made anew from the slots, a quarter full, or none for a short list.
+    void Reindex()
+    {
+        cBody& body = *m_pBody;
+        body.m_Index.clear();
+        body.m_nIndexed = 0;
+        if (body.m_Slots.size() < kIndexFrom)
+        {
+            body.m_Index.shrink_to_fit();
+            return;
+        }
+        int nBits = 5;
+        while ((static_cast<size_t>(1) << nBits) < 4 * (body.m_Slots.size() - body.m_nHoles))
+            ++nBits;
+        body.m_nIndexShift = 64 - nBits;
+        body.m_Index.assign(static_cast<size_t>(1) << nBits, kFree);
+        for (size_t i = 0; i < body.m_Slots.size(); ++i)
+            if (body.m_Slots[i].m_nKind != kHoleKind)
+                Index(i);
+    }
+
+    // The list's state, made with its first link: most objects are held by nobody, and a crowded
+    // stage makes a quarter of a million characters with two lists each.
+    struct cBody
+    {
+        std::vector<T> m_Slots;
+        size_t m_nHoles = 0;
+        // Set once push_back appended a link the list held: removals then take every copy.
+        bool m_bMayRepeat = false;
+        std::vector<uint32_t> m_Index; // empty: no index
+        size_t m_nIndexed = 0;
+        int m_nIndexShift = 63;
+    };
+
+    cBody& Body()
+    {
+        if (!m_pBody)
+            m_pBody = std::make_unique<cBody>();
+        return *m_pBody;
+    }
+
+    std::unique_ptr<cBody> m_pBody;
 };

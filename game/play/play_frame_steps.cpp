@@ -344,6 +344,10 @@ void cGameScene::StepShots()
     for (auto it = m_Shots.begin(); it != m_Shots.end();)
     {
         cShotObj& shot = *it;
+        // A crowded stage's shots lie all over memory: what the step reads first of the next shot
+        // is asked for while this one steps.
+        if (const auto next = std::next(it); next != m_Shots.end())
+            next->PrefetchStep();
         if (shot.Step() == 1)
         {
             it = RemoveShot(m_Shots, it);

@@ -4,6 +4,9 @@
 #include "game/play/chara.h"
 #include "project/command.h"
 
+#include <cstdint>
+#include <unordered_set>
+
 class cInput;
 struct DDSURFACEDATA;
 
@@ -72,8 +75,10 @@ public:
     int32_t m_bNoJump;
     double m_dWalkAccel; // 4 / N
     int32_t m_bJumpDone;
-    // Objects whose contact has been handled, by their stage-unique number.
-    cList<int32_t> m_Touched;
+    // Objects whose contact has been handled, by their stage-unique number: a set, as every item
+    // that the player is not touching asks for its number each sub-step, and summoned items heaped
+    // on the player make the touched ones many.
+    std::unordered_set<int32_t> m_Touched;
     int32_t m_nBlockAct;
     double m_dBlockActX;
     int32_t m_nBlockActLeft;

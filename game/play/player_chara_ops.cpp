@@ -496,17 +496,13 @@ void cPlayerChara::RememberFloor()
 
 int cPlayerChara::NotTouched(int nId) const
 {
-    for (const int32_t nTouched : m_Touched)
-    {
-        if (nTouched == nId)
-            return 0;
-    }
-    return 1;
+    return m_Touched.count(nId) == 0 ? 1 : 0;
 }
 
 void cPlayerChara::ForgetTouched(int nId)
 {
-    m_Touched.remove(nId);
+    if (!m_Touched.empty())
+        m_Touched.erase(nId);
 }
 
 void cPlayerChara::Draw(DDSURFACEDATA* pSurface, int bNoStep)

@@ -770,8 +770,10 @@ void SummonBlocks(cChara& firer, cCmdInst* pCmd, cEdShot& rec)
     const cVector<cEdBlock>& palette = BlockPalette(rec);
     if (rec.m_sSummonEntry >= palette.Count())
         return;
+    cGameScene& scene = GameScene();
     if (rec.m_cSummonMode == kSummonToggle)
-        GameScene().m_ToggledCells.clear();
+        scene.m_ToggledCells.clear();
+    const cGameScene::cBlockVolley volley(scene);
     RunSummonFormation(firer, pCmd, rec, 32);
 }
 

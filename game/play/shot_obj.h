@@ -9,6 +9,7 @@
 #include "common/checked_list.h"
 #include "common/checked_vector.h"
 #include "game/play/game_obj.h"
+#include "game/play/hit_list.h"
 #include "game/play/link_list.h"
 
 #include <list>
@@ -102,6 +103,14 @@ public:
     // its motion, steers by its guidance mode, accelerates and counts its lifetime and range. 1 when
     // the object is finished and is to be removed.
     int Step();
+    // Asks the processor for the members Step reads first, ahead of the step.
+    void PrefetchStep() const
+    {
+        __builtin_prefetch(&m_bShot);
+        __builtin_prefetch(&m_bScrollSync);
+        __builtin_prefetch(&m_Shot.m_cMoveType);
+        __builtin_prefetch(&m_bAccel);
+    }
     // The shot's own motion on each axis (in place of StepX and StepY); 0.
     int MoveX();
     int MoveY();
@@ -144,7 +153,7 @@ public:
     double m_dWaveCos;
     cHitBox m_DamageBox;
     // Characters already hit, by their stage-unique number: storage is reused as characters go.
-    cList<int32_t> m_HitList;
+    cHitList m_HitList;
     cEdShot m_Shot;
     cChara* m_pTarget;
     cChara* m_pOwner;

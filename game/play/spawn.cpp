@@ -57,9 +57,11 @@ BlockCell EmptyPaletteBlock()
 } // namespace
 
 void cGameScene::SpawnPlacedChara(cStageCharaList& charas, int nColumn, int nRow, int32_t& nNextNo,
-                                  const cEdChara& entry, const cActState* pHeldItem)
+                                  const cEdChara& entry, const cActState* pHeldItem, int nHeldPlaced,
+                                  int nHeldNumber)
 {
     m_bBlockIndexStale = 1;
+    m_bBuryGathered = 0;
     // The entry is read in place (the stage's or a character's, neither changed by the set-up): a
     // copy of it for each placed character, flows and all, cost an allocation for every list in it.
     const double dHomeX = (nColumn + m_ScrollX.m_nMargin) * 32 + 16;
@@ -72,6 +74,8 @@ void cGameScene::SpawnPlacedChara(cStageCharaList& charas, int nColumn, int nRow
         const auto node = std::prev(charas.end());
         cStageChara& chara = *node;
         chara.SetUpStageChara(nNextNo, entry, pHeldItem, dHomeX, dHomeY, i);
+        if (nHeldPlaced >= 0)
+            chara.CarryPlacedItem(nHeldPlaced, nHeldNumber);
         chara.PlaceAtCell(nColumn, nRow);
         ApplyCloneOffsets(chara, entry, i);
         if (!chara.IsInStage(1))
@@ -106,7 +110,11 @@ void cGameScene::SpawnPlacedItem(cList<cActState>& items, int nColumn, int nRow,
 void cGameScene::SummonChara(cStageCharaList& charas, int nX, int nY, int nFaction, int nFacing,
                              const cEdShot& cmd, const cEdChara& entry, int32_t& nNextNo, cChara* pOwner)
 {
-    m_bBlockIndexStale = 1;
+    // A summoned character joins the end of the list: the block characters' index takes it at its
+    // end as well, instead of being made again from the whole list.
+    if (&charas != &g_StageCharas)
+        m_bBlockIndexStale = 1;
+    m_bBuryGathered = 0;
     cEdChara copy = entry;
     copy.m_cFaction = static_cast<signed char>(nFaction);
     copy.m_bRight = static_cast<unsigned char>(nFacing);
@@ -139,7 +147,9 @@ void cGameScene::SummonChara(cStageCharaList& charas, int nX, int nY, int nFacti
             stored.m_nLife = TenthsToSubSteps(cmd.m_sRange);
         stored.m_bReportToOwner = cmd.m_bAttack;
         stored.m_byReportKey = cmd.m_cAttackFlow;
-        m_FactionCharas.At(stored.m_nFaction).push_front(&stored);
+        FileChara(stored, true);
+        if (!m_bBlockIndexStale && stored.m_Entry.m_cBlock != 0)
+            m_BlockCharaIndex.push_back(&stored);
         ++nNextNo;
     }
 }
@@ -208,7 +218,7 @@ int cGameScene::SummonBlock(int nX, int nY, const cEdShot& cmd, const cEdBlock& 
             return 1;
         case kSpawnToggle:
         {
-            if (std::find(m_ToggledCells.begin(), m_ToggledCells.end(), nCell) != m_ToggledCells.end())
+            if (m_ToggledCells.Contains(nCell))
                 return 0;
             int bChanged = 1;
             if (holdsBlock(cell))
@@ -216,7 +226,7 @@ int cGameScene::SummonBlock(int nX, int nY, const cEdShot& cmd, const cEdBlock& 
             else
                 bChanged = put();
             if (bChanged)
-                m_ToggledCells.push_back(nCell);
+                m_ToggledCells.Add(nCell);
             return bChanged;
         }
         default:
@@ -249,13 +259,45 @@ int cGameScene::BuryCheck(int nCell, int nColumn, int nRow, const cEdShot& cmd)
         if (cmd.m_bFailOnHero)
             return 1;
     }
-    for (cStageChara& chara : g_StageCharas)
+    const auto candidate = [](const cStageChara& chara) { return !chara.m_bDead && chara.m_bActive; };
+    // 1 when the character stops the check.
+    const auto check = [&](cStageChara& chara)
     {
-        if (chara.m_bDead || !chara.m_bActive || !buries(chara))
-            continue;
+        if (!candidate(chara) || !buries(chara))
+            return false;
         chara.m_nSafeSteps = kSafeStepsWhenBuried;
-        if (cmd.m_bFailOnEnemy)
-            return 1;
+        return cmd.m_bFailOnEnemy != 0;
+    };
+    if (!m_bInBlockVolley)
+    {
+        for (cStageChara& chara : g_StageCharas)
+            if (check(chara))
+                return 1;
+        return 0;
     }
+    if (!m_bBuryGathered)
+    {
+        m_BuryCandidates.clear();
+        for (cStageChara& chara : g_StageCharas)
+            if (candidate(chara))
+                m_BuryCandidates.push_back(&chara);
+        m_bBuryGathered = 1;
+    }
+    for (cStageChara* pChara : m_BuryCandidates)
+        if (check(*pChara))
+            return 1;
     return 0;
+}
+
+cGameScene::cBlockVolley::cBlockVolley(cGameScene& scene) : m_Scene(scene), m_bOuter(scene.m_bInBlockVolley)
+{
+    m_Scene.m_bInBlockVolley = 1;
+    m_Scene.m_bBuryGathered = 0;
+}
+
+cGameScene::cBlockVolley::~cBlockVolley()
+{
+    m_Scene.m_bInBlockVolley = m_bOuter;
+    m_Scene.m_bBuryGathered = 0;
+    m_Scene.m_BuryCandidates.clear();
 }

@@ -6,6 +6,8 @@
 #include "game/play/chara.h"
 #include "game/play/stage_chara_list.h"
 
+#include <memory>
+
 class cStageChara : public cChara
 {
 public:
@@ -22,6 +24,9 @@ public:
     // character; then placed on its cell, the margins of the map added.
     void SetUpStageChara(int nId, const cEdChara& entry, const cActState* pItem, double dHomeX, double dHomeY,
                          int nClone);
+    // The character carries the stage's placed item of the ordinal, numbered nNumber: made the first
+    // time it is needed in play, as the set-up would have made it.
+    void CarryPlacedItem(int nPlaced, int nNumber);
     void PlaceAtCell(int nColumn, int nRow);
     void ScaleBoxes(int nScale) override; // 3
     void PlaceBoxesX() override;          // 5
@@ -42,8 +47,35 @@ public:
     // The carried item shown small over the character, in the last 33 of every 96 drawn frames.
     void DrawHeldItemSign(DDSURFACEDATA* pSurface);
 
-    // The item it carries; its presence flag tells whether it carries one.
-    cActState m_HeldItem;
+    // The item it carries (its presence flag tells whether it carries one), made when first asked
+    // for.
+    cActState& HeldItem();
+    // Whether it carries an item, without making the item.
+    bool CarriesItem() const;
+
     // The appearance conditions have held once.
     uint8_t m_bAppearMet = 0;
+    // The action range holds across the whole width and height.
+    uint8_t m_bIgnoreX = 0;
+    uint8_t m_bIgnoreY = 0;
+    // The character has acted once.
+    uint8_t m_bActedOnce = 0;
+    // Frames drawn in the held-item sign's cycle.
+    int32_t m_nSignCount = 0;
+
+private:
+    void CopyHeldItem(const cStageChara& src);
+
+    // A full stage places a character with its item in every cell, and very few of them are ever
+    // defeated: the item of a whole runtime object for each cost a third of a character's memory.
+    // It is made when play first needs it from the placed item it names, which play never changes,
+    // the number it was given at the set-up kept. Its sign is drawn from the few words of the entry
+    // kept here, as the scene is drawn too while the next stage is read over the placed items.
+    std::unique_ptr<cActState> m_pHeldItem;
+    int32_t m_nHeldPlaced = -1; // the ordinal of the placed item not made yet, -1 for none
+    int32_t m_nHeldNumber = 0;
+    int16_t m_sHeldGraphic = 0;
+    int16_t m_sHeldFrame = 0;
+    int8_t m_cHeldGraphicKind = 0;
+    uint8_t m_bHeldTransparent = 0;
 };

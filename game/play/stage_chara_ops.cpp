@@ -92,34 +92,35 @@ void cStageChara::SetUpStageChara(int nId, const cEdChara& entry, const cActStat
 
     SetScale(m_Entry.m_cGiant, 1);
 
+    m_nHeldPlaced = -1;
     if (pItem != nullptr)
-        m_HeldItem = *pItem;
+        m_pHeldItem = std::make_unique<cActState>(*pItem);
     else
-        m_HeldItem.m_nGraphic = 0;
+        m_pHeldItem.reset();
 
     switch (m_Entry.m_cActRange)
     {
         case 0:
-            m_HeldItem.m_bIgnoreX = 0;
-            m_HeldItem.m_bIgnoreY = 0;
+            m_bIgnoreX = 0;
+            m_bIgnoreY = 0;
             break;
         case 1:
-            m_HeldItem.m_bIgnoreX = 0;
-            m_HeldItem.m_bIgnoreY = 1;
+            m_bIgnoreX = 0;
+            m_bIgnoreY = 1;
             break;
         case 2:
-            m_HeldItem.m_bIgnoreX = 1;
-            m_HeldItem.m_bIgnoreY = 0;
+            m_bIgnoreX = 1;
+            m_bIgnoreY = 0;
             break;
         case 3:
-            m_HeldItem.m_bIgnoreX = 1;
-            m_HeldItem.m_bIgnoreY = 1;
+            m_bIgnoreX = 1;
+            m_bIgnoreY = 1;
             break;
         default:
             break;
     }
-    m_HeldItem.m_bActedOnce = 0;
-    m_HeldItem.m_nSignCount = 0;
+    m_bActedOnce = 0;
+    m_nSignCount = 0;
 
     m_Anime.Set(m_bFlying ? 0 : 1, true);
     SetFlows(m_Entry.m_vFlow, 0, -1);
@@ -297,7 +298,7 @@ void cStageChara::Jump(cCmdInst* pJump)
 
 int cStageChara::InActionRange(cVector<uint8_t>& groupMarks)
 {
-    if (IsInView(m_HeldItem.m_bIgnoreX, m_HeldItem.m_bIgnoreY))
+    if (IsInView(m_bIgnoreX, m_bIgnoreY))
     {
         m_nActWord = 1;
         if (m_Entry.m_bGroup)
@@ -313,14 +314,14 @@ int cStageChara::TestActivity(const cVector<uint8_t>& groupMarks)
     // A walking character that left its range in mid-jump, or falls after having acted, goes on
     // until it lands.
     const int bActs = m_nActWord || (m_Entry.m_bGroup && groupMarks.At(m_Entry.m_sGroupNo)) ||
-                      (!m_bFlying && (m_bJumpRising || (m_HeldItem.m_bActedOnce && m_bFalling)));
+                      (!m_bFlying && (m_bJumpRising || (m_bActedOnce && m_bFalling)));
     if (!bActs)
         return 0;
-    m_HeldItem.m_bActedOnce = 1;
+    m_bActedOnce = 1;
     if (m_Entry.m_cActCondType == 1)
     {
-        m_HeldItem.m_bIgnoreX = 1;
-        m_HeldItem.m_bIgnoreY = 1;
+        m_bIgnoreX = 1;
+        m_bIgnoreY = 1;
     }
     UpdateScreenRect();
     return 1;
@@ -333,15 +334,25 @@ int cStageChara::BoxOverlaps(double dLeft, double dTop, double dRight, double dB
 
 void cStageChara::DrawHeldItemSign(DDSURFACEDATA* pSurface)
 {
-    if (!m_HeldItem.m_bPresent || !m_bOnScreen || m_Entry.m_bTransparent || m_HeldItem.m_Item.m_bTransparent)
+    if (!CarriesItem() || !m_bOnScreen || m_Entry.m_bTransparent)
         return;
-    ++m_HeldItem.m_nSignCount;
-    if (m_HeldItem.m_nSignCount < 64)
+    // An item not made yet is drawn as its making would leave it: its entry's graphic in the
+    // 32-dot cell of a live item.
+    const cActState* pHeld = m_pHeldItem.get();
+    if (pHeld ? pHeld->m_Item.m_bTransparent : m_bHeldTransparent)
         return;
-    const int nX = m_rcScreen.left + HalfOf(m_nGraphW) - (m_HeldItem.m_nGraphW >> 2);
-    const int nY = m_rcScreen.top - HalfOf(m_HeldItem.m_nGraphH);
-    DrawCharaGraph(pSurface, nX, nY, m_HeldItem.m_Item.m_cGraphicKind, m_HeldItem.m_nGraphic,
-                   m_HeldItem.m_Item.m_sFrame);
-    if (m_HeldItem.m_nSignCount >= 96)
-        m_HeldItem.m_nSignCount = 0;
+    ++m_nSignCount;
+    if (m_nSignCount < 64)
+        return;
+    const int nGraphW = pHeld ? pHeld->m_nGraphW : 32;
+    const int nGraphH = pHeld ? pHeld->m_nGraphH : 32;
+    const int nX = m_rcScreen.left + HalfOf(m_nGraphW) - (nGraphW >> 2);
+    const int nY = m_rcScreen.top - HalfOf(nGraphH);
+    if (pHeld)
+        DrawCharaGraph(pSurface, nX, nY, pHeld->m_Item.m_cGraphicKind, pHeld->m_nGraphic,
+                       pHeld->m_Item.m_sFrame);
+    else
+        DrawCharaGraph(pSurface, nX, nY, m_cHeldGraphicKind, m_sHeldGraphic, m_sHeldFrame);
+    if (m_nSignCount >= 96)
+        m_nSignCount = 0;
 }

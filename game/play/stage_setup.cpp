@@ -3,6 +3,7 @@
 // an earlier run survives it but the progress record.
 #include "game/play/game_scene.h"
 
+#include "common/list_block_allocator.h"
 #include "common/logs.h"
 #include "common/main_window.h"
 #include "common/message_box.h"
@@ -29,6 +30,7 @@
 #include <mmsystem.h>
 #include <wincrt.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -194,6 +196,9 @@ void BuildShotSchedule(cVector<int32_t>& schedule, int nSubSteps, int nPrecision
 // each with the item placed on its cell when it holds one; the other items lie free.
 void SpawnPlacements(cGameScene& scene, const cStage& stage)
 {
+    // Each character's own copy of its flow list is cut from shared blocks, as the stage's read cuts
+    // the placed entries' lists, instead of a heap allocation for each.
+    cListBlockScope flowBlocks;
     cVector<uint8_t> used(static_cast<size_t>(stage.m_vItem.size()), 0);
     for (const cEdChara& placed : stage.m_vChara)
     {
@@ -202,13 +207,9 @@ void SpawnPlacements(cGameScene& scene, const cStage& stage)
         const int nHeld = placed.m_nHeldItem;
         if (nHeld >= 0 && nHeld < static_cast<int>(stage.m_vItem.size()))
         {
-            cEdItem item = stage.m_vItem[static_cast<size_t>(nHeld)];
-            cActState held;
-            held.Assign(scene.m_nNextItemNo++, item, 1);
-            held.m_bPresent = 1;
             used.At(nHeld) = 1;
             scene.SpawnPlacedChara(g_StageCharas, placed.m_sX, placed.m_sY, scene.m_nNextCharaNo, placed,
-                                   &held);
+                                   nullptr, nHeld, scene.m_nNextItemNo++);
         }
         else
         {
@@ -270,16 +271,46 @@ void cSaveRecord::ClearScore()
         nTotal = 0;
 }
 
+void cGameScene::FileChara(cChara& chara, bool bAtFront)
+{
+    cList<cChara*>& list = m_FactionCharas.At(chara.m_nFaction);
+    if (bAtFront)
+    {
+        list.push_front(&chara);
+        chara.m_Filing.m_Node = list.begin();
+    }
+    else
+    {
+        list.push_back(&chara);
+        chara.m_Filing.m_Node = std::prev(list.end());
+    }
+    chara.m_Filing.m_pList = &list;
+}
+
+void cGameScene::UnfileChara(cChara& chara)
+{
+    if (chara.m_Filing.m_pList == nullptr)
+        return;
+    chara.m_Filing.m_pList->erase(chara.m_Filing.m_Node);
+    chara.m_Filing.Forget();
+}
+
 cStageCharaList::iterator cGameScene::EraseChara(cStageCharaList::iterator node)
 {
     cStageChara& chara = *node;
-    m_bBlockIndexStale = 1;
+    // The block characters' index loses the block character where it stands (a walk of the block
+    // characters, as each character's pass makes).
+    if (!m_bBlockIndexStale && chara.m_Entry.m_cBlock != 0)
+    {
+        const auto it = std::find(m_BlockCharaIndex.begin(), m_BlockCharaIndex.end(), &chara);
+        if (it != m_BlockCharaIndex.end())
+            m_BlockCharaIndex.erase(it);
+        else
+            m_bBlockIndexStale = 1;
+    }
+    m_bBuryGathered = 0;
     chara.Unlink();
-    if (chara.m_nFaction >= 0 && chara.m_nFaction < m_FactionCharas.Count())
-        m_FactionCharas.At(chara.m_nFaction).remove(&chara);
-    else
-        for (cList<cChara*>& list : m_FactionCharas)
-            list.remove(&chara);
+    UnfileChara(chara);
     return g_StageCharas.erase(node);
 }
 
@@ -293,8 +324,11 @@ void cGameScene::SetStage(int bRestore, int bNewStart)
     m_FactionShots.assign(kFactionCount, cList<cShotObj*>());
     m_Shots.clear();
     m_FactionCharas.assign(kFactionCount, cList<cChara*>());
+    for (cPlayerChara& player : g_PlayerCharas)
+        player.m_Filing.Forget();
     g_StageCharas.clear();
     m_bBlockIndexStale = 1;
+    m_bBuryGathered = 0;
     g_StageItems.clear();
 
     // 3: a restart plays the stage's settings as they were loaded (a replay read again first). The
@@ -357,9 +391,9 @@ void cGameScene::SetStage(int bRestore, int bNewStart)
     WriteErrorLog("12");
     WriteErrorLog("C");
     WriteErrorLog("D");
-    m_FactionCharas.At(player.m_nFaction).push_back(&player);
+    FileChara(player);
     for (cStageChara& chara : g_StageCharas)
-        m_FactionCharas.At(chara.m_nFaction).push_back(&chara);
+        FileChara(chara);
     m_bCullCharas = AnySideOn(stage.m_SubRec[cStage::SUBREC_ENEMY]);
     m_bCullBlockCharas = AnySideOn(stage.m_SubRec[cStage::SUBREC_ENEMY_BLOCK]);
     m_bCullItems = AnySideOn(stage.m_SubRec[cStage::SUBREC_ITEM]);

@@ -32,35 +32,57 @@ struct cTextPiece
 
 // Puts the text's colour onto the target, by its coverage times its alpha: blended over the
 // target, or written where the glyphs are when not blending.
-void DrawPiece(cPixels& t, const cTextPiece& p, bool bBlend)
+// The text's colour over a stored pixel of format F (0xAARRGGBB in and out).
+template <ePixFormat F> DWORD TextPixel(DWORD old, DWORD a, DWORD rgb, bool bBlend)
 {
+    DWORD out = a << 24 | rgb;
+    if (bBlend)
+    {
+        DWORD d = LoadArgb<F>(reinterpret_cast<const BYTE*>(&old), 0), ia = 255 - a;
+        out = 0;
+        for (int sh = 0; sh < 24; sh += 8)
+            out |= std::min<DWORD>(Mul8((rgb >> sh) & 255, a) + Mul8((d >> sh) & 255, ia), 255) << sh;
+        out |= std::min<DWORD>(Mul8(a, a) + Mul8(d >> 24, ia), 255) << 24;
+    }
+    return out;
+}
+
+template <ePixFormat F> void DrawPieceT(cPixels& t, const cTextPiece& p, bool bBlend)
+{
+    using tRaw = decltype(PackArgb<F>(0));
     const LONG w = p.m_rc.right - p.m_rc.left;
     const DWORD ca = p.m_nColor >> 24, rgb = p.m_nColor & 0xFFFFFF;
     for (LONG y = std::max<LONG>(p.m_rc.top, 0); y < std::min(p.m_rc.bottom, t.m_nHeight); ++y)
+    {
+        tRaw* row = reinterpret_cast<tRaw*>(t.Row(y));
+        const BYTE* cov = p.m_vCoverage.data() + static_cast<size_t>(y - p.m_rc.top) * w;
         for (LONG x = std::max<LONG>(p.m_rc.left, 0); x < std::min(p.m_rc.right, t.m_nWidth); ++x)
         {
-            DWORD cov = p.m_vCoverage[static_cast<size_t>(y - p.m_rc.top) * w + (x - p.m_rc.left)];
-            if (cov == 0)
+            const DWORD c = cov[x - p.m_rc.left];
+            if (c == 0)
                 continue;
-            DWORD a = Mul8(ca, cov);
-            BYTE* row = t.Row(y);
-            int bpp = PixBytes(t.m_eFormat);
-            DWORD old = bpp == 4 ? reinterpret_cast<DWORD*>(row)[x] : reinterpret_cast<uint16_t*>(row)[x];
-            DWORD out = a << 24 | rgb;
-            if (bBlend)
-            {
-                DWORD d = PixelToArgb(t.m_eFormat, old, nullptr), ia = 255 - a;
-                out = 0;
-                for (int sh = 0; sh < 24; sh += 8)
-                    out |= std::min<DWORD>(Mul8((rgb >> sh) & 255, a) + Mul8((d >> sh) & 255, ia), 255) << sh;
-                out |= std::min<DWORD>(Mul8(a, a) + Mul8(d >> 24, ia), 255) << 24;
-            }
-            DWORD v = ArgbToPixel(t.m_eFormat, out, nullptr);
-            if (bpp == 4)
-                reinterpret_cast<DWORD*>(row)[x] = v;
-            else
-                reinterpret_cast<uint16_t*>(row)[x] = static_cast<uint16_t>(v);
+            row[x] = PackArgb<F>(TextPixel<F>(row[x], Mul8(ca, c), rgb, bBlend));
         }
+    }
+}
+
+void DrawPiece(cPixels& t, const cTextPiece& p, bool bBlend)
+{
+    switch (t.m_eFormat)
+    {
+        case ePixFormat::X8R8G8B8:
+            return DrawPieceT<ePixFormat::X8R8G8B8>(t, p, bBlend);
+        case ePixFormat::A8R8G8B8:
+            return DrawPieceT<ePixFormat::A8R8G8B8>(t, p, bBlend);
+        case ePixFormat::R5G6B5:
+            return DrawPieceT<ePixFormat::R5G6B5>(t, p, bBlend);
+        case ePixFormat::X1R5G5B5:
+            return DrawPieceT<ePixFormat::X1R5G5B5>(t, p, bBlend);
+        case ePixFormat::A1R5G5B5:
+            return DrawPieceT<ePixFormat::A1R5G5B5>(t, p, bBlend);
+        default:
+            return;
+    }
 }
 
 class cScratchTarget final : public cDcTarget
@@ -233,18 +255,29 @@ public:
         SetTargetDCView(m_hScratch, POINT{-box.left, -box.top}, nullptr);
         RECT rc = *pRect;
         ::DrawTextA(m_hScratch, pString, Count, &rc, Format);
-        cTextPiece piece;
-        piece.m_rc = box;
-        piece.m_nColor = Color;
-        piece.m_vCoverage.resize(m_Scratch->m_vPixels.size());
-        bool bAny = false;
-        for (size_t i = 0; i < piece.m_vCoverage.size(); ++i)
-        {
-            piece.m_vCoverage[i] = static_cast<BYTE>((m_Scratch->m_vPixels[i] >> 8) & 0xFF);
-            bAny = bAny || piece.m_vCoverage[i];
-        }
-        if (!bAny)
+        // The piece keeps the rows and columns the glyphs cover: the scratch's margins around an
+        // unclipped text are most of it, and they would be walked again when the piece is drawn.
+        const LONG sw = box.right - box.left, sh = box.bottom - box.top;
+        const DWORD* scratch = m_Scratch->m_vPixels.data();
+        const auto coverage = [&](LONG x, LONG y)
+        { return static_cast<BYTE>((scratch[static_cast<size_t>(y) * sw + x] >> 8) & 0xFF); };
+        LONG x0 = sw, x1 = 0, y0 = sh, y1 = 0;
+        for (LONG y = 0; y < sh; ++y)
+            for (LONG x = 0; x < sw; ++x)
+                if (coverage(x, y))
+                {
+                    x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
+                    y0 = std::min(y0, y), y1 = y + 1;
+                }
+        if (x1 <= x0)
             return height;
+        cTextPiece piece;
+        piece.m_rc = RECT{box.left + x0, box.top + y0, box.left + x1, box.top + y1};
+        piece.m_nColor = Color;
+        piece.m_vCoverage.resize(static_cast<size_t>(x1 - x0) * static_cast<size_t>(y1 - y0));
+        for (LONG y = y0; y < y1; ++y)
+            for (LONG x = x0; x < x1; ++x)
+                piece.m_vCoverage[static_cast<size_t>(y - y0) * (x1 - x0) + (x - x0)] = coverage(x, y);
         auto* sprite = static_cast<cD3DXSprite*>(pSprite);
         if (sprite && sprite->IsOpen())
             sprite->Queue(std::move(piece));

@@ -88,6 +88,18 @@ void ToFrame(const cPixels& src, const RECT& rc, const RGBQUAD* pColors, std::ve
 
 // ---- Rectangle kernels (rectangles already inside both surfaces) --------------------------------
 
+// A layer's picture is read once a frame and comes from memory, faster than the processor's own
+// prefetch brings it: the kernels ask for a row of the source this many rows before its use.
+constexpr LONG kPrefetchRows = 2;
+
+inline void PrefetchBytes(const BYTE* p, size_t cb)
+{
+    for (size_t i = 0; i < cb; i += 64)
+        __builtin_prefetch(p + i);
+    if (cb != 0)
+        __builtin_prefetch(p + cb - 1);
+}
+
 void FillRect(cPixels& dst, const RECT& rc, DWORD value);
 // Same format; the rectangles may overlap when dst and src are the same surface.
 void CopyRect(cPixels& dst, LONG x, LONG y, const cPixels& src, const RECT& rcSrc);

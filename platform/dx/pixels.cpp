@@ -194,7 +194,18 @@ void ToFrame(const cPixels& src, const RECT& rc, const RGBQUAD* pColors, std::ve
             case ePixFormat::A8R8G8B8:
             {
                 const DWORD* in = reinterpret_cast<const DWORD*>(row);
-                for (LONG x = x0; x < x1; ++x)
+                LONG x = x0;
+#ifdef __SSE2__
+                // The top byte cleared four pixels at a time: a frame is converted every time it is
+                // shown.
+                const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
+                for (; x + 4 <= x1; x += 4)
+                    _mm_storeu_si128(
+                        reinterpret_cast<__m128i*>(d + x),
+                        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + rc.left + x)),
+                                      rgb));
+#endif
+                for (; x < x1; ++x)
                     d[x] = in[rc.left + x] & 0xFFFFFF;
                 break;
             }
@@ -244,10 +255,14 @@ void KeyedT(cPixels& dst, LONG x, LONG y, const cPixels& src, const RECT& rc, DW
     const LONG w = rc.right - rc.left;
     const T tmask = static_cast<T>(mask), tlo = static_cast<T>(lo);
     const T range = static_cast<T>(hi - lo);
-    for (LONG j = 0; j < rc.bottom - rc.top; ++j)
+    const LONG h = rc.bottom - rc.top;
+    for (LONG j = 0; j < h; ++j)
     {
         const T* s = reinterpret_cast<const T*>(src.Row(rc.top + j)) + rc.left;
         T* d = reinterpret_cast<T*>(dst.Row(y + j)) + x;
+        if (j + kPrefetchRows < h)
+            PrefetchBytes(src.Row(rc.top + j + kPrefetchRows) + static_cast<size_t>(rc.left) * sizeof(T),
+                          static_cast<size_t>(w) * sizeof(T));
         if (range == 0)
         {
             LONG i = 0;

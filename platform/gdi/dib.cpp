@@ -4,6 +4,7 @@
 
 #include <wincrt.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -49,24 +50,24 @@ bool IsRunLength(const cDibLayout& layout)
 // those pixels are dropped. Pixels the runs skip stay at index 0. A run or skip that would go past
 // the padded row or past the picture, runs cut off by the end of the data, and data that ends
 // without the end-of-picture mark make the picture unreadable: nothing is read or written outside
-// the data and the rows.
-bool DecodeRunLength(const BYTE* p, uint64_t n, bool b4Bit, LONG width, LONG height, BYTE* bits, LONG stride)
+// the data and the rows. Without bits the runs are only followed. *pEnd, when asked for, gets where
+// the runs end: just past the end-of-picture mark.
+bool DecodeRunLength(const BYTE* p, uint64_t n, bool b4Bit, LONG width, LONG height, BYTE* bits, LONG stride,
+                     uint64_t* pEnd = nullptr)
 {
     const LONG limit = b4Bit ? stride * 2 : stride; // pixels a row holds with its padding
     uint64_t at = 0;
     LONG x = 0, y = 0; // y counts stored rows, the bottom row first
-    auto put = [&](BYTE value)
+    // An 8-bit run is written whole: its pixels inside the width (those of the padding are dropped).
+    auto inside = [&](LONG count)
+    { return static_cast<size_t>(std::max<LONG>(0, std::min<LONG>(count, width - x))); };
+    auto row = [&] { return bits + static_cast<ptrdiff_t>(y) * stride; };
+    auto put4 = [&](BYTE value)
     {
         if (x < width)
         {
-            BYTE* row = bits + static_cast<ptrdiff_t>(y) * stride;
-            if (b4Bit)
-            {
-                const int shift = (x & 1) ? 0 : 4;
-                row[x / 2] = static_cast<BYTE>((row[x / 2] & ~(0xF << shift)) | (value & 0xF) << shift);
-            }
-            else
-                row[x] = value;
+            const int shift = (x & 1) ? 0 : 4;
+            row()[x / 2] = static_cast<BYTE>((row()[x / 2] & ~(0xF << shift)) | (value & 0xF) << shift);
         }
         ++x;
     };
@@ -78,8 +79,15 @@ bool DecodeRunLength(const BYTE* p, uint64_t n, bool b4Bit, LONG width, LONG hei
         {
             if (y >= height || count > limit - x)
                 return false;
-            for (int i = 0; i < count; ++i)
-                put(b4Bit ? static_cast<BYTE>((i & 1) ? value & 0xF : value >> 4) : value);
+            if (bits && b4Bit)
+                for (int i = 0; i < count; ++i)
+                    put4(static_cast<BYTE>((i & 1) ? value & 0xF : value >> 4));
+            else
+            {
+                if (bits)
+                    std::memset(row() + x, value, inside(count));
+                x += count;
+            }
             continue;
         }
         switch (value)
@@ -89,6 +97,8 @@ bool DecodeRunLength(const BYTE* p, uint64_t n, bool b4Bit, LONG width, LONG hei
                 ++y;
                 break;
             case 1: // end of the picture
+                if (pEnd)
+                    *pEnd = at;
                 return true;
             case 2: // move right and up
             {
@@ -107,9 +117,15 @@ bool DecodeRunLength(const BYTE* p, uint64_t n, bool b4Bit, LONG width, LONG hei
                 const uint64_t bytes = b4Bit ? (value + 1u) / 2 : value;
                 if (y >= height || value > limit - x || at + bytes > n)
                     return false;
-                for (int i = 0; i < value; ++i)
-                    put(b4Bit ? static_cast<BYTE>((i & 1) ? p[at + i / 2] & 0xF : p[at + i / 2] >> 4)
-                              : p[at + i]);
+                if (bits && b4Bit)
+                    for (int i = 0; i < value; ++i)
+                        put4(static_cast<BYTE>((i & 1) ? p[at + i / 2] & 0xF : p[at + i / 2] >> 4));
+                else
+                {
+                    if (bits)
+                        std::memcpy(row() + x, p + at, inside(value));
+                    x += value;
+                }
                 at += (bytes + 1) & ~uint64_t(1);
                 break;
             }
@@ -218,15 +234,22 @@ bool ParseDib(const BYTE* p, uint64_t size, uint64_t pixelOffset, cDibLayout& ou
     if (stride == 0)
         return false;
     // The runs say for themselves where they end. A few bytes of runs may describe a picture of any
-    // size; beyond 4 M pixels, which any file may describe, a picture is held to what its data can
-    // reach (a move of four bytes passes over at most 255 x 255 pixels), and always to a quarter of
-    // the layer's largest picture.
+    // size, and the picture costs its size whatever its runs. Beyond 4 M pixels, which any file may
+    // describe, a picture is held to what its runs can set (a run of two bytes sets at most 255
+    // pixels; the runs are the bytes up to their end-of-picture mark, since what follows it is no
+    // run), and always to a quarter of the layer's largest picture.
     if (IsRunLength(out))
     {
         if (out.m_nPixelStart >= size || stride * static_cast<uint64_t>(out.m_nHeight) > kMaxBitmapBytes / 4)
             return false;
         const uint64_t pixels = static_cast<uint64_t>(out.m_nWidth) * static_cast<uint64_t>(out.m_nHeight);
-        return pixels <= (uint64_t{1} << 22) || pixels <= (size - out.m_nPixelStart) * (255 * 255 / 4);
+        if (pixels <= (uint64_t{1} << 22))
+            return true;
+        uint64_t runs = 0;
+        return DecodeRunLength(p + out.m_nPixelStart, size - out.m_nPixelStart,
+                               out.m_dwCompression == BI_RLE4, out.m_nWidth, out.m_nHeight, nullptr,
+                               static_cast<LONG>(stride), &runs) &&
+               pixels <= runs / 2 * 255;
     }
     uint64_t rowsEnd = out.m_nPixelStart + stride * static_cast<uint64_t>(out.m_nHeight);
     return rowsEnd <= size;
@@ -244,7 +267,7 @@ std::shared_ptr<cBitmapObject> BitmapFromDib(const BYTE* p, uint64_t size, uint6
         return nullptr;
     if (IsRunLength(layout))
     {
-        std::memset(bitmap->m_pBits.get(), 0, static_cast<size_t>(bitmap->m_nStride) * bitmap->m_nHeight);
+        // Into the zeroed bitmap: what the runs pass over stays 0.
         if (!DecodeRunLength(p + layout.m_nPixelStart, size - layout.m_nPixelStart,
                              layout.m_dwCompression == BI_RLE4, layout.m_nWidth, layout.m_nHeight,
                              bitmap->m_pBits.get(), bitmap->m_nStride))

@@ -234,6 +234,15 @@ BOOL CALLBACK CollectTexts(HWND h, LPARAM lParam)
     return TRUE;
 }
 
+// ThreadSanitizer checks every memory access, so a program built with it makes the same frames with
+// four times the processor time of the other builds, at most: its watchdog waits four times as long,
+// as its test cases' limits do (cmake/modules.cmake).
+#if defined(__SANITIZE_THREAD__)
+constexpr unsigned kWatchdogScale = 4;
+#else
+constexpr unsigned kWatchdogScale = 1;
+#endif
+
 // In real time, outside the layer: neither the fast clock nor a program that has stopped moving
 // shortens it.
 void WatchdogLoop(unsigned nSeconds)
@@ -654,6 +663,7 @@ bool StartHeadlessRun()
             BadSetting("MOSSGROVE_WATCHDOG", w);
         r.m_nWatchdogSec = static_cast<unsigned>(s);
     }
+    r.m_nWatchdogSec *= kWatchdogScale;
     if (const char* keys = std::getenv("MOSSGROVE_KEYS"))
         for (const std::string& item : Split(keys, ','))
         {

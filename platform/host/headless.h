@@ -1,7 +1,8 @@
 // The headless run of a whole program on the null host, chosen by the environment:
 //   MOSSGROVE_FRAMES=n        after the n-th presented frame the window that showed it gets WM_CLOSE,
 //                             so the program ends by its own orderly path
-//   MOSSGROVE_WATCHDOG=s      a run still going s seconds after start-up is ended (default 60 + n / 30)
+//   MOSSGROVE_WATCHDOG=s      a run still going s seconds after start-up is ended (default 60 + n / 30;
+//                             four times as long in a ThreadSanitizer build)
 //   MOSSGROVE_KEYS=f:KEY,...  KEY (a virtual-key name such as RETURN, ESCAPE, LEFT, Z, or a number) is
 //                             pressed at frame f and released two frames later
 //   MOSSGROVE_ANSWERS=w=B;... a dialog or message box whose caption is w, or whose template is #w, is

@@ -101,6 +101,15 @@ int ScrollCode(eScrollPart part)
 
 void DrawWindowScrollBars(HWND hWnd)
 {
+    // A hidden window's drawing is clipped away, and showing it draws its frame again: a list that is
+    // filled before its dialog shows, or the closed list of a combo box, draws no bar for each line
+    // added to it.
+    {
+        cWmGuard guard(WmLock());
+        cWindow* w = FindWnd(hWnd);
+        if (!w || !IsShownLocked(*w))
+            return;
+    }
     cBarRects b;
     if (!BarRects(hWnd, &b))
         return;

@@ -1,5 +1,5 @@
 // Other processes: starting a program through the shell, opening a process of the same user,
-// ending it, waiting for its end.
+// ending it, waiting for its end; and the copies of a test's own process (testprocess.h).
 //
 // A process handle watches its process through a pidfd, so a process that is not our child (the
 // first copy of the game, found by a second copy) can be waited for too, and a process id reused
@@ -9,12 +9,14 @@
 #include "kernel/path_map.h"
 #include "kernel/wait.h"
 
+#include <testprocess.h>
 #include <windows.h>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -334,4 +336,44 @@ HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpP
         })
         .detach();
     return reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(42));
+}
+
+DWORD PlatformTest_StartCopy(int (*pfnWork)(void* pContext), void* pContext)
+{
+    const pid_t maker = getpid();
+    const pid_t pid = fork();
+    if (pid < 0)
+    {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    if (pid == 0)
+    {
+        // Ended with its maker. A maker that ended before this line leaves the copy to another
+        // parent, which the second check sees.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != maker)
+            _exit(1);
+        // No exit handler and no buffered output of the maker's runs in the copy.
+        _exit(pfnWork(pContext) & 0xFF);
+    }
+    return static_cast<DWORD>(pid);
+}
+
+BOOL PlatformTest_WaitCopy(DWORD dwProcessId, BOOL* pbKilled, DWORD* pdwExitCode)
+{
+    const pid_t pid = static_cast<pid_t>(dwProcessId);
+    int status = 0;
+    pid_t rc = -1;
+    // An id of 0 or below would wait for any child of a group.
+    while (pid > 0 && (rc = waitpid(pid, &status, 0)) < 0 && errno == EINTR)
+    {
+    }
+    if (pid <= 0 || rc != pid)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *pbKilled = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    *pdwExitCode = WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status)) : 1;
+    return TRUE;
 }

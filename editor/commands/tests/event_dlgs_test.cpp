@@ -305,8 +305,12 @@ TEST_F(EventDlgs, StageClearBrowseStoresARelativePathOnOkOnly)
         cmd.m_strText = "old.vexa_779";
         cDialogSteps steps;
         steps.Press(IDD_CMD_STAGE_CLEAR, 1248)
-            .Then([] { PlatformTest_CompositionResult("stage-2.vexa_779"); })
-            .Then([] { PlatformTest_TypeKey(VK_RETURN); })
+            .OnBox("ステージファイルの選択",
+                   [](HWND)
+                   {
+                       PlatformTest_CompositionResult("stage-2.vexa_779");
+                       PlatformTest_TypeKey(VK_RETURN);
+                   })
             .On(IDD_CMD_STAGE_CLEAR,
                 [](HWND h) { EXPECT_EQ(Text(h, 1247), ".\\data\\vexa\\stage-2.vexa_779"); })
             .Press(IDD_CMD_STAGE_CLEAR, nEnd);
@@ -320,7 +324,7 @@ TEST_F(EventDlgs, StageClearBrowseStoresARelativePathOnOkOnly)
     cmd.m_strText = "old.vexa_779";
     cDialogSteps steps;
     steps.Press(IDD_CMD_STAGE_CLEAR, 1248)
-        .Then([] { PlatformTest_TypeKey(VK_ESCAPE); })
+        .OnBox("ステージファイルの選択", [](HWND) { PlatformTest_TypeKey(VK_ESCAPE); })
         .On(IDD_CMD_STAGE_CLEAR, [](HWND h) { EXPECT_EQ(Text(h, 1247), "old.vexa_779"); })
         .Press(IDD_CMD_STAGE_CLEAR, 1000);
     EXPECT_EQ(RunSelector(cmd, 0, steps), 1);

@@ -368,19 +368,29 @@ TEST_F(DatabaseBrowse, AChosenFileIsStoredRelativeAndNamesTheRecordWhileTheBoxIs
     // Apply's button clean: a browse that ends without a file sends no change.
     Finish(IDC_PROPSHEET_APPLYNOW);
     ASSERT_FALSE(IsWindowEnabled(GetDlgItem(Sheet(), IDC_PROPSHEET_APPLYNOW)));
-    {
-        cScript steps({[] {}, [] { PlatformTest_TypeKey(VK_ESCAPE); }});
-        Click(hPage, IDC_DB_BROWSE);
-        Loop();
-    }
+    cDialogSteps()
+        .OnBox("BGMの選択", [](HWND) { PlatformTest_TypeKey(VK_ESCAPE); })
+        .Run(
+            [&]
+            {
+                Click(hPage, IDC_DB_BROWSE);
+                Loop();
+            });
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Sheet(), IDC_PROPSHEET_APPLYNOW)));
     EXPECT_EQ(Text(hPage, IDC_DB_PATH), g_Database.m_vBgm[1].m_strPath);
-    {
-        cScript steps({[] {}, [] { PlatformTest_CompositionResult("boss.mid"); },
-                       [] { PlatformTest_TypeKey(VK_RETURN); }});
-        Click(hPage, IDC_DB_BROWSE);
-        Loop();
-    }
+    cDialogSteps()
+        .OnBox("BGMの選択",
+               [](HWND)
+               {
+                   PlatformTest_CompositionResult("boss.mid");
+                   PlatformTest_TypeKey(VK_RETURN);
+               })
+        .Run(
+            [&]
+            {
+                Click(hPage, IDC_DB_BROWSE);
+                Loop();
+            });
     // Relative as the project's path helper makes it, from the current folder.
     EXPECT_EQ(Text(hPage, IDC_DB_PATH), ".\\bgm\\boss.mid");
     EXPECT_EQ(Text(hPage, IDC_DB_NAME), "boss");

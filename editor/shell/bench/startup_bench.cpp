@@ -13,6 +13,7 @@
 #include "project/edit_config.h"
 #include "project/palette_context.h"
 #include "project/bench/bench_clock.h"
+#include "project/bench/bench_files.h"
 #include "project/bench/full_stage.h"
 #include "project/stage.h"
 
@@ -33,19 +34,6 @@ namespace fs = std::filesystem;
 
 constexpr int kSize = 512;
 constexpr char kStage[] = "data\\vexa\\Bench512.vexa_779";
-
-std::string U8(const char8_t* text)
-{
-    return reinterpret_cast<const char*>(text);
-}
-
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct cRun
 {

@@ -13,7 +13,7 @@
 #include "editor/shell/stage_edit_wnd.h"
 #include "project/stage.h"
 #include "testsupport/bounded_wait.h"
-#include "testsupport/dialog_script.h"
+#include "testsupport/dialog_driver.h"
 #include "testsupport/temp_folder.h"
 
 #include <commctrl.h>
@@ -43,15 +43,12 @@ namespace fs = std::filesystem;
 constexpr const char* kSendVariable = "MG_NOTICE_SEND";
 constexpr const char* kBeaconClass = "MgNoticeBeacon";
 
-// Ends the box in front with the answer and keeps its caption.
-std::function<void()> Answer(std::string& caption, int nAnswer)
+// Ends the quit question with the answer and keeps its caption.
+dlgtest::tAct Answer(std::string& caption, int nAnswer)
 {
-    return [&caption, nAnswer]
+    return [&caption, nAnswer](HWND hBox)
     {
-        HWND hBox = GetActiveWindow();
-        char text[256] = {};
-        GetWindowTextA(hBox, text, sizeof text);
-        caption = text;
+        caption = dlgtest::CaptionOf(hBox);
         EndDialog(hBox, nAnswer);
     };
 }
@@ -167,20 +164,26 @@ protected:
 TEST_F(AppWndTest, EscapeAsksTheQuitQuestionAndYesEndsTheLoop)
 {
     std::string caption;
-    {
-        cScript script({[] {}, Answer(caption, IDNO)});
-        SendMessageA(m_hApp, WM_KEYDOWN, VK_ESCAPE, 0);
-        PumpMessages();
-    }
+    dlgtest::cDialogSteps()
+        .OnBox("終了確認", Answer(caption, IDNO))
+        .Run(
+            [&]
+            {
+                SendMessageA(m_hApp, WM_KEYDOWN, VK_ESCAPE, 0);
+                PumpMessages();
+            });
     EXPECT_EQ("終了確認", caption);
     EXPECT_TRUE(IsWindow(m_hApp)) << "a declined question leaves everything as it was";
-    {
-        cScript script({[] {}, Answer(caption, IDYES)});
-        PostMessageA(m_hApp, WM_KEYDOWN, VK_ESCAPE, 0);
-        MSG msg;
-        while (IsWindow(m_hApp) && GetMessageA(&msg, nullptr, 0, 0) > 0)
-            DispatchMessageA(&msg);
-    }
+    dlgtest::cDialogSteps()
+        .OnBox("終了確認", Answer(caption, IDYES))
+        .Run(
+            [&]
+            {
+                PostMessageA(m_hApp, WM_KEYDOWN, VK_ESCAPE, 0);
+                MSG msg;
+                while (IsWindow(m_hApp) && GetMessageA(&msg, nullptr, 0, 0) > 0)
+                    DispatchMessageA(&msg);
+            });
     EXPECT_FALSE(IsWindow(m_hApp));
     MSG msg;
     EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "WM_DESTROY ends the loop";

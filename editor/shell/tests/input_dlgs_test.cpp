@@ -23,28 +23,13 @@ namespace
 class InputDlgs : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "MgInputDlgMain";
-        RegisterClassA(&wc);
-    }
-    void SetUp() override
-    {
-        m_hMain = CreateWindowExA(0, "MgInputDlgMain", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                  GetModuleHandleA(nullptr), nullptr);
-        SetMainWindow(m_hMain);
-    }
+    void SetUp() override { m_hMain = dlgtest::OpenTestMainWindow("MgInputDlgMain", DefWindowProcA, 0, 0); }
     void TearDown() override
     {
         CloseMessageWnd();
         delete m_pOther;
         PumpMessages();
-        SetMainWindow(nullptr);
-        DestroyWindow(m_hMain);
-        PumpMessages();
+        dlgtest::CloseTestMainWindow(m_hMain);
     }
 
     static HWND Dlg()

@@ -12,7 +12,8 @@
 #include "project/palette_context.h"
 #include "project/prj_option.h"
 #include "project/stage.h"
-#include "testsupport/dialog_script.h"
+#include "testsupport/dlg_support.h"
+#include "testsupport/dialog_driver.h"
 #include "testsupport/temp_folder.h"
 
 #include <testhost.h>
@@ -51,23 +52,13 @@ template <class T> void NamePalette(cVector<T>& v, int nCount, const std::string
 class NewStageDlg : public cTempFolderTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "MgNewStageMain";
-        RegisterClassA(&wc);
-    }
     void SetUp() override
     {
         cTempFolderTest::SetUp();
         MakeFolder("data/vexa");
         MakeFolder("data/jorp");
         MakeFolder("e_data");
-        m_hMain = CreateWindowExA(0, "MgNewStageMain", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                  GetModuleHandleA(nullptr), nullptr);
-        SetMainWindow(m_hMain);
+        m_hMain = dlgtest::OpenTestMainWindow("MgNewStageMain", DefWindowProcA, 0, 0);
         PlatformTest_SetFreePhysicalMemory(TRUE, 1ull << 31);
 
         g_PrjOption.SetDefault();
@@ -100,9 +91,7 @@ protected:
         g_StageDoc.Reset();
         g_Stage.Reset();
         PlatformTest_SetFreePhysicalMemory(FALSE, 0);
-        SetMainWindow(nullptr);
-        DestroyWindow(m_hMain);
-        PumpMessages();
+        dlgtest::CloseTestMainWindow(m_hMain);
         cTempFolderTest::TearDown();
     }
 
@@ -124,24 +113,25 @@ protected:
     // nAnswer is not 0). Error boxes are answered and kept.
     int Run(std::function<void()> before = {}, int nAnswer = 0)
     {
-        cScript script({[] {},
-                        [&]
+        dlgtest::cDialogSteps steps;
+        steps
+            .On(IDD_NEW_STAGE,
+                [&](HWND)
+                {
+                    if (before)
+                        before();
+                })
+            .On(IDD_NEW_STAGE, [](HWND) { PlatformTest_Click(Item(IDC_OK), 3, 3, VK_LBUTTON); });
+        if (nAnswer)
+            steps.OnBox("新規作成の確認",
+                        [&](HWND hBox)
                         {
-                            if (before)
-                                before();
-                        },
-                        [&] { PlatformTest_Click(Item(IDC_OK), 3, 3, VK_LBUTTON); },
-                        [&]
-                        {
-                            if (!nAnswer)
-                                return;
-                            HWND hBox = GetActiveWindow();
-                            char caption[64] = "";
-                            GetWindowTextA(hBox, caption, sizeof caption);
-                            m_strQuestion = caption;
+                            m_strQuestion = dlgtest::CaptionOf(hBox);
                             EndDialog(hBox, nAnswer);
-                        }});
-        return RunNewStageDlg(m_pHolder, nullptr, &m_Registry);
+                        });
+        int nResult = -1;
+        steps.Run([&] { nResult = RunNewStageDlg(m_pHolder, nullptr, &m_Registry); });
+        return nResult;
     }
 
     // The open stage, its file, its flags and its history as SetUp left them.
@@ -387,35 +377,38 @@ TEST_F(NewStageDlg, BrowsingPutsTheRelativePathIntoTheEditAndOkIntoTheSettings)
     g_EditConfig.m_strNewStageTemplate = "data\\vexa\\Default.vexa_***";
     g_EditConfig.m_nNewStagePalette = NEWPAL_TEMPLATE;
     std::string strShown;
+    // The browse button's file dialog chooses the template, then OK (with its question answered)
+    // or Cancel.
     auto Browse = [&](bool bOk)
     {
-        return std::vector<std::function<void()>>{
-            [] {},
-            [] { PlatformTest_Click(Item(IDC_NEW_TEMPLATE_BROWSE), 3, 3, VK_LBUTTON); },
-            [] { PlatformTest_CompositionResult("Tmpl.vexa_500"); },
-            [] { PlatformTest_TypeKey(VK_RETURN); },
-            [&]
-            {
-                char buf[300] = "";
-                GetWindowTextA(Item(IDC_NEW_TEMPLATE), buf, sizeof buf);
-                strShown = buf;
-            },
-            [bOk] { PlatformTest_Click(Item(bOk ? IDC_OK : 1001), 3, 3, VK_LBUTTON); },
-            [] { EndDialog(GetActiveWindow(), IDYES); },
-        };
+        dlgtest::cDialogSteps steps;
+        steps
+            .On(IDD_NEW_STAGE,
+                [](HWND) { PlatformTest_Click(Item(IDC_NEW_TEMPLATE_BROWSE), 3, 3, VK_LBUTTON); })
+            .OnBox("ステージの選択",
+                   [](HWND)
+                   {
+                       PlatformTest_CompositionResult("Tmpl.vexa_500");
+                       PlatformTest_TypeKey(VK_RETURN);
+                   })
+            .On(IDD_NEW_STAGE,
+                [&, bOk](HWND)
+                {
+                    char buf[300] = "";
+                    GetWindowTextA(Item(IDC_NEW_TEMPLATE), buf, sizeof buf);
+                    strShown = buf;
+                    PlatformTest_Click(Item(bOk ? IDC_OK : 1001), 3, 3, VK_LBUTTON);
+                });
+        if (bOk)
+            steps.OnBox("新規作成の確認", [](HWND hBox) { EndDialog(hBox, IDYES); });
+        return steps;
     };
-    {
-        cScript script(Browse(false));
-        EXPECT_EQ(RunNewStageDlg(m_pHolder, nullptr, &m_Registry), 0);
-    }
+    Browse(false).Run([&] { EXPECT_EQ(RunNewStageDlg(m_pHolder, nullptr, &m_Registry), 0); });
     EXPECT_EQ(strShown, ".\\data\\vexa\\Tmpl.vexa_500");
     EXPECT_EQ(g_EditConfig.m_strNewStageTemplate, "data\\vexa\\Default.vexa_***")
         << "Cancel forgets the choice";
     ExpectOpenStageKept("cancelled");
-    {
-        cScript script(Browse(true));
-        EXPECT_EQ(RunNewStageDlg(m_pHolder, nullptr, &m_Registry), 1);
-    }
+    Browse(true).Run([&] { EXPECT_EQ(RunNewStageDlg(m_pHolder, nullptr, &m_Registry), 1); });
     EXPECT_EQ(g_EditConfig.m_strNewStageTemplate, ".\\data\\vexa\\Tmpl.vexa_500");
     EXPECT_EQ(g_Stage.m_strName, "newest version");
 }

@@ -278,14 +278,17 @@ TEST_F(cPaletteCmdTest, TheRightButtonEditsInModeZeroAndOnlyMarksInModeOne)
     g_StageDoc.m_bStageChanged = 0;
     bool bMenu = false;
     {
-        // A menu that opened by mistake is closed again.
-        cScript script({[] {},
-                        [&]
-                        {
-                            bMenu = FindWindowA("#32768", nullptr) != nullptr;
-                            if (bMenu)
-                                PlatformTest_TypeKey(VK_ESCAPE);
-                        }});
+        // A menu that opened by mistake is noted and closed again; none is expected, so the step
+        // waits for one without a time limit.
+        cScript script({});
+        cScript::cStep closer = dlgtest::MenuStep(
+            [&](HWND)
+            {
+                bMenu = true;
+                PlatformTest_TypeKey(VK_ESCAPE);
+            });
+        closer.m_TimedOut = nullptr;
+        script.Add(std::move(closer));
         RightClick(Common(), 6);
         PumpMessages();
     }
@@ -300,22 +303,24 @@ TEST_F(cPaletteCmdTest, TheMenuOpensOverAnEntryAndItsChoiceRuns)
     PumpMessages();
     bool bMenu = false;
     UINT uPaste = 0, uAppend = 0;
-    cScript script({[] {},
-                    [&]
-                    {
-                        HWND hMenu = FindWindowA("#32768", nullptr);
-                        bMenu = hMenu != nullptr;
-                        if (!hMenu)
-                            return;
-                        uPaste = GetMenuState(Stage().m_hPopupMenu, 40144, MF_BYCOMMAND);
-                        uAppend = GetMenuState(Stage().m_hPopupMenu, 40152, MF_BYCOMMAND);
-                        RECT rc;
-                        GetClientRect(hMenu, &rc);
-                        // The last of the nine items: "末尾へ新規作成".
-                        PlatformTest_Click(hMenu, 20, rc.bottom - 3 - 4, VK_LBUTTON);
-                    }});
-    RightClick(Stage(), 2);
-    PumpMessages();
+    dlgtest::cDialogSteps()
+        .OnMenu(
+            [&](HWND hMenu)
+            {
+                bMenu = true;
+                uPaste = GetMenuState(Stage().m_hPopupMenu, 40144, MF_BYCOMMAND);
+                uAppend = GetMenuState(Stage().m_hPopupMenu, 40152, MF_BYCOMMAND);
+                RECT rc;
+                GetClientRect(hMenu, &rc);
+                // The last of the nine items: "末尾へ新規作成".
+                PlatformTest_Click(hMenu, 20, rc.bottom - 3 - 4, VK_LBUTTON);
+            })
+        .Run(
+            [&]
+            {
+                RightClick(Stage(), 2);
+                PumpMessages();
+            });
     ASSERT_TRUE(bMenu);
     EXPECT_TRUE(uPaste & MF_GRAYED) << "nothing held";
     EXPECT_FALSE(uAppend & MF_GRAYED);

@@ -43,21 +43,11 @@ void AfterOptions()
 class PrjOptionWnd : public cTempFolderTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "MgPrjOptionMain";
-        RegisterClassA(&wc);
-    }
     void SetUp() override
     {
         cTempFolderTest::SetUp();
         MakeFolder("data");
-        m_hMain = CreateWindowExA(0, "MgPrjOptionMain", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                  GetModuleHandleA(nullptr), nullptr);
-        SetMainWindow(m_hMain);
+        m_hMain = dlgtest::OpenTestMainWindow("MgPrjOptionMain", DefWindowProcA, 0, 0);
         g_PrjOption.SetDefault();
         g_nAfterCalls = 0;
         g_pRegistry = &m_Registry;
@@ -80,9 +70,7 @@ protected:
         Loop();
         g_pfnAfterProjectOptions = nullptr;
         g_PrjOption.SetDefault();
-        SetMainWindow(nullptr);
-        DestroyWindow(m_hMain);
-        PumpMessages();
+        dlgtest::CloseTestMainWindow(m_hMain);
         cTempFolderTest::TearDown();
     }
 

@@ -91,7 +91,7 @@ TEST_F(StageCommands, ClearQuestionsChangeNothingOnNo)
         g_StageDoc.m_bStageChanged = 0;
 
         m_vShown.clear();
-        Command(c.nId, {Answer(m_vShown, IDNO)});
+        Command(c.nId, {Answer(m_vShown, "データクリアの確認", IDNO)});
         ASSERT_EQ(m_vShown.size(), 1u);
         EXPECT_EQ(m_vShown[0].m_strCaption, "データクリアの確認");
         EXPECT_EQ(m_vShown[0].m_strText, c.pszQuestion);
@@ -99,7 +99,7 @@ TEST_F(StageCommands, ClearQuestionsChangeNothingOnNo)
         EXPECT_EQ(g_StageDoc.m_bStageChanged, 0);
         EXPECT_EQ(CountBlocks(), 1);
 
-        Command(c.nId, {Answer(m_vShown, IDYES)});
+        Command(c.nId, {Answer(m_vShown, "データクリアの確認", IDYES)});
         EXPECT_EQ(g_StageDoc.m_nUndoCount, 1);
         EXPECT_EQ(g_StageDoc.m_bStageChanged, 1);
         EXPECT_EQ(CountBlocks(), c.bBlocks ? 0 : 1);
@@ -200,7 +200,7 @@ TEST_F(StageCommands, CommandsThatChangeTheMapRepaintTheView)
             ASSERT_EQ(shown(), 0u);
         }
         if (c.bYes)
-            Command(c.nId, {Answer(m_vShown, IDYES)});
+            Command(c.nId, {Answer(m_vShown, "データクリアの確認", IDYES)});
         else
             Command(c.nId);
         ASSERT_EQ(BlockAt(5, 4) != 0, c.bBlockAfter);

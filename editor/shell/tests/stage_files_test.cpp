@@ -88,7 +88,7 @@ TEST_F(StageFiles, SavingAnOlderVersionAsksForTheNameAndHandlesTheOlderFile)
         PlaceHero(1, 1);
         Open();
         m_vShown.clear();
-        Command(ID_SAVE_KEY, {ChooseFile(m_vShown, "")});
+        Command(ID_SAVE_KEY, {ChooseFile(m_vShown, "保存先のファイルの選択", "")});
         ASSERT_EQ(m_vShown.size(), 1u);
         EXPECT_EQ(m_vShown[0].m_strCaption, "保存先のファイルの選択");
         EXPECT_EQ(m_vShown[0].m_strText, "x.vexa_779");
@@ -111,8 +111,9 @@ TEST_F(StageFiles, SavingOverTheOlderFileItselfNeverDeletesIt)
     PlaceHero(1, 1);
     Open();
     const std::string strSame = WinPath("data\\vexa\\x.vexa_754");
-    // The replace question of the save dialog is answered Yes.
-    Command(ID_SAVE_KEY, {ChooseFile(m_vShown, strSame.c_str()), Settle, Answer(m_vShown, IDYES)});
+    // The replace question of the save dialog (captioned as the dialog) is answered Yes.
+    Command(ID_SAVE_KEY, {ChooseFile(m_vShown, "保存先のファイルの選択", strSame.c_str()),
+                          Answer(m_vShown, "保存先のファイルの選択", IDYES)});
     EXPECT_EQ(g_StageDoc.m_strPath, ".\\data\\vexa\\x.vexa_754");
     ASSERT_TRUE(Exists("data/vexa/x.vexa_754"));
     EXPECT_NE(ReadBytes("data/vexa/x.vexa_754"), "older");
@@ -125,7 +126,7 @@ TEST_F(StageFiles, SaveAsAlwaysAsksWithAnEmptyNameAndKeepsTheLaterPlayer)
     Open();
     m_vShown.clear();
     const std::string strNew = WinPath("data\\vexa\\b.vexa_779");
-    Command(ID_SAVE_AS, {ChooseFile(m_vShown, strNew.c_str())});
+    Command(ID_SAVE_AS, {ChooseFile(m_vShown, "保存先のファイルの選択", strNew.c_str())});
     ASSERT_EQ(m_vShown.size(), 1u);
     EXPECT_EQ(m_vShown[0].m_strText, "");
     EXPECT_EQ(g_StageDoc.m_strPath, ".\\data\\vexa\\b.vexa_779");
@@ -143,7 +144,7 @@ TEST_F(StageFiles, SaveAsAlwaysAsksWithAnEmptyNameAndKeepsTheLaterPlayer)
     g_Stage.SetSize(32, 32, 0, 0);
     g_StageDoc.m_bStageChanged = 1;
     m_vShown.clear();
-    Command(ID_SAVE_KEY, {Answer(m_vShown, IDOK)});
+    Command(ID_SAVE_KEY, {Answer(m_vShown, "警告", IDOK)});
     ASSERT_EQ(m_vShown.size(), 1u);
     EXPECT_EQ(m_vShown[0].m_strCaption, "警告");
     EXPECT_EQ(m_vShown[0].m_strText, "まだプレイヤーが配置されていないので遊ぶことはできません！");
@@ -155,11 +156,12 @@ TEST_F(StageFiles, ACancelledDialogWarnsWhenTheFileWasRenamed)
     MakeOpenStage("data\\vexa\\a.vexa_779");
     Open();
     m_vShown.clear();
-    Command(ID_OPEN, {ChooseFile(m_vShown, nullptr)});
+    Command(ID_OPEN, {ChooseFile(m_vShown, "読み込むファイルの選択", nullptr)});
     EXPECT_EQ(m_vShown.size(), 1u) << "the file is still there: no warning";
     MoveFileExA("data\\vexa\\a.vexa_779", "data\\vexa\\renamed.vexa_779", 0);
     m_vShown.clear();
-    Command(ID_OPEN, {ChooseFile(m_vShown, nullptr), Settle, Answer(m_vShown, IDOK)});
+    Command(ID_OPEN,
+            {ChooseFile(m_vShown, "読み込むファイルの選択", nullptr), Answer(m_vShown, "警告", IDOK)});
     ASSERT_EQ(m_vShown.size(), 2u);
     EXPECT_EQ(m_vShown[1].m_strCaption, "警告");
     EXPECT_EQ(m_vShown[1].m_strText.substr(0, 30),
@@ -196,7 +198,7 @@ TEST_F(StageFiles, OpeningReplacesTheStageOnlyWhenTheFileLoads)
         SCOPED_TRACE(pszName);
         const std::string strPath = WinPath((std::string("data\\vexa\\") + pszName).c_str());
         cErrorBoxAnswer errors;
-        Command(ID_OPEN, {ChooseFile(m_vShown, strPath.c_str())});
+        Command(ID_OPEN, {ChooseFile(m_vShown, "読み込むファイルの選択", strPath.c_str())});
         ASSERT_EQ(errors.m_vTexts.size(), 1u);
         EXPECT_NE(errors.m_vTexts[0].find("の読み込みに失敗しました！"), std::string::npos);
         EXPECT_TRUE(IsWindow(m_Parent.m_hWnd)) << "the editor goes on";
@@ -213,7 +215,8 @@ TEST_F(StageFiles, OpeningReplacesTheStageOnlyWhenTheFileLoads)
     WriteBytes("data/work/cut.vexa_779", strGood);
     {
         const std::string strPath = WinPath("data\\vexa\\cut.vexa_779");
-        Command(ID_OPEN, {ChooseFile(m_vShown, strPath.c_str()), Settle, Answer(m_vShown, IDOK)});
+        Command(ID_OPEN, {ChooseFile(m_vShown, "読み込むファイルの選択", strPath.c_str()),
+                          Answer(m_vShown, "ファイルの復旧", IDOK)});
     }
     EXPECT_EQ(g_StageDoc.m_strPath, ".\\data\\vexa\\cut.vexa_779");
     EXPECT_EQ(g_Stage.m_strName, "opened");
@@ -243,7 +246,8 @@ TEST_F(StageFiles, AStageThatOnlyItsBackupHoldsIsOfferedAgainAndOpens)
     Open();
     const std::string strPath = WinPath("data\\vexa\\b.vexa_779");
     m_vShown.clear();
-    Command(ID_OPEN, {Answer(m_vShown, IDOK), ChooseFile(m_vShown, strPath.c_str())});
+    Command(ID_OPEN, {Answer(m_vShown, "ファイルの復旧", IDOK),
+                      ChooseFile(m_vShown, "読み込むファイルの選択", strPath.c_str())});
     ASSERT_GE(m_vShown.size(), 1u);
     EXPECT_EQ(m_vShown[0].m_strCaption, "ファイルの復旧");
     EXPECT_NE(m_vShown[0].m_strText.find("破損ファイル data\\vexa\\b.vexa_779 を復旧しました！"),
@@ -264,12 +268,12 @@ TEST_F(StageFiles, StagePaletteFilesRoundTripAndAFailedLoadKeepsThePalettes)
     g_Stage.m_vBlockPalette[3].m_sGraphic = 33;
     cStageEditWnd& wnd = Open();
     const std::string strFile = WinPath("data\\jorp\\p.jorp");
-    Command(ID_SAVE_PALETTE, {ChooseFile(m_vShown, strFile.c_str())});
+    Command(ID_SAVE_PALETTE, {ChooseFile(m_vShown, "保存先のファイルの選択", strFile.c_str())});
     ASSERT_TRUE(Exists("data/jorp/p.jorp"));
 
     g_Stage.m_vBlockPalette.resize(2);
     g_StageDoc.m_bStageChanged = 1;
-    Command(ID_LOAD_PALETTE, {ChooseFile(m_vShown, strFile.c_str())});
+    Command(ID_LOAD_PALETTE, {ChooseFile(m_vShown, "読み込むファイルの選択", strFile.c_str())});
     ASSERT_EQ(g_Stage.m_vBlockPalette.size(), 4u);
     EXPECT_EQ(g_Stage.m_vBlockPalette[3].m_sGraphic, 33);
     EXPECT_EQ(g_StageDoc.m_bStageChanged, 1) << "the command marks the stage after its reset";
@@ -281,13 +285,11 @@ TEST_F(StageFiles, StagePaletteFilesRoundTripAndAFailedLoadKeepsThePalettes)
     Requests().clear();
     cErrorBoxAnswer errors;
     const std::string strBad = WinPath("data\\jorp\\bad.jorp");
-    EXPECT_EQ((
-                  [&]
-                  {
-                      cScript script({Settle, ChooseFile(m_vShown, strBad.c_str())});
-                      return wnd.LoadStagePalette();
-                  })(),
-              0);
+    int nLoaded = -1;
+    dlgtest::cDialogSteps()
+        .Then(ChooseFile(m_vShown, "読み込むファイルの選択", strBad.c_str()))
+        .Run([&] { nLoaded = wnd.LoadStagePalette(); });
+    EXPECT_EQ(nLoaded, 0);
     ASSERT_EQ(errors.m_vTexts.size(), 1u);
     EXPECT_NE(errors.m_vTexts[0].find("ステージパレットファイル"), std::string::npos);
     EXPECT_NE(errors.m_vTexts[0].find("bad.jorp の読み込みに失敗しました！"), std::string::npos);
@@ -338,27 +340,24 @@ TEST_F(StageFiles, TheCloseQuestionKeepsTheWindowUnlessNothingIsLost)
         g_StageDoc.m_bStageChanged = c.bStage;
         g_StageDoc.m_bCommonChanged = c.bCommon;
         cStageEditWnd& wnd = Open();
-        std::vector<std::function<void()>> steps{Settle};
+        dlgtest::cDialogSteps steps;
         m_vShown.clear();
         for (int nAnswer : c.answers)
         {
             if (nAnswer == 0)
             {
-                steps.push_back(Answer(m_vShown, IDYES));
-                steps.push_back(Settle);
-                steps.push_back(ChooseFile(m_vShown, nullptr));
+                steps.Then(Answer(m_vShown, "保存確認", IDYES));
+                steps.Then(ChooseFile(m_vShown, "保存先のファイルの選択", nullptr));
+                // The stage's own file is not there: the cancelled dialog is followed by the warning.
+                steps.Then(Answer(m_vShown, "警告", IDOK));
             }
             else
-                steps.push_back(Answer(m_vShown, nAnswer));
-            steps.push_back(Settle);
+                steps.Then(Answer(m_vShown, "保存確認", nAnswer));
         }
         int nResult = -1;
-        {
-            cScript script(steps);
-            nResult = wnd.ConfirmSave();
-        }
+        steps.Run([&] { nResult = wnd.ConfirmSave(); });
         EXPECT_EQ(nResult, c.nResult);
-        EXPECT_EQ(m_vShown.size(), c.answers.size() + (bAsks ? 1 : 0));
+        EXPECT_EQ(m_vShown.size(), c.answers.size() + (bAsks ? 2 : 0));
         if (!c.answers.empty())
         {
             EXPECT_EQ(m_vShown[0].m_strCaption, "保存確認");
@@ -375,10 +374,9 @@ TEST_F(StageFiles, TheCloseQuestionKeepsTheWindowUnlessNothingIsLost)
     MakeOpenStage("data\\vexa\\a.vexa_779");
     g_StageDoc.m_bStageChanged = 1;
     Open();
-    {
-        cScript script({Settle, Answer(m_vShown, IDCANCEL)});
-        SendMessageA(Wnd(), WM_CLOSE, 0, 0);
-    }
+    dlgtest::cDialogSteps()
+        .Then(Answer(m_vShown, "保存確認", IDCANCEL))
+        .Run([&] { SendMessageA(Wnd(), WM_CLOSE, 0, 0); });
     PumpMessages();
     EXPECT_TRUE(IsWindow(Wnd()));
     EXPECT_TRUE(IsWindow(m_Parent.m_hWnd));

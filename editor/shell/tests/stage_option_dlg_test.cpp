@@ -24,19 +24,9 @@ namespace
 class StageOptionDlg : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "MgStageOptionMain";
-        RegisterClassA(&wc);
-    }
     void SetUp() override
     {
-        m_hMain = CreateWindowExA(0, "MgStageOptionMain", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                  GetModuleHandleA(nullptr), nullptr);
-        SetMainWindow(m_hMain);
+        m_hMain = dlgtest::OpenTestMainWindow("MgStageOptionMain", DefWindowProcA, 0, 0);
         g_StageDoc.Reset();
         g_Stage.Reset();
         g_Stage.m_nWheelDir = 0;
@@ -51,9 +41,7 @@ protected:
         g_StageDoc.ClearHistory();
         g_Stage.Reset();
         PlatformTest_SetFreePhysicalMemory(FALSE, 0);
-        SetMainWindow(nullptr);
-        DestroyWindow(m_hMain);
-        PumpMessages();
+        dlgtest::CloseTestMainWindow(m_hMain);
     }
 
     // A history sized for nCount steps with one step in it; the stage not changed.

@@ -15,7 +15,7 @@
 #include "project/edit_config.h"
 #include "project/prj_option.h"
 #include "project/stage.h"
-#include "testsupport/dialog_script.h"
+#include "testsupport/dialog_driver.h"
 #include "testsupport/temp_folder.h"
 
 #include <commdlg.h>
@@ -47,41 +47,40 @@ struct cShown
     std::string m_strText;
 };
 
-// Reads the box that is up into the list and ends it with the answer.
-inline std::function<void()> Answer(std::vector<cShown>& shown, int nAnswer)
+// Waits for the box with the caption, reads it into the list and ends it with the answer.
+inline cScript::cStep Answer(std::vector<cShown>& shown, const std::string& strCaption, int nAnswer)
 {
-    return [&shown, nAnswer]
-    {
-        HWND hBox = GetActiveWindow();
-        shown.push_back(cShown{Text(hBox), Text(GetDlgItem(hBox, 0xFFFF))});
-        EndDialog(hBox, nAnswer);
-    };
+    return dlgtest::BoxStep(strCaption,
+                            [&shown, nAnswer](HWND hBox)
+                            {
+                                shown.push_back(cShown{Text(hBox), Text(GetDlgItem(hBox, 0xFFFF))});
+                                EndDialog(hBox, nAnswer);
+                            });
 }
 
-// Reads the file dialog that is up into the list, replaces its file name with the text (when one is
-// given) and presses Enter, or Escape for a null text.
-inline std::function<void()> ChooseFile(std::vector<cShown>& shown, const char* pszName)
+// Waits for the file dialog with the caption, reads it into the list, replaces its file name with
+// the text (when one is given) and presses Enter, or Escape for a null text.
+inline cScript::cStep ChooseFile(std::vector<cShown>& shown, const std::string& strCaption,
+                                 const char* pszName)
 {
-    return [&shown, pszName]
-    {
-        HWND hDlg = GetActiveWindow();
-        HWND hEdit = GetDlgItem(hDlg, edt1);
-        shown.push_back(cShown{Text(hDlg), Text(hEdit)});
-        if (!pszName)
-        {
-            PlatformTest_TypeKey(VK_ESCAPE);
-            return;
-        }
-        if (*pszName)
-        {
-            SetWindowTextA(hEdit, "");
-            PlatformTest_CompositionResult(pszName);
-        }
-        PlatformTest_TypeKey(VK_RETURN);
-    };
+    return dlgtest::BoxStep(strCaption,
+                            [&shown, pszName](HWND hDlg)
+                            {
+                                HWND hEdit = GetDlgItem(hDlg, edt1);
+                                shown.push_back(cShown{Text(hDlg), Text(hEdit)});
+                                if (!pszName)
+                                {
+                                    PlatformTest_TypeKey(VK_ESCAPE);
+                                    return;
+                                }
+                                if (*pszName)
+                                {
+                                    SetWindowTextA(hEdit, "");
+                                    PlatformTest_CompositionResult(pszName);
+                                }
+                                PlatformTest_TypeKey(VK_RETURN);
+                            });
 }
-
-inline void Settle() {}
 
 // The parent keeps every WM_USER request posted to it.
 inline std::vector<WPARAM>& Requests()
@@ -168,17 +167,17 @@ protected:
     }
     HWND Wnd() const { return m_pWnd->m_hWnd; }
 
-    // A command as the menu sends it, with the steps answering what it opens.
-    void Command(int nId, std::vector<std::function<void()>> steps = {})
+    // A command as the menu sends it, with the steps answering what it opens: each names the
+    // dialog or box it waits for, and what is left unanswered fails the test.
+    void Command(int nId, std::vector<cScript::cStep> steps = {})
     {
         if (steps.empty())
         {
             SendMessageA(Wnd(), WM_COMMAND, static_cast<WPARAM>(nId), 0);
             return;
         }
-        steps.insert(steps.begin(), Settle);
-        cScript script(std::move(steps));
-        SendMessageA(Wnd(), WM_COMMAND, static_cast<WPARAM>(nId), 0);
+        dlgtest::cDialogSteps(std::move(steps))
+            .Run([&] { SendMessageA(Wnd(), WM_COMMAND, static_cast<WPARAM>(nId), 0); });
     }
 
     static void PlaceHero(int x, int y, short sGraphic = 1)

@@ -120,7 +120,9 @@ TEST_F(BmpConvDlgTest, DropsAddBitmapsOnceAndConvertIntoTheOutputFolder)
             {
                 EXPECT_EQ(BoxTexts(), std::vector<std::string>{"変換完了"});
                 if (!Boxes().empty())
+                {
                     EXPECT_EQ(Boxes()[0].m_strCaption, "変換完了！");
+                }
                 EXPECT_TRUE(ExistsLinux("out/a.bmp"));
                 EXPECT_TRUE(ExistsLinux("out/B.BMP"));
                 EXPECT_TRUE(ExistsLinux("out/d.bmp"));
@@ -216,15 +218,19 @@ TEST_F(BmpConvDlgTest, TheFileDialogAddsSeveralAndTheBrowserSetsTheOutput)
     cBmpConvDlg dlg(nullptr, nullptr);
     cDialogSteps()
         .On(IDD_BMP_CONV, [&](HWND h) { Click(h, IDC_CONV_ADD); })
-        .Then([] { PlatformTest_CompositionResult("\"p.bmp\" \"q.bmp\""); })
-        .Then([] { PlatformTest_TypeKey(VK_RETURN); })
+        .OnBox("bmpの選択",
+               [](HWND)
+               {
+                   PlatformTest_CompositionResult("\"p.bmp\" \"q.bmp\"");
+                   PlatformTest_TypeKey(VK_RETURN);
+               })
         .On(IDD_BMP_CONV,
             [&](HWND h)
             {
                 EXPECT_EQ(ListedPaths(h), (std::vector<std::string>{".\\bmp\\p.bmp", ".\\bmp\\q.bmp"}));
                 Click(h, IDC_CONV_BROWSE);
             })
-        .Then([] { PlatformTest_TypeKey(VK_RETURN); })
+        .OnBox("フォルダの参照", [](HWND) { PlatformTest_TypeKey(VK_RETURN); })
         .On(IDD_BMP_CONV,
             [&](HWND h)
             {

@@ -3,6 +3,7 @@
 // hand-off of a cut template to the map's menu), and the options it keeps.
 #include "editor/tools/tests/support/world_map_fixture.h"
 
+#include "editor/shell/input_dlgs.h"
 #include "editor/tools/world_event_dlg.h"
 
 #include <testhost_window.h>
@@ -24,7 +25,9 @@ protected:
         EXPECT_NE(cEventPaletteWnd::s_pInstance, nullptr);
         return *cEventPaletteWnd::s_pInstance;
     }
-    static void PaletteCommand(int nId, std::vector<std::function<void()>> steps = {})
+    // A command of the event palette, with the steps (each naming its dialog) answering what it
+    // opens.
+    static void PaletteCommand(int nId, std::vector<cScript::cStep> steps = {})
     {
         HWND hWnd = cEventPaletteWnd::s_pInstance->m_hWnd;
         if (steps.empty())
@@ -32,9 +35,13 @@ protected:
             SendMessageA(hWnd, WM_COMMAND, static_cast<WPARAM>(nId), 0);
             return;
         }
-        steps.insert(steps.begin(), stagetest::Settle);
-        cScript script(std::move(steps));
-        SendMessageA(hWnd, WM_COMMAND, static_cast<WPARAM>(nId), 0);
+        dlgtest::cDialogSteps(std::move(steps))
+            .Run([&] { SendMessageA(hWnd, WM_COMMAND, static_cast<WPARAM>(nId), 0); });
+    }
+    // Types the text into the edit of the template's dialog once it is up.
+    static cScript::cStep TypeInto(int nTemplateId, int nEditId, const char* pszText)
+    {
+        return dlgtest::DialogStep(nTemplateId, [=](HWND hDlg) { SetDlgItemTextA(hDlg, nEditId, pszText); });
     }
     static std::vector<std::string> Lines(HWND hList)
     {
@@ -139,11 +146,11 @@ TEST_F(cMapPalettesTest, InsertRunsTheEventDialogAndItsCancelTakesTheTemplateAwa
 {
     cEventPaletteWnd& p = OpenEvents();
     const cVector<cWorldMapEvent> before = g_WorldMap.m_cgTemplateList;
-    PaletteCommand(IDC_EVENT_INSERT, {Press(1001)});
+    PaletteCommand(IDC_EVENT_INSERT, {Press(IDD_WORLD_EVENT, 1001)});
     EXPECT_EQ(before, g_WorldMap.m_cgTemplateList);
 
     PaletteCommand(IDC_EVENT_INSERT,
-                   {[] { SetDlgItemTextA(GetActiveWindow(), IDC_WE_NAME, "新しい"); }, Press(1000)});
+                   {TypeInto(IDD_WORLD_EVENT, IDC_WE_NAME, "新しい"), Press(IDD_WORLD_EVENT, 1000)});
     ASSERT_EQ(g_WorldMap.m_cgTemplateList.size(), before.size() + 1);
     EXPECT_EQ(g_WorldMap.m_cgTemplateList.At(0).m_strName, "新しい");
     EXPECT_EQ(Lines(GetDlgItem(p.m_hWnd, IDC_EVENT_TEMPLATES)).at(0), "1 新しい");
@@ -152,13 +159,16 @@ TEST_F(cMapPalettesTest, InsertRunsTheEventDialogAndItsCancelTakesTheTemplateAwa
 TEST_F(cMapPalettesTest, TheCountTakesOneToNinetyNine)
 {
     OpenEvents();
-    PaletteCommand(IDC_EVENT_COUNT, {[] { SetDlgItemTextA(GetActiveWindow(), 1003, "5"); }, Press(1000)});
+    PaletteCommand(IDC_EVENT_COUNT,
+                   {TypeInto(IDD_VALUE_INPUT, IDC_INPUT_EDIT, "5"), Press(IDD_VALUE_INPUT, 1000)});
     EXPECT_EQ(g_WorldMap.m_cgTemplateList.Count(), 5);
     EXPECT_EQ(g_WorldMap.m_cgTemplateList.At(4).m_cgPageList.Count(), 1)
         << "a new template is a default event";
-    PaletteCommand(IDC_EVENT_COUNT, {[] { SetDlgItemTextA(GetActiveWindow(), 1003, "100"); }, Press(1000)});
+    PaletteCommand(IDC_EVENT_COUNT,
+                   {TypeInto(IDD_VALUE_INPUT, IDC_INPUT_EDIT, "100"), Press(IDD_VALUE_INPUT, 1000)});
     EXPECT_LE(g_WorldMap.m_cgTemplateList.Count(), 99);
-    PaletteCommand(IDC_EVENT_COUNT, {[] { SetDlgItemTextA(GetActiveWindow(), 1003, "2"); }, Press(1000)});
+    PaletteCommand(IDC_EVENT_COUNT,
+                   {TypeInto(IDD_VALUE_INPUT, IDC_INPUT_EDIT, "2"), Press(IDD_VALUE_INPUT, 1000)});
     EXPECT_EQ(g_WorldMap.m_cgTemplateList.Count(), 2);
 }
 
@@ -196,10 +206,15 @@ TEST_F(cMapPalettesTest, TheOptionsAreStoredAsTheyAreClicked)
     g_WorldMap.m_cgEventList.clear();
     g_WorldMap.PlaceEvent(World(3, "placed"), 4, 4);
     const cWorldMap before = g_WorldMap;
-    cScript script(
-        {stagetest::Settle, [] { SetDlgItemTextA(GetActiveWindow(), IDC_WE_NAME, "edited"); }, Press(1000)});
-    ClickCell(4, 4);
-    PumpMessages();
+    // The click moves, presses and releases with the messages handled between, so the dialog it
+    // opens comes up a while after the steps begin.
+    dlgtest::cDialogSteps({TypeInto(IDD_WORLD_EVENT, IDC_WE_NAME, "edited"), Press(IDD_WORLD_EVENT, 1000)})
+        .Run(
+            []
+            {
+                ClickCell(4, 4);
+                PumpMessages();
+            });
     EXPECT_EQ(g_WorldMap.FindEventAt(4, 4)->m_strName, "edited");
     MapCommand(ID_WM_UNDO);
     EXPECT_EQ(before.m_cgEventList, g_WorldMap.m_cgEventList);
@@ -225,14 +240,20 @@ TEST_F(cMapPalettesMenuTest, ARightClickOnATemplateOpensTheListsMenu)
     PumpMessages();
     PlatformTest_MouseButton(VK_RBUTTON, TRUE);
     PumpMessages();
-    cScript script({stagetest::Settle, [&]
-                    {
-                        bMenu = FindWindowA("#32768", nullptr) != nullptr;
-                        PlatformTest_TypeKey(VK_DOWN);
-                        PlatformTest_TypeKey(VK_RETURN);
-                    }});
-    PlatformTest_MouseButton(VK_RBUTTON, FALSE);
-    PumpMessages();
+    dlgtest::cDialogSteps()
+        .OnMenu(
+            [&](HWND)
+            {
+                bMenu = true;
+                PlatformTest_TypeKey(VK_DOWN);
+                PlatformTest_TypeKey(VK_RETURN);
+            })
+        .Run(
+            []
+            {
+                PlatformTest_MouseButton(VK_RBUTTON, FALSE);
+                PumpMessages();
+            });
     ASSERT_TRUE(bMenu);
     EXPECT_EQ(g_WorldMap.m_cgTemplateList.Count(), nBefore - 1) << "the first item cuts the line clicked";
     EXPECT_EQ(g_WorldMapDoc.m_nClipFilled, 1);

@@ -528,7 +528,7 @@ TEST_F(StageSheet, TheLayerDialogStoresOnOkAndForgetsOnCancel)
                 EXPECT_FALSE(dlgtest::Enabled(hDlg, IDC_BACK_COLOUR));
                 Tick(hDlg, IDC_BACK_BROWSE);
             })
-        .Then(ChooseFile(shown, "hill.bmp"))
+        .Then(ChooseFile(shown, "ビットマップの選択", "hill.bmp"))
         .On(IDD_BACK_LAYER, [&](HWND hDlg) { strBrowsed = dlgtest::Text(hDlg, IDC_BACK_FILE); })
         .Press(IDD_BACK_LAYER, 1001)
         .Run([&] { dlgtest::DoubleClickLine(h, IDC_STAGE_BACK_LIST, 0); });

@@ -4,6 +4,7 @@
 // once, OK with its step back; the settings' ranges, the background's reload and a path too long.
 #include "editor/tools/tests/support/world_map_fixture.h"
 
+#include "editor/shell/input_dlgs.h"
 #include "editor/tools/world_event_dlg.h"
 #include "editor/tools/world_map_set_dlg.h"
 #include "project/project_paths.h"
@@ -37,12 +38,16 @@ protected:
         cWorldMapTest::TearDown();
     }
     // The dialog on template 0 with the steps run inside it.
-    static void EditTemplate(std::vector<std::function<void()>> steps)
+    static void EditTemplate(std::vector<cScript::cStep> steps)
     {
-        steps.insert(steps.begin(), stagetest::Settle);
-        cScript script(std::move(steps));
-        SendMessageA(cEventPaletteWnd::s_pInstance->m_hWnd, WM_COMMAND, IDC_EVENT_EDIT, 0);
+        dlgtest::cDialogSteps(std::move(steps))
+            .Run([] { SendMessageA(cEventPaletteWnd::s_pInstance->m_hWnd, WM_COMMAND, IDC_EVENT_EDIT, 0); });
         PumpMessages();
+    }
+    // A step inside the event dialog once it is up.
+    static cScript::cStep OnEvent(std::function<void()> act)
+    {
+        return dlgtest::DialogStep(IDD_WORLD_EVENT, [act](HWND) { act(); });
     }
     static cWorldEventDlg& Dlg() { return *cWorldEventDlg::s_pInstance; }
     static HWND Item(int nId) { return GetDlgItem(Dlg().m_hWnd, nId); }
@@ -71,16 +76,17 @@ TEST_F(cWorldEventDlgTest, ARoadShowsWorldNumberZeroAndDisablesTheWorldFields)
     bool abWorld[6] = {}, abRoad[6] = {};
     const int anIds[6] = {IDC_WE_WORLD_NO,  IDC_WE_WORLD_NAME, IDC_WE_STAGE,
                           IDC_WE_VARIATION, IDC_WE_PASS,       IDC_WE_GAME_CLEAR};
-    EditTemplate({[&]
-                  {
-                      for (int i = 0; i < 6; ++i)
-                          abWorld[i] = IsWindowEnabled(Item(anIds[i]));
-                      Choose(IDC_WE_TYPE, 1);
-                      for (int i = 0; i < 6; ++i)
-                          abRoad[i] = IsWindowEnabled(Item(anIds[i]));
-                      strLine = Line(IDC_WE_PAGES, 0);
-                  },
-                  Press(1000)});
+    EditTemplate({OnEvent(
+                      [&]
+                      {
+                          for (int i = 0; i < 6; ++i)
+                              abWorld[i] = IsWindowEnabled(Item(anIds[i]));
+                          Choose(IDC_WE_TYPE, 1);
+                          for (int i = 0; i < 6; ++i)
+                              abRoad[i] = IsWindowEnabled(Item(anIds[i]));
+                          strLine = Line(IDC_WE_PAGES, 0);
+                      }),
+                  Press(IDD_WORLD_EVENT, 1000)});
     for (int i = 0; i < 6; ++i)
     {
         EXPECT_TRUE(abWorld[i]) << anIds[i];
@@ -94,18 +100,19 @@ TEST_F(cWorldEventDlgTest, ARoadShowsWorldNumberZeroAndDisablesTheWorldFields)
 TEST_F(cWorldEventDlgTest, TheConditionVariableEnablesValueAndComparison)
 {
     bool bOff[2] = {}, bOn[2] = {}, bVarOff = true, bVarOn = false;
-    EditTemplate({[&]
-                  {
-                      bOff[0] = IsWindowEnabled(Item(IDC_WE_COND_VALUE));
-                      bOff[1] = IsWindowEnabled(Item(IDC_WE_COND_CMP));
-                      bVarOff = IsWindowEnabled(Item(IDC_WE_VAR_VAR));
-                      Choose(IDC_WE_COND_VAR, 3);
-                      SendMessageA(Item(IDC_WE_VARIATION), BM_CLICK, 0, 0);
-                      bOn[0] = IsWindowEnabled(Item(IDC_WE_COND_VALUE));
-                      bOn[1] = IsWindowEnabled(Item(IDC_WE_COND_CMP));
-                      bVarOn = IsWindowEnabled(Item(IDC_WE_VAR_VAR));
-                  },
-                  Press(1000)});
+    EditTemplate({OnEvent(
+                      [&]
+                      {
+                          bOff[0] = IsWindowEnabled(Item(IDC_WE_COND_VALUE));
+                          bOff[1] = IsWindowEnabled(Item(IDC_WE_COND_CMP));
+                          bVarOff = IsWindowEnabled(Item(IDC_WE_VAR_VAR));
+                          Choose(IDC_WE_COND_VAR, 3);
+                          SendMessageA(Item(IDC_WE_VARIATION), BM_CLICK, 0, 0);
+                          bOn[0] = IsWindowEnabled(Item(IDC_WE_COND_VALUE));
+                          bOn[1] = IsWindowEnabled(Item(IDC_WE_COND_CMP));
+                          bVarOn = IsWindowEnabled(Item(IDC_WE_VAR_VAR));
+                      }),
+                  Press(IDD_WORLD_EVENT, 1000)});
     EXPECT_FALSE(bOff[0]);
     EXPECT_FALSE(bOff[1]);
     EXPECT_TRUE(bOn[0]);
@@ -121,15 +128,16 @@ TEST_F(cWorldEventDlgTest, WorldNumberZeroTakesThePreviewFromTheRightColumn)
 {
     COLORREF numbered = 0, unnumbered = 0;
     const cBitmap& sheet = g_Bitmap[PIC_WORLD_EVENT];
-    EditTemplate({[&]
-                  {
-                      Choose(IDC_WE_GRAPHIC, 2);
-                      Type(IDC_WE_WORLD_NO, "3");
-                      numbered = GetPixel(Dlg().m_Preview.m_Surface.m_hDC, 16, 16);
-                      Type(IDC_WE_WORLD_NO, "0");
-                      unnumbered = GetPixel(Dlg().m_Preview.m_Surface.m_hDC, 16, 16);
-                  },
-                  Press(1001)});
+    EditTemplate({OnEvent(
+                      [&]
+                      {
+                          Choose(IDC_WE_GRAPHIC, 2);
+                          Type(IDC_WE_WORLD_NO, "3");
+                          numbered = GetPixel(Dlg().m_Preview.m_Surface.m_hDC, 16, 16);
+                          Type(IDC_WE_WORLD_NO, "0");
+                          unnumbered = GetPixel(Dlg().m_Preview.m_Surface.m_hDC, 16, 16);
+                      }),
+                  Press(IDD_WORLD_EVENT, 1001)});
     EXPECT_EQ(numbered, GetPixel(sheet.m_hDC, 16, 2 * 32 + 16));
     EXPECT_EQ(unnumbered, GetPixel(sheet.m_hDC, 32 + 16, 2 * 32 + 16));
     EXPECT_NE(numbered, unnumbered);
@@ -139,24 +147,22 @@ TEST_F(cWorldEventDlgTest, CancelLeavesTheEventWhileARenamedVariableIsSavedAtOnc
 {
     const cWorldMapEvent before = g_WorldMap.m_cgTemplateList.At(0);
     std::remove("data/GValInfo.dat");
-    EditTemplate({[]
-                  {
-                      Type(IDC_WE_NAME, "changed");
-                      SendMessageA(Item(IDC_WE_INSERT), BM_CLICK, 0, 0);
-                      Choose(IDC_WE_COND_VAR, 2);
-                  },
-                  []
-                  {
-                      // The name dialog runs inside this step's command; its own steps follow.
-                      PostMessageA(Item(IDC_WE_COND_VAR_NAME), BM_CLICK, 0, 0);
-                  },
-                  []
-                  {
-                      HWND hName = GetActiveWindow();
-                      SetDlgItemTextA(hName, 1003, "難易度");
-                      SendMessageA(hName, WM_COMMAND, 1000, 0);
-                  },
-                  Press(1001)});
+    EditTemplate({OnEvent(
+                      []
+                      {
+                          Type(IDC_WE_NAME, "changed");
+                          SendMessageA(Item(IDC_WE_INSERT), BM_CLICK, 0, 0);
+                          Choose(IDC_WE_COND_VAR, 2);
+                      }),
+                  // The name dialog runs inside the click's command; its own step follows.
+                  OnEvent([] { PostMessageA(Item(IDC_WE_COND_VAR_NAME), BM_CLICK, 0, 0); }),
+                  dlgtest::DialogStep(IDD_STRING_INPUT,
+                                      [](HWND hName)
+                                      {
+                                          SetDlgItemTextA(hName, IDC_INPUT_EDIT, "難易度");
+                                          SendMessageA(hName, WM_COMMAND, 1000, 0);
+                                      }),
+                  Press(IDD_WORLD_EVENT, 1001)});
     EXPECT_EQ(before, g_WorldMap.m_cgTemplateList.At(0));
     EXPECT_EQ(g_vVarName.At(2).m_strName, "難易度");
     cVector<cVarName> saved;
@@ -170,20 +176,14 @@ TEST_F(cWorldEventDlgTest, OkPushesAStepForAPlacedEventAndNewPlacesOneAtTheCurso
     g_WorldMap.PlaceEvent(World(2, "p"), 3, 3);
     const cVector<cWorldMapEvent> before = g_WorldMap.m_cgEventList;
     MoveToCell(3, 3);
-    {
-        cScript script({stagetest::Settle, [] { Type(IDC_WE_NAME, "q"); }, Press(1000)});
-        MapCommand(ID_WM_EDIT_EVENT);
-        PumpMessages();
-    }
+    MapCommand(ID_WM_EDIT_EVENT, {OnEvent([] { Type(IDC_WE_NAME, "q"); }), Press(IDD_WORLD_EVENT, 1000)});
+    PumpMessages();
     EXPECT_EQ(g_WorldMap.FindEventAt(3, 3)->m_strName, "q");
     EXPECT_FALSE(g_WorldMapDoc.m_UndoEvents.empty());
 
     MoveToCell(6, 2);
-    {
-        cScript script({stagetest::Settle, Press(1000)});
-        MapCommand(ID_WM_NEW);
-        PumpMessages();
-    }
+    MapCommand(ID_WM_NEW, {Press(IDD_WORLD_EVENT, 1000)});
+    PumpMessages();
     ASSERT_NE(g_WorldMap.FindEventAt(6, 2), nullptr);
     EXPECT_EQ(g_WorldMap.m_cgEventList.Count(), 2);
     MapCommand(ID_WM_UNDO);
@@ -308,13 +308,13 @@ TEST_F(cWorldMapSetDlgTest, TheSizeIsKeptInItsRangeAndTheBackgroundReloads)
     OpenMap();
     g_Bitmap[PIC_WORLD_BACK].Release();
     int nWidth = 0, nHeight = 0;
-    MapCommand(ID_WM_SETTINGS, {[]
-                                {
-                                    HWND hDlg = GetActiveWindow();
-                                    SetDlgItemTextA(hDlg, IDC_WS_WIDTH, "500");
-                                    SetDlgItemTextA(hDlg, IDC_WS_HEIGHT, "3");
-                                    SendMessageA(hDlg, WM_COMMAND, 1000, 0);
-                                }});
+    MapCommand(ID_WM_SETTINGS, {dlgtest::DialogStep(IDD_WORLD_MAP_SET,
+                                                    [](HWND hDlg)
+                                                    {
+                                                        SetDlgItemTextA(hDlg, IDC_WS_WIDTH, "500");
+                                                        SetDlgItemTextA(hDlg, IDC_WS_HEIGHT, "3");
+                                                        SendMessageA(hDlg, WM_COMMAND, 1000, 0);
+                                                    })});
     PumpMessages();
     nWidth = g_WorldMap.m_nWidth;
     nHeight = g_WorldMap.m_nHeight;
@@ -329,20 +329,21 @@ TEST_F(cWorldMapSetDlgTest, ABackgroundPathTooLongForThePictureTableIsRefused)
     const cWorldMap before = g_WorldMap;
     const std::string strLong = "bmp\\" + std::string(300, 'a') + ".bmp";
     std::vector<std::string> texts;
-    MapCommand(ID_WM_SETTINGS, {[&]
-                                {
-                                    HWND hDlg = GetActiveWindow();
-                                    g_WorldMap.m_strBackBmp = strLong;
-                                    cWorldMapSetDlg::s_pInstance->m_Back.m_Ctrl.DataToCtrl();
-                                    SendMessageA(hDlg, WM_COMMAND, 1000, 0);
-                                },
-                                [&]
-                                {
-                                    HWND hBox = GetActiveWindow();
-                                    texts.push_back(stagetest::Text(hBox));
-                                    EndDialog(hBox, IDOK);
-                                },
-                                Press(1001)});
+    MapCommand(ID_WM_SETTINGS,
+               {dlgtest::DialogStep(IDD_WORLD_MAP_SET,
+                                    [&](HWND hDlg)
+                                    {
+                                        g_WorldMap.m_strBackBmp = strLong;
+                                        cWorldMapSetDlg::s_pInstance->m_Back.m_Ctrl.DataToCtrl();
+                                        SendMessageA(hDlg, WM_COMMAND, 1000, 0);
+                                    }),
+                dlgtest::BoxStep("エラー",
+                                 [&](HWND hBox)
+                                 {
+                                     texts.push_back(stagetest::Text(hBox));
+                                     EndDialog(hBox, IDOK);
+                                 }),
+                Press(IDD_WORLD_MAP_SET, 1001)});
     PumpMessages();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0], "エラー");

@@ -16,19 +16,6 @@ namespace
 
 using namespace worldmaptest;
 
-// Cells of the map's grid, row by row, as text: the chips of a rectangle.
-std::string Cells(int x0, int y0, int nWidth, int nHeight)
-{
-    std::string s;
-    for (int y = y0; y < y0 + nHeight; ++y)
-    {
-        for (int x = x0; x < x0 + nWidth; ++x)
-            s += std::to_string(g_WorldMap.GetCell(x, y)) + (x + 1 < x0 + nWidth ? " " : "");
-        s += "|";
-    }
-    return s;
-}
-
 // The world numbers of the placed events at a cell's first page, in list order.
 std::string PlacedAt(int x, int y)
 {
@@ -192,7 +179,7 @@ TEST_F(cWorldMapWndTest, AnyPressAsksAtTheCloseAndTheAnswersSaveReloadOrStay)
     EXPECT_EQ(loaded, g_WorldMap);
     EXPECT_EQ(WorldMapChanged(), 1);
 
-    MapCommand(ID_WM_EXIT, {stagetest::Answer(m_vShown, IDCANCEL)});
+    MapCommand(ID_WM_EXIT, {stagetest::Answer(m_vShown, "保存確認", IDCANCEL)});
     ASSERT_EQ(m_vShown.size(), 1u);
     EXPECT_EQ(m_vShown[0].m_strCaption, "保存確認");
     EXPECT_EQ(m_vShown[0].m_strText, "ワールドマップが変更された可能性があります。\n保存しますか？");
@@ -201,7 +188,7 @@ TEST_F(cWorldMapWndTest, AnyPressAsksAtTheCloseAndTheAnswersSaveReloadOrStay)
     // No: the file is read again, so the map in memory is the saved one.
     g_WorldMap.SetCell(5, 5, 0);
     g_WorldMap.m_cgEventList.clear();
-    MapCommand(ID_WM_EXIT, {stagetest::Answer(m_vShown, IDNO)});
+    MapCommand(ID_WM_EXIT, {stagetest::Answer(m_vShown, "保存確認", IDNO)});
     PumpMessages();
     EXPECT_FALSE(IsWindow(w.m_hWnd));
     EXPECT_EQ(loaded, g_WorldMap);
@@ -226,14 +213,14 @@ TEST_F(cWorldMapWndTest, SaveWritesTheMapAndAFailedSaveKeepsTheFlagAndTheWindow)
     // Yes at the close with the write failing: the window stays.
     {
         cErrorBoxAnswer answer;
-        MapCommand(ID_WM_EXIT, {stagetest::Answer(m_vShown, IDYES)});
+        MapCommand(ID_WM_EXIT, {stagetest::Answer(m_vShown, "保存確認", IDYES)});
         PumpMessages();
     }
     EXPECT_TRUE(IsWindow(w.m_hWnd));
     EXPECT_EQ(WorldMapChanged(), 1);
 
     PlatformTest_ClearWriteFaults();
-    MapCommand(ID_WM_EXIT, {stagetest::Answer(m_vShown, IDYES)});
+    MapCommand(ID_WM_EXIT, {stagetest::Answer(m_vShown, "保存確認", IDYES)});
     PumpMessages();
     EXPECT_FALSE(IsWindow(MapWnd()));
     EXPECT_EQ(WorldMapChanged(), 0);
@@ -335,7 +322,7 @@ TEST_F(cWorldMapWndTest, EveryEditIsUndoneInOneStepFromTheFirstChangeAndRedone)
         EXPECT_EQ(after.m_cgCellList, g_WorldMap.m_cgCellList);
         EXPECT_EQ(after.m_cgEventList, g_WorldMap.m_cgEventList);
         // Closed without saving, so that the next case starts from the project's map.
-        MapCommand(ID_WM_EXIT, {stagetest::Answer(m_vShown, IDNO)});
+        MapCommand(ID_WM_EXIT, {stagetest::Answer(m_vShown, "保存確認", IDNO)});
         PumpMessages();
         ASSERT_FALSE(IsWindow(w.m_hWnd));
     }
@@ -407,10 +394,15 @@ TEST_F(cWorldMapWndTest, TheViewsMenuCutsCopiesPastesAndDeletesAtTheCursor)
         MoveToCell(x, y);
         Button(VK_RBUTTON, true);
         Frame();
-        cScript script({stagetest::Settle, std::move(step)});
-        PlatformTest_MouseButton(VK_RBUTTON, FALSE);
-        Frame();
-        PumpMessages();
+        dlgtest::cDialogSteps()
+            .OnMenu([step](HWND) { step(); })
+            .Run(
+                [this]
+                {
+                    PlatformTest_MouseButton(VK_RBUTTON, FALSE);
+                    Frame();
+                    PumpMessages();
+                });
     };
     // Over an empty cell with nothing held: only "新規作成"; dismissed, the cursor stack is as before.
     rightClick(5, 5, menuStep(-1));
@@ -445,12 +437,12 @@ TEST_F(cWorldMapWndTest, ClearsAskFirstAndAreUndone)
 {
     OpenMap();
     const cWorldMap before = g_WorldMap;
-    MapCommand(ID_WM_CLEAR_CHIPS, {stagetest::Answer(m_vShown, IDNO)});
+    MapCommand(ID_WM_CLEAR_CHIPS, {stagetest::Answer(m_vShown, "データクリアの確認", IDNO)});
     EXPECT_EQ(before, g_WorldMap);
-    MapCommand(ID_WM_CLEAR_CHIPS, {stagetest::Answer(m_vShown, IDYES)});
+    MapCommand(ID_WM_CLEAR_CHIPS, {stagetest::Answer(m_vShown, "データクリアの確認", IDYES)});
     EXPECT_TRUE(std::all_of(g_WorldMap.m_cgCellList.begin(), g_WorldMap.m_cgCellList.end(),
                             [](int n) { return n == 0; }));
-    MapCommand(ID_WM_CLEAR_EVENTS, {stagetest::Answer(m_vShown, IDYES)});
+    MapCommand(ID_WM_CLEAR_EVENTS, {stagetest::Answer(m_vShown, "データクリアの確認", IDYES)});
     EXPECT_TRUE(g_WorldMap.m_cgEventList.empty());
     ASSERT_EQ(m_vShown.size(), 3u);
     EXPECT_EQ(m_vShown[0].m_strCaption, "データクリアの確認");
@@ -472,14 +464,14 @@ TEST_F(cWorldMapWndTest, SettingsShrinkTheMapDropTheEventsOutsideAndTheHistory)
     ClickCell(1, 1);
     ASSERT_FALSE(g_WorldMapDoc.m_UndoCells.empty());
     bool bHidden = false;
-    MapCommand(ID_WM_SETTINGS, {[&]
-                                {
-                                    bHidden = !IsWindowVisible(w.m_hWnd);
-                                    HWND hDlg = GetActiveWindow();
-                                    SetDlgItemTextA(hDlg, IDC_WS_WIDTH, "20");
-                                    SetDlgItemTextA(hDlg, IDC_WS_HEIGHT, "15");
-                                    SendMessageA(hDlg, WM_COMMAND, 1000, 0);
-                                }});
+    MapCommand(ID_WM_SETTINGS, {dlgtest::DialogStep(IDD_WORLD_MAP_SET,
+                                                    [&](HWND hDlg)
+                                                    {
+                                                        bHidden = !IsWindowVisible(w.m_hWnd);
+                                                        SetDlgItemTextA(hDlg, IDC_WS_WIDTH, "20");
+                                                        SetDlgItemTextA(hDlg, IDC_WS_HEIGHT, "15");
+                                                        SendMessageA(hDlg, WM_COMMAND, 1000, 0);
+                                                    })});
     PumpMessages();
     EXPECT_TRUE(bHidden);
     EXPECT_TRUE(IsWindowVisible(w.m_hWnd));

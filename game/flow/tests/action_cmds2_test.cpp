@@ -57,7 +57,7 @@ protected:
         chara.m_nHP = 10;
         chara.m_bActive = 1;
         chara.m_bOnScreen = 1;
-        chara.m_Targets.assign(4, nullptr);
+        chara.m_Targets.Fill(nullptr);
         return chara;
     }
 

@@ -112,7 +112,9 @@ TEST_F(cActionCmdTest, FlowOperationsOverTheScopes)
         FlowOp(chara, 0, c.m_nOperation, c.m_nScope, c.m_nId, 0);
         EXPECT_EQ(States(chara), c.m_pszWant) << "operation " << c.m_nOperation << " scope " << c.m_nScope;
         if (c.m_nOperation == 1 && c.m_nScope == 0)
+        {
             EXPECT_EQ(chara.m_Flows.At(0).m_bAbort, 1) << "the flow's own step ends at once";
+        }
     }
 }
 

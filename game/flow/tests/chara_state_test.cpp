@@ -50,12 +50,12 @@ TEST_F(cCharaStateTest, ResetStateStartsTheCharacterAfresh)
     chara.m_pOwner = &other;
     chara.m_BackLinks.push_back({&other, 1});
     chara.m_nNextFlowId = 9;
-    chara.m_GroupBusy.assign(3, 1);
+    chara.m_GroupBusy.Fill(1);
     chara.m_bGroupEnded = 1;
     chara.m_dForceVX = 2.0;
     chara.m_bDead = 1;
     chara.m_bRiding = 1;
-    chara.m_Vars.assign(2, 7);
+    chara.m_Vars.Fill(7);
     chara.m_nHitImmune = 5;
     chara.m_ImmuneFrom.push_back({4, 10});
     chara.m_bReportToOwner = 1;
@@ -69,7 +69,7 @@ TEST_F(cCharaStateTest, ResetStateStartsTheCharacterAfresh)
         EXPECT_EQ(pTarget, nullptr);
     EXPECT_EQ(chara.m_pOwner, nullptr);
     EXPECT_EQ(chara.m_nNextFlowId, 0);
-    EXPECT_EQ(chara.m_GroupBusy, cVector<uint8_t>(27, 0));
+    EXPECT_EQ(chara.m_GroupBusy, (cFixedVector<uint8_t, kFlowGroups>()));
     EXPECT_EQ(chara.m_GroupEnded.size(), 27u);
     EXPECT_EQ(chara.m_GroupStarted.size(), 27u);
     EXPECT_EQ(chara.m_bGroupEnded, 0);
@@ -80,7 +80,7 @@ TEST_F(cCharaStateTest, ResetStateStartsTheCharacterAfresh)
     EXPECT_EQ(chara.m_bFalling, 1);
     EXPECT_EQ(chara.m_bDead, 0);
     EXPECT_EQ(chara.m_bRiding, 0);
-    EXPECT_EQ(chara.m_Vars, cVector<int32_t>(9, 0));
+    EXPECT_EQ(chara.m_Vars, (cFixedVector<int32_t, kCharaVars>()));
     EXPECT_EQ(chara.m_nHitImmune, 0);
     EXPECT_TRUE(chara.m_ImmuneFrom.empty());
     EXPECT_EQ(chara.m_bReportToOwner, 0);

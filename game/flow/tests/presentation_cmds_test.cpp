@@ -547,7 +547,7 @@ TEST_F(cPresentTest, ScreenEffectNoneSwitchesTheVirtualBackBufferOffUnderDirect3
 TEST_F(cPresentTest, RunCodeRunsTheCommandTextOnTheCharacter)
 {
     cStageChara& chara = AddStageChara({.m_nColumn = 5, .m_nRow = 10});
-    chara.m_Vars.assign(kCharaVars, 0);
+    chara.m_Vars.Fill(0);
     cEdCmd cmd = Cmd(0, CMD_RUN_CODE, {});
     cmd.m_strText = "v1 = 41";
     RunChara(chara, cmd);

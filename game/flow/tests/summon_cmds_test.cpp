@@ -106,7 +106,9 @@ TEST_F(cSummonCmdTest, SummonsActOnTheFirstSubStepAndEveryTenthOfTheirRun)
         EXPECT_EQ(g_StageCharas.size() - nCharas, nType == CMD_SUMMON_CHARA ? 3u : 0u) << "type " << nType;
         EXPECT_EQ(g_StageItems.size() - nItems, nType == CMD_SUMMON_ITEM ? 3u : 0u) << "type " << nType;
         if (nType == CMD_SUMMON_BLOCK)
+        {
             EXPECT_EQ(Scene().m_ToggledCells.Count(), 1) << "three volleys toggled one cell";
+        }
     }
     // Off screen with the mute: the summons go on, silently (on a free place again).
     ClearBlocks();

@@ -15,6 +15,7 @@
 #include "game/files/globals.h"
 #include "game/play/tests/support/heavy_stage.h"
 #include "game/play/tests/support/play_project.h"
+#include "project/bench/bench_files.h"
 #include "project/stage.h"
 #include "project/stage_file.h"
 
@@ -39,24 +40,6 @@ constexpr double kBudgetMs = 1000.0 / 60.0;
 // characters and shots as its screen holds.
 constexpr int kLayers = 4;
 constexpr int kSprites = 400;
-
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void SetIni(const std::string& key, const std::string& value)
-{
-    std::string ini = Slurp("System.ini");
-    const size_t at = ini.find(key + "=");
-    if (at == std::string::npos)
-        return;
-    ini.replace(at, ini.find('\n', at) - at, key + "=" + value);
-    std::ofstream("System.ini", std::ios::binary) << ini;
-}
 
 struct cTimes
 {
@@ -165,9 +148,9 @@ int main(int argc, char** argv)
     // In a window the depth is the desktop's (Bpp=0).
     for (const cMode& m : {cMode{"Direct3D", "1", "0"}, cMode{"DirectDraw", "0", "0"}})
     {
-        SetIni("Direct3D", m.m_pszDirect3D);
-        SetIni("WindowMode", "1");
-        SetIni("Bpp", m.m_pszBpp);
+        SetIniKey("Direct3D", m.m_pszDirect3D);
+        SetIniKey("WindowMode", "1");
+        SetIniKey("Bpp", m.m_pszBpp);
         const cTimes t = TimeGameFrame(runtime, strGame);
         if (!t.m_bOk)
         {

@@ -78,7 +78,7 @@ void BuildScene(cGameScene& scene)
         g_StageCharas.push_back(chara);
         cStageChara& stored = g_StageCharas.back();
         stored.SetFlows(stored.m_Entry.m_vFlow, 0, 0);
-        scene.m_FactionCharas.At(stored.m_nFaction).push_back(&stored);
+        scene.FileChara(stored);
     }
     for (int i = 0; i < kShots; ++i)
     {

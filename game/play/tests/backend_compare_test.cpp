@@ -70,6 +70,7 @@ cFrames Draw(bool bDirect3D, const std::string& strStage, std::string& strError)
 {
     cFrames frames;
     cSceneRun run(bDirect3D);
+    run.m_bDigests = false;
     if (!run.StartError().empty())
     {
         strError = run.StartError();

@@ -442,4 +442,59 @@ TEST_F(cBlockCharaTest, TheKeptIndexFollowsBlockCharactersPlacedAndErased)
     Scene().m_bBlockIndexKept = 0;
 }
 
+// Summons and erasures during the other characters' walk keep the index as it would be made again
+// from the list: the block characters in list order, found without walking every character.
+TEST_F(cBlockCharaTest, TheKeptIndexFollowsSummonsAndErasuresInListOrder)
+{
+    cStageChara& walker = Walker(600.0, 500.0);
+    Block(100.0, 100.0, 32, 32);
+    Walker(200.0, 100.0);
+    Scene().m_bBlockIndexKept = 1;
+    Scene().m_bBlockIndexStale = 1;
+    ASSERT_EQ(Scene().ProcessBlockCharas(walker), 0);
+    const auto expected = [&]
+    {
+        std::vector<cStageChara*> blocks;
+        for (cStageChara& chara : g_StageCharas)
+            if (chara.m_Entry.m_cBlock != 0)
+                blocks.push_back(&chara);
+        return blocks;
+    };
+    cEdChara entry;
+    entry.m_sGraphic = 1;
+    entry.m_cControl = 1;
+    entry.m_cGiant = 1;
+    const cEdShot cmd;
+    uint32_t u = 7;
+    const auto next = [&](uint32_t n)
+    {
+        u = u * 1664525u + 1013904223u;
+        return (u >> 8) % n;
+    };
+    for (int op = 0; op < 300; ++op)
+    {
+        if (next(3) == 0 && g_StageCharas.size() > 3)
+        {
+            // Any but the walker and the first two.
+            Scene().EraseChara(
+                std::next(g_StageCharas.begin(), 3 + next(static_cast<uint32_t>(g_StageCharas.size() - 3))));
+        }
+        else
+        {
+            entry.m_cBlock = static_cast<signed char>(next(2));
+            int32_t nNext = 1000 + op;
+            // In the open, apart from each other: no block stands in the way of the summon.
+            Scene().SummonChara(g_StageCharas, 100 + 40 * static_cast<int>(next(150)),
+                                200 + 40 * static_cast<int>(next(8)), 1, 0, cmd, entry, nNext, nullptr);
+        }
+        EXPECT_EQ(Scene().m_bBlockIndexStale, 0) << "followed, not made again, at operation " << op;
+        ASSERT_EQ(Scene().ProcessBlockCharas(walker), 0);
+        ASSERT_EQ(
+            std::vector<cStageChara*>(Scene().m_BlockCharaIndex.begin(), Scene().m_BlockCharaIndex.end()),
+            expected())
+            << "after operation " << op;
+    }
+    Scene().m_bBlockIndexKept = 0;
+}
+
 } // namespace

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace
 {
 
@@ -145,6 +148,97 @@ TEST_F(cBlockMapTest, ARestartsMapHoldsOnlyTheStagesBlocksAgain)
     EXPECT_EQ(CellAt(8, 8)->m_cBlockType, 0);
     EXPECT_EQ(g_BlockMap.back()->m_cBlockType, 0);
     EXPECT_EQ(g_BlockMap.back().m_bCondMet, 0);
+}
+
+// Every member of two entries, position aside, as the game reads a cell's block.
+void ExpectSameBlock(const cEdBlock& a, const cEdBlock& b, const std::string& strCase)
+{
+    EXPECT_EQ(a.m_cInheritSrc, b.m_cInheritSrc) << strCase;
+    EXPECT_EQ(a.m_sInheritIndex, b.m_sInheritIndex) << strCase;
+    EXPECT_EQ(a.m_strName, b.m_strName) << strCase;
+    EXPECT_EQ(a.m_cCondType, b.m_cCondType) << strCase;
+    EXPECT_EQ(a.m_bCondLatch, b.m_bCondLatch) << strCase;
+    EXPECT_TRUE(a.m_bbInherit == b.m_bbInherit) << strCase;
+    EXPECT_EQ(a.m_vCond.size(), b.m_vCond.size()) << strCase;
+    EXPECT_EQ(a.m_sGraphic, b.m_sGraphic) << strCase;
+    EXPECT_EQ(a.m_cGraphicKind, b.m_cGraphicKind) << strCase;
+    EXPECT_EQ(a.m_sFrame, b.m_sFrame) << strCase;
+    EXPECT_EQ(a.m_bFront, b.m_bFront) << strCase;
+    EXPECT_EQ(a.m_bTransparent, b.m_bTransparent) << strCase;
+    EXPECT_EQ(a.m_cMarkMode, b.m_cMarkMode) << strCase;
+    EXPECT_EQ(a.m_sMark, b.m_sMark) << strCase;
+    EXPECT_EQ(a.m_cBlockType, b.m_cBlockType) << strCase;
+    EXPECT_EQ(a.m_cIneffectFaction, b.m_cIneffectFaction) << strCase;
+    EXPECT_EQ(a.m_cAction, b.m_cAction) << strCase;
+    EXPECT_EQ(a.m_nActionX, b.m_nActionX) << strCase;
+    EXPECT_EQ(a.m_cItemSrc, b.m_cItemSrc) << strCase;
+    EXPECT_EQ(a.m_sItemIndex, b.m_sItemIndex) << strCase;
+    EXPECT_EQ(a.m_bSummonLock, b.m_bSummonLock) << strCase;
+}
+
+TEST_F(cBlockMapTest, EqualPlacedBlocksShareOneEntryAndEveryCellReadsItsOwnBlock)
+{
+    // A stage of blocks that differ from a base block in one member each, every kind placed in
+    // several cells, and a block with conditions placed twice.
+    using cChange = void (*)(cEdBlock&);
+    const cChange changes[] = {
+        [](cEdBlock&) {},
+        [](cEdBlock& b) { b.m_sGraphic = 7; },
+        [](cEdBlock& b) { b.m_cGraphicKind = 1; },
+        [](cEdBlock& b) { b.m_sFrame = 3; },
+        [](cEdBlock& b) { b.m_bFront = 1; },
+        [](cEdBlock& b) { b.m_bTransparent = 1; },
+        [](cEdBlock& b) { b.m_cMarkMode = 1; },
+        [](cEdBlock& b) { b.m_sMark = 4; },
+        [](cEdBlock& b) { b.m_cBlockType = 2; },
+        [](cEdBlock& b) { b.m_cIneffectFaction = 3; },
+        [](cEdBlock& b) { b.m_cAction = 2; },
+        [](cEdBlock& b) { b.m_nActionX = 9; },
+        [](cEdBlock& b) { b.m_cItemSrc = 1; },
+        [](cEdBlock& b) { b.m_sItemIndex = 5; },
+        [](cEdBlock& b) { b.m_bSummonLock = 1; },
+        [](cEdBlock& b) { b.m_strName = "x"; },
+        [](cEdBlock& b) { b.m_cInheritSrc = 1; },
+        [](cEdBlock& b) { b.m_sInheritIndex = 2; },
+        [](cEdBlock& b) { b.m_cCondType = 1; },
+        [](cEdBlock& b) { b.m_bCondLatch = 1; },
+        [](cEdBlock& b) { b.m_bbInherit[2] = 1; },
+        [](cEdBlock& b) { b.m_vCond.push_back(StageVarIs(1, 1)); },
+    };
+    constexpr int kKinds = static_cast<int>(sizeof changes / sizeof changes[0]);
+    cStage& stage = g_LoadedStage;
+    stage.m_vBlock.clear();
+    struct cPlaced
+    {
+        int m_nKind, m_nColumn, m_nRow;
+    };
+    std::vector<cPlaced> placed;
+    for (int i = 0; i < 3 * kKinds; ++i)
+    {
+        const cPlaced p{(i * 7) % kKinds, i % 40, i / 40};
+        cEdBlock block = MakeBlock(1);
+        changes[p.m_nKind](block);
+        block.m_sX = static_cast<short>(p.m_nColumn);
+        block.m_sY = static_cast<short>(p.m_nRow);
+        stage.m_vBlock.push_back(block);
+        placed.push_back(p);
+    }
+    ASSERT_TRUE(BuildBlockMap(stage, Scene().m_ScrollY.m_nPitch, Scene().m_ScrollX.m_nPitchShift));
+
+    for (size_t i = 0; i < placed.size(); ++i)
+    {
+        const BlockCell& cell = CellAt(placed[i].m_nColumn, placed[i].m_nRow);
+        // What a cell of its own copy would read.
+        ExpectSameBlock(cell.Entry(), BlockCell(stage.m_vBlock[i]).Entry(), "cell " + std::to_string(i));
+        for (size_t j = 0; j < placed.size(); ++j)
+        {
+            const bool bSameKind = placed[i].m_nKind == placed[j].m_nKind;
+            const bool bConds = !stage.m_vBlock[i].m_vCond.empty();
+            EXPECT_EQ(cell.SharesEntry(CellAt(placed[j].m_nColumn, placed[j].m_nRow)),
+                      i == j || (bSameKind && !bConds))
+                << i << " and " << j;
+        }
+    }
 }
 
 TEST_F(cBlockMapTest, HitKindOfACell)

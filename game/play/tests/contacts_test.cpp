@@ -75,7 +75,7 @@ TEST_F(Contacts, ASwordHitsEachCharacterOnceAndStays)
     EXPECT_EQ(c1.m_nHP, 90);
     EXPECT_EQ(c2.m_nHP, 90);
     ASSERT_TRUE(InShots(&sword));
-    EXPECT_EQ(sword.m_HitList, (cList<int32_t>{c1.m_nId, c2.m_nId}));
+    EXPECT_EQ(sword.m_HitList.Ids(), (std::vector<int32_t>{c1.m_nId, c2.m_nId}));
     EXPECT_EQ(TakeSounds(), (std::vector<int>{kHitSound, kHitSound}));
 }
 
@@ -483,7 +483,7 @@ TEST_F(Contacts, ANewCharacterInAnOldOnesStorageIsHitAgain)
 
     EXPECT_EQ(Scene().ProcessContacts(), 0);
     EXPECT_EQ(fresh.m_nHP, 40);
-    EXPECT_EQ(sword.m_HitList, (cList<int32_t>{nOldId, fresh.m_nId}));
+    EXPECT_EQ(sword.m_HitList.Ids(), (std::vector<int32_t>{nOldId, fresh.m_nId}));
 }
 
 // A death during the pass whose flow summons a character into the front of a list being walked and
@@ -520,7 +520,7 @@ protected:
         SyncBoxes(built);
         g_StageCharas.push_back(built);
         s_pSummoned = &g_StageCharas.back();
-        GameScene().m_FactionCharas.At(2).push_front(s_pSummoned);
+        GameScene().FileChara(*s_pSummoned, true);
         test.ShotAt(*s_pTarget, pChara->m_pOwner);
         return 0;
     }

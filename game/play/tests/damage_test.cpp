@@ -369,7 +369,7 @@ TEST_F(Damage, ObjectsAreKnownByNumberNotByAddress)
     alignas(cActState) unsigned char itemStorage[sizeof(cActState)];
     cActState* pItem = new (itemStorage) cActState();
     pItem->m_nId = 41;
-    player.m_Touched.push_back(pItem->m_nId);
+    player.m_Touched.insert(pItem->m_nId);
     pItem->~cActState();
     pItem = new (itemStorage) cActState();
     pItem->m_nId = 42;

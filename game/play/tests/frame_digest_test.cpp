@@ -76,7 +76,7 @@ TEST_F(cFrameDigestTest, EveryWatchedFieldChangesTheDigestAndIsNamed)
         {"chara[0]#2.dead", [](cGameScene&, cStageChara& c, cShotObj&) { c.m_bDead = 1; }},
         {"chara[0]#2.faces_right", [](cGameScene&, cStageChara& c, cShotObj&) { c.m_bRight ^= 1; }},
         {"chara[0]#2.anime", [](cGameScene&, cStageChara& c, cShotObj&) { c.m_Anime.Set(3, true); }},
-        {"chara[0]#2.vars", [](cGameScene&, cStageChara& c, cShotObj&) { c.m_Vars.push_back(0); }},
+        {"chara[0]#2.vars", [](cGameScene&, cStageChara& c, cShotObj&) { c.m_Vars.At(8) += 1; }},
         {"shot[0]#5.x", [](cGameScene&, cStageChara&, cShotObj& s) { s.m_dX = 401.0; }},
         {"shot[0]#5.shot_vx", [](cGameScene&, cStageChara&, cShotObj& s) { s.m_dShotVX = 3.0; }},
         {"shot[0]#5.life_left", [](cGameScene&, cStageChara&, cShotObj& s) { s.m_nLifeLeft = 7; }},

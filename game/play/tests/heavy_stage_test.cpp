@@ -94,7 +94,7 @@ TEST_F(cHeavyEnemyTest, TheVolleyFiresThreeScatteredShotsAndDrawsARandomNumberFo
     cStageChara& firer = AddStageChara({.m_nColumn = 10, .m_nRow = 10, .m_nFaction = 2});
     firer.m_bActive = 1;
     firer.m_bOnScreen = 1;
-    firer.m_Targets.assign(4, nullptr);
+    firer.m_Targets.Fill(nullptr);
     firer.m_Entry = MakeShootingEnemy(2);
     const cEdFlow& flow = firer.m_Entry.m_vFlow.At(0);
     EXPECT_EQ(flow.m_cTrigger, FLOWTRIGGER_ALWAYS);

@@ -108,7 +108,7 @@ TEST_F(cItemsTest, TakeTypesOverTouchesAndLeaving)
     EXPECT_EQ(TakenSounds(), (std::vector<int>{1, 2}));
     EXPECT_TRUE(Started(*m_pPlayer, m_nHitItem));
     EXPECT_EQ(g_StageItems.size(), 2u);
-    EXPECT_EQ(m_pPlayer->m_Touched, cList<int32_t>{every.m_nId});
+    EXPECT_EQ(m_pPlayer->m_Touched, std::unordered_set<int32_t>{every.m_nId});
 
     // Standing on it: touched again (trigger 8), but not taken again.
     ResetFlows(*m_pPlayer);
@@ -306,7 +306,7 @@ TEST_F(cItemsTest, AShotsItemAndADyingCharactersItemRunTheirCommands)
 
     // A dying character's item: its stage clear keeps the character alive and linked.
     cStageChara& carrier = Chara(12, 2);
-    carrier.m_HeldItem.Assign(0, entry, 1);
+    carrier.HeldItem().Assign(0, entry, 1);
     EXPECT_EQ(carrier.Die(), 1);
     EXPECT_EQ(carrier.m_bDead, 0);
     EXPECT_EQ(TakenSounds(), std::vector<int>{3});

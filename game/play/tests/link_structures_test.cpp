@@ -1,9 +1,14 @@
-// The structures that keep a crowded stage's set-up and contact pass linear: the link lists against
-// the plain list they stand for, and the contact grid against the walk over every box, on a table of
-// layouts, the order of the results included.
+// The structures that keep a crowded stage's set-up and contact pass linear: the link lists and the
+// shots' hit lists against the plain lists they stand for, the contact grid against the walk over
+// every box, the stage characters' number index against the walk over the list and the immunity
+// list against a plain one, on a table of layouts, the order of the results included.
 #include "game/play/box_grid.h"
 #include "game/play/chara.h"
+#include "game/play/hit_list.h"
+#include "game/play/immunity_list.h"
 #include "game/play/link_list.h"
+#include "game/play/stage_chara.h"
+#include "game/play/stage_chara_list.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +150,57 @@ TEST(LinkList, AStageOfCharactersHoldingPlayerOneLeavesInAnyOrder)
     EXPECT_TRUE(links.empty());
 }
 
+// ---- the hit list ----
+
+TEST(HitList, AnswersAsThePlainListThroughItsIndexCopiesAndClears)
+{
+    // Lengths around the point where the index is built, with numbers hit again and numbers never
+    // hit; each step is checked against the plain list of every number hit so far.
+    cSequence seq(7);
+    for (const int nHits : {0, 1, 15, 16, 17, 40, 900})
+    {
+        cHitList hits;
+        std::vector<int32_t> plain;
+        for (int i = 0; i < nHits; ++i)
+        {
+            const int32_t nId = seq.Below(3) == 0 && !plain.empty()
+                                    ? plain[seq.Below(static_cast<int>(plain.size()))]
+                                    : static_cast<int32_t>(seq.Below(5000)) - 100;
+            hits.push_back(nId);
+            plain.push_back(nId);
+            for (int k = 0; k < 4; ++k)
+            {
+                const int32_t nAsked = static_cast<int32_t>(seq.Below(5200)) - 200;
+                ASSERT_EQ(hits.Contains(nAsked), std::find(plain.begin(), plain.end(), nAsked) != plain.end())
+                    << nHits << " hits, asked " << nAsked;
+            }
+        }
+        EXPECT_EQ(hits.Ids(), plain);
+        EXPECT_EQ(hits.size(), plain.size());
+        for (const int32_t nId : plain)
+            EXPECT_TRUE(hits.Contains(nId));
+
+        // A copy answers alone: the original's changes do not reach it.
+        const cHitList copy = hits;
+        hits.push_back(123456);
+        EXPECT_EQ(copy.Ids(), plain);
+        EXPECT_FALSE(copy.Contains(123456));
+        EXPECT_TRUE(hits.Contains(123456));
+        cHitList assigned;
+        assigned.push_back(-1);
+        assigned = copy;
+        EXPECT_EQ(assigned.Ids(), plain);
+        EXPECT_EQ(assigned.Contains(-1), std::find(plain.begin(), plain.end(), -1) != plain.end());
+
+        hits.clear();
+        EXPECT_TRUE(hits.empty());
+        for (const int32_t nId : plain)
+            EXPECT_FALSE(hits.Contains(nId));
+        hits.push_back(5);
+        EXPECT_TRUE(hits.Contains(5));
+    }
+}
+
 // ---- the contact grid ----
 
 std::vector<uint32_t> EveryOverlap(const std::vector<cRectD>& boxes, const cRectD& rc)
@@ -238,5 +294,200 @@ TEST_P(BoxGridAgainstEveryBox, FindsTheSameBoxesInListOrder)
 
 INSTANTIATE_TEST_SUITE_P(Layouts, BoxGridAgainstEveryBox, ::testing::ValuesIn(kGridCases),
                          [](const auto& info) { return std::string(info.param.m_pszName); });
+
+// ---- the stage characters' number index ----
+
+// The walk the index stands for: the first character in list order with the number.
+const cStageChara* WalkFor(const cStageCharaList& charas, int nId)
+{
+    for (const cStageChara& chara : charas)
+        if (chara.m_nId == nId)
+            return &chara;
+    return nullptr;
+}
+
+struct cIdCase
+{
+    const char* m_pszName;
+    int m_nOps;
+    int m_nIdRange;    // numbers drawn below this; 0: each character a new number, as the play gives
+    int m_nEraseShare; // in a hundred
+    int m_nLookShare;  // in a hundred, of what is not a removal
+};
+
+class StageCharaIdsAgainstTheWalk : public ::testing::TestWithParam<cIdCase>
+{
+};
+
+TEST_P(StageCharaIdsAgainstTheWalk, FindsTheWalksCharacter)
+{
+    const cIdCase& c = GetParam();
+    cStageCharaList charas;
+    cSequence seq(static_cast<uint32_t>(c.m_nOps * 7 + c.m_nIdRange));
+    int nNextId = 0;
+    const auto newId = [&]() { return c.m_nIdRange == 0 ? nNextId++ : seq.Below(c.m_nIdRange); };
+    const auto look = [&](int nId)
+    {
+        const cStageChara* pWalk = WalkFor(charas, nId);
+        ASSERT_EQ(charas.FindById(nId), pWalk) << "number " << nId;
+        if (!charas.IdMayRepeat(nId))
+        {
+            EXPECT_EQ(std::count_if(charas.begin(), charas.end(),
+                                    [&](const cStageChara& chara) { return chara.m_nId == nId; }),
+                      pWalk != nullptr ? 1 : 0)
+                << "number " << nId << " held more than once but not marked";
+        }
+    };
+    const int nLookRange = c.m_nIdRange == 0 ? 1 : c.m_nIdRange + 2;
+    for (int op = 0; op < c.m_nOps; ++op)
+    {
+        const int nRoll = seq.Below(100);
+        if (!charas.empty() && nRoll < c.m_nEraseShare)
+        {
+            // Anywhere in the list, now and then the last one (the set-up's taken-back clone) or a
+            // run of a predicate's removals.
+            const int nWhere = seq.Below(10);
+            if (nWhere == 0)
+                charas.erase(std::prev(charas.end()));
+            else if (nWhere == 1)
+            {
+                const int nId = charas.front().m_nId;
+                charas.remove_if([&](const cStageChara& chara) { return chara.m_nId == nId; });
+            }
+            else
+                charas.erase(std::next(charas.begin(), seq.Below(static_cast<int>(charas.size()))));
+        }
+        else if (seq.Below(100) < c.m_nLookShare)
+        {
+            look(c.m_nIdRange == 0 ? seq.Below(nNextId + 2) - 1 : seq.Below(nLookRange) - 1);
+        }
+        else if (seq.Below(4) == 0)
+        {
+            // Built in its node and given its number after the append, as the set-up does.
+            charas.emplace_back().m_nId = newId();
+        }
+        else if (seq.Below(30) == 0 && charas.size() > 1)
+        {
+            charas.splice(charas.end(), charas,
+                          std::next(charas.begin(), seq.Below(static_cast<int>(charas.size()))));
+        }
+        else
+        {
+            cStageChara chara;
+            chara.m_nId = newId();
+            charas.push_back(chara);
+        }
+        if (seq.Below(1000) == 0)
+            charas.clear();
+        if (op % 211 == 0)
+        {
+            for (const cStageChara& chara : charas)
+                look(chara.m_nId);
+        }
+    }
+    for (int nId = -1; nId < (c.m_nIdRange == 0 ? nNextId : c.m_nIdRange) + 1; ++nId)
+        look(nId);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, StageCharaIdsAgainstTheWalk,
+                         ::testing::Values(cIdCase{"Few", 300, 0, 30, 50},
+                                           cIdCase{"AStageAndItsSummons", 6000, 0, 25, 40},
+                                           cIdCase{"MostlyRemoved", 4000, 0, 60, 40},
+                                           cIdCase{"RepeatedNumbers", 4000, 50, 30, 40},
+                                           cIdCase{"ManyRepeats", 3000, 6, 35, 50},
+                                           cIdCase{"AppendsBeforeTheFirstLook", 3000, 0, 20, 1}),
+                         [](const auto& info) { return std::string(info.param.m_pszName); });
+
+TEST(StageCharaIds, ACharacterRenumberedAfterItsLookUpIsFoundAsTheWalkFindsIt)
+{
+    // The play never renumbers a listed character; a renumbered one is still never reached through
+    // its old entry (the address checker sees any use of a removed one).
+    cStageCharaList charas;
+    for (int i = 0; i < 100; ++i)
+        charas.emplace_back().m_nId = i;
+    ASSERT_EQ(charas.FindById(40), &*std::next(charas.begin(), 40));
+    cStageChara& renumbered = *std::next(charas.begin(), 40);
+    renumbered.m_nId = 1000;
+    EXPECT_EQ(charas.FindById(40), nullptr);
+    EXPECT_EQ(charas.FindById(1000), &renumbered);
+    std::next(charas.begin(), 50)->m_nId = 2000;
+    charas.erase(std::next(charas.begin(), 50));
+    EXPECT_EQ(charas.FindById(50), nullptr);
+    EXPECT_EQ(charas.FindById(2000), nullptr);
+    EXPECT_EQ(charas.FindById(51), &*std::next(charas.begin(), 50));
+
+    // A full stage: the index made at the first look-up after every set-up, the set-up's removals of
+    // the last clone costing no index at all.
+    charas.clear();
+    for (int i = 0; i < 20000; ++i)
+    {
+        charas.emplace_back().m_nId = i;
+        if (i % 3 == 0)
+            charas.erase(std::prev(charas.end()));
+    }
+    for (int i = 0; i < 20000; ++i)
+        EXPECT_EQ(charas.FindById(i) != nullptr, i % 3 != 0);
+}
+
+// ---- the immunity list ----
+
+std::vector<std::pair<int32_t, int32_t>> Entries(const cImmunityList& list)
+{
+    std::vector<std::pair<int32_t, int32_t>> entries;
+    for (const cImmunity& entry : list)
+        entries.emplace_back(entry.m_nAttackerId, entry.m_nCountdown);
+    EXPECT_EQ(entries.size(), list.size());
+    EXPECT_EQ(list.empty(), entries.empty());
+    return entries;
+}
+
+TEST(ImmunityList, HoldsTheAttackersAPlainListHolds)
+{
+    // A swarm: many attackers at once, each hit renewed now and then, the counts running out.
+    for (const int nAttackers : {3, 40, 600})
+    {
+        cSequence seq(static_cast<uint32_t>(nAttackers));
+        cImmunityList list;
+        std::vector<std::pair<int32_t, int32_t>> plain;
+        for (int op = 0; op < 6000; ++op)
+        {
+            const int32_t nId = seq.Below(nAttackers);
+            const int nRoll = seq.Below(100);
+            if (nRoll < 45)
+            {
+                const int32_t nCountdown = 1 + seq.Below(30);
+                list.push_back({nId, nCountdown});
+                plain.emplace_back(nId, nCountdown);
+            }
+            else if (nRoll < 75)
+            {
+                list.CountDown();
+                std::vector<std::pair<int32_t, int32_t>> left;
+                for (auto entry : plain)
+                    if (--entry.second > 0)
+                        left.push_back(entry);
+                plain = left;
+            }
+            else if (nRoll == 75)
+            {
+                const cImmunityList copy(list);
+                ASSERT_EQ(Entries(copy), plain);
+                EXPECT_EQ(copy.Holds(nId), list.Holds(nId));
+            }
+            else if (nRoll == 76 && seq.Below(20) == 0)
+            {
+                list.clear();
+                plain.clear();
+            }
+            const bool bHeld =
+                std::any_of(plain.begin(), plain.end(), [&](const auto& e) { return e.first == nId; });
+            ASSERT_EQ(list.Holds(nId), bHeld) << "attacker " << nId << " after operation " << op;
+            if (op % 101 == 0)
+            {
+                ASSERT_EQ(Entries(list), plain) << "after operation " << op;
+            }
+        }
+    }
+}
 
 } // namespace

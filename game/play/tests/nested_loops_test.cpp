@@ -132,7 +132,9 @@ TEST_F(cNestedLoopTest, ClosingTheWindowDuringAMessageWaitEndsThePauseThread)
         CloseWindowDuringWait(bPostQuit);
         ASSERT_TRUE(JoinGameThreadOnFrozenClock()) << bPostQuit;
         if (!bPostQuit)
+        {
             EXPECT_EQ(GetTickCount() - dwStart, 2000u);
+        }
         EXPECT_FALSE(thPause.IsRunning());
         PlatformTest_UseRealClock();
     }
@@ -229,7 +231,9 @@ TEST_F(cNestedLoopTest, TheResultThreadSwitchesTablesWithButton4AndEndsOnButton1
         Key(kKeyButton4, true);
         // The switch sounds, then the next table is chosen before the frame that shows it.
         if (c.m_nSwitchSounds)
+        {
             ASSERT_TRUE(PumpUntil([&] { return CountSounds(6) > 0; }, 3 * kSignalBoundMs)) << c.m_nShown;
+        }
         ASSERT_TRUE(PumpFrames(2));
         EXPECT_EQ(g_Progress.m_nResultIndex, c.m_nAfterSwitch) << "from " << c.m_nShown;
         // Held on, it switches no more.

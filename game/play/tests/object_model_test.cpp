@@ -3,10 +3,13 @@
 #include "game/play/tests/support/play_fixture.h"
 
 #include "game/files/globals.h"
+#include "game/play/fixed_vector.h"
+#include "testsupport/log_capture.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 #include <vector>
 
 namespace
@@ -116,10 +119,10 @@ protected:
         c.m_bMoveByCmd = 1;
         c.m_nActWord = 1;
         c.m_bActs = 1;
-        c.m_HeldItem.m_bPresent = 1;
-        c.m_HeldItem.m_nGraphic = 33;
-        c.m_HeldItem.m_Item.m_sGraphic = 33;
-        c.m_HeldItem.m_nSignCount = 70;
+        c.HeldItem().m_bPresent = 1;
+        c.HeldItem().m_nGraphic = 33;
+        c.HeldItem().m_Item.m_sGraphic = 33;
+        c.m_nSignCount = 70;
     }
 };
 
@@ -175,14 +178,14 @@ TEST_F(cObjectModelTest, CopyConstructionsTakeTheKindsOwnMembers)
 {
     cStageChara src;
     Fill(src);
-    const cStageChara copy(src);
+    cStageChara copy(src);
     EXPECT_EQ(copy.m_nActWord, 1);
     EXPECT_EQ(copy.m_bActs, 1);
     EXPECT_EQ(copy.m_bMoveByCmd, 0);
-    EXPECT_EQ(copy.m_HeldItem.m_bPresent, 1);
-    EXPECT_EQ(copy.m_HeldItem.m_nGraphic, 33);
-    EXPECT_EQ(copy.m_HeldItem.m_Item.m_sGraphic, 33);
-    EXPECT_EQ(copy.m_HeldItem.m_nSignCount, 70);
+    EXPECT_EQ(copy.HeldItem().m_bPresent, 1);
+    EXPECT_EQ(copy.HeldItem().m_nGraphic, 33);
+    EXPECT_EQ(copy.HeldItem().m_Item.m_sGraphic, 33);
+    EXPECT_EQ(copy.m_nSignCount, 70);
     EXPECT_EQ(copy.m_nHP, 44);
 
     cPlayerChara player;
@@ -191,7 +194,7 @@ TEST_F(cObjectModelTest, CopyConstructionsTakeTheKindsOwnMembers)
     player.m_nJumpHold = 5;
     player.m_bJumpArmed = 1;
     player.m_dWalkAccel = 2.0;
-    player.m_Touched.push_back(31);
+    player.m_Touched.insert(31);
     player.m_ItemBox.m_nH = 14;
     player.m_BoxMarks.resize(4);
     player.m_BoxMarks[2].m_nColour = 99;
@@ -203,7 +206,7 @@ TEST_F(cObjectModelTest, CopyConstructionsTakeTheKindsOwnMembers)
     EXPECT_EQ(playerCopy.m_nJumpHold, 5);
     EXPECT_EQ(playerCopy.m_bJumpArmed, 1);
     EXPECT_EQ(playerCopy.m_dWalkAccel, 2.0);
-    EXPECT_EQ(playerCopy.m_Touched, cList<int32_t>{31});
+    EXPECT_EQ(playerCopy.m_Touched, std::unordered_set<int32_t>{31});
     EXPECT_EQ(playerCopy.m_ItemBox.m_nH, 14);
     EXPECT_EQ(playerCopy.m_BoxMarks[2].m_nColour, 99);
     EXPECT_EQ(playerCopy.m_FlowChanges.size(), 1u);
@@ -220,10 +223,10 @@ TEST_F(cObjectModelTest, HeldItemOfEachKind)
     EXPECT_EQ(player.GetHeldItem(), nullptr);
     EXPECT_EQ(chara.GetHeldItem(), nullptr);
     // The member itself, even while the character carries nothing.
-    EXPECT_EQ(stage.m_HeldItem.m_bPresent, 0);
-    EXPECT_EQ(stage.GetHeldItem(), &stage.m_HeldItem);
+    EXPECT_EQ(stage.HeldItem().m_bPresent, 0);
+    EXPECT_EQ(stage.GetHeldItem(), &stage.HeldItem());
     cChara& asChara = stage;
-    EXPECT_EQ(asChara.GetHeldItem(), &stage.m_HeldItem);
+    EXPECT_EQ(asChara.GetHeldItem(), &stage.HeldItem());
 }
 
 // Links as the target command and the summons make them: both sides.
@@ -363,6 +366,41 @@ TEST_F(cObjectModelTest, CentringUsesTheLastScreenRectangle)
     EXPECT_EQ(cmd.m_dVx, 0.0);
     EXPECT_EQ(cmd.m_dVy, 0.0);
     EXPECT_EQ(cmd.m_dSpeed, 3.0);
+}
+
+// The character's fixed lists answer every index as the vector they replaced: the element, or the
+// report of a bad index with element 0 standing in.
+TEST_F(cObjectModelTest, FixedListsAnswerEveryIndexAsTheVectorDid)
+{
+    cFixedVector<int32_t, 4> fixed;
+    cVector<int32_t> vector(4, 0);
+    for (int i = 0; i < 4; ++i)
+        fixed.At(i) = vector.At(i) = 10 + i;
+    EXPECT_EQ(fixed.Count(), vector.Count());
+    EXPECT_EQ(fixed.size(), vector.size());
+    for (const int nIndex : {0, 3, -1, 4, 100, INT_MIN})
+    {
+        std::vector<std::string> fixedLines, vectorLines;
+        int32_t nFixed = 0, nVector = 0;
+        {
+            cLogCapture logs;
+            nFixed = fixed.At(nIndex);
+            fixedLines = cLogCapture::ReportLines();
+        }
+        {
+            cLogCapture logs;
+            nVector = vector.At(nIndex);
+            vectorLines = cLogCapture::ReportLines();
+        }
+        EXPECT_EQ(nFixed, nVector) << nIndex;
+        EXPECT_EQ(fixedLines, vectorLines) << nIndex;
+    }
+    fixed.Fill(7);
+    for (const int32_t n : fixed)
+        EXPECT_EQ(n, 7);
+    cFixedVector<int32_t, 4> copy;
+    copy.Assign(fixed);
+    EXPECT_EQ(copy, fixed);
 }
 
 } // namespace

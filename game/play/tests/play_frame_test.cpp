@@ -177,8 +177,8 @@ TEST_F(cPlayFrameTest, ABlockCharactersDeathEndsTheFrameBeforeThePlayerMoves)
     block.m_nHP = 0;
     AddWaitFlow(block);
     cEdItem clear = ClearItem();
-    block.m_HeldItem.Assign(0, clear, 1);
-    block.m_HeldItem.m_bPresent = 1;
+    block.HeldItem().Assign(0, clear, 1);
+    block.HeldItem().m_bPresent = 1;
     cStageChara& other = Walker(14);
     int nOtherFlow = AddWaitFlow(other);
 

@@ -572,9 +572,9 @@ TEST_F(cPlayerTest, TouchedObjects)
 {
     cPlayerChara player;
     EXPECT_EQ(player.NotTouched(5), 1);
-    player.m_Touched.push_back(5);
-    player.m_Touched.push_back(7);
-    player.m_Touched.push_back(5);
+    player.m_Touched.insert(5);
+    player.m_Touched.insert(7);
+    player.m_Touched.insert(5);
     EXPECT_EQ(player.NotTouched(5), 0);
     EXPECT_EQ(player.NotTouched(6), 1);
     player.ForgetTouched(5);

@@ -101,12 +101,12 @@ TEST_F(cPlayerDrawTest, HeldItemSignShowsInTheLast33Of96DrawnFrames)
     spec.m_nRow = 3;
     cStageChara& chara = AddStageChara(spec);
     chara.m_bOnScreen = 1;
-    chara.m_HeldItem.m_bPresent = 1;
+    chara.HeldItem().m_bPresent = 1;
     std::vector<int> counts;
     for (int i = 0; i < 200; ++i)
     {
         chara.DrawHeldItemSign(nullptr);
-        counts.push_back(chara.m_HeldItem.m_nSignCount);
+        counts.push_back(chara.m_nSignCount);
     }
     EXPECT_EQ(counts[0], 1);
     EXPECT_EQ(counts[62], 63);
@@ -128,13 +128,13 @@ TEST_F(cPlayerDrawTest, HeldItemSignShowsInTheLast33Of96DrawnFrames)
     };
     for (const auto& c : aHidden)
     {
-        chara.m_HeldItem.m_nSignCount = 10;
-        chara.m_HeldItem.m_bPresent = c.bPresent;
+        chara.m_nSignCount = 10;
+        chara.HeldItem().m_bPresent = c.bPresent;
         chara.m_bOnScreen = c.bOnScreen;
         chara.m_Entry.m_bTransparent = static_cast<unsigned char>(c.bTransparent);
-        chara.m_HeldItem.m_Item.m_bTransparent = static_cast<unsigned char>(c.bItemHidden);
+        chara.HeldItem().m_Item.m_bTransparent = static_cast<unsigned char>(c.bItemHidden);
         chara.DrawHeldItemSign(nullptr);
-        EXPECT_EQ(chara.m_HeldItem.m_nSignCount, 10) << c.pszName;
+        EXPECT_EQ(chara.m_nSignCount, 10) << c.pszName;
     }
 }
 

@@ -150,7 +150,9 @@ TEST_F(cProgressBookTest, EachStockItemCarriesItsOwnFieldsAndNothingElse)
             if (other.m_nItem != c.m_nItem && other.m_Applied(entry, stage, m_Record))
                 ADD_FAILURE() << c.m_pszWhat << " also applied " << other.m_pszWhat;
         if (c.m_nItem < 22)
+        {
             EXPECT_EQ(stage.m_nTimeLimit, 300);
+        }
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace
@@ -208,6 +210,92 @@ TEST_F(SpawnTest, BuriedObjectsAreKeptSafeAndProtectionsUndoThePlacement)
     EXPECT_EQ(SummonAt(8, 5, Summon(kToggle, 0, 1)), 0) << "still free to try again";
 }
 
+TEST_F(SpawnTest, AVolleyOfBlocksBuriesAndTogglesAsSingleSummonsDo)
+{
+    // Characters along rows 5 and 6, two in each cell, some of them dead, hidden or of a faction the
+    // block lets pass.
+    playtest::cCharaSpec at;
+    at.m_nColumn = 1;
+    at.m_nRow = 5;
+    cPlayerChara& player = AddPlayer(at);
+    std::vector<cStageChara*> charas;
+    for (int i = 0; i < 24; ++i)
+    {
+        at.m_nColumn = 2 + i % 6;
+        at.m_nRow = 5 + i / 12;
+        at.m_nFaction = 1 + i % 3;
+        cStageChara& chara = AddStageChara(at);
+        chara.m_bDead = i % 7 == 3;
+        chara.m_bActive = i % 5 != 4;
+        charas.push_back(&chara);
+    }
+    const cEdBlock passable = MakeBlock(1, 2);
+    struct cShot
+    {
+        int m_nColumn, m_nRow, m_nMode, bFailOnEnemy;
+        const cEdBlock* m_pBlock;
+    };
+    std::vector<cShot> volley;
+    for (int nColumn = 0; nColumn < 16; ++nColumn)
+        for (int nRow = 4; nRow < 8; ++nRow)
+            volley.push_back({nColumn, nRow, (nColumn + nRow) % 3 == 0 ? kToggle : kPut, nColumn % 4 == 1,
+                              nColumn % 5 == 2 ? &passable : &m_Block});
+    // Each cell a second time: a toggled one is left alone.
+    const std::vector<cShot> again = volley;
+    volley.insert(volley.end(), again.begin(), again.end());
+
+    struct cOutcome
+    {
+        std::vector<int> m_vnResults, m_vnSafeSteps, m_vnCells;
+        bool operator==(const cOutcome&) const = default;
+    };
+    const auto run = [&](bool bInVolley)
+    {
+        for (cStageChara* pChara : charas)
+            pChara->m_nSafeSteps = 0;
+        player.m_nSafeSteps = 0;
+        for (int nColumn = 0; nColumn < 16; ++nColumn)
+            for (int nRow = 4; nRow < 8; ++nRow)
+                CellAt(nColumn, nRow) = BlockCell();
+        Scene().m_ToggledCells.clear();
+        cOutcome outcome;
+        {
+            std::optional<cGameScene::cBlockVolley> scope;
+            if (bInVolley)
+                scope.emplace(Scene());
+            for (const cShot& shot : volley)
+                outcome.m_vnResults.push_back(Scene().SummonBlock(
+                    static_cast<int>(MapX(shot.m_nColumn)), static_cast<int>(MapY(shot.m_nRow)),
+                    Summon(shot.m_nMode, 0, shot.bFailOnEnemy), *shot.m_pBlock));
+        }
+        for (const cStageChara* pChara : charas)
+            outcome.m_vnSafeSteps.push_back(pChara->m_nSafeSteps);
+        outcome.m_vnSafeSteps.push_back(player.m_nSafeSteps);
+        for (int nColumn = 0; nColumn < 16; ++nColumn)
+            for (int nRow = 4; nRow < 8; ++nRow)
+                outcome.m_vnCells.push_back(CellAt(nColumn, nRow)->m_cBlockType);
+        return outcome;
+    };
+    const cOutcome single = run(false);
+    const cOutcome inVolley = run(true);
+    EXPECT_EQ(inVolley.m_vnResults, single.m_vnResults);
+    EXPECT_EQ(inVolley.m_vnSafeSteps, single.m_vnSafeSteps);
+    EXPECT_EQ(inVolley.m_vnCells, single.m_vnCells);
+    EXPECT_NE(std::count(single.m_vnSafeSteps.begin(), single.m_vnSafeSteps.end(), 2), 0) << "some buried";
+    EXPECT_NE(std::count(single.m_vnResults.begin(), single.m_vnResults.end(), 0), 0) << "some refused";
+
+    // A toggle volley over a whole row of a wide map, each cell once however often it is met.
+    Scene().m_ToggledCells.clear();
+    const cEdShot toggle = Summon(kToggle);
+    int nChanged = 0;
+    for (int nPass = 0; nPass < 3; ++nPass)
+        for (int nColumn = 0; nColumn < 20; ++nColumn)
+            nChanged += SummonAt(nColumn, 2, toggle);
+    EXPECT_EQ(nChanged, 20);
+    EXPECT_EQ(Scene().m_ToggledCells.Count(), 20);
+    EXPECT_EQ(&BlockCellOf(Scene().m_ToggledCells.At(19)), &CellAt(19, 2));
+}
+
 TEST_F(SpawnTest, ASavedCellPutBackIsTheSameCell)
 {
     playtest::cCharaSpec at;
@@ -388,7 +476,7 @@ TEST_F(SummonCommandTest, BlockAndItemSummonsUseTheStagePaletteWhenAsked)
     g_LoadedStage.m_vBlockPalette.assign(2, stageBlock);
     m_Rec.m_cSummonPalette = 1;
     m_Rec.m_cSummonMode = kToggle;
-    Scene().m_ToggledCells.push_back(-1); // left from an earlier volley
+    Scene().m_ToggledCells.Add(0); // left from an earlier volley
     Run(CMD_SUMMON_BLOCK);
     ASSERT_EQ(Scene().m_ToggledCells.Count(), 1) << "a toggle volley starts its own list";
     EXPECT_EQ(BlockCellOf(Scene().m_ToggledCells.At(0))->m_sGraphic, 12);

@@ -122,7 +122,6 @@ TEST_F(cStageCharaTest, HeldItemAndActionRangeWords)
     cActState item;
     item.m_nGraphic = 33;
     item.m_bPresent = 1;
-    item.m_nSignCount = 50;
     item.m_Item.m_sFrame = 4;
     const int aExpect[][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
     for (int nRange = 0; nRange < 4; ++nRange)
@@ -131,18 +130,18 @@ TEST_F(cStageCharaTest, HeldItemAndActionRangeWords)
         entry.m_cActRange = static_cast<signed char>(nRange);
         cStageChara chara;
         chara.SetUpStageChara(1, entry, &item, 0.0, 0.0, 0);
-        EXPECT_EQ(chara.m_HeldItem.m_nGraphic, 33);
-        EXPECT_EQ(chara.m_HeldItem.m_bPresent, 1);
-        EXPECT_EQ(chara.m_HeldItem.m_Item.m_sFrame, 4);
-        EXPECT_EQ(chara.m_HeldItem.m_nSignCount, 0);
-        EXPECT_EQ(chara.m_HeldItem.m_bIgnoreX, aExpect[nRange][0]) << nRange;
-        EXPECT_EQ(chara.m_HeldItem.m_bIgnoreY, aExpect[nRange][1]) << nRange;
+        EXPECT_EQ(chara.HeldItem().m_nGraphic, 33);
+        EXPECT_EQ(chara.HeldItem().m_bPresent, 1);
+        EXPECT_EQ(chara.HeldItem().m_Item.m_sFrame, 4);
+        EXPECT_EQ(chara.m_nSignCount, 0);
+        EXPECT_EQ(chara.m_bIgnoreX, aExpect[nRange][0]) << nRange;
+        EXPECT_EQ(chara.m_bIgnoreY, aExpect[nRange][1]) << nRange;
     }
     cStageChara empty;
-    empty.m_HeldItem.m_nGraphic = 9;
+    empty.HeldItem().m_nGraphic = 9;
     empty.SetUpStageChara(1, Entry(0, 0), nullptr, 0.0, 0.0, 0);
-    EXPECT_EQ(empty.m_HeldItem.m_nGraphic, 0);
-    EXPECT_EQ(empty.m_HeldItem.m_bPresent, 0);
+    EXPECT_EQ(empty.HeldItem().m_nGraphic, 0);
+    EXPECT_EQ(empty.HeldItem().m_bPresent, 0);
 }
 
 TEST_F(cStageCharaTest, PlaceAtCellKeepsTheFeetAsTheCharacterGrows)
@@ -392,11 +391,11 @@ TEST_F(cStageCharaTest, ActivityTest)
         chara.m_Entry.m_cActCondType = static_cast<signed char>(c.nJudge);
         chara.m_bJumpRising = c.bRising;
         chara.m_bFalling = c.bFalling;
-        chara.m_HeldItem.m_bActedOnce = c.bActedOnce;
+        chara.m_bActedOnce = c.bActedOnce;
         EXPECT_EQ(chara.InActionRange(marks), c.bInRange) << c.pszName;
         EXPECT_EQ(chara.m_nActWord, c.bInRange) << c.pszName;
         EXPECT_EQ(chara.TestActivity(marks), c.bActs) << c.pszName;
-        EXPECT_EQ(chara.m_HeldItem.m_bActedOnce, c.bActs || c.bActedOnce) << c.pszName;
+        EXPECT_EQ(chara.m_bActedOnce, c.bActs || c.bActedOnce) << c.pszName;
     }
 }
 
@@ -416,8 +415,8 @@ TEST_F(cStageCharaTest, OnceActedWithJudgementOneItActsEverywhere)
     chara.m_dRight -= 2000.0;
     EXPECT_EQ(chara.InActionRange(marks), 1);
     EXPECT_EQ(chara.TestActivity(marks), 1);
-    EXPECT_EQ(chara.m_HeldItem.m_bIgnoreX, 1);
-    EXPECT_EQ(chara.m_HeldItem.m_bIgnoreY, 1);
+    EXPECT_EQ(chara.m_bIgnoreX, 1);
+    EXPECT_EQ(chara.m_bIgnoreY, 1);
     chara.m_dX += 2000.0;
     chara.m_dRight += 2000.0;
     chara.m_dY += 3000.0;

@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -315,7 +318,9 @@ TEST_F(StageSetupTest, MusicRestartsByTheKeepSwitchOnANewStartAndOnlyWhenOtherOn
         Scene().SetStage(0, c.bNewStart);
         EXPECT_EQ(g_MusicRequests, c.expected) << c.pszWhat;
         if (!c.expected.empty())
+        {
             EXPECT_EQ(g_Progress.m_nMusicAction, 5) << c.pszWhat;
+        }
     }
 }
 
@@ -400,15 +405,123 @@ TEST_F(StageSetupTest, AHeldItemGoesWithItsCharaAndIsNotPlacedFree)
     Scene().SetStage(0, 1);
 
     ASSERT_EQ(g_StageCharas.size(), 2u);
-    const cStageChara& held = g_StageCharas.front();
-    EXPECT_EQ(held.m_HeldItem.m_bPresent, 1);
-    EXPECT_EQ(held.m_HeldItem.m_Item.m_sGraphic, 9);
-    EXPECT_EQ(held.m_HeldItem.m_nId, 0) << "numbered before the free items";
-    EXPECT_EQ(g_StageCharas.back().m_HeldItem.m_bPresent, 0);
+    cStageChara& held = g_StageCharas.front();
+    EXPECT_EQ(held.HeldItem().m_bPresent, 1);
+    EXPECT_EQ(held.HeldItem().m_Item.m_sGraphic, 9);
+    EXPECT_EQ(held.HeldItem().m_nId, 0) << "numbered before the free items";
+    EXPECT_EQ(g_StageCharas.back().HeldItem().m_bPresent, 0);
     ASSERT_EQ(g_StageItems.size(), 1u);
     EXPECT_EQ(g_StageItems.front().m_Item.m_sGraphic, 7);
     EXPECT_EQ(g_StageItems.front().m_nId, 1);
     EXPECT_EQ(Scene().m_nNextItemNo, 2);
+}
+
+TEST_F(StageSetupTest, ACarriedItemIsMadeWhenFirstNeededAsTheSetUpWouldHaveMadeIt)
+{
+    PlacePlayer(0, 3, 2);
+    PlaceItem(2, 3, 4);
+    cEdItem& entry = PlaceItem(6, 3, 9);
+    entry.m_sFrame = 3;
+    entry.m_cGiant = 0;
+    entry.m_cGraphicKind = 1;
+    entry.m_vCmd.resize(2);
+    cEdChara& carrier = PlaceEnemy(6, 3);
+    carrier.m_nHeldItem = 1;
+    carrier.m_cClone = 1;
+    Scene().SetStage(0, 1);
+
+    // What the set-up made of the entry before it made the items on demand.
+    cEdItem copy = g_LoadedStage.m_vItem[1];
+    cActState made;
+    made.Assign(0, copy, 1);
+    made.m_bPresent = 1;
+    const auto expectMade = [&](cStageChara& chara, const char* pszWhich)
+    {
+        ASSERT_TRUE(chara.CarriesItem()) << pszWhich;
+        cActState* pHeld = chara.GetHeldItem();
+        ASSERT_EQ(pHeld, &chara.HeldItem()) << pszWhich;
+        EXPECT_EQ(pHeld->m_nId, made.m_nId) << pszWhich;
+        EXPECT_EQ(pHeld->m_nGraphic, made.m_nGraphic) << pszWhich;
+        EXPECT_EQ(pHeld->m_nGraphW, made.m_nGraphW) << pszWhich;
+        EXPECT_EQ(pHeld->m_nGraphH, made.m_nGraphH) << pszWhich;
+        EXPECT_EQ(pHeld->m_nBoxW, made.m_nBoxW) << pszWhich;
+        EXPECT_EQ(pHeld->m_nBoxH, made.m_nBoxH) << pszWhich;
+        EXPECT_EQ(pHeld->m_nGraphOfsX, made.m_nGraphOfsX) << pszWhich;
+        EXPECT_EQ(pHeld->m_bActive, made.m_bActive) << pszWhich;
+        EXPECT_EQ(pHeld->m_bHeldRelease, made.m_bHeldRelease) << pszWhich;
+        EXPECT_EQ(pHeld->m_bPresent, 1) << pszWhich;
+        EXPECT_EQ(pHeld->m_Item.m_sGraphic, 9) << pszWhich;
+        EXPECT_EQ(pHeld->m_Item.m_sFrame, 3) << pszWhich;
+        EXPECT_EQ(pHeld->m_Item.m_cGiant, 1) << pszWhich;
+        EXPECT_EQ(pHeld->m_Item.m_vCmd.size(), made.m_Item.m_vCmd.size()) << pszWhich;
+    };
+    ASSERT_EQ(g_StageCharas.size(), 2u) << "both clones carry it";
+    cStageChara& first = g_StageCharas.front();
+    cStageChara& clone = g_StageCharas.back();
+    // A copy taken before the item was made makes it alike; so does the character itself.
+    cStageChara before(first);
+    expectMade(before, "a copy made before");
+    expectMade(first, "the character");
+    expectMade(clone, "its clone");
+    cStageChara after(first);
+    expectMade(after, "a copy made after");
+    EXPECT_NE(after.GetHeldItem(), first.GetHeldItem()) << "a copy has an item of its own";
+    ASSERT_EQ(g_StageItems.size(), 1u);
+    EXPECT_EQ(g_StageItems.front().m_nId, 1) << "the carried item was numbered first";
+}
+
+TEST_F(StageSetupTest, FactionListsMatchPlainListsOverFilingsAndRemovals)
+{
+    PlacePlayer(0, 3, 2);
+    Scene().SetStage(0, 1);
+    // The lists as a plain search would keep them: filed at either end, removed by a walk.
+    std::vector<std::list<cChara*>> plain(kFactionCount);
+    for (int f = 0; f < kFactionCount; ++f)
+        plain[static_cast<size_t>(f)].assign(Scene().m_FactionCharas.At(f).begin(),
+                                             Scene().m_FactionCharas.At(f).end());
+    uint32_t uSeed = 12345;
+    const auto below = [&uSeed](int n)
+    {
+        uSeed = uSeed * 1664525u + 1013904223u;
+        return static_cast<int>((uSeed >> 8) % static_cast<uint32_t>(n));
+    };
+    for (int op = 0; op < 600; ++op)
+    {
+        if (g_StageCharas.empty() || below(3) != 0)
+        {
+            playtest::cCharaSpec spec;
+            spec.m_nColumn = below(30);
+            spec.m_nRow = below(10);
+            spec.m_nFaction = below(kFactionCount);
+            const bool bFront = below(2) == 0;
+            cStageChara built;
+            PlaceOnCell(built, spec);
+            g_StageCharas.push_back(built);
+            cStageChara& chara = g_StageCharas.back();
+            Scene().FileChara(chara, bFront);
+            std::list<cChara*>& list = plain[static_cast<size_t>(chara.m_nFaction)];
+            if (bFront)
+                list.push_front(&chara);
+            else
+                list.push_back(&chara);
+        }
+        else
+        {
+            auto it = std::next(g_StageCharas.begin(), below(static_cast<int>(g_StageCharas.size())));
+            cChara* pChara = &*it;
+            for (std::list<cChara*>& list : plain)
+                list.remove(pChara);
+            Scene().EraseChara(it);
+        }
+        for (int f = 0; f < kFactionCount; ++f)
+        {
+            const cList<cChara*>& list = Scene().m_FactionCharas.At(f);
+            ASSERT_EQ(std::vector<cChara*>(list.begin(), list.end()),
+                      std::vector<cChara*>(plain[static_cast<size_t>(f)].begin(),
+                                           plain[static_cast<size_t>(f)].end()))
+                << "faction " << f << " after operation " << op;
+        }
+    }
 }
 
 TEST_F(StageSetupTest, FactionListsHoldPlayerOneFirstThenTheCharasInOrder)
@@ -501,7 +614,7 @@ TEST_F(StageSetupTest, ScoresAndCountersStartAgain)
     g_Progress.m_nResultTotal[3] = 9;
     Scene().m_nResult = 2;
     Scene().m_StageVars.At(4) = 3;
-    Scene().m_ToggledCells.push_back(5);
+    Scene().m_ToggledCells.Add(5);
     Scene().SetStage(0, 1);
     EXPECT_EQ(g_Progress.m_nStageScore, 0);
     EXPECT_EQ(g_Progress.m_nScore, 1200) << "the world score stays in a normal run";

@@ -252,8 +252,8 @@ TEST_F(cStepReapTest, ADeathThatEndsTheFrameStopsTheWalkAtOnce)
         if (!c.bKillsPlayer)
         {
             pVictim = &Chara(10, 1);
-            pVictim->m_HeldItem.Assign(0, clear, 1);
-            pVictim->m_HeldItem.m_bPresent = 1;
+            pVictim->HeldItem().Assign(0, clear, 1);
+            pVictim->HeldItem().m_bPresent = 1;
         }
         cStageChara& runner = Chara(12, 2);
         cStageChara& next = Chara(16, 3);

@@ -271,7 +271,9 @@ TEST_F(GameRunTest, AStagePlaysFromTheWorldMapTheStageSelectAndAChosenFileAndIsL
         const std::string title = shot(road.m_nTitle), before = shot(road.m_nBefore),
                           play = shot(road.m_nPlay), pause = shot(road.m_nPause), end = shot(road.m_nEnd);
         if (road.m_nBefore != road.m_nTitle)
+        {
             EXPECT_NE(title, before);
+        }
         EXPECT_NE(before, play) << "the stage is playing";
         EXPECT_NE(play, pause) << "the pause menu is shown";
         EXPECT_EQ(title, end) << "back on the title";

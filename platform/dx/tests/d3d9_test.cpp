@@ -614,6 +614,8 @@ const cSpanStage kSpanStages[] = {
      D3DTA_TFACTOR, 0xFFFFFFFF, true, true},
     {"stage disabled, no texture", D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE,
      D3DTA_TEXTURE, D3DTA_DIFFUSE, 0x7F8040C0, false, true},
+    {"stage disabled, transparent diffuse", D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE,
+     D3DTA_TEXTURE, D3DTA_DIFFUSE, 0x0080C040, false, true},
     {"tint added (general path)", D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTA_TEXTURE,
      D3DTA_DIFFUSE, 0xFF303030, true, false},
 };
@@ -733,7 +735,7 @@ TEST(Direct3DSpans, TheSpanPathDrawsTheGeneralPathsPixels)
                         ++nCases;
                     }
     }
-    EXPECT_EQ(5 * 6 * 8 * 5 * 17, nCases);
+    EXPECT_EQ(5 * 6 * 9 * 5 * 17, nCases);
 }
 
 // The rectangle path gives the pixels of the two triangles it stands for, so that a quad looks the

@@ -298,6 +298,33 @@ TEST_F(BmpFiles, RunLengthEncodedFilesLoadAsTheirUncompressedTwins)
     }
 }
 
+// Beyond 4 M pixels a picture is read when its runs set it: 2040 x 2100, each row set by eight runs
+// of 255 pixels, index 7 at the top left and 1 elsewhere.
+TEST_F(BmpFiles, ARunLengthPictureBeyondFourMillionPixelsIsReadWhenItsRunsSetIt)
+{
+    constexpr int kWidth = 2040, kHeight = 2100;
+    std::vector<unsigned char> runs;
+    for (int nRow = 0; nRow < kHeight; ++nRow)
+    {
+        for (int i = 0; i < 8; ++i)
+            runs.insert(runs.end(), {255, static_cast<unsigned char>(nRow == kHeight - 1 && i == 0 ? 7 : 1)});
+        runs.insert(runs.end(), {0, static_cast<unsigned char>(nRow == kHeight - 1 ? 1 : 0)});
+    }
+    std::string file = rletest::WithRuns(runs);
+    file.replace(18, 8, std::string("\xF8\x07\0\0\x34\x08\0\0", 8));
+    HBITMAP hbm = Load(std::vector<BYTE>(file.begin(), file.end()));
+    ASSERT_NE(hbm, nullptr);
+    BITMAP bm{};
+    ASSERT_EQ(GetObjectA(hbm, sizeof bm, &bm), static_cast<int>(sizeof bm));
+    EXPECT_EQ(bm.bmWidth, kWidth);
+    EXPECT_EQ(bm.bmHeight, kHeight);
+    EXPECT_EQ(StoredPixel(bm, 0, 0, false), 7u);
+    EXPECT_EQ(StoredPixel(bm, 254, 0, false), 7u);
+    EXPECT_EQ(StoredPixel(bm, 255, 0, false), 1u);
+    EXPECT_EQ(StoredPixel(bm, kWidth - 1, kHeight - 1, false), 1u);
+    DeleteObject(hbm);
+}
+
 // What no conversion program here writes: moves over pixels, which keep index 0, and the 4-bit form
 // with its runs of two alternating pixels and its literal runs of half bytes.
 TEST_F(BmpFiles, RunLengthMovesLeavePixelsAtZeroAndFourBitRunsAlternate)

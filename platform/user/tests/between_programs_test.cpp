@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <platform_startup.h>
 #include <testhost.h>
+#include <testprocess.h>
 
 #include <spawn.h>
 #include <sys/socket.h>
@@ -138,6 +139,84 @@ int CloseWhenAsked()
     return 9;
 }
 
+// Copies of this process (testprocess.h), made in a probe since a copy wants a maker with no other
+// thread: each step's number is the status when it fails.
+int CopySteps()
+{
+    // A copy starts with its maker's state and ends with its work's result; what it changes stays
+    // its own.
+    int nValue = 5;
+    DWORD dwCopy = PlatformTest_StartCopy(
+        [](void* pContext)
+        {
+            int* pnValue = static_cast<int*>(pContext);
+            const int nOld = *pnValue;
+            *pnValue = 99;
+            return nOld + 2;
+        },
+        &nValue);
+    BOOL bKilled = TRUE;
+    DWORD dwCode = 0;
+    if (dwCopy == 0 || !PlatformTest_WaitCopy(dwCopy, &bKilled, &dwCode) || bKilled || dwCode != 7 ||
+        nValue != 5)
+        return 2;
+    if (PlatformTest_WaitCopy(dwCopy, &bKilled, &dwCode) || PlatformTest_WaitCopy(0, &bKilled, &dwCode))
+        return 3; // collected already; no copy
+    // A copy ends with its maker: the middle copy makes one that would never end by itself, tells its
+    // id and ends. Before any handle is opened here, as a handle's watcher is a thread.
+    const std::string strIdFile = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/copy.id";
+    dwCopy = PlatformTest_StartCopy(
+        [](void* pContext)
+        {
+            const DWORD dwLast = PlatformTest_StartCopy(
+                [](void*)
+                {
+                    for (;;)
+                        Sleep(1000);
+                    return 0;
+                },
+                nullptr);
+            const std::string& strFile = *static_cast<const std::string*>(pContext);
+            FILE* f = std::fopen((strFile + ".tmp").c_str(), "w");
+            if (dwLast == 0 || f == nullptr)
+                return 1;
+            std::fprintf(f, "%lu", static_cast<unsigned long>(dwLast));
+            std::fclose(f);
+            std::rename((strFile + ".tmp").c_str(), strFile.c_str()); // whole or not at all
+            return 0;
+        },
+        const_cast<std::string*>(&strIdFile));
+    if (dwCopy == 0 || !PlatformTest_WaitCopy(dwCopy, &bKilled, &dwCode) || bKilled || dwCode != 0)
+        return 4;
+    const DWORD dwLast = static_cast<DWORD>(std::stoul(Slurp(strIdFile)));
+    if (HANDLE hLast = OpenProcess(SYNCHRONIZE, FALSE, dwLast))
+    {
+        const bool bEnded = WaitForSingleObject(hLast, 20000) == WAIT_OBJECT_0;
+        CloseHandle(hLast);
+        if (!bEnded)
+            return 5;
+    }
+    else if (GetLastError() != ERROR_INVALID_PARAMETER)
+        return 5;
+    // A copy ended from outside is told apart from one that ended by itself.
+    dwCopy = PlatformTest_StartCopy(
+        [](void*)
+        {
+            for (;;)
+                Sleep(1000);
+            return 0;
+        },
+        nullptr);
+    HANDLE hCopy = dwCopy != 0 ? OpenProcess(PROCESS_ALL_ACCESS, FALSE, dwCopy) : nullptr;
+    if (hCopy == nullptr || WaitForSingleObject(hCopy, 0) != WAIT_TIMEOUT || !TerminateProcess(hCopy, 0) ||
+        WaitForSingleObject(hCopy, 20000) != WAIT_OBJECT_0)
+        return 6;
+    CloseHandle(hCopy);
+    if (!PlatformTest_WaitCopy(dwCopy, &bKilled, &dwCode) || !bKilled)
+        return 7;
+    return 0;
+}
+
 int ProbeIfAsked(int argc, char** argv)
 {
     const char* part = std::getenv(kProbeVariable);
@@ -150,6 +229,7 @@ int ProbeIfAsked(int argc, char** argv)
                  : p == "linger" ? Linger()
                  : p == "end"    ? EndWhenFlagged()
                  : p == "close"  ? CloseWhenAsked()
+                 : p == "copies" ? CopySteps()
                                  : 100;
     std::fflush(nullptr);
     _exit(status);
@@ -216,6 +296,30 @@ std::string SelfPath()
     return n > 0 ? std::string(buf, static_cast<size_t>(n)) : "";
 }
 
+// Runs this program again as the probe's part, handling this thread's messages meanwhile, and waits for
+// its end: its exit status, or -1 when it did not end by itself in time (it is ended then).
+int RunProbe(const char* pszPart, pid_t* pPid)
+{
+    std::string self = SelfPath();
+    std::string variable = std::string(kProbeVariable) + "=" + pszPart;
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        env.push_back(*e);
+    env.push_back(variable.data());
+    env.push_back(nullptr);
+    char* argv[] = {self.data(), nullptr};
+    if (posix_spawn(pPid, self.c_str(), nullptr, nullptr, argv, env.data()) != 0)
+        return -1;
+    int status = -1;
+    const bool bEnded = PumpUntil([&] { return waitpid(*pPid, &status, WNOHANG) == *pPid; }, 30000);
+    if (!bEnded)
+    {
+        kill(*pPid, SIGKILL);
+        waitpid(*pPid, &status, 0);
+    }
+    return bEnded && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 class BetweenPrograms : public ::testing::Test
 {
 protected:
@@ -263,31 +367,19 @@ TEST_F(BetweenPrograms, ANoticeFromAnotherProcessArrivesOnlyWithItsSize)
         return true;
     };
 
-    std::string self = SelfPath();
-    std::string variable = std::string(kProbeVariable) + "=notify";
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e)
-        env.push_back(*e);
-    env.push_back(variable.data());
-    env.push_back(nullptr);
-    char* argv[] = {self.data(), nullptr};
-    pid_t pid;
-    ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()), 0);
-    int status = -1;
-    bool bEnded = PumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 30000);
-    if (!bEnded)
-    {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-    ASSERT_TRUE(bEnded);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's step that failed";
+    pid_t pid = 0;
+    EXPECT_EQ(RunProbe("notify", &pid), 0) << "the child's step that failed";
     EXPECT_EQ(nNotices, 1) << "the 8-byte notice never reached the window";
     EXPECT_EQ(kind, 1u);
     EXPECT_EQ(value, 1);
     EXPECT_EQ(dwSenderPid, static_cast<DWORD>(pid)) << "wParam names the sender's window";
     UnregisterClassA(kEditorClass, nullptr);
+}
+
+TEST_F(BetweenPrograms, ACopyOfAProcessStartsFromItsStateEndsWithItsMakerAndIsToldKilledOrEnded)
+{
+    pid_t pid = 0;
+    EXPECT_EQ(RunProbe("copies", &pid), 0) << "the probe's step that failed";
 }
 
 TEST_F(BetweenPrograms, AProgramStartedThroughTheShellSeesItsShowCommandAndParameter)

@@ -685,6 +685,35 @@ TEST_F(WindowBars, TheBarIsDrawnWithItsThumbWhereThePositionIs)
     EXPECT_EQ(pixel(length - arrow - 3), track);
 }
 
+TEST_F(WindowBars, ABarSetWhileItsWindowIsHiddenIsDrawnWhenItShows)
+{
+    // A list filled before its dialog shows, and the closed list of a combo box: the bar moves while
+    // nothing of it can be seen, and showing the window draws it where its position now is.
+    const int cx = GetSystemMetrics(SM_CXVSCROLL);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE), track = GetSysColor(COLOR_SCROLLBAR);
+    for (bool bHiddenParent : {true, false})
+    {
+        SCOPED_TRACE(bHiddenParent ? "the parent hidden" : "the window itself hidden");
+        HWND hParent = bHiddenParent ? MakeChild(m_hTop, 7, 0, 0, 300, 200) : m_hTop;
+        HWND h = MakeChild(hParent, 5, 20, 20, 120, 100, WS_VSCROLL);
+        ShowWindow(bHiddenParent ? hParent : h, SW_HIDE);
+        PumpMessages();
+        for (int nMax = 0; nMax < 100; ++nMax)
+        {
+            SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, nMax, 10, nMax, 0};
+            SetScrollInfo(h, SB_VERT, &si, TRUE);
+        }
+        ShowWindow(bHiddenParent ? hParent : h, SW_SHOW);
+        PumpMessages();
+        // Position 99 of 0..99, page 10: the thumb right above the lower arrow, the track above it.
+        auto pixel = [&](int along) { return PlatformTest_GetPixel(m_hTop, 20 + 120 - cx / 2, 20 + along); };
+        EXPECT_EQ(pixel(100 - cx - 4), face) << "the thumb";
+        EXPECT_EQ(pixel(cx + 4), track) << "the track";
+        DestroyWindow(bHiddenParent ? hParent : h);
+        PumpMessages();
+    }
+}
+
 TEST_F(WindowBars, ATopLevelWindowsBarIsDrawnAndClickedBesideItsClientArea)
 {
     // A captioned window: the host draws the caption and frame, the bar is the window manager's. Its

@@ -366,7 +366,9 @@ TEST_F(DefaultProject, EveryStageIsPlayableAndReadsBackWhole)
         }
         for (const cScrollLayer& layer : stage.m_vScrollLayer)
             if (!layer.m_nColorOnly)
+            {
                 EXPECT_TRUE(FileExists(layer.m_strPicture)) << layer.m_strPicture;
+            }
         if (std::strcmp(lpStage, g_lpszTemplateStage) != 0)
         {
             EXPECT_GT(stage.m_nBgm, 0);

@@ -74,7 +74,7 @@ protected:
     static uint64_t Nothing() { return 0; }
 
     // The world map opened by the stage editor's command.
-    cWorldMapWnd& OpenMap(std::vector<std::function<void()>> steps = {})
+    cWorldMapWnd& OpenMap(std::vector<cScript::cStep> steps = {})
     {
         Command(IDM_TOOL_WORLD_MAP, std::move(steps));
         PumpMessages();
@@ -84,16 +84,17 @@ protected:
     }
     static cWorldMapWnd& Map() { return *cWorldMapWnd::s_pInstance; }
     static HWND MapWnd() { return cWorldMapWnd::s_pInstance ? cWorldMapWnd::s_pInstance->m_hWnd : nullptr; }
-    static void MapCommand(int nId, std::vector<std::function<void()>> steps = {})
+    // A command of the map's menu, with the steps (each naming its dialog or box) answering what it
+    // opens.
+    static void MapCommand(int nId, std::vector<cScript::cStep> steps = {})
     {
         if (steps.empty())
         {
             SendMessageA(MapWnd(), WM_COMMAND, static_cast<WPARAM>(nId), 0);
             return;
         }
-        steps.insert(steps.begin(), stagetest::Settle);
-        cScript script(std::move(steps));
-        SendMessageA(MapWnd(), WM_COMMAND, static_cast<WPARAM>(nId), 0);
+        dlgtest::cDialogSteps(std::move(steps))
+            .Run([nId] { SendMessageA(MapWnd(), WM_COMMAND, static_cast<WPARAM>(nId), 0); });
     }
 
     // The screen point of a view point of a window.
@@ -150,10 +151,11 @@ protected:
         MoveToCell(x2, y2);
         Button(VK_RBUTTON, false);
     }
-    // Presses a button of the dialog that is up.
-    static std::function<void()> Press(int nId)
+    // Presses a button of the template's dialog once it is up.
+    static cScript::cStep Press(int nTemplateId, int nId)
     {
-        return [nId] { SendMessageA(GetActiveWindow(), WM_COMMAND, static_cast<WPARAM>(nId), 0); };
+        return dlgtest::DialogStep(nTemplateId, [nId](HWND hDlg)
+                                   { SendMessageA(hDlg, WM_COMMAND, static_cast<WPARAM>(nId), 0); });
     }
     // One idle step of the registered windows.
     void Frame() { m_List.FrameAll(); }

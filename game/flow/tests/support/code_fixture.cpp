@@ -44,7 +44,7 @@ void ResetChara(cChara& c, int nControl)
     c.m_nSightDots = 64;
     c.m_HPShow = cGaugeShow();
     c.m_SPShow = cGaugeShow();
-    c.m_Vars.assign(kCharaVars, 0);
+    c.m_Vars.Fill(0);
 }
 } // namespace
 

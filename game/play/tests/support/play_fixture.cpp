@@ -174,7 +174,7 @@ cPlayerChara& cPlaySceneTest::AddPlayer(const cCharaSpec& spec)
     built.m_dWalkAccel = 4.0 / g_LoadedStage.m_dSubSteps;
     g_PlayerCharas.push_back(built);
     cPlayerChara& placed = g_PlayerCharas.back();
-    m_pScene->m_FactionCharas.At(placed.m_nFaction).push_front(&placed);
+    m_pScene->FileChara(placed, true);
     return placed;
 }
 
@@ -184,7 +184,7 @@ cStageChara& cPlaySceneTest::AddStageChara(const cCharaSpec& spec)
     PlaceOnCell(built, spec);
     g_StageCharas.push_back(built);
     cStageChara& placed = g_StageCharas.back();
-    m_pScene->m_FactionCharas.At(placed.m_nFaction).push_back(&placed);
+    m_pScene->FileChara(placed);
     return placed;
 }
 

@@ -172,7 +172,7 @@ bool cSceneRun::Run(const InputScript& script, int nMaxFrames,
         input.m_wButtons = w.m_wButtons;
         const bool bPlays = scene.m_nState == kStatePlay;
         pScene->Update();
-        if (bPlays)
+        if (bPlays && m_bDigests)
             m_Frames.push_back(TakeFrameDigest(scene));
         if (afterFrame)
             afterFrame(m_nFramesRun);

@@ -2,8 +2,8 @@
 // a main window that takes the scene's requests, the drawing layer (DirectDraw, or Direct3D with the
 // shared sheets linked as the game's start links them) in a 32-bit window with the game's fonts, and the
 // scene made by the scene manager as scene 4 and stepped by its Update, with player 1's input set before each
-// frame. Every frame that plays (the scene in its play state) leaves one digest, up to the frame that reaches
-// the stage-end state.
+// frame. Every frame that plays (the scene in its play state) leaves one digest (unless m_bDigests is off),
+// up to the frame that reaches the stage-end state.
 #pragma once
 
 #include "game/play/tests/support/frame_digest.h"
@@ -55,6 +55,9 @@ public:
     HWND Window() const { return m_hWnd; }
 
     std::vector<cFrameDigest> m_Frames; // one per frame that played
+    // A run that looks only at the frames' pictures takes no digests: they are most of a frame's
+    // work outside the scene's own.
+    bool m_bDigests = true;
     int m_nFramesRun = 0;
 
 private:

@@ -64,6 +64,13 @@ int SetReportFile(const char* pszPath)
 
 int WriteReport(const char* pszFormat, ...)
 {
+    // Without a report file there is nothing to open (an empty path names no file): a damaged file
+    // can report thousands of lines, each formatted for nothing.
+    {
+        std::lock_guard<std::mutex> lock(g_logMutex);
+        if (g_strReportPath.empty())
+            return 0;
+    }
     std::string strLine;
     va_list args;
     va_start(args, pszFormat);

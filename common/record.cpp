@@ -76,6 +76,44 @@ inline void CopyMemberBytes(void* pTarget, const void* pSource, size_t nBytes)
         std::memcpy(pTo, pFrom, nBytes);
 }
 
+// The members of a record from their bytes in the order of its layout's runs. Most records are
+// read this way, so each run length up to 16 bytes is one fixed copy here, not a call.
+void CopyRunsIn(const cRecordLayout& layout, char* pBase, const unsigned char* pSource)
+{
+    for (const cRecordLayout::cRun& run : layout.m_vRuns)
+    {
+        unsigned char* pTo = reinterpret_cast<unsigned char*>(
+            run.m_bFixed ? reinterpret_cast<char*>(run.m_nPlace) : pBase + run.m_nPlace);
+        switch (run.m_nBytes)
+        {
+#define MG_COPY_RUN(n)                                                                                       \
+    case n:                                                                                                  \
+        std::memcpy(pTo, pSource, n);                                                                        \
+        break;
+            MG_COPY_RUN(1)
+            MG_COPY_RUN(2)
+            MG_COPY_RUN(3)
+            MG_COPY_RUN(4)
+            MG_COPY_RUN(5)
+            MG_COPY_RUN(6)
+            MG_COPY_RUN(7)
+            MG_COPY_RUN(8)
+            MG_COPY_RUN(9)
+            MG_COPY_RUN(10)
+            MG_COPY_RUN(11)
+            MG_COPY_RUN(12)
+            MG_COPY_RUN(13)
+            MG_COPY_RUN(14)
+            MG_COPY_RUN(15)
+            MG_COPY_RUN(16)
+#undef MG_COPY_RUN
+            default:
+                std::memcpy(pTo, pSource, run.m_nBytes);
+        }
+        pSource += run.m_nBytes;
+    }
+}
+
 class cRecordBuffer
 {
 public:
@@ -96,10 +134,15 @@ private:
     unsigned char* m_pData;
 };
 
-bool ReadInt32(FILE* fp, int& nValue)
+inline bool ReadInt32(FILE* fp, int& nValue)
 {
     int32_t n = 0;
-    if (!ReadExact(fp, &n, 4))
+    if (const unsigned char* p = win_stream_peek(fp, 4))
+    {
+        std::memcpy(&n, p, 4);
+        win_stream_skip(fp, 4);
+    }
+    else if (!ReadExact(fp, &n, 4))
         return false;
     nValue = n;
     return true;
@@ -125,6 +168,31 @@ long long RemainingBytes(FILE* fp)
 // Reads one stored string into the target (null: read and thrown away). False on damage.
 bool ReadOneString(FILE* fp, std::string* pTarget)
 {
+    // Most strings are empty or short, and the stream's buffer holds them whole: taken from there.
+    if (const unsigned char* p = win_stream_peek(fp, 4))
+    {
+        int32_t nStored = 0;
+        std::memcpy(&nStored, p, 4);
+        if (nStored == 1)
+        {
+            win_stream_skip(fp, 4);
+            if (pTarget)
+                pTarget->clear();
+            return true;
+        }
+        if (nStored > 1 && nStored <= kUncheckedBytes)
+            if (const unsigned char* q = win_stream_peek(fp, 4 + static_cast<size_t>(nStored)))
+            {
+                const char* pszText = reinterpret_cast<const char*>(q + 4);
+                const void* pZero = std::memchr(pszText, '\0', static_cast<size_t>(nStored));
+                const size_t nText = pZero ? static_cast<size_t>(static_cast<const char*>(pZero) - pszText)
+                                           : static_cast<size_t>(nStored);
+                if (pTarget)
+                    pTarget->assign(pszText, nText);
+                win_stream_skip(fp, 4 + static_cast<size_t>(nStored));
+                return true;
+            }
+    }
     int nLength = 0;
     if (!ReadInt32(fp, nLength))
         return false;
@@ -464,6 +532,31 @@ void cRecord::Read(FILE* fp)
 }
 
 bool cRecord::ReadMembers(FILE* fp, int& nStrings)
+{
+    // The common record: the stored members are the registered ones and the stream's buffer holds
+    // their count, their bytes and the string count after them, so the members are copied from
+    // there, as the reading below would have copied them.
+    if (m_pLayout)
+    {
+        const size_t nKnownBytes = m_pLayout->m_nMemberBytes;
+        if (const unsigned char* p = win_stream_peek(fp, 8 + nKnownBytes))
+        {
+            int32_t nCount = 0;
+            std::memcpy(&nCount, p, 4);
+            if (nCount >= 0 && static_cast<size_t>(nCount) == m_pLayout->m_vMembers.size())
+            {
+                CopyRunsIn(*m_pLayout, Base(), p + 4);
+                std::memcpy(&nCount, p + 4 + nKnownBytes, 4);
+                nStrings = nCount;
+                win_stream_skip(fp, 8 + nKnownBytes);
+                return true;
+            }
+        }
+    }
+    return ReadMembersAside(fp, nStrings);
+}
+
+bool cRecord::ReadMembersAside(FILE* fp, int& nStrings)
 {
     int nStored = 0;
     if (!ReadInt32(fp, nStored))

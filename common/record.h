@@ -69,6 +69,8 @@
 
 #include "common/checked_vector.h"
 
+#include <wincrt.h>
+
 #include <cstdio>
 #include <cstddef>
 #include <memory>
@@ -255,6 +257,9 @@ private:
     // Reads the members and, when no surplus members lie between, the string count after them in
     // the same piece: true (and nStrings set) when it did.
     bool ReadMembers(FILE* fp, int& nStrings);
+    // The same for a record whose bytes are read aside first: another member count, or bytes that
+    // the stream's buffer does not hold.
+    bool ReadMembersAside(FILE* fp, int& nStrings);
     void ReadStrings(FILE* fp, int nStored);
     void StripRegisteredStrings();
 
@@ -304,6 +309,13 @@ constexpr int kMinRecordBytes = 8;
 template <class T, class TAllocator> void ReadRecordVector(cVector<T, TAllocator>& v, FILE* fp)
 {
     v.clear();
+    // Most lists of a file are empty: their count is taken from the stream's buffer.
+    if (const unsigned char* p = fp != nullptr && !win_stream_ended(fp) ? win_stream_peek(fp, 4) : nullptr)
+        if (p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 0)
+        {
+            win_stream_skip(fp, 4);
+            return;
+        }
     int nCount = 0;
     if (!ReadRecordCount(fp, nCount, kMinRecordBytes))
         return;

@@ -78,6 +78,8 @@ public:
         std::memset(data(), cValue, nCount);
         m_nSize = static_cast<std::uint32_t>(nCount);
     }
+    // The bytes, which are none of the list's own.
+    void assign(const unsigned char* p, std::size_t nCount) { Replace(p, nCount); }
     void resize(std::size_t nCount, unsigned char cValue = 0)
     {
         Reserve(nCount);

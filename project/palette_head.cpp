@@ -77,20 +77,47 @@ void WriteRawBytes(FILE* fp, const void* p, size_t nBytes)
 
 void cEdPaletteEntry::ReadHeadExtras(FILE* fp, int* pnHeldItem)
 {
+    // The common entry: a few inherit flags and no conditions, all of it in the stream's buffer, taken
+    // from there as the reads below would have taken it.
+    const size_t nHead = pnHeldItem != nullptr ? 8 : 4;
+    const unsigned char* p =
+        fp != nullptr && !IsRecordFileDamaged(fp) ? win_stream_peek(fp, nHead + 4) : nullptr;
+    if (p != nullptr)
+    {
+        int32_t nFlags = 0;
+        std::memcpy(&nFlags, p + nHead, 4);
+        const size_t nBytes = nHead + 4 + static_cast<size_t>(nFlags) + 4;
+        if (nFlags >= 0 && static_cast<size_t>(nFlags) <= cFlagList::kInline)
+            if (const unsigned char* q = win_stream_peek(fp, nBytes))
+            {
+                int32_t nConds = 0;
+                std::memcpy(&nConds, q + nBytes - 4, 4);
+                if (nConds == 0)
+                {
+                    std::memcpy(&m_sX, q, 2);
+                    std::memcpy(&m_sY, q + 2, 2);
+                    if (pnHeldItem != nullptr)
+                        std::memcpy(pnHeldItem, q + 4, 4);
+                    m_bbInherit.assign(q + nHead + 4, static_cast<size_t>(nFlags));
+                    m_vCond.clear();
+                    win_stream_skip(fp, nBytes);
+                    return;
+                }
+            }
+    }
     // The position and the held item in one read; a field cut off by the end of the file keeps its
     // value, as each read alone would have left it.
     if (fp != nullptr && !IsRecordFileDamaged(fp))
     {
         unsigned char buffer[8];
-        const size_t nWanted = pnHeldItem != nullptr ? 8 : 4;
-        const size_t nRead = _fread_nolock(buffer, 1, nWanted, fp);
+        const size_t nRead = _fread_nolock(buffer, 1, nHead, fp);
         if (nRead >= 2)
             std::memcpy(&m_sX, buffer, 2);
         if (nRead >= 4)
             std::memcpy(&m_sY, buffer + 2, 2);
         if (nRead == 8)
             std::memcpy(pnHeldItem, buffer + 4, 4);
-        if (nRead != nWanted)
+        if (nRead != nHead)
             MarkRecordFileDamaged(fp);
     }
     ReadByteList(m_bbInherit, fp);

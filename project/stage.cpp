@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 cStage g_Stage;
 
@@ -23,10 +24,24 @@ void SetPair(int* pnPair, int nFirst, int nSecond)
     pnPair[1] = nSecond;
 }
 
+// A cell that was never built is empty, as the new layer's cell is already.
 template <class TLayer> void CopyLayerCells(TLayer& target, const TLayer& source, int nTarget, int nSource)
 {
-    if (IsListIndex(nTarget, target.size()) && IsListIndex(nSource, source.size()))
+    if (IsListIndex(nTarget, target.size()) && IsListIndex(nSource, source.size()) &&
+        source.IsBuilt(static_cast<size_t>(nSource)))
         target[static_cast<size_t>(nTarget)] = source[static_cast<size_t>(nSource)];
+}
+
+// The entries of a palette, or the built cells of a layer (a cell never built is an empty entry,
+// which no validation or inheritance changes in a way anything reads).
+template <class T, class F> void ForEachEntry(cVector<T>& list, F f)
+{
+    for (T& entry : list)
+        f(entry);
+}
+template <class T, class F> void ForEachEntry(cCellLayer<T>& layer, F f)
+{
+    layer.ForEachBuilt(f);
 }
 
 // The default inheritance that a new entry of the stage palette gets, from the project options.
@@ -318,9 +333,10 @@ int cStage::SetSize(int nWidth, int nHeight, int bExtendLeft, int bExtendUp)
     bool bHeroMoved = false;
     try
     {
-        vNewBlock.assign(nCells, cEdBlock());
-        vNewChara.assign(nCells, cEdChara());
-        vNewItem.assign(nCells, cEdItem());
+        // Empty cells: built as the stage's cells are written.
+        vNewBlock.resize(nCells);
+        vNewChara.resize(nCells);
+        vNewItem.resize(nCells);
         // A hero that the new size leaves outside goes to the top-left cell first.
         if (bMoveHero)
         {
@@ -376,8 +392,6 @@ int cStage::SetSize(int nWidth, int nHeight, int bExtendLeft, int bExtendUp)
     m_nHeightDots = nHeight * 32;
     m_nPitch = nPitch;
     m_nPitchShift = nShift;
-    // The cells were built and copied by this build's classes, so they are registered for the
-    // current version already.
     ClampScrollLimits();
     return 1;
 }
@@ -451,12 +465,13 @@ void cStage::PlaceChara(int nCell, const cEdChara& chara)
     const bool bNewHero = placed.IsHero();
     if (bTargetHero && !bNewHero)
     {
+        const cCellLayer<cEdChara>& charas = m_vChara;
         int nFree = 0;
         for (int y = 0; y < m_nHeight && nFree == 0; ++y)
             for (int x = 0; x < m_nWidth; ++x)
             {
                 const int nIndex = CellIndex(x, y);
-                if (nIndex != nCell && IsListIndex(nIndex, m_vChara.size()) && m_vChara[nIndex].IsEmpty())
+                if (nIndex != nCell && IsListIndex(nIndex, m_vChara.size()) && charas[nIndex].IsEmpty())
                 {
                     nFree = nIndex;
                     break;
@@ -483,7 +498,7 @@ void cStage::KeepOnePlayer()
             const int nCell = CellIndex(x, y);
             if (!IsListIndex(nCell, m_vChara.size()))
                 continue;
-            cEdChara& chara = m_vChara[static_cast<size_t>(nCell)];
+            const cEdChara& chara = std::as_const(m_vChara)[static_cast<size_t>(nCell)];
             if (chara.IsEmpty() || !chara.IsHero())
                 continue;
             if (nLast >= 0)
@@ -497,30 +512,33 @@ void cStage::ValidateEntries(const cEntryContext& context, bool bRefs)
     const cEntryContext own = context.WithStage(this);
     auto blocks = [&](auto& list)
     {
-        for (cEdBlock& block : list)
-        {
-            block.Validate(own);
-            if (bRefs)
-                block.ValidateItemRef(own);
-        }
+        ForEachEntry(list,
+                     [&](cEdBlock& block)
+                     {
+                         block.Validate(own);
+                         if (bRefs)
+                             block.ValidateItemRef(own);
+                     });
     };
     auto charas = [&](auto& list)
     {
-        for (cEdChara& chara : list)
-        {
-            chara.Validate(own);
-            if (bRefs)
-                chara.ValidateFlows(own);
-        }
+        ForEachEntry(list,
+                     [&](cEdChara& chara)
+                     {
+                         chara.Validate(own);
+                         if (bRefs)
+                             chara.ValidateFlows(own);
+                     });
     };
     auto items = [&](auto& list)
     {
-        for (cEdItem& item : list)
-        {
-            item.Validate(own);
-            if (bRefs)
-                item.ValidateCommands(own);
-        }
+        ForEachEntry(list,
+                     [&](cEdItem& item)
+                     {
+                         item.Validate(own);
+                         if (bRefs)
+                             item.ValidateCommands(own);
+                     });
     };
     blocks(m_vBlockPalette);
     blocks(m_vBlock);
@@ -534,32 +552,33 @@ namespace
 {
 // The three steps in this order, so that a placed entry sees its stage palette source refreshed from
 // the common palette first.
-template <class T, class TLayer>
-void RefreshInherit(cVector<T>& palette, TLayer& cells, const cEntryContext& context)
+// Every occupied entry of the list (a palette or a layer) that inherits from that source.
+template <class TList> void ApplyFrom(TList& list, const cEntryContext& context, int nSource)
 {
-    for (T& entry : palette)
-        if (!entry.IsEmpty() && entry.m_cInheritSrc == INHERIT_COMMON)
-            entry.ApplyInherit(context);
-    for (T& entry : cells)
-        if (!entry.IsEmpty() && entry.m_cInheritSrc == INHERIT_COMMON)
-            entry.ApplyInherit(context);
-    for (T& entry : cells)
-        if (!entry.IsEmpty() && entry.m_cInheritSrc == INHERIT_STAGE)
-            entry.ApplyInherit(context);
+    ForEachEntry(list,
+                 [&](auto& entry)
+                 {
+                     if (!entry.IsEmpty() && entry.m_cInheritSrc == nSource)
+                         entry.ApplyInherit(context);
+                 });
+}
+
+template <class T>
+void RefreshInherit(cVector<T>& palette, cCellLayer<T>& cells, const cEntryContext& context)
+{
+    ApplyFrom(palette, context, INHERIT_COMMON);
+    ApplyFrom(cells, context, INHERIT_COMMON);
+    ApplyFrom(cells, context, INHERIT_STAGE);
 }
 
 template <class TList> void ApplyOccupied(TList& list, const cEntryContext& context)
 {
-    for (auto& entry : list)
-        if (!entry.IsEmpty())
-            entry.ApplyInherit(context);
-}
-
-template <class TLayer> void RefreshListInherit(TLayer& cells, const cEntryContext& context)
-{
-    for (auto& entry : cells)
-        if (!entry.IsEmpty() && entry.m_cInheritSrc == INHERIT_STAGE)
-            entry.ApplyInherit(context);
+    ForEachEntry(list,
+                 [&](auto& entry)
+                 {
+                     if (!entry.IsEmpty())
+                         entry.ApplyInherit(context);
+                 });
 }
 } // namespace
 
@@ -580,17 +599,17 @@ void cStage::RefreshItemInherit(const cEntryContext& context)
 
 void cStage::RefreshBlockListInherit(const cEntryContext& context)
 {
-    RefreshListInherit(m_vBlock, context.WithStage(this));
+    ApplyFrom(m_vBlock, context.WithStage(this), INHERIT_STAGE);
 }
 
 void cStage::RefreshCharaListInherit(const cEntryContext& context)
 {
-    RefreshListInherit(m_vChara, context.WithStage(this));
+    ApplyFrom(m_vChara, context.WithStage(this), INHERIT_STAGE);
 }
 
 void cStage::RefreshItemListInherit(const cEntryContext& context)
 {
-    RefreshListInherit(m_vItem, context.WithStage(this));
+    ApplyFrom(m_vItem, context.WithStage(this), INHERIT_STAGE);
 }
 
 void cStage::RefreshAllInherit(const cEntryContext& context, int bValidate)

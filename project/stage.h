@@ -7,16 +7,13 @@
 #pragma once
 
 #include "common/checked_vector.h"
-#include "common/large_block_allocator.h"
 #include "common/record.h"
+#include "project/cell_layer.h"
 #include "project/chara_entry.h"
 #include "project/item_entry.h"
 #include "project/stage_parts.h"
 
 #include <string>
-
-// A layer of cells: a large stage's layers are many megabytes each, built whole on every load.
-template <class T> using cCellLayer = cVector<T, cLargeBlockAllocator<T>>;
 
 class cStage : public cRecord
 {

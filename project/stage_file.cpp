@@ -10,7 +10,12 @@
 
 #include <windows.h>
 
+#include <wincrt.h>
+
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -29,7 +34,8 @@ template <class TLayer> int ApplyInheritAndCount(cStage& stage, TLayer& cells, c
         for (int x = 0; x < stage.m_nWidth; ++x)
         {
             const int nCell = stage.CellIndex(x, y);
-            if (!IsListIndex(nCell, cells.size()))
+            // A cell never built is empty.
+            if (!IsListIndex(nCell, cells.size()) || !cells.IsBuilt(static_cast<size_t>(nCell)))
                 continue;
             auto& entry = cells[static_cast<size_t>(nCell)];
             if (entry.IsEmpty())
@@ -39,6 +45,92 @@ template <class TLayer> int ApplyInheritAndCount(cStage& stage, TLayer& cells, c
                 ++nCount;
         }
     return nCount;
+}
+
+// The stage's variable names are a thousand records of no members and one string each, and the
+// record's own read and write are most of a small stage's cost. A name stored in that form whole in
+// the stream's buffer is taken from there; any other (another count, a long or cut-off string, a
+// stripped file) goes through the record's own read, so every name reads as ReadRecordVector reads it.
+bool TakeBufferedName(FILE* fp, std::string& strName)
+{
+    const unsigned char* p = win_stream_peek(fp, 12);
+    if (p == nullptr)
+        return false;
+    int32_t anHead[3];
+    std::memcpy(anHead, p, 12);
+    const int32_t nLength = anHead[2];
+    if (anHead[0] != 0 || anHead[1] != 1 || nLength < 1 || nLength > 4096)
+        return false;
+    if (nLength == 1)
+    {
+        strName.clear();
+        win_stream_skip(fp, 12);
+        return true;
+    }
+    const unsigned char* q = win_stream_peek(fp, 12 + static_cast<size_t>(nLength));
+    if (q == nullptr)
+        return false;
+    const char* pszText = reinterpret_cast<const char*>(q + 12);
+    const void* pZero = std::memchr(pszText, '\0', static_cast<size_t>(nLength));
+    strName.assign(pszText, pZero ? static_cast<const char*>(pZero) - pszText : nLength);
+    win_stream_skip(fp, 12 + static_cast<size_t>(nLength));
+    return true;
+}
+
+void ReadVarNames(cVector<cVarName>& list, FILE* fp)
+{
+    if (g_bStripCR)
+    {
+        ReadRecordVector(list, fp);
+        return;
+    }
+    list.clear();
+    int nCount = 0;
+    if (!ReadRecordCount(fp, nCount, kMinRecordBytes))
+        return;
+    list.reserve(static_cast<size_t>(nCount));
+    for (int i = 0; i < nCount; ++i)
+    {
+        cVarName& name = list.emplace_back();
+        if (TakeBufferedName(fp, name.m_strName))
+            continue;
+        name.Read(fp);
+        if (IsRecordFileDamaged(fp))
+        {
+            list.pop_back();
+            return;
+        }
+    }
+}
+
+// The bytes cVarName::Write gives each name (its counts, the length up to the first zero byte and
+// the text with its zero), gathered for the whole list.
+void WriteVarNames(const cVector<cVarName>& list, FILE* fp)
+{
+    WriteRecordCount(fp, list.Count());
+    if (fp == nullptr)
+        return;
+    std::vector<unsigned char> bytes;
+    bytes.reserve(list.size() * 12);
+    auto put = [&](const void* p, size_t n)
+    {
+        const unsigned char* pFrom = static_cast<const unsigned char*>(p);
+        bytes.insert(bytes.end(), pFrom, pFrom + n);
+    };
+    for (const cVarName& name : list)
+    {
+        const size_t nText = std::strlen(name.m_strName.c_str());
+        const int32_t anHead[3] = {0, 1, static_cast<int32_t>(nText + 1)};
+        put(anHead, 12);
+        if (nText > 0)
+            put(name.m_strName.c_str(), nText + 1);
+    }
+    WriteRawBytes(fp, bytes.data(), bytes.size());
+}
+
+template <class TLayer> bool IsOccupied(const TLayer& cells, int nCell)
+{
+    return IsListIndex(nCell, cells.size()) && !cells[static_cast<size_t>(nCell)].IsEmpty();
 }
 
 template <class T> void WriteCell(cStage& stage, T& entry, int nCell, FILE* fp)
@@ -57,7 +149,7 @@ template <class TLayer> void WriteLayer(cStage& stage, TLayer& cells, int nCount
         for (int x = 0; x < stage.m_nWidth; ++x)
         {
             const int nCell = stage.CellIndex(x, y);
-            if (IsListIndex(nCell, cells.size()) && !cells[static_cast<size_t>(nCell)].IsEmpty())
+            if (IsOccupied(cells, nCell))
                 WriteCell(stage, cells[static_cast<size_t>(nCell)], nCell, fp);
         }
 }
@@ -136,9 +228,8 @@ void cStage::WriteCells(FILE* fp, const cEntryContext& context)
         for (int x = 0; x < m_nWidth; ++x)
         {
             const int nCell = CellIndex(x, y);
-            const bool bItem =
-                IsListIndex(nCell, m_vItem.size()) && !m_vItem[static_cast<size_t>(nCell)].IsEmpty();
-            if (IsListIndex(nCell, m_vChara.size()) && !m_vChara[static_cast<size_t>(nCell)].IsEmpty())
+            const bool bItem = IsOccupied(m_vItem, nCell);
+            if (IsOccupied(m_vChara, nCell))
             {
                 cEdChara& chara = m_vChara[static_cast<size_t>(nCell)];
                 chara.m_nHeldItem = chara.m_cControl == 1 && chara.m_bHoldItem && bItem ? nItemsBefore : -1;
@@ -169,7 +260,7 @@ void cStage::Write(FILE* fp)
     WriteRecordVector(m_vItemPalette, fp);
     WriteCells(fp, context);
     WriteRecordVector(m_vScrollLayer, fp);
-    WriteRecordVector(m_vVarName, fp);
+    WriteVarNames(m_vVarName, fp);
     // Writers before 173 had no end mark; writing as such a version (old files for the tests) keeps
     // their layout.
     if (g_nCurrentVersion >= 173)
@@ -235,7 +326,7 @@ void cStage::Read(FILE* fp)
     else
         ReadCells(fp, nStoredPitch, nStoredShift);
     ReadRecordVector(m_vScrollLayer, fp);
-    ReadRecordVector(m_vVarName, fp);
+    ReadVarNames(m_vVarName, fp);
     if (nVersion >= 173)
     {
         int nMark = 0;

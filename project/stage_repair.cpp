@@ -20,6 +20,9 @@ namespace
 {
 // Damaged files are told apart from complete ones from this version on.
 constexpr int kFirstCheckedVersion = 174;
+// A stage file up to this length reads in a millisecond or two: the threaded load reads it on the
+// calling thread.
+constexpr long kInlineReadBytes = 1L << 20;
 
 struct cStageLoadJob
 {
@@ -73,36 +76,53 @@ void ReportStageLoadFailure(const char* pszPath)
 }
 } // namespace
 
-int HasStageEndMark(const char* pszPath)
+namespace
 {
+// What the end-mark check of a stage file found.
+struct cEndMarkCheck
+{
+    bool m_bMarked = true;
+    // The file's length; -1 when it could not be opened or measured.
+    long m_nSize = -1;
+};
+
+cEndMarkCheck CheckEndMark(const char* pszPath)
+{
+    cEndMarkCheck check;
     FILE* fp = OpenRecordFile(pszPath);
     if (fp == nullptr)
-        return 1;
+        return check;
     const int nVersion = g_nReadVersion;
-    int nMark = 0;
-    bool bMark = true;
+    std::clearerr(fp);
+    if (std::fseek(fp, 0, SEEK_END) == 0)
+        check.m_nSize = std::ftell(fp);
     if (nVersion >= kFirstCheckedVersion)
     {
         // Checked independently of the version word: a file shorter than eight bytes has no end
         // mark of its own.
-        std::clearerr(fp);
-        bMark = std::fseek(fp, 0, SEEK_END) == 0 && std::ftell(fp) >= 8 &&
-                std::fseek(fp, -4, SEEK_END) == 0 && std::fread(&nMark, 4, 1, fp) == 1 &&
-                nMark == kStageEndMark;
+        int nMark = 0;
+        check.m_bMarked = check.m_nSize >= 8 && std::fseek(fp, -4, SEEK_END) == 0 &&
+                          std::fread(&nMark, 4, 1, fp) == 1 && nMark == kStageEndMark;
     }
     CloseRecordFile(fp);
-    return bMark ? 1 : 0;
+    return check;
 }
 
-int RepairStageFile(const char* pszPath)
+// RepairStageFile, and then what the end-mark check finds in the file at the path: the check of the
+// repair itself where the file it checked is the one that stays.
+cEndMarkCheck RepairAndCheck(const char* pszPath)
 {
-    if (pszPath == nullptr || *pszPath == '\0')
-        return 1;
+    if (*pszPath == '\0')
+        return CheckEndMark(pszPath);
     // A file that is gone is repaired as a damaged one is: a save that was stopped by an older build
     // (or by hand) may have left its stage only in the backup.
     const bool bMissing = GetFileAttributesA(pszPath) == INVALID_FILE_ATTRIBUTES;
-    if (!bMissing && HasStageEndMark(pszPath))
-        return 1;
+    if (!bMissing)
+    {
+        const cEndMarkCheck check = CheckEndMark(pszPath);
+        if (check.m_bMarked)
+            return check;
+    }
     std::string strName = pszPath;
     StripFolderStr(strName);
     const std::string strBackup = std::string("data\\work\\") + strName;
@@ -110,14 +130,14 @@ int RepairStageFile(const char* pszPath)
     // only trade one damaged file for another.
     const DWORD dwBackup = GetFileAttributesA(strBackup.c_str());
     if (dwBackup == INVALID_FILE_ATTRIBUTES || (dwBackup & FILE_ATTRIBUTE_DIRECTORY) ||
-        !HasStageEndMark(strBackup.c_str()))
-        return 1;
+        !CheckEndMark(strBackup.c_str()).m_bMarked)
+        return CheckEndMark(pszPath);
     // The backup takes the damaged file's place in one step, so that the path never holds nothing.
     if (!MoveFileExA(strBackup.c_str(), pszPath, MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING))
     {
         if (!bMissing)
             ProjectNotice(NOTICE_ERROR, "エラー", "破損ファイルの削除に失敗しました！");
-        return 1;
+        return CheckEndMark(pszPath);
     }
     std::string strText;
     FormatString(
@@ -125,6 +145,19 @@ int RepairStageFile(const char* pszPath)
         "破損ファイル %s を復旧しました！\n※ただし、前回の更新内容が保存されていない可能性があります…",
         pszPath);
     ProjectNotice(NOTICE_INFO, "ファイルの復旧", strText.c_str());
+    return CheckEndMark(pszPath);
+}
+} // namespace
+
+int HasStageEndMark(const char* pszPath)
+{
+    return CheckEndMark(pszPath).m_bMarked ? 1 : 0;
+}
+
+int RepairStageFile(const char* pszPath)
+{
+    if (pszPath != nullptr && *pszPath != '\0')
+        RepairAndCheck(pszPath);
     return 1;
 }
 
@@ -169,19 +202,22 @@ int cStage::LoadThreaded(const char* pszName, int bFindNewest, cStage* pTarget)
     else
         strPath = pszName != nullptr ? pszName : "";
     m_strLoadPath = strPath;
-    RepairStageFile(m_strLoadPath.c_str());
     // A damaged file that no backup replaced is refused before it touches the stage.
-    if (!HasStageEndMark(m_strLoadPath.c_str()))
+    const cEndMarkCheck check = RepairAndCheck(m_strLoadPath.c_str());
+    if (!check.m_bMarked)
     {
         ReportStageLoadFailure(m_strLoadPath.c_str());
         return 0;
     }
 
     m_bLoadDone = 0;
+    // A small file is read here: its read is over sooner than a thread would start, and the window
+    // misses nothing meanwhile. The queue is still looked at below, as after a worker's read.
+    const bool bHere = check.m_nSize >= 0 && check.m_nSize <= kInlineReadBytes;
     cStageLoadJob job;
     job.m_pStage = this;
     job.m_pContext = &CurrentEntryContext();
-    job.m_hDone = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    job.m_hDone = bHere ? nullptr : CreateEventA(nullptr, TRUE, FALSE, nullptr);
     cThread thread;
     // The event goes with the worker's end; a worker that did not end may still set it, so its
     // handle stays open then, as the thread's own does.
@@ -195,7 +231,9 @@ int cStage::LoadThreaded(const char* pszName, int bFindNewest, cStage* pTarget)
                 CloseHandle(m_h);
         }
     } closeEvent{job.m_hDone, thread};
-    if (!thread.Start(StageLoadProc, &job))
+    if (bHere)
+        StageLoadProc(&job);
+    else if (!thread.Start(StageLoadProc, &job))
     {
         ReportStageLoadFailure(m_strLoadPath.c_str());
         return 0;

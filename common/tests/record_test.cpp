@@ -429,24 +429,31 @@ TEST_F(RecordFiles, DamagedFilesReadSafelyAndAreReported)
          true,
          {"err V[1] ( 1 , " + strStringSize + " )"}},
     };
-    for (const cCase& c : cases)
-    {
-        SCOPED_TRACE(c.pszName);
-        SetReportFile("Report_Test.txt");
-        WriteBytes("damaged.dat", VersionWord(779) + c.strBody);
-        cDamageTarget record;
-        FILE* fp = OpenRecordFile("damaged.dat");
-        ASSERT_NE(fp, nullptr);
-        record.Read(fp);
-        EXPECT_EQ(IsRecordFileDamaged(fp), c.bDamaged);
-        CloseRecordFile(fp);
-        EXPECT_EQ(record.m_nValue, c.nValue);
-        EXPECT_EQ(record.m_sValue, c.sValue);
-        EXPECT_EQ(record.m_strText, c.pszText);
-        EXPECT_EQ(cLogCapture::ReportLines(), c.lines);
-        // Registered for the current version again, whatever the file held.
-        EXPECT_EQ(record.GetMemberCount(), 2);
-    }
+    // Read through the stream's buffer, where the reader takes whole pieces in place, and through an
+    // unbuffered stream, where it reads every piece aside: the same record and the same reports.
+    for (const bool bBuffered : {true, false})
+        for (const cCase& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.pszName) + (bBuffered ? "" : ", unbuffered"));
+            SetReportFile("Report_Test.txt");
+            WriteBytes("damaged.dat", VersionWord(779) + c.strBody);
+            cDamageTarget record;
+            FILE* fp = OpenRecordFile("damaged.dat");
+            ASSERT_NE(fp, nullptr);
+            if (!bBuffered)
+            {
+                ASSERT_EQ(std::setvbuf(fp, nullptr, _IONBF, 0), 0);
+            }
+            record.Read(fp);
+            EXPECT_EQ(IsRecordFileDamaged(fp), c.bDamaged);
+            CloseRecordFile(fp);
+            EXPECT_EQ(record.m_nValue, c.nValue);
+            EXPECT_EQ(record.m_sValue, c.sValue);
+            EXPECT_EQ(record.m_strText, c.pszText);
+            EXPECT_EQ(cLogCapture::ReportLines(), c.lines);
+            // Registered for the current version again, whatever the file held.
+            EXPECT_EQ(record.GetMemberCount(), 2);
+        }
 }
 
 TEST_F(RecordFiles, ExtraCountsForARecordWithoutMembersOrStrings)

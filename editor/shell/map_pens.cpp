@@ -45,8 +45,8 @@ bool SameEntry(const cEdItem& a, const cEdItem& b)
 
 // The recursion of the fill, one frame per call, run on its own stack: the same cells in the same
 // order, without 5000 nested calls on the window's thread.
-template <class T, class A>
-int FillLayer(cStage& stage, cVector<T, A>& layer, const cVector<T>& brush, int nBrushW, int nBrushH, int nX,
+template <class T>
+int FillLayer(cStage& stage, cCellLayer<T>& layer, const cVector<T>& brush, int nBrushW, int nBrushH, int nX,
               int nY, const T& target, std::vector<int>& visited)
 {
     struct cFrame

@@ -26,10 +26,10 @@ bool Shown(int nPlacement)
     return g_EditConfig.m_WndPos[nPlacement].m_nShown != 0;
 }
 
+// A cell never built is empty already.
 template <class TLayer> void EmptyLayer(TLayer& cells)
 {
-    for (auto& cell : cells)
-        cell.SetDefault();
+    cells.ForEachBuilt([](auto& cell) { cell.SetDefault(); });
 }
 
 // The windows that the shell cannot link: without their row of the opener table, their commands leave a

@@ -38,6 +38,19 @@ template <class T> bool Inherits(const T& entry)
     return entry.m_sInheritIndex != 0 && entry.m_cInheritSrc != INHERIT_NONE;
 }
 
+// A layer's cell, read without building it: a cell never built is empty, as T() builds it.
+template <class T> bool Occupied(const cCellLayer<T>& layer, size_t i)
+{
+    return layer.IsBuilt(i) && !layer[i].IsEmpty();
+}
+
+// Empties the cell's graphic; one never built has none already.
+template <class T> void EmptyGraphic(cCellLayer<T>& layer, size_t i)
+{
+    if (layer.IsBuilt(i))
+        layer[i].m_sGraphic = 0;
+}
+
 template <class T> void CopyLayer(cCellLayer<T>& dst, const cCellLayer<T>& src)
 {
     // A layer that does not cover the stage (a history sized for another stage) is left alone
@@ -51,10 +64,10 @@ template <class T> void CopyLayer(cCellLayer<T>& dst, const cCellLayer<T>& src)
         for (int x = 0; x < g_Stage.m_nWidth; ++x)
         {
             const size_t i = nRow + static_cast<size_t>(x);
-            if (!src[i].IsEmpty())
+            if (Occupied(src, i))
                 dst[i] = src[i];
             else
-                dst[i].m_sGraphic = 0;
+                EmptyGraphic(dst, i);
         }
     }
 }
@@ -70,9 +83,9 @@ template <class T> void RefreshLayer(cCellLayer<T>& layer)
         const size_t nRow = static_cast<size_t>(y) << nShift;
         for (int x = 0; x < g_Stage.m_nWidth; ++x)
         {
-            T& entry = layer[nRow + static_cast<size_t>(x)];
-            if (!entry.IsEmpty() && Inherits(entry))
-                entry.ApplyInherit(context);
+            const size_t i = nRow + static_cast<size_t>(x);
+            if (Occupied(layer, i) && Inherits(layer[i]))
+                layer[i].ApplyInherit(context);
         }
     }
 }
@@ -94,18 +107,18 @@ template <class T> void ExchangeLayer(cCellLayer<T>& live, cCellLayer<T>& save, 
         for (int x = 0; x < g_Stage.m_nWidth; ++x)
         {
             const size_t i = nRow + static_cast<size_t>(x);
-            T& cell = live[i];
-            T& entry = save[i];
-            if (!entry.IsEmpty())
+            if (Occupied(save, i))
             {
+                T& cell = live[i];
                 using std::swap;
-                swap(cell, entry);
+                swap(cell, save[i]);
                 if (Inherits(cell))
                     cell.ApplyInherit(context);
             }
-            else if (!cell.IsEmpty())
+            else if (Occupied(live, i))
             {
-                entry = cell;
+                T& cell = live[i];
+                save[i] = cell;
                 cell.m_sGraphic = 0;
             }
         }
@@ -135,26 +148,24 @@ template <class T> void SaveAndRestore(cCellLayer<T>& live, cCellLayer<T>* pSave
         for (int x = 0; x < g_Stage.m_nWidth; ++x)
         {
             const size_t i = nRow + static_cast<size_t>(x);
-            T& cell = live[i];
             if (pSave)
             {
-                T& saved = (*pSave)[i];
-                if (!cell.IsEmpty())
-                    saved = cell;
+                if (Occupied(live, i))
+                    (*pSave)[i] = live[i];
                 else
-                    saved.m_sGraphic = 0;
+                    EmptyGraphic(*pSave, i);
             }
             if (!bRestore)
                 continue;
-            const T& src = from[i];
-            if (!src.IsEmpty())
+            if (Occupied(from, i))
             {
-                cell = src;
+                T& cell = live[i];
+                cell = from[i];
                 if (Inherits(cell))
                     cell.ApplyInherit(context);
             }
             else
-                cell.m_sGraphic = 0;
+                EmptyGraphic(live, i);
         }
     }
 }
@@ -172,9 +183,9 @@ template <class T> void GiveCells(cCellLayer<T>& layer, size_t nCells)
 {
     if (layer.size() == nCells)
         return;
-    // Copies of one empty entry: building every cell as a new record costs ten times more.
-    const T empty;
-    layer.assign(nCells, empty);
+    // Empty cells, each built when a push or a step first writes it.
+    layer.clear();
+    layer.resize(nCells);
 }
 
 // Entry i and entry j of the three stacks change places, with their flag words.

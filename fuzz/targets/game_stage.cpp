@@ -1,6 +1,8 @@
 // A stage file through the game's stage load (end-mark check, the worker's read in the game's layout,
 // the player check, the play stage's settings). A stage that loads is saved in the game's layout and
-// must load again and save to the same bytes.
+// must load again and save to the same bytes. Every input writes its file whole and every save
+// replaces its file, so the files stay for the next input: a path that exists maps without a search
+// of its folder.
 #include "fuzz/fuzz_support.h"
 #include "game/files/globals.h"
 #include "game/files/stage_load.h"
@@ -23,9 +25,6 @@ FUZZ_TARGET(game_stage)
                   "round trip: a stage read back cannot be saved");
         FuzzCheck(ReadFileBytes("roundtrip_1.vexa_779") == ReadFileBytes("roundtrip_2.vexa_779"),
                   "round trip: saving again changes the bytes");
-        RemoveInputFile("roundtrip_1.vexa_779");
-        RemoveInputFile("roundtrip_2.vexa_779");
     }
-    RemoveInputFile(strPath.c_str());
     return 0;
 }

@@ -1,7 +1,8 @@
 // A stage file ("data\vexa\<name>.vexa_779") through the editor's load: the end-mark check, the
 // repair from "data\work\" (the backup here is the input with the end mark added, so a file cut
 // before its mark is replaced and read) and the threaded read. A stage that loads is saved and must
-// load to the same stage and bytes.
+// load to the same stage and bytes. Every input writes both files whole and every save replaces its
+// file, so the files stay for the next input: a path that exists maps without a search of its folder.
 #include "fuzz/fuzz_support.h"
 #include "project/stage.h"
 #include "project/stage_file.h"
@@ -33,10 +34,6 @@ FUZZ_TARGET(stage_file)
                   "round trip: a stage read back cannot be saved");
         FuzzCheck(ReadFileBytes("roundtrip_1.vexa_779") == ReadFileBytes("roundtrip_2.vexa_779"),
                   "round trip: saving again changes the bytes");
-        RemoveInputFile("roundtrip_1.vexa_779");
-        RemoveInputFile("roundtrip_2.vexa_779");
     }
-    RemoveInputFile(strPath.c_str());
-    RemoveInputFile(strBackup.c_str());
     return 0;
 }

@@ -1,5 +1,7 @@
 // A stage palette file ("*.jorp") through the stage's palette load; one that loads is saved and
-// must load to the same palettes and bytes.
+// must load to the same palettes and bytes. Every input writes its file whole and every save
+// replaces its file, so the files stay for the next input: a path that exists maps without a search
+// of its folder.
 #include "fuzz/fuzz_support.h"
 #include "project/stage.h"
 
@@ -39,9 +41,6 @@ FUZZ_TARGET(stage_palette)
                   "round trip: a palette read back cannot be saved");
         FuzzCheck(ReadFileBytes("roundtrip_1.jorp") == ReadFileBytes("roundtrip_2.jorp"),
                   "round trip: saving again changes the bytes");
-        RemoveInputFile("roundtrip_1.jorp");
-        RemoveInputFile("roundtrip_2.jorp");
     }
-    RemoveInputFile(pszPath);
     return 0;
 }

@@ -23,9 +23,9 @@ template <class T> void ResetFirstEntry(cVector<T>& list)
 // A count, then per entry its cell word (the editor's place for it, which the game does not keep)
 // and the entry. The count is bounded by what the rest of the file can hold; an entry cut short by
 // the end of the file is not kept.
-template <class T, class A> void ReadPlaced(cVector<T, A>& list, FILE* fp)
+template <class T> void ReadPlaced(cCellLayer<T>& list, FILE* fp)
 {
-    cVector<T, A>().swap(list);
+    cCellLayer<T>().swap(list);
     int nCount = 0;
     if (!ReadRecordCount(fp, nCount, kMinPlacedBytes))
         return;
@@ -48,14 +48,14 @@ template <class T, class A> void ReadPlaced(cVector<T, A>& list, FILE* fp)
     }
 }
 
-template <class T, class A> void WritePlaced(cVector<T, A>& list, FILE* fp)
+template <class T> void WritePlaced(cCellLayer<T>& list, FILE* fp)
 {
     WriteRecordCount(fp, list.Count());
     const int nCell = 0;
-    for (T& entry : list)
+    for (size_t i = 0; i < list.size(); ++i)
     {
         WriteRawBytes(fp, &nCell, 4);
-        entry.Write(fp);
+        list[i].Write(fp);
     }
 }
 
@@ -223,8 +223,8 @@ void ValidateStage(cStage& stage, const cStageContext& context)
     {
         for (auto& entry : palette)
             check(entry);
-        for (auto& entry : placed)
-            check(entry);
+        for (size_t i = 0; i < placed.size(); ++i)
+            check(placed[i]);
     };
     each(stage.m_vBlockPalette, stage.m_vBlock,
          [&own](cEdBlock& block)

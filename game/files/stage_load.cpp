@@ -31,6 +31,8 @@ constexpr long kMinMarkedBytes = 8;
 // A path longer than this fits no path buffer of the game.
 constexpr size_t kMaxPathBytes = MAX_PATH - 1;
 constexpr int kMaxLoadStageSize = 512;
+// A stage file up to this length reads in a millisecond or two.
+constexpr long kInlineReadBytes = 1L << 20;
 
 const char kOwnFolder[] = ".\\";
 const char kLoadFailure[] = "ステージファイル %s の読み込みに失敗しました！";
@@ -54,9 +56,9 @@ unsigned LoadJobProc(void* lpArg)
 }
 
 // Empties the list and gives its storage back.
-template <class T, class A> void Release(cVector<T, A>& list)
+template <class TList> void Release(TList& list)
 {
-    cVector<T, A>().swap(list);
+    TList().swap(list);
 }
 } // namespace
 
@@ -75,15 +77,18 @@ void CopyStageSettings(cStage& playStage, const cStage& loadedStage)
     Release(playStage.m_vItem);
 }
 
-int CheckStageFileIntact(const char* pszPath)
+namespace
 {
+// CheckStageFileIntact with the file's length (-1 when it could not be opened or measured).
+int CheckIntact(const char* pszPath, long& nSize)
+{
+    nSize = -1;
     FILE* fp = OpenRecordFile(pszPath);
     if (fp == nullptr)
         return 1;
     const int nVersion = g_nReadVersion;
     // The length first: a file too short for its version word has no version to go by.
     std::clearerr(fp);
-    long nSize = -1;
     if (std::fseek(fp, 0, SEEK_END) == 0)
         nSize = std::ftell(fp);
     bool bIntact = nSize >= kMinMarkedBytes;
@@ -99,6 +104,13 @@ int CheckStageFileIntact(const char* pszPath)
     ErrorBox("ステージファイル %s が破損しています！", pszPath);
     RequestMainWindowClose();
     return 0;
+}
+} // namespace
+
+int CheckStageFileIntact(const char* pszPath)
+{
+    long nSize = 0;
+    return CheckIntact(pszPath, nSize);
 }
 
 int StageLoadThreadProc()
@@ -148,12 +160,21 @@ int LoadStageThreaded(const char* pszPath, int bFindLatest, cStage* pPlayStage)
     // A file that a stopped save or a broken disk took away is put back from its whole backup first,
     // as the editor does before it opens a stage.
     ::RepairStageFile(g_StagePath.c_str());
-    if (!CheckStageFileIntact(g_StagePath.c_str()))
+    long nSize = -1;
+    if (!CheckIntact(g_StagePath.c_str(), nSize))
         return 0;
 
     g_StageLoaded = 0;
     cLoadJob job{CreateEventA(nullptr, TRUE, FALSE, nullptr), &CurrentEntryContext()};
-    const bool bStarted = job.m_hDone != nullptr && g_StageLoadThread.Start(LoadJobProc, &job);
+    // A small file is read here: its read is over sooner than the worker would start, and the
+    // window misses nothing meanwhile. The queue is still looked at below, as after a worker's read.
+    // A worker still running on the loader's object refuses the load either way, and its end is
+    // never waited for here.
+    const bool bHere =
+        job.m_hDone != nullptr && nSize >= 0 && nSize <= kInlineReadBytes && g_StageLoadThread.HasEnded();
+    if (bHere)
+        LoadJobProc(&job);
+    const bool bStarted = job.m_hDone != nullptr && (bHere || g_StageLoadThread.Start(LoadJobProc, &job));
     if (bStarted)
     {
         for (;;)

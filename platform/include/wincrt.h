@@ -52,6 +52,33 @@ inline size_t _fwrite_nolock(const void* buffer, size_t size, size_t count, FILE
     return plat::WriteUnlocked(buffer, size, count, stream);
 }
 
+// The stream's next nBytes where its buffer already holds them, else null (nothing is read): a
+// reader of many small pieces looks at a piece in place before it knows how long the piece is, and
+// then passes the bytes it took with win_stream_skip (never more than it was shown). For a stream
+// that one thread uses alone, as above.
+inline const unsigned char* win_stream_peek(FILE* stream, size_t nBytes)
+{
+#if defined(__GLIBC__)
+    if (nBytes <= PTRDIFF_MAX &&
+        stream->_IO_read_end - stream->_IO_read_ptr >= static_cast<std::ptrdiff_t>(nBytes))
+        return reinterpret_cast<const unsigned char*>(stream->_IO_read_ptr);
+#else
+    (void)stream;
+    (void)nBytes;
+#endif
+    return nullptr;
+}
+
+inline void win_stream_skip(FILE* stream, size_t nBytes)
+{
+#if defined(__GLIBC__)
+    stream->_IO_read_ptr += nBytes;
+#else
+    (void)stream;
+    (void)nBytes;
+#endif
+}
+
 // feof(stream) || ferror(stream) without taking the stream's lock (the same rule as above): the
 // record readers ask it before each of their small reads.
 inline bool win_stream_ended(FILE* stream)

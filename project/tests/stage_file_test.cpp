@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -389,49 +394,154 @@ TEST_F(StageFileTest, HostileBytesNeverCrashTheReader)
     }
 }
 
+// The variable names close the file: a thousand records of one string each, most of them taken in
+// place from the stream's buffer. Whole, cut anywhere or damaged, they must read exactly as through
+// an unbuffered stream, where every piece is read aside, and write the bytes a record list writes.
+TEST_F(StageFileTest, VariableNamesReadAndWriteAsAnyRecordList)
+{
+    cStage& stage = Stage();
+    stage.m_vVarName[0].m_strName = "a";
+    stage.m_vVarName[2].m_strName.assign(5000, 'x'); // longer than a piece taken in place
+    stage.m_vVarName[3].m_strName = "名前";
+    stage.m_vVarName[999].m_strName = "最後";
+    ASSERT_EQ(stage.Save("v.vexa_779"), 1);
+    const std::string strWhole = ReadBytes("v.vexa_779");
+
+    FILE* fp = CreateRecordFile("list.dat");
+    ASSERT_NE(fp, nullptr);
+    WriteRecordVector(stage.m_vVarName, fp);
+    CloseRecordFile(fp);
+    const std::string strList = ReadBytes("list.dat").substr(4); // without the version word
+    ASSERT_GT(strWhole.size(), strList.size() + 4);
+    const size_t nStart = strWhole.size() - 4 - strList.size();
+    ASSERT_EQ(strWhole.substr(nStart, strList.size()), strList);
+
+    auto read = [&](const std::string& strBytes, bool bBuffered, cStage& into)
+    {
+        WriteBytes("r.vexa_779", strBytes);
+        cEntryContextScope scope(m_Context.WithStage(&into));
+        FILE* fpRead = OpenRecordFile("r.vexa_779");
+        if (fpRead == nullptr)
+            return false;
+        if (!bBuffered)
+            std::setvbuf(fpRead, nullptr, _IONBF, 0);
+        into.Read(fpRead);
+        const bool bDamaged = IsRecordFileDamaged(fpRead);
+        CloseRecordFile(fpRead);
+        return bDamaged;
+    };
+    auto patched = [&](size_t nOffset, int nValue)
+    {
+        std::string strBytes = strWhole;
+        std::memcpy(&strBytes[nStart + nOffset], &nValue, 4);
+        return strBytes;
+    };
+    // Offsets in the list: its count, then name 0 ("a": its two counts, its length), name 1 (empty).
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {"whole", strWhole},
+        {"a member", patched(4, 1)},
+        {"two strings", patched(8, 2)},
+        {"no string", patched(8, 0)},
+        {"length zero", patched(12, 0)},
+        {"negative length", patched(12, -1)},
+        {"length past the buffer", patched(12, 0x10000)},
+        {"length past the file", patched(12, 0x7fffffff)},
+        {"length over the next name", patched(12, 14)},
+        {"fewer names", patched(0, 3)},
+        {"more names", patched(0, 1001)},
+    };
+    for (size_t nCut = nStart; nCut < strWhole.size(); nCut += nCut < nStart + 64 ? 1 : 331)
+        cases.push_back({"cut at " + std::to_string(nCut), strWhole.substr(0, nCut)});
+    for (const auto& [strName, strBytes] : cases)
+    {
+        SCOPED_TRACE(strName);
+        cStage buffered(cStage::cForRead{});
+        cStage unbuffered(cStage::cForRead{});
+        EXPECT_EQ(read(strBytes, true, buffered), read(strBytes, false, unbuffered));
+        ASSERT_EQ(buffered.m_vVarName.size(), unbuffered.m_vVarName.size());
+        for (size_t i = 0; i < buffered.m_vVarName.size(); ++i)
+            ASSERT_EQ(buffered.m_vVarName[i].m_strName, unbuffered.m_vVarName[i].m_strName) << i;
+        if (strName == "whole")
+        {
+            ASSERT_EQ(buffered.m_vVarName.size(), 1000u);
+            for (size_t i = 0; i < 1000; ++i)
+                ASSERT_EQ(buffered.m_vVarName[i].m_strName, stage.m_vVarName[i].m_strName) << i;
+        }
+    }
+}
+
+// A small stage file is read on the calling thread, a large one by a worker; the load behaves the
+// same either way. The large one is made so by its variable names.
+void MakeLarge(cStage& stage)
+{
+    for (cVarName& name : stage.m_vVarName)
+        name.m_strName.assign(1100, 'v');
+}
+
 TEST_F(StageFileTest, ThreadedLoadFindsTheNewestAndDrainsTheQueue)
 {
-    std::filesystem::create_directories("data/vexa");
-    cStage older;
-    older.m_nTimeLimit = 770;
-    cStage newer;
-    newer.m_nTimeLimit = 779;
+    for (const bool bLarge : {false, true})
     {
-        cEntryContextScope scope(m_Context.WithStage(&older));
-        ASSERT_EQ(older.Save("data\\vexa\\s.vexa_770"), 1);
-        ASSERT_EQ(newer.Save("data\\vexa\\s.vexa_779"), 1);
+        SCOPED_TRACE(bLarge ? "large" : "small");
+        std::filesystem::create_directories("data/vexa");
+        cStage older;
+        older.m_nTimeLimit = 770;
+        cStage newer;
+        newer.m_nTimeLimit = 779;
+        if (bLarge)
+            MakeLarge(newer);
+        {
+            cEntryContextScope scope(m_Context.WithStage(&older));
+            ASSERT_EQ(older.Save("data\\vexa\\s.vexa_770"), 1);
+            ASSERT_EQ(newer.Save("data\\vexa\\s.vexa_779"), 1);
+        }
+        // Past what the calling thread reads itself.
+        ASSERT_EQ(std::filesystem::file_size("data/vexa/s.vexa_779") > (1u << 20), bLarge);
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE); // this thread's queue
+        for (int i = 0; i < 20; ++i)
+            ASSERT_TRUE(PostThreadMessageA(GetCurrentThreadId(), WM_USER + 1, i, 0));
+
+        cStage target;
+        EXPECT_EQ(Stage().LoadThreaded("data\\vexa\\s.vexa", 1, &target), 1);
+        EXPECT_EQ(Stage().m_strLoadPath, "data\\vexa\\s.vexa_779");
+        EXPECT_EQ(Stage().m_bLoadDone, 1);
+        EXPECT_EQ(Stage().m_nTimeLimit, 779);
+        EXPECT_EQ(Stage().m_vVarName[999].m_strName, newer.m_vVarName[999].m_strName);
+        EXPECT_EQ(target.m_nTimeLimit, 779);
+        EXPECT_TRUE(target.m_vBlock.empty()); // settings only
+        EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE));
+
+        s_vNotices.clear();
+        EXPECT_EQ(Stage().LoadThreaded("data\\vexa\\none.vexa", 1, nullptr), 0);
+        EXPECT_EQ(Stage().LoadThreaded("data\\vexa\\none.vexa_779", 0, nullptr), 0);
+        ASSERT_EQ(s_vNotices.size(), 1u);
+        EXPECT_EQ(s_vNotices.back().m_strText,
+                  "ステージファイル data\\vexa\\none.vexa_779 の読み込みに失敗しました！");
     }
-    MSG msg;
-    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE); // this thread's queue
-    for (int i = 0; i < 20; ++i)
-        ASSERT_TRUE(PostThreadMessageA(GetCurrentThreadId(), WM_USER + 1, i, 0));
-
-    cStage target;
-    EXPECT_EQ(Stage().LoadThreaded("data\\vexa\\s.vexa", 1, &target), 1);
-    EXPECT_EQ(Stage().m_strLoadPath, "data\\vexa\\s.vexa_779");
-    EXPECT_EQ(Stage().m_bLoadDone, 1);
-    EXPECT_EQ(Stage().m_nTimeLimit, 779);
-    EXPECT_EQ(target.m_nTimeLimit, 779);
-    EXPECT_TRUE(target.m_vBlock.empty()); // settings only
-    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE));
-
-    EXPECT_EQ(Stage().LoadThreaded("data\\vexa\\none.vexa", 1, nullptr), 0);
-    EXPECT_EQ(Stage().LoadThreaded("data\\vexa\\none.vexa_779", 0, nullptr), 0);
-    ASSERT_FALSE(s_vNotices.empty());
-    EXPECT_EQ(s_vNotices.back().m_strText,
-              "ステージファイル data\\vexa\\none.vexa_779 の読み込みに失敗しました！");
 }
 
 TEST_F(StageFileTest, QuitMessageEndsTheThreadedLoad)
 {
-    ASSERT_EQ(Stage().Save("q.vexa_779"), 1);
-    MSG msg;
-    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-    PostQuitMessage(0);
-    cStage stage;
-    EXPECT_EQ(stage.LoadThreaded("q.vexa_779", 0, nullptr), 0);
-    // The worker was let finish before the stage could go.
-    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message == WM_QUIT);
+    for (const bool bLarge : {false, true})
+    {
+        SCOPED_TRACE(bLarge ? "large" : "small");
+        cStage saved;
+        if (bLarge)
+            MakeLarge(saved);
+        {
+            cEntryContextScope scope(m_Context.WithStage(&saved));
+            ASSERT_EQ(saved.Save("q.vexa_779"), 1);
+        }
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        PostQuitMessage(0);
+        cStage stage;
+        EXPECT_EQ(stage.LoadThreaded("q.vexa_779", 0, nullptr), 0);
+        // The read was let finish before the stage could go.
+        EXPECT_EQ(stage.m_vVarName[999].m_strName, saved.m_vVarName[999].m_strName);
+        EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message == WM_QUIT);
+    }
 }
 
 TEST_F(StageFileTest, SavingKeepsTheBackupUntilTheNewFileIsWhole)
@@ -623,13 +733,13 @@ TEST_F(StageFileTest, EveryLayerAndBothHeldItemOrdersRoundTrip)
 namespace
 {
 
-// Layers of many cells take their storage from large blocks of virtual memory; they must write,
+// Layers of many cells take their storage from mappings of their own; they must write,
 // read and resize exactly as small ones do, also across the size where the storage changes kind.
 TEST_F(StageFileTest, LargeLayersRoundTripAndResizeAcrossTheirStorage)
 {
     cStage& stage = Stage();
     ASSERT_EQ(stage.SetSize(300, 40, 0, 0), 1);
-    ASSERT_GE(stage.m_vBlock.capacity() * sizeof(cEdBlock), cLargeBlockAllocator<cEdBlock>::kLargeBytes);
+    ASSERT_TRUE(cell_layer::IsMapped<cEdBlock>(stage.m_vBlock.capacity()));
     stage.m_vBlock[stage.CellIndex(0, 0)] = Occupied<cEdBlock>(7);
     stage.m_vBlock[stage.CellIndex(299, 39)] = Occupied<cEdBlock>(8);
     stage.m_vItem[stage.CellIndex(150, 20)] = Occupied<cEdItem>(9);
@@ -655,7 +765,7 @@ TEST_F(StageFileTest, LargeLayersRoundTripAndResizeAcrossTheirStorage)
 
     // Down to heap-sized layers keeping the bottom right corner, then up again keeping it there.
     ASSERT_EQ(stage.SetSize(20, 15, 1, 1), 1);
-    ASSERT_LT(stage.m_vBlock.capacity() * sizeof(cEdBlock), cLargeBlockAllocator<cEdBlock>::kLargeBytes);
+    ASSERT_FALSE(cell_layer::IsMapped<cEdBlock>(stage.m_vBlock.capacity()));
     EXPECT_EQ(stage.m_vBlock[stage.CellIndex(19, 14)].m_sGraphic, 8);
     ASSERT_EQ(stage.SetSize(400, 50, 1, 1), 1);
     EXPECT_EQ(stage.m_vBlock[stage.CellIndex(399, 49)].m_sGraphic, 8);

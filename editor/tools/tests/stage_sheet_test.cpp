@@ -299,8 +299,7 @@ TEST_F(StageSheet, TheSizeChangesTowardTheChosenEdges)
     for (const cCase& c : aCases)
     {
         g_Stage.SetSize(32, 32, 0, 0);
-        for (auto& block : g_Stage.m_vBlock)
-            block.SetDefault();
+        g_Stage.m_vBlock.ForEachBuilt([](cEdBlock& block) { block.SetDefault(); });
         PlaceBlock(31, 31, 7);
         g_EditConfig.m_nSizeChangeX = c.m_nDirX;
         g_EditConfig.m_nSizeChangeY = c.m_nDirY;

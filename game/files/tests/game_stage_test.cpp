@@ -228,7 +228,9 @@ TEST_F(GameStageTest, PlayerIsTheFirstOccupiedCharacterOfKindZero)
     for (const auto& c : cases)
     {
         cStage stage;
-        stage.m_vChara.assign(c.vCharas.begin(), c.vCharas.end());
+        stage.m_vChara.clear();
+        for (const cEdChara& chara : c.vCharas)
+            stage.m_vChara.push_back(chara);
         EXPECT_EQ(game::FindPlayer(stage), c.nPlayer);
         EXPECT_EQ(game::HasPlayer(stage), c.nPlayer != -1);
     }

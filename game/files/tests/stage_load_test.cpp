@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -83,6 +84,21 @@ protected:
             g_nCurrentVersion = nSavedVersion;
         }
         g_RecordBuild = saved;
+    }
+
+    // A small stage file is read on the calling thread, a large one by the worker; the load behaves the
+    // same either way. The large one is made so by its variable names.
+    static void WriteSizedStage(bool bLarge)
+    {
+        WriteStage(kStage779, 779,
+                   [bLarge](cStage& stage)
+                   {
+                       if (bLarge)
+                           for (cVarName& name : stage.m_vVarName)
+                               name.m_strName.assign(1100, 'v');
+                   });
+        // Past what the calling thread reads itself.
+        ASSERT_EQ(std::filesystem::file_size("data/vexa/Stage.vexa_779") > (1u << 20), bLarge);
     }
 
     // The load with its error boxes answered.
@@ -202,8 +218,7 @@ TEST_F(StageLoadTest, ReplayStagePartRestoresTheStagesItWasWrittenFrom)
     EXPECT_TRUE(g_PlayStage.m_vChara.empty());
 
     // A replay whose stage has no player is refused, and both stages stay as they are.
-    for (cEdChara& chara : g_LoadedStage.m_vChara)
-        chara.m_cControl = 1;
+    g_LoadedStage.m_vChara.ForEachBuilt([](cEdChara& chara) { chara.m_cControl = 1; });
     ASSERT_EQ(SaveReplayFile(replay, "none.quib_779", part, snapshot), 1);
     ASSERT_EQ(Load(kStage779, 0, texts), 1);
     g_PlayStage.m_nTimeLimit = 77;
@@ -403,33 +418,42 @@ TEST_F(StageLoadTest, MessagesOfTheCallingThreadAreDispatchedDuringTheLoad)
     HWND hWnd = CreateWindowExA(0, "MgStageLoadTest", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                 GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(hWnd, nullptr);
-    WriteStage(kStage779);
-    // Only this message waits: the load's loop ends with the load, so one left by an earlier case
-    // could take its turn.
-    MSG stale;
-    while (PeekMessageA(&stale, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageA(&stale);
-    s_nDispatched = 0;
-    ASSERT_TRUE(PostMessageA(hWnd, WM_USER + 7, 0, 0));
-    std::vector<std::string> texts;
-    EXPECT_EQ(Load(kStage779, 0, texts), 1);
-    EXPECT_EQ(s_nDispatched, 1);
+    for (const bool bLarge : {false, true})
+    {
+        SCOPED_TRACE(bLarge ? "large" : "small");
+        WriteSizedStage(bLarge);
+        // Only this message waits: the load's loop ends with the load, so one left by an earlier case
+        // could take its turn.
+        MSG stale;
+        while (PeekMessageA(&stale, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&stale);
+        s_nDispatched = 0;
+        ASSERT_TRUE(PostMessageA(hWnd, WM_USER + 7, 0, 0));
+        std::vector<std::string> texts;
+        EXPECT_EQ(Load(kStage779, 0, texts), 1);
+        EXPECT_EQ(s_nDispatched, 1);
+        EXPECT_EQ(g_LoadedStage.m_vVarName[999].m_strName, bLarge ? std::string(1100, 'v') : "");
+    }
     DestroyWindow(hWnd);
 }
 
 TEST_F(StageLoadTest, QuitDuringTheLoadEndsItAndStaysForTheCallersLoop)
 {
-    WriteStage(kStage779);
-    PostQuitMessage(3);
-    std::vector<std::string> texts;
-    EXPECT_EQ(Load(kStage779, 0, texts), 0);
-    EXPECT_TRUE(texts.empty());
-    EXPECT_FALSE(g_StageLoadThread.IsRunning());
-    const std::vector<std::string> lines = cLogCapture::ErrorLogLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "msg.message == WM_QUIT"), lines.end());
-    MSG msg;
-    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-    EXPECT_EQ(msg.wParam, 3u);
+    for (const bool bLarge : {false, true})
+    {
+        SCOPED_TRACE(bLarge ? "large" : "small");
+        WriteSizedStage(bLarge);
+        PostQuitMessage(3);
+        std::vector<std::string> texts;
+        EXPECT_EQ(Load(kStage779, 0, texts), 0);
+        EXPECT_TRUE(texts.empty());
+        EXPECT_FALSE(g_StageLoadThread.IsRunning());
+        const std::vector<std::string> lines = cLogCapture::ErrorLogLines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "msg.message == WM_QUIT"), bLarge ? 2 : 1);
+        MSG msg;
+        ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+        EXPECT_EQ(msg.wParam, 3u);
+    }
 }
 
 HANDLE s_hRelease = nullptr;
@@ -441,18 +465,23 @@ unsigned BlockingProc(void*)
 
 TEST_F(StageLoadTest, WorkerThatCannotStartGivesTheLoadFailure)
 {
-    WriteStage(kStage779);
-    // A thread still running on the loader's object is never replaced.
-    s_hRelease = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    ASSERT_EQ(g_StageLoadThread.Start(BlockingProc, nullptr), 1);
-    std::vector<std::string> texts;
-    EXPECT_EQ(Load(kStage779, 0, texts), 0);
-    EXPECT_TRUE(Has(texts, kNotRead));
-    EXPECT_EQ(g_StageLoaded.load(), 0);
-    SetEvent(s_hRelease);
-    g_StageLoadThread.WaitEnd();
-    CloseHandle(s_hRelease);
-    EXPECT_EQ(Load(kStage779, 0, texts), 1);
+    for (const bool bLarge : {false, true})
+    {
+        SCOPED_TRACE(bLarge ? "large" : "small");
+        WriteSizedStage(bLarge);
+        // A thread still running on the loader's object is never replaced, nor waited for: a small
+        // file that the calling thread could read itself is refused as well.
+        s_hRelease = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        ASSERT_EQ(g_StageLoadThread.Start(BlockingProc, nullptr), 1);
+        std::vector<std::string> texts;
+        EXPECT_EQ(Load(kStage779, 0, texts), 0);
+        EXPECT_TRUE(Has(texts, kNotRead));
+        EXPECT_EQ(g_StageLoaded.load(), 0);
+        SetEvent(s_hRelease);
+        g_StageLoadThread.WaitEnd();
+        CloseHandle(s_hRelease);
+        EXPECT_EQ(Load(kStage779, 0, texts), 1);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The drawing interfaces' way to the host: frames, client areas, display loss, the emulated
 // vertical blank and the "video" memory budget.
 #include "dx/dx_common.h"
+#include "dx/dx_pixels.h"
 #include "dx/dx_present.h"
 #include "host/headless.h"
 

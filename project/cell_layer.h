@@ -28,8 +28,11 @@
 namespace cell_layer
 {
 // From this size on a layer's storage is a mapping of its own: its pages are zero and cost nothing
-// until a cell is built in them.
-constexpr std::size_t kLargeBytes = std::size_t{1} << 20;
+// until a cell is built in them. The C library's allocator maps blocks of this size for itself
+// anyway, and an allocator that checks memory (the sanitizers') fills and poisons such a block on
+// its way in and holds it back on its way out: a stage's layers, built for every load, cost more
+// there than the load's reading.
+constexpr std::size_t kLargeBytes = std::size_t{1} << 17;
 // The bytes of storage for nCells cells of nCellBytes each with their flags.
 constexpr std::size_t BlockBytes(std::size_t nCells, std::size_t nCellBytes)
 {

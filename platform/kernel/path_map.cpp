@@ -225,6 +225,17 @@ std::string MapPath(const char* winPath, DWORD* pdwError)
 
     const bool bAnchored = path.m_Root == cWinPath::kAbsolute || path.m_Root == cWinPath::kRooted;
     std::string dir = bAnchored ? "/" : "";
+    // A path whose every component exists as given maps to itself: the walk below would find each
+    // one as given, and a path that exists has every folder before it. One look at the disk then
+    // stands for one a component.
+    if (!names.empty())
+    {
+        std::string whole = dir;
+        for (const std::string& name : names)
+            whole = JoinLinux(whole, name);
+        if (Exists(whole))
+            return whole;
+    }
     bool bFolderExists = true; // once a folder is missing, nothing below it can be looked up
     for (size_t k = 0; k < names.size(); ++k)
     {

@@ -449,7 +449,7 @@ TEST_F(GameNoticeTest, ATestPlayTellsTheEditorOfItsStartAndEnd)
 {
     const cRunResult r = RunAsTestPlay("MOSSGROVE_FRAMES=10");
     EXPECT_EQ(0, r.m_nExit) << r.m_strErr;
-    EXPECT_EQ((std::vector<cNotice>{{1, 1}, {0, 1}}), g_Notices);
+    EXPECT_EQ((std::vector<cNotice>{{1, 1}, {0, 1}}), g_Notices) << r.m_strErr;
 }
 
 TEST_F(GameNoticeTest, AFailedStartUpSendsTheFailureValue)

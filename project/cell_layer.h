@@ -103,18 +103,51 @@ public:
     cCellLayer(const cCellLayer& src)
     {
         Reallocate(src.m_nSize);
-        for (std::size_t i = 0; i < src.m_nSize; ++i)
-            if (src.m_pBuilt[i])
-                BuildAt(i, src.m_pCells[i]);
         m_nSize = src.m_nSize;
+        try
+        {
+            for (std::size_t i = 0; i < src.m_nSize; ++i)
+                if (src.m_pBuilt[i])
+                    BuildAt(i, src.m_pCells[i]);
+        }
+        catch (...)
+        {
+            // No destructor runs for a copy that never finished: the cells built so far go here.
+            Release();
+            throw;
+        }
     }
     cCellLayer(cCellLayer&& src) noexcept { Take(src); }
+    // Afterwards the layer's cells are built where the source's are, each a copy of the source's.
+    // Storage that holds the source's cells is kept and its built cells are assigned to, as a vector
+    // assigns: no fresh pages for a layer of the same size. Should a cell's copy throw there, the
+    // layer is left whole (every cell a valid entry, some of them already the source's). Only a layer
+    // that needs more storage is copied beside and swapped in, leaving it as it was on a throw.
     cCellLayer& operator=(const cCellLayer& src)
     {
-        if (this != &src)
+        if (this == &src)
+            return *this;
+        if (src.m_nSize > m_nCapacity)
         {
             cCellLayer copy(src);
             swap(copy);
+            return *this;
+        }
+        DestroyFrom(src.m_nSize);
+        // Cells beyond the old size are unbuilt: with the size taken first, a copy that throws leaves
+        // every built cell inside the layer.
+        m_nSize = src.m_nSize;
+        for (std::size_t i = 0; i < m_nSize; ++i)
+        {
+            if (src.m_pBuilt[i])
+            {
+                if (m_pBuilt[i])
+                    m_pCells[i] = src.m_pCells[i];
+                else
+                    BuildAt(i, src.m_pCells[i]);
+            }
+            else if (m_pBuilt[i])
+                DestroyAt(i);
         }
         return *this;
     }
@@ -213,9 +246,10 @@ public:
         clear();
         if (nCount > m_nCapacity)
             Reallocate(nCount);
+        // The size first: a copy that throws leaves the cells built so far inside the layer.
+        m_nSize = nCount;
         for (std::size_t i = 0; i < nCount; ++i)
             BuildAt(i, copy);
-        m_nSize = nCount;
     }
     void reserve(std::size_t nCount)
     {
@@ -278,15 +312,17 @@ private:
         ++m_nSize;
         return cell;
     }
+    void DestroyAt(std::size_t i) noexcept
+    {
+        m_pCells[i].~T();
+        m_pBuilt[i] = 0;
+    }
     // Destroys the built cells from nFirst to the end and clears their flags.
     void DestroyFrom(std::size_t nFirst) noexcept
     {
         for (std::size_t i = nFirst; i < m_nSize; ++i)
             if (m_pBuilt[i])
-            {
-                m_pCells[i].~T();
-                m_pBuilt[i] = 0;
-            }
+                DestroyAt(i);
     }
     // New storage for nCapacity cells; the built cells move over, the rest stay unbuilt.
     void Reallocate(std::size_t nCapacity)

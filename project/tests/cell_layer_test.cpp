@@ -16,22 +16,43 @@ namespace
 struct cCountedCell
 {
     static int s_nLive;
+    // The copies (built or assigned) that succeed before one throws; negative: none throws.
+    static int s_nCopiesBeforeThrow;
     int m_nValue = -1;
     std::string m_sName = "empty cell with a name longer than the short string buffer";
 
     cCountedCell() { ++s_nLive; }
     explicit cCountedCell(int nValue) : m_nValue(nValue) { ++s_nLive; }
-    cCountedCell(const cCountedCell& other) : m_nValue(other.m_nValue), m_sName(other.m_sName) { ++s_nLive; }
+    cCountedCell(const cCountedCell& other) : m_nValue(other.m_nValue), m_sName(other.m_sName)
+    {
+        CountCopy();
+        ++s_nLive;
+    }
     cCountedCell(cCountedCell&& other) noexcept : m_nValue(other.m_nValue), m_sName(std::move(other.m_sName))
     {
         ++s_nLive;
     }
-    cCountedCell& operator=(const cCountedCell&) = default;
+    cCountedCell& operator=(const cCountedCell& other)
+    {
+        CountCopy();
+        m_nValue = other.m_nValue;
+        m_sName = other.m_sName;
+        return *this;
+    }
     cCountedCell& operator=(cCountedCell&&) = default;
     ~cCountedCell() { --s_nLive; }
     bool IsEmpty() const { return m_nValue == -1 && m_sName == cCountedCell().m_sName; }
+
+    static void CountCopy()
+    {
+        if (s_nCopiesBeforeThrow == 0)
+            throw std::runtime_error("the cell's copy failed");
+        if (s_nCopiesBeforeThrow > 0)
+            --s_nCopiesBeforeThrow;
+    }
 };
 int cCountedCell::s_nLive = 0;
+int cCountedCell::s_nCopiesBeforeThrow = -1;
 
 using cLayer = cCellLayer<cCountedCell>;
 
@@ -157,6 +178,72 @@ TEST_F(CellLayerTest, ListUseBuildsEveryEntryAndAssignFillsEveryCell)
     list.assign(3, list[2]);
     EXPECT_EQ(Values(list), (std::vector<int>{2, 2, 2}));
     EXPECT_EQ(LiveCells(), m_nLiveBefore + 3);
+}
+
+// A layer of nCount cells with every nEvery-th cell built, holding nBase plus its index.
+cLayer Patterned(std::size_t nCount, std::size_t nEvery, int nBase)
+{
+    cLayer layer(nCount);
+    for (std::size_t i = 0; i < nCount; i += nEvery)
+        layer[i].m_nValue = nBase + static_cast<int>(i);
+    return layer;
+}
+
+std::vector<bool> BuiltFlags(const cLayer& layer)
+{
+    std::vector<bool> flags;
+    for (std::size_t i = 0; i < layer.size(); ++i)
+        flags.push_back(layer.IsBuilt(i));
+    return flags;
+}
+
+// An assignment ends with the source's cells, built where the source's are and nowhere else, in the
+// storage the layer had whenever it holds them; only a layer too small for the source takes new.
+TEST_F(CellLayerTest, AssignmentBuildsTheSourcesCellsInTheStorageThatHoldsThem)
+{
+    struct cCase
+    {
+        std::size_t m_nTarget, m_nSource;
+        bool m_bKeepsStorage;
+    };
+    // Heap storage of the same, a smaller and a larger size, and mapped storage of the same size.
+    for (const cCase& c : {cCase{6, 6, true}, cCase{9, 5, true}, cCase{5, 9, false}, cCase{5000, 5000, true}})
+    {
+        SCOPED_TRACE(std::to_string(c.m_nTarget) + " cells assigned " + std::to_string(c.m_nSource));
+        cLayer target = Patterned(c.m_nTarget, 2, 100);
+        const cLayer source = Patterned(c.m_nSource, 3, 0);
+        const cCountedCell* pStorage = target.data();
+        target = source;
+        EXPECT_EQ(target.data() == pStorage, c.m_bKeepsStorage);
+        EXPECT_EQ(Values(target), Values(source));
+        EXPECT_EQ(BuiltFlags(target), BuiltFlags(source));
+        EXPECT_EQ(LiveCells(), m_nLiveBefore + 2 * static_cast<int>((c.m_nSource + 2) / 3));
+        // Cells the assignment left beyond the new size come back empty and unbuilt.
+        target.resize(c.m_nTarget);
+        EXPECT_FALSE(target.IsBuilt(c.m_nTarget - 1));
+        EXPECT_TRUE(static_cast<const cLayer&>(target)[c.m_nTarget - 1].IsEmpty());
+    }
+}
+
+// A copy that throws while cells are assigned in place leaves every cell a whole entry (the old one
+// or the source's) and none leaked; one that throws while a larger copy is made leaves the layer as
+// it was.
+TEST_F(CellLayerTest, AssignmentThatThrowsLeavesTheLayerWhole)
+{
+    cLayer target = Patterned(8, 2, 100);
+    const cLayer source = Patterned(8, 1, 0);
+    cCountedCell::s_nCopiesBeforeThrow = 3;
+    EXPECT_THROW(target = source, std::runtime_error);
+    cCountedCell::s_nCopiesBeforeThrow = -1;
+    ASSERT_EQ(target.size(), 8u);
+    EXPECT_EQ(Values(target), (std::vector<int>{0, 1, 2, -1, 104, -1, 106, -1}));
+
+    const cLayer larger = Patterned(12, 1, 0);
+    const std::vector<int> before = Values(target);
+    cCountedCell::s_nCopiesBeforeThrow = 5;
+    EXPECT_THROW(target = larger, std::runtime_error);
+    cCountedCell::s_nCopiesBeforeThrow = -1;
+    EXPECT_EQ(Values(target), before);
 }
 
 // A layer's storage from a mapping of its own holds the same cells as one from the heap.

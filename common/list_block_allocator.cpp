@@ -161,8 +161,11 @@ std::size_t LiveBlocks() noexcept
 }
 } // namespace list_block
 
-cListBlockScope::cListBlockScope() : m_pState(new cState), m_pOuter(t_pScope)
+cListBlockScope::cListBlockScope() : cListBlockScope(kFirstBlockBytes) {}
+
+cListBlockScope::cListBlockScope(std::size_t nExpectedBytes) : m_pState(new cState), m_pOuter(t_pScope)
 {
+    m_pState->m_nNextBytes = std::clamp(nExpectedBytes, kFirstBlockBytes, kLastBlockBytes);
     t_pScope = m_pState;
 }
 

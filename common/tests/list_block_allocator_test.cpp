@@ -58,6 +58,40 @@ TEST(ListBlockAllocator, ListsOfAScopeShareBlocksThatOutliveItUntilTheLastListGo
     EXPECT_EQ(list_block::LiveBlocks(), nBlocksBefore);
 }
 
+// A scope told what its lists need takes one block for them where the blocks of a scope that was
+// told nothing grow to it one after another; told less than a block or more than the largest, it
+// keeps to the sizes blocks have.
+TEST(ListBlockAllocator, AScopeToldWhatItsListsNeedTakesOneBlockForThem)
+{
+    // About 1.3 MB of lists: 40,000 of two elements, each with its head.
+    constexpr int kLists = 40000;
+    struct cCase
+    {
+        std::size_t m_nExpected;
+        bool m_bOneBlock;
+    };
+    for (const cCase& c :
+         {cCase{std::size_t{2} << 20, true}, cCase{0, false}, cCase{std::size_t{1} << 40, true}})
+    {
+        SCOPED_TRACE(c.m_nExpected);
+        const size_t nBlocksBefore = list_block::LiveBlocks();
+        std::vector<cSmallList> lists;
+        {
+            cListBlockScope scope(c.m_nExpected);
+            for (int i = 0; i < kLists; ++i)
+                lists.push_back(Numbered(2, i));
+        }
+        const size_t nBlocks = list_block::LiveBlocks() - nBlocksBefore;
+        if (c.m_bOneBlock)
+            EXPECT_EQ(nBlocks, 1u);
+        else
+            EXPECT_GT(nBlocks, 3u);
+        ExpectNumbered(lists[kLists - 1], 2, kLists - 1);
+        lists.clear();
+        EXPECT_EQ(list_block::LiveBlocks(), nBlocksBefore);
+    }
+}
+
 TEST(ListBlockAllocator, WhatTakesHeapStorage)
 {
     const size_t nBlocksBefore = list_block::LiveBlocks();

@@ -2,14 +2,18 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace cell_layer
 {
-void* Allocate(std::size_t nCells, std::size_t nCellBytes, std::size_t nAlign)
+void* Allocate(std::size_t nCells, std::size_t nCellBytes, std::size_t nAlign, bool bLargePages)
 {
     const std::size_t nBytes = BlockBytes(nCells, nCellBytes);
     if (nBytes >= kLargeBytes)
     {
-        void* p = VirtualAlloc(nullptr, nBytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        // The mapping's own length is only asked for; VirtualFree releases all of it.
+        const std::size_t nMapped = bLargePages ? std::max(nBytes, kLargePageBytes) : nBytes;
+        void* p = VirtualAlloc(nullptr, nMapped, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
         if (p == nullptr)
             throw std::bad_alloc();
         return p;

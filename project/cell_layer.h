@@ -17,6 +17,7 @@
 
 #include "common/checked_access.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <iterator>
@@ -33,6 +34,13 @@ namespace cell_layer
 // its way in and holds it back on its way out: a stage's layers, built for every load, cost more
 // there than the load's reading.
 constexpr std::size_t kLargeBytes = std::size_t{1} << 17;
+// From this size on the system layer gives a mapping large pages: one page fault and one zeroing
+// for every 2 MB, where storage of small pages costs a fault (far dearer than its zeroing) every 4 KB.
+constexpr std::size_t kLargePageBytes = std::size_t{1} << 20;
+// A layer of mapped storage about to have at least this many bytes of cells built (a stage read
+// filling it) takes storage on large pages: the few more bytes a large page holds cost less than the
+// faults of the small pages the cells would touch.
+constexpr std::size_t kFillBytes = std::size_t{512} << 10;
 // The bytes of storage for nCells cells of nCellBytes each with their flags.
 constexpr std::size_t BlockBytes(std::size_t nCells, std::size_t nCellBytes)
 {
@@ -45,8 +53,8 @@ template <class T> constexpr bool IsMapped(std::size_t nCapacity)
 }
 
 // Storage for nCells cells of nCellBytes each (aligned for nAlign) followed by one flag byte a cell,
-// the flags cleared.
-void* Allocate(std::size_t nCells, std::size_t nCellBytes, std::size_t nAlign);
+// the flags cleared; bLargePages asks mapped storage to be on large pages however small it is.
+void* Allocate(std::size_t nCells, std::size_t nCellBytes, std::size_t nAlign, bool bLargePages = false);
 void Free(void* p, std::size_t nCells, std::size_t nCellBytes, std::size_t nAlign) noexcept;
 } // namespace cell_layer
 
@@ -256,6 +264,17 @@ public:
         if (nCount > m_nCapacity)
             Reallocate(nCount);
     }
+    // The caller is about to build nCount of the cells (a read filling the layer): mapped storage on
+    // small pages that they would fill by the large page's worth moves to storage on large pages,
+    // with the cells built so far. Anything else stays as it is.
+    void PrepareFill(std::size_t nCount)
+    {
+        if (!m_bLargePages && cell_layer::IsMapped<T>(m_nCapacity) &&
+            std::min(nCount, m_nSize) * sizeof(T) >= cell_layer::kFillBytes)
+            Reallocate(m_nCapacity, true);
+    }
+    // Whether the storage is on large pages (mapped storage of a large page's size, or a fill's).
+    bool HasLargePages() const { return m_bLargePages; }
     void push_back(const T& value) { emplace_back(value); }
     void push_back(T&& value) { emplace_back(std::move(value)); }
     template <class... TArgs> T& emplace_back(TArgs&&... args)
@@ -280,6 +299,7 @@ public:
         std::swap(m_pBuilt, other.m_pBuilt);
         std::swap(m_nSize, other.m_nSize);
         std::swap(m_nCapacity, other.m_nCapacity);
+        std::swap(m_bLargePages, other.m_bLargePages);
     }
     friend void swap(cCellLayer& a, cCellLayer& b) noexcept { a.swap(b); }
 
@@ -325,13 +345,13 @@ private:
                 DestroyAt(i);
     }
     // New storage for nCapacity cells; the built cells move over, the rest stay unbuilt.
-    void Reallocate(std::size_t nCapacity)
+    void Reallocate(std::size_t nCapacity, bool bLargePages = false)
     {
         if (nCapacity == 0)
             return;
         if (nCapacity > static_cast<std::size_t>(-1) / 2 / (sizeof(T) + 1))
             throw std::bad_array_new_length();
-        void* p = cell_layer::Allocate(nCapacity, sizeof(T), alignof(T));
+        void* p = cell_layer::Allocate(nCapacity, sizeof(T), alignof(T), bLargePages);
         T* pCells = static_cast<T*>(p);
         unsigned char* pBuilt = reinterpret_cast<unsigned char*>(pCells + nCapacity);
         for (std::size_t i = 0; i < m_nSize; ++i)
@@ -346,6 +366,9 @@ private:
         m_pBuilt = pBuilt;
         m_nSize = nSize;
         m_nCapacity = nCapacity;
+        m_bLargePages =
+            cell_layer::IsMapped<T>(nCapacity) &&
+            (bLargePages || cell_layer::BlockBytes(nCapacity, sizeof(T)) >= cell_layer::kLargePageBytes);
     }
     void Release() noexcept
     {
@@ -355,6 +378,7 @@ private:
         m_pCells = nullptr;
         m_pBuilt = nullptr;
         m_nSize = m_nCapacity = 0;
+        m_bLargePages = false;
     }
     void Take(cCellLayer& src) noexcept
     {
@@ -362,10 +386,12 @@ private:
         m_pBuilt = std::exchange(src.m_pBuilt, nullptr);
         m_nSize = std::exchange(src.m_nSize, 0);
         m_nCapacity = std::exchange(src.m_nCapacity, 0);
+        m_bLargePages = std::exchange(src.m_bLargePages, false);
     }
 
     T* m_pCells = nullptr;
     unsigned char* m_pBuilt = nullptr; // one flag a cell of the capacity
     std::size_t m_nSize = 0;
     std::size_t m_nCapacity = 0;
+    bool m_bLargePages = false;
 };

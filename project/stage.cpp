@@ -32,6 +32,12 @@ template <class TLayer> void CopyLayerCells(TLayer& target, const TLayer& source
         target[static_cast<size_t>(nTarget)] = source[static_cast<size_t>(nSource)];
 }
 
+// Whether an empty layer's storage serves nCells cells: it holds them, and not more than twice over.
+template <class TLayer> bool KeepsStorage(const TLayer& layer, size_t nCells)
+{
+    return layer.capacity() >= nCells && layer.capacity() / 2 <= nCells;
+}
+
 // The entries of a palette, or the built cells of a layer (a cell never built is an empty entry,
 // which no validation or inheritance changes in a way anything reads).
 template <class T, class F> void ForEachEntry(cVector<T>& list, F f)
@@ -331,6 +337,16 @@ int cStage::SetSize(int nWidth, int nHeight, int bExtendLeft, int bExtendUp)
     const bool bMoveHero = nHeroX >= 0 && (nHeroX >= nWidth || nHeroY >= nHeight) && !m_vChara.empty();
     cEdChara firstCell;
     bool bHeroMoved = false;
+    // Layers that hold no cells (a read clears them first) keep storage that fits the new size: a
+    // stage read again at its size takes no fresh pages. Far larger storage is given up, so that a
+    // small stage does not keep a large one's memory.
+    if (!bKeep && KeepsStorage(m_vBlock, nCells) && KeepsStorage(m_vChara, nCells) &&
+        KeepsStorage(m_vItem, nCells))
+    {
+        vNewBlock.swap(m_vBlock);
+        vNewChara.swap(m_vChara);
+        vNewItem.swap(m_vItem);
+    }
     try
     {
         // Empty cells: built as the stage's cells are written.

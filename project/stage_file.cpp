@@ -14,7 +14,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,12 +164,30 @@ struct cStoredLayout
     int m_nPitchShift;
 };
 
+// The storage of a layer's flow lists (placed characters have a flow or two each) for nCount cells:
+// blocks sized for one flow each, on large pages when they come to a large page's worth, as the
+// layer's own storage does.
+size_t ExpectedListBytes(const cCellLayer<cEdChara>&, int nCount)
+{
+    const size_t nBytes = static_cast<size_t>(nCount) * sizeof(cEdFlow);
+    return nBytes >= cell_layer::kFillBytes ? std::max(nBytes, cell_layer::kLargePageBytes) : 0;
+}
+// Blocks and items have no lists of their own in blocks.
+template <class TLayer> size_t ExpectedListBytes(const TLayer&, int)
+{
+    return 0;
+}
+
 template <class TLayer> void ReadLayer(cStage& stage, TLayer& cells, const cStoredLayout& layout, FILE* fp)
 {
     const bool bSameLayout = layout.m_nPitchShift == stage.m_nPitchShift;
     int nCount = 0;
     if (!ReadRecordCount(fp, nCount, kMinCellBytes))
         return;
+    cells.PrepareFill(static_cast<size_t>(nCount));
+    std::optional<cListBlockScope> lists;
+    if (const size_t nListBytes = ExpectedListBytes(cells, nCount))
+        lists.emplace(nListBytes);
     for (int i = 0; i < nCount && !IsRecordFileDamaged(fp); ++i)
     {
         int nCell = 0;

@@ -265,6 +265,38 @@ TEST_F(CellLayerTest, MappedStorageReadsEmptyAndGrowsFromHeapStorage)
     EXPECT_EQ(copy[(1 << 20) - 1], 9);
 }
 
+// Mapped storage on small pages moves to large ones, with its built cells, only for a fill of a
+// large page's worth; heap storage and storage already on large pages stay.
+TEST_F(CellLayerTest, AFillOfALargePagesWorthTakesStorageOnLargePages)
+{
+    // Cells for a fill well past half a megabyte, in storage short of a megabyte.
+    const std::size_t nCells = (std::size_t{800} << 10) / sizeof(cCountedCell);
+    struct cCase
+    {
+        std::size_t m_nCells, m_nFill;
+        bool m_bLargeBefore, m_bLargeAfter;
+    };
+    for (const cCase& c : {cCase{nCells, nCells, false, true}, cCase{nCells, nCells / 4, false, false},
+                           cCase{100, 100, false, false}, cCase{nCells * 2, nCells / 4, true, true}})
+    {
+        SCOPED_TRACE(std::to_string(c.m_nCells) + " cells, a fill of " + std::to_string(c.m_nFill));
+        cLayer layer = Patterned(c.m_nCells, 7, 0);
+        EXPECT_EQ(layer.HasLargePages(), c.m_bLargeBefore);
+        const std::vector<int> before = Values(layer);
+        const cCountedCell* pStorage = layer.data();
+        layer.PrepareFill(c.m_nFill);
+        EXPECT_EQ(layer.HasLargePages(), c.m_bLargeAfter);
+        EXPECT_EQ(layer.data() != pStorage, c.m_bLargeAfter && !c.m_bLargeBefore);
+        EXPECT_EQ(Values(layer), before);
+        EXPECT_EQ(BuiltFlags(layer), BuiltFlags(Patterned(c.m_nCells, 7, 0)));
+        // The storage takes its kind with it in a swap.
+        cLayer other;
+        other.swap(layer);
+        EXPECT_EQ(other.HasLargePages(), c.m_bLargeAfter);
+        EXPECT_FALSE(layer.HasLargePages());
+    }
+}
+
 TEST_F(CellLayerTest, CheckedAccessReportsABadIndexLikeAVector)
 {
     cLogCapture capture;

@@ -772,6 +772,55 @@ TEST_F(StageFileTest, LargeLayersRoundTripAndResizeAcrossTheirStorage)
     EXPECT_TRUE(stage.m_vBlock[stage.CellIndex(19, 14)].IsEmpty());
 }
 
+// A layer the file fills by a large page's worth is read into storage on large pages, one it fills
+// sparsely stays on small ones; a stage read again at its size keeps the layers' storage, and one
+// read at a much smaller size gives it up. Every read gives the same cells and bytes.
+TEST_F(StageFileTest, ReadLayersTakeStorageAsTheFileFillsThemAndKeepItWhenReadAgain)
+{
+    cStage& stage = Stage();
+    ASSERT_EQ(stage.SetSize(64, 64, 0, 0), 1);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            stage.m_vBlock[stage.CellIndex(x, y)] = Occupied<cEdBlock>(static_cast<short>(1 + (x + y) % 50));
+    stage.m_vItem[stage.CellIndex(63, 63)] = Occupied<cEdItem>(9);
+    stage.m_vChara[stage.CellIndex(5, 6)] = Occupied<cEdChara>(3);
+    ASSERT_EQ(stage.Save("full.vexa_779"), 1);
+    const std::string strFull = ReadBytes("full.vexa_779");
+    ASSERT_EQ(stage.SetSize(20, 15, 0, 0), 1);
+    ASSERT_EQ(stage.Save("small.vexa_779"), 1);
+
+    cStage read;
+    cEntryContextScope scope(m_Context.WithStage(&read));
+    auto expectFull = [&]()
+    {
+        ASSERT_EQ(read.m_vBlock.size(), 64u * 64u);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ(read.m_vBlock[read.CellIndex(x, y)].m_sGraphic, 1 + (x + y) % 50) << x << "," << y;
+        EXPECT_EQ(read.m_vItem[read.CellIndex(63, 63)].m_sGraphic, 9);
+        EXPECT_EQ(read.m_vChara[read.CellIndex(5, 6)].m_sGraphic, 3);
+        ASSERT_EQ(read.Save("again.vexa_779"), 1);
+        EXPECT_EQ(ReadBytes("again.vexa_779"), strFull);
+    };
+    ASSERT_TRUE(ReadStageFile(read, "full.vexa_779"));
+    EXPECT_TRUE(read.m_vBlock.HasLargePages());
+    EXPECT_FALSE(read.m_vItem.HasLargePages());
+    expectFull();
+
+    const cEdBlock* pBlocks = read.m_vBlock.data();
+    const cEdItem* pItems = read.m_vItem.data();
+    ASSERT_TRUE(ReadStageFile(read, "full.vexa_779"));
+    EXPECT_EQ(read.m_vBlock.data(), pBlocks);
+    EXPECT_EQ(read.m_vItem.data(), pItems);
+    expectFull();
+
+    ASSERT_TRUE(ReadStageFile(read, "small.vexa_779"));
+    EXPECT_NE(read.m_vBlock.data(), pBlocks);
+    EXPECT_FALSE(cell_layer::IsMapped<cEdBlock>(read.m_vBlock.capacity()));
+    ASSERT_EQ(read.Save("again.vexa_779"), 1);
+    EXPECT_EQ(ReadBytes("again.vexa_779"), ReadBytes("small.vexa_779"));
+}
+
 TEST_F(StageFileTest, TheReadFlowListsShareBlocksThatLiveAsLongAsTheirLists)
 {
     cStage& stage = Stage();

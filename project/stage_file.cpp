@@ -12,9 +12,9 @@
 
 #include <wincrt.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>

@@ -95,6 +95,10 @@ bool LimitFrame(int nRate, int bReport, DDSURFACEDATA* lpSheet)
 namespace
 {
 
+// How far the DirectDraw frame may fall behind and still be caught up: more than the busiest frames
+// take, less than a stage's set-up.
+constexpr LONGLONG kPaceMostBehindMs = 250;
+
 // Milliseconds since the pacer's schedule began, negative while the start, moved on by a second, is
 // still ahead; a signed difference, so that the 32-bit wrap of the clock does not matter.
 LONGLONG PaceElapsed(const cFrameTimer& t, DWORD dwNow)
@@ -136,10 +140,11 @@ bool PaceFrameDue(int nRate)
     // ahead at most, never a faster rate.
     if (!PaceTimePassed(t.m_nPaceFrames - 1, nRate, llElapsed))
         return false;
-    if (PaceTimeCome(static_cast<LONGLONG>(t.m_nPaceFrames) + nRate, nRate, llElapsed))
+    if (PaceTimeCome(t.m_nPaceFrames, nRate, llElapsed - kPaceMostBehindMs))
     {
-        // A second or more behind (a stage that took long to set up, a stopped program): the missed
-        // frames are dropped rather than run in a burst, and this one begins a schedule from now.
+        // Far behind (a stage that took long to set up, a stopped program): the missed frames are
+        // dropped rather than run in a burst that the player would see as the game racing, and this
+        // one begins a schedule from now.
         t.m_dwPaceStart = dwNow;
         t.m_nPaceFrames = 0;
     }

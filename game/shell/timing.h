@@ -24,9 +24,9 @@ bool LimitFrame(int nRate, int bReport, DDSURFACEDATA* lpSheet);
 // Whether the next DirectDraw frame at nRate frames per second may start. Frame n's time is
 // 1000 n / nRate ms after the schedule began, and it may start once the time of frame n - 1 has
 // passed, so the frames after one that ended late start at once until they are back on time: over
-// the schedule never more than one frame ahead, and no frame lost to a late one. A frame a second or
-// more behind begins a new schedule instead of a burst of the frames missed; so does a change of the
-// rate. Never sleeps; with no rate every frame is due.
+// the schedule never more than one frame ahead, and no frame lost to a late one. A frame a quarter
+// of a second or more behind begins a new schedule instead of a burst of the frames missed; so does a
+// change of the rate. Never sleeps; with no rate every frame is due.
 bool PaceFrameDue(int nRate);
 
 // Whether the frame being drawn is behind that schedule: the frame after it is already due, so

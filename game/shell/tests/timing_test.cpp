@@ -204,7 +204,7 @@ TEST_P(TimingTest, ThePacerGivesEachFrameOnceTheTimeOfTheOneBeforeHasPassed)
     EXPECT_FALSE(g_FrameTimer.m_bLimitStarted) << "the Direct3D limiter keeps its own schedule";
 }
 
-TEST_P(TimingTest, ThePacerCatchesUpALateFrameAndDropsASecondsDelay)
+TEST_P(TimingTest, ThePacerCatchesUpALateFrameAndDropsALongDelay)
 {
     EXPECT_EQ(NextPacedFrame(60), 0u);
     EXPECT_EQ(NextPacedFrame(60), 1u);
@@ -219,14 +219,15 @@ TEST_P(TimingTest, ThePacerCatchesUpALateFrameAndDropsASecondsDelay)
     EXPECT_FALSE(PaceFrameDue(60));
     EXPECT_EQ(NextPacedFrame(60), 101u);
 
-    // More than a second late: one frame now, and the next on a schedule that begins with it.
-    PlatformTest_AdvanceClock(1500);
+    // A quarter of a second late (frame 8 was due at 133 ms): one frame now, and the next on a
+    // schedule that begins with it.
+    PlatformTest_AdvanceClock(283);
     EXPECT_TRUE(FrameBehindSchedule(60));
     EXPECT_TRUE(PaceFrameDue(60));
     EXPECT_FALSE(FrameBehindSchedule(60));
     EXPECT_FALSE(PaceFrameDue(60));
-    EXPECT_EQ(NextPacedFrame(60), 1602u);
-    EXPECT_EQ(NextPacedFrame(60), 1601u + 17);
+    EXPECT_EQ(NextPacedFrame(60), 385u);
+    EXPECT_EQ(NextPacedFrame(60), 384u + 17);
 }
 
 TEST_P(TimingTest, ThePacerWithoutARateOrWithANewOne)

@@ -126,7 +126,9 @@ bool PaceFrameDue(int nRate)
         return true;
     cFrameTimer& t = g_FrameTimer;
     const DWORD dwNow = timeGetTime();
-    if (!t.m_bPaceStarted || t.m_nPaceRate != nRate)
+    // The start is ahead of the clock by two frames at most; further ahead, the clock has wrapped
+    // around since the last frame (no frame for 25 days), which is as far behind as can be.
+    if (!t.m_bPaceStarted || t.m_nPaceRate != nRate || PaceElapsed(t, dwNow) < -1000)
     {
         t.m_bPaceStarted = true;
         t.m_dwPaceStart = dwNow;

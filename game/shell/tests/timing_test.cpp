@@ -228,6 +228,11 @@ TEST_P(TimingTest, ThePacerCatchesUpALateFrameAndDropsALongDelay)
     EXPECT_FALSE(PaceFrameDue(60));
     EXPECT_EQ(NextPacedFrame(60), 385u);
     EXPECT_EQ(NextPacedFrame(60), 384u + 17);
+
+    // No frame for so long that the 32-bit clock's difference turns negative: as far behind.
+    PlatformTest_AdvanceClock(0x80000000u);
+    EXPECT_TRUE(PaceFrameDue(60));
+    EXPECT_FALSE(PaceFrameDue(60));
 }
 
 TEST_P(TimingTest, ThePacerWithoutARateOrWithANewOne)

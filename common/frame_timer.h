@@ -33,12 +33,18 @@ public:
     DWORD m_dwTimeStamp = 0;
 
     // The game keeps its own frame timing beside the time stamp (its frame time, its every-n-frames
-    // counter and the limiter of its Direct3D presentation); the game's timing functions own these.
+    // counter, the limiter of its Direct3D presentation and the pacer of its DirectDraw frame); the
+    // game's timing functions own these.
     int m_nElapsed = 0;
     int m_nSkipCounter = 0;
     bool m_bLimitStarted = false;
     DWORD m_dwLimitSecondStart = 0;
     int m_nLimitFrames = 0;
+    // The pacer of the DirectDraw frame: when its schedule began, its rate and the frames given on it.
+    bool m_bPaceStarted = false;
+    DWORD m_dwPaceStart = 0;
+    int m_nPaceRate = 0;
+    int m_nPaceFrames = 0;
     // 0 while the samples of the frame-rate report have been taken and the report is not drawn yet.
     int m_bReportToggle = 1;
     DWORD m_adwFpsSamples[REPORT_SAMPLES] = {};

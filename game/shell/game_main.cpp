@@ -129,7 +129,9 @@ void cGameMain::PaceFrame()
 {
     if (g_DDConfig.m_bDirect3D)
         return;
-    while (!WaitFrame(m_nFrameRate.load()))
+    // On the schedule of the frame rate rather than a period from the last frame, so that a frame
+    // that ends late is caught up by the next ones (see Present) instead of costing a blank.
+    while (!PaceFrameDue(m_nFrameRate.load()))
         Sleep(1);
 }
 
@@ -175,7 +177,9 @@ void cGameMain::Present()
     IDirectDrawSurface7* lpBack = g_BackBufferSD.m_lpDD->m_lpSurface;
     if (g_DDConfig.m_nWindowMode != 0)
     {
-        if (!bFastStage && lpDirectDraw)
+        // A frame behind its schedule is shown at once: its blank has gone by, and waiting for the
+        // next would hold every frame after it back by one more.
+        if (!bFastStage && lpDirectDraw && !FrameBehindSchedule(m_nFrameRate.load()))
             lpDirectDraw->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
         RECT rcClient = g_ClientRect;
         lpPrimary->Blt(&rcClient, lpBack, nullptr, DDBLT_WAIT, nullptr);

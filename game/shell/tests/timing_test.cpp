@@ -1,5 +1,6 @@
-// The game's frame timing on the driven clock: the frame time, the every-n-frames counter, and the
-// limiter of Direct3D presentation over two seconds, late frames and the 32-bit wrap.
+// The game's frame timing on the driven clock: the frame time, the every-n-frames counter, the
+// limiter of Direct3D presentation and the pacer of the DirectDraw frame over whole seconds, late
+// frames and the 32-bit wrap.
 #include "game/shell/timing.h"
 
 #include "common/frame_timer.h"
@@ -40,6 +41,14 @@ protected:
     static DWORD NextFrame(int nRate, int bReport = 0, DDSURFACEDATA* lpSheet = nullptr)
     {
         for (int i = 0; i < 2000 && !LimitFrame(nRate, bReport, lpSheet); ++i)
+            PlatformTest_AdvanceClock(1);
+        return Now();
+    }
+
+    // As the DirectDraw frame asks its pacer: a millisecond at a time; the time it gave the frame.
+    static DWORD NextPacedFrame(int nRate)
+    {
+        for (int i = 0; i < 2000 && !PaceFrameDue(nRate); ++i)
             PlatformTest_AdvanceClock(1);
         return Now();
     }
@@ -175,6 +184,76 @@ TEST_P(TimingTest, TheReportSamplesOncePerPresentedFrame)
     EXPECT_EQ(g_FrameTimer.m_bReportToggle, 0);
     EXPECT_EQ(g_FrameTimer.m_nTimeSample, 1);
     DDReleaseSurface(&sheet);
+}
+
+TEST_P(TimingTest, ThePacerGivesEachFrameOnceTheTimeOfTheOneBeforeHasPassed)
+{
+    // Frame n is due from the millisecond after 1000 (n - 1) / 60: 0, 1, 17, 34, 51, 67, ..., a frame
+    // early at most, so 60 frames a second over three seconds and their moves to the next second.
+    std::vector<DWORD> expected{0};
+    for (int n = 1; n < 181; ++n)
+        expected.push_back(static_cast<DWORD>((n - 1) * 1000 / 60 + 1));
+    std::vector<DWORD> granted;
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        granted.push_back(NextPacedFrame(60));
+        EXPECT_FALSE(PaceFrameDue(60)) << "a second frame in the same millisecond, frame " << i;
+        EXPECT_FALSE(FrameBehindSchedule(60)) << "frame " << i;
+    }
+    EXPECT_EQ(granted, expected);
+    EXPECT_FALSE(g_FrameTimer.m_bLimitStarted) << "the Direct3D limiter keeps its own schedule";
+}
+
+TEST_P(TimingTest, ThePacerCatchesUpALateFrameAndDropsALongDelay)
+{
+    EXPECT_EQ(NextPacedFrame(60), 0u);
+    EXPECT_EQ(NextPacedFrame(60), 1u);
+    PlatformTest_AdvanceClock(99); // frame 1 took 99 ms: frames 2 to 6 are due by 100 ms
+    for (int n = 2; n <= 6; ++n)
+    {
+        EXPECT_TRUE(FrameBehindSchedule(60)) << "before frame " << n;
+        EXPECT_TRUE(PaceFrameDue(60)) << "frame " << n;
+    }
+    // Frame 6, due at 100 ms, is on time again: the next one waits for its own time.
+    EXPECT_FALSE(FrameBehindSchedule(60));
+    EXPECT_FALSE(PaceFrameDue(60));
+    EXPECT_EQ(NextPacedFrame(60), 101u);
+
+    // A quarter of a second late (frame 8 was due at 133 ms): one frame now, and the next on a
+    // schedule that begins with it.
+    PlatformTest_AdvanceClock(283);
+    EXPECT_TRUE(FrameBehindSchedule(60));
+    EXPECT_TRUE(PaceFrameDue(60));
+    EXPECT_FALSE(FrameBehindSchedule(60));
+    EXPECT_FALSE(PaceFrameDue(60));
+    EXPECT_EQ(NextPacedFrame(60), 385u);
+    EXPECT_EQ(NextPacedFrame(60), 384u + 17);
+
+    // No frame for so long that the 32-bit clock's difference turns negative: as far behind.
+    PlatformTest_AdvanceClock(0x80000000u);
+    EXPECT_TRUE(PaceFrameDue(60));
+    EXPECT_FALSE(PaceFrameDue(60));
+}
+
+TEST_P(TimingTest, ThePacerWithoutARateOrWithANewOne)
+{
+    for (int nRate : {0, -60})
+    {
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(PaceFrameDue(nRate)) << nRate;
+        EXPECT_FALSE(FrameBehindSchedule(nRate)) << nRate;
+    }
+    EXPECT_FALSE(FrameBehindSchedule(60)) << "no schedule yet";
+    EXPECT_EQ(NextPacedFrame(30), 0u);
+    EXPECT_EQ(NextPacedFrame(30), 1u);
+    EXPECT_EQ(NextPacedFrame(30), 34u);
+    PlatformTest_AdvanceClock(200);
+    EXPECT_FALSE(FrameBehindSchedule(60)) << "a schedule at another rate";
+    // A new rate starts its schedule at once, from its first frame.
+    EXPECT_TRUE(PaceFrameDue(60));
+    EXPECT_FALSE(PaceFrameDue(60));
+    EXPECT_EQ(NextPacedFrame(60), 235u);
+    EXPECT_EQ(NextPacedFrame(60), 251u);
 }
 
 TEST_P(TimingTest, ElapsedTimeMeasuresFromTheFrameStamp)

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace
@@ -627,6 +628,38 @@ TEST_F(WindowQueues, ASendToAThreadThatEndsWithoutLookingIsNotDelivered)
         << "closed queue";
     EXPECT_FALSE(bDelivered);
     CloseHandle(hSent);
+}
+
+TEST_F(WindowQueues, WorkSentWithoutWaitingIsDroppedWithAThreadThatEndsWithoutLooking)
+{
+    HANDLE hGo = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::shared_ptr<plat::cMessageQueue> queue;
+    auto token = std::make_shared<int>(0); // held by the work while it waits
+    std::atomic<bool> bRan{false};
+    {
+        cRunner receiver(
+            [&]() -> DWORD
+            {
+                plat::CurrentQueue();
+                WaitForSingleObject(hGo, kSignalBoundMs);
+                return 0; // ends without looking at its queue again
+            });
+        ASSERT_TRUE(EventuallyTrue([&] { return (queue = plat::QueueOfThread(receiver.Id())) != nullptr; }));
+        EXPECT_TRUE(plat::SendToQueueNoReply(queue,
+                                             [&, token]() -> LRESULT
+                                             {
+                                                 bRan = true;
+                                                 return 0;
+                                             }))
+            << "returns without waiting for the receiver";
+        SetEvent(hGo);
+    }
+    EXPECT_FALSE(bRan);
+    EXPECT_FALSE(plat::SendToQueueNoReply(queue, [token]() -> LRESULT { return 0; })) << "closed queue";
+    EXPECT_EQ(token.use_count(), 2) << "the closed queue keeps only the work queued before its end";
+    queue.reset();
+    EXPECT_EQ(token.use_count(), 1) << "released with the queue";
+    CloseHandle(hGo);
 }
 
 } // namespace

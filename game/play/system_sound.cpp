@@ -12,9 +12,11 @@
 
 void PlaySystemSound(int nSound)
 {
+    // The sound needs no answer, so a worker thread does not wait for the window's thread to play
+    // it; the window still plays it in its turn among everything else sent to it, in order.
     const HWND hMain = GetMainWindow();
     if (hMain)
-        SendMessageA(hMain, WM_GAME_SOUND, static_cast<WPARAM>(nSound), 0);
+        SendNotifyMessageA(hMain, WM_GAME_SOUND, static_cast<WPARAM>(nSound), 0);
 }
 
 void PlayDbSound(int nSound)

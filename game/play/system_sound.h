@@ -6,7 +6,8 @@
 class cChara;
 class cEdCmd;
 
-// Sends the sound number to the main window, which plays it; nothing without a main window.
+// Sends the sound number to the main window, which plays it in its turn among what is sent to it;
+// the caller does not wait for it. Nothing without a main window.
 void PlaySystemSound(int nSound);
 
 // Database sound nSound (its low 16 bits, signed, as the records store it), which the sound table

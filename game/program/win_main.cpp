@@ -108,7 +108,9 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow
     else
         while (!PostThreadMessageA(thGame.GetThreadId(), WM_APP, 0, 0))
             Sleep(1);
-    // 10: the UI loop; every pass sleeps 1 ms.
+    // 10: the UI loop; every pass sleeps 1 ms. With nothing to retrieve it waits for the next
+    // message (a request of the game thread, input, a timer, the window system's next due look)
+    // instead of looking again every millisecond for nothing.
     MSG msg{};
     for (;;)
     {
@@ -119,7 +121,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
-        else if (!g_bAppActive.load())
+        else
             WaitMessage();
         Sleep(1);
     }

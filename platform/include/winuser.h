@@ -655,6 +655,10 @@ VOID PostQuitMessage(int nExitCode);
 // other do not deadlock. 0 when the window does not exist or its thread ends first. To another
 // program's window (FindWindowA) only WM_COPYDATA goes.
 LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+// As SendMessageA, but a sender on another thread does not wait: the message is handled in its
+// turn among the messages sent to the window's thread, and its result is lost. FALSE when the window
+// does not exist or its thread has ended. To another program's window it is sent as SendMessageA.
+BOOL SendNotifyMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // Whether the procedure that runs was called by SendMessageA from another thread.
 BOOL InSendMessage();
 // Runs the window procedure of msg.hwnd (owned by the calling thread), or the timer procedure of a

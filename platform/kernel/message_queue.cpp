@@ -197,13 +197,13 @@ void cMessageQueue::CloseLocked()
 {
     m_bClosed = true;
     m_Posted.clear();
-    // The senders still hold their messages, so none is destroyed here under the lock.
+    // The messages stay with the queue, which its thread's end releases after the lock: one that
+    // nobody waits for has no other holder, and nothing may be destroyed here under the lock.
     for (const std::shared_ptr<cSentMessage>& sent : m_Sent)
     {
         sent->m_bDone = true;
         sent->m_bDelivered = false;
     }
-    m_Sent.clear();
     WakeLocked();
 }
 
@@ -291,6 +291,26 @@ LRESULT SendToQueue(const std::shared_ptr<cMessageQueue>& queue, std::function<L
     return sent->m_bDelivered ? sent->m_lResult : 0;
 }
 
+bool SendToQueueNoReply(const std::shared_ptr<cMessageQueue>& queue, std::function<LRESULT()> work)
+{
+    if (queue == CurrentQueue())
+    {
+        work();
+        return true;
+    }
+    auto sent = std::make_shared<cSentMessage>();
+    sent->m_Work = std::move(work);
+    sent->m_bNoReply = true;
+    {
+        std::lock_guard<std::mutex> guard(WaitLock());
+        if (queue->IsClosedLocked())
+            return false;
+        queue->PushSentLocked(std::move(sent));
+    }
+    NotifyWaiters();
+    return true;
+}
+
 bool ServiceSentMessages()
 {
     std::shared_ptr<cMessageQueue> self = CurrentQueue();
@@ -306,6 +326,10 @@ bool ServiceSentMessages()
         if (!sent)
             return bAny;
         LRESULT lResult = sent->m_Work();
+        bAny = true;
+        // Nobody waits for it: no sleeper is woken for nothing.
+        if (sent->m_bNoReply)
+            continue;
         {
             std::lock_guard<std::mutex> guard(WaitLock());
             sent->m_lResult = lResult;
@@ -313,7 +337,6 @@ bool ServiceSentMessages()
             sent->m_bDone = true;
         }
         NotifyWaiters();
-        bAny = true;
     }
 }
 

@@ -26,6 +26,7 @@ struct cSentMessage
     LRESULT m_lResult = 0;
     bool m_bDone = false;      // guarded by the wait lock
     bool m_bDelivered = false; // false when the receiving thread ended before it ran the work
+    bool m_bNoReply = false;   // nobody waits for the result: the receiver announces nothing
 };
 
 class cMessageQueue
@@ -97,6 +98,12 @@ DWORD PostToQueue(const std::shared_ptr<cMessageQueue>& queue, HWND hWnd, UINT u
 // the receiving thread ended before it ran the work.
 LRESULT SendToQueue(const std::shared_ptr<cMessageQueue>& queue, std::function<LRESULT()> work,
                     bool* pbDelivered);
+
+// Queues work for the queue's thread and returns at once, without waiting for it: the work runs in
+// that thread's retrieval in its turn among the messages sent to it, so its order with the sender's
+// other sends is kept. On the queue's own thread the work runs at once. False (the work dropped) when
+// the receiving thread has ended.
+bool SendToQueueNoReply(const std::shared_ptr<cMessageQueue>& queue, std::function<LRESULT()> work);
 
 // Runs the messages sent to the calling thread; true when there was one. Modal loops and blocking
 // waits of the window manager call it where Windows would handle sent messages.

@@ -166,51 +166,60 @@ LRESULT CallProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     return proc ? proc(hWnd, uMsg, wParam, lParam) : 0;
 }
 
+namespace
+{
+
+// Where a message to hWnd goes: the queue of its thread when that is another thread's (null for the
+// calling thread's own window), or another program; false (and the last error) without a window.
+bool SendTarget(HWND hWnd, std::shared_ptr<cMessageQueue>* pQueue, bool* pbRemote)
+{
+    cWmGuard guard(WmLock());
+    cWindow* w = FindWnd(hWnd);
+    *pbRemote = false;
+    if (!w)
+    {
+        *pbRemote = Wm().m_Remote.count(hWnd) != 0;
+        if (!*pbRemote)
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return *pbRemote;
+    }
+    if (w->m_dwThreadId != CurrentThreadId())
+        *pQueue = w->m_pQueue;
+    return true;
+}
+
+// The window procedure's call as it runs on the receiving thread for a sender on another.
+std::function<LRESULT()> SentCall(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    return [hWnd, uMsg, wParam, lParam]() -> LRESULT
+    {
+        DWORD dwSelf = CurrentThreadId();
+        {
+            cWmGuard guard(WmLock());
+            ThreadInput(dwSelf).m_nSendDepth++;
+        }
+        LRESULT r = CallProc(hWnd, uMsg, wParam, lParam);
+        {
+            cWmGuard guard(WmLock());
+            ThreadInput(dwSelf).m_nSendDepth--;
+        }
+        return r;
+    };
+}
+
+} // namespace
+
 LRESULT SendInternal(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     std::shared_ptr<cMessageQueue> queue;
     bool bRemote = false;
-    {
-        cWmGuard guard(WmLock());
-        cWindow* w = FindWnd(hWnd);
-        if (!w)
-        {
-            bRemote = Wm().m_Remote.count(hWnd) != 0;
-            if (!bRemote)
-            {
-                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-                return 0;
-            }
-        }
-        else
-        {
-            if (w->m_dwThreadId == CurrentThreadId())
-                queue = nullptr;
-            else
-                queue = w->m_pQueue;
-        }
-    }
+    if (!SendTarget(hWnd, &queue, &bRemote))
+        return 0;
     if (bRemote)
         return RemoteSend(hWnd, uMsg, wParam, lParam);
     if (!queue)
         return CallProc(hWnd, uMsg, wParam, lParam);
-    return SendToQueue(
-        queue,
-        [hWnd, uMsg, wParam, lParam]() -> LRESULT
-        {
-            DWORD dwSelf = CurrentThreadId();
-            {
-                cWmGuard guard(WmLock());
-                ThreadInput(dwSelf).m_nSendDepth++;
-            }
-            LRESULT r = CallProc(hWnd, uMsg, wParam, lParam);
-            {
-                cWmGuard guard(WmLock());
-                ThreadInput(dwSelf).m_nSendDepth--;
-            }
-            return r;
-        },
-        nullptr);
+    return SendToQueue(queue, SentCall(hWnd, uMsg, wParam, lParam), nullptr);
 }
 
 LRESULT CallProcAnyThread(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
@@ -236,6 +245,25 @@ using namespace plat;
 LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     return SendInternal(hWnd, Msg, wParam, lParam);
+}
+
+BOOL SendNotifyMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    std::shared_ptr<cMessageQueue> queue;
+    bool bRemote = false;
+    if (!SendTarget(hWnd, &queue, &bRemote))
+        return FALSE;
+    if (bRemote)
+    {
+        RemoteSend(hWnd, Msg, wParam, lParam);
+        return TRUE;
+    }
+    if (!queue)
+    {
+        CallProc(hWnd, Msg, wParam, lParam);
+        return TRUE;
+    }
+    return SendToQueueNoReply(queue, SentCall(hWnd, Msg, wParam, lParam)) ? TRUE : FALSE;
 }
 
 BOOL InSendMessage()

@@ -495,6 +495,9 @@ public:
     }
     std::vector<int> Sounds()
     {
+        // Sounds are asked for without waiting; a send that waits is answered after them, so by then
+        // every sound asked for before is recorded.
+        SendMessageA(m_hWnd, WM_NULL, 0, 0);
         std::lock_guard<std::mutex> lock(m_Mutex);
         return m_vSounds;
     }

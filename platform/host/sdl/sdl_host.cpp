@@ -183,11 +183,22 @@ public:
     }
     void PixelsChanged(HWND hTop, const RECT& rc) override
     {
+        if (CurrentThreadId() != m_dwThread)
+            m_bDrawnElsewhere.store(true, std::memory_order_relaxed);
         m_Present.Frames().Painted(hTop, rc);
         std::lock_guard<std::mutex> guard(m_Lock);
         m_Dirty.insert(hTop);
     }
-    DWORD PumpIntervalMs() override { return CurrentThreadId() == m_dwThread ? 10 : INFINITE; }
+    // Only this thread's pumps show what is drawn and read the input. Drawing done on this thread is
+    // followed by a retrieval that pumps at once; a program that draws on another thread (a game's
+    // frames) and reads the input there each frame is pumped every millisecond, so that a frame is
+    // shown, and a key seen, as soon as a loop that looks every millisecond would.
+    DWORD PumpIntervalMs() override
+    {
+        if (CurrentThreadId() != m_dwThread)
+            return INFINITE;
+        return m_bDrawnElsewhere.load(std::memory_order_relaxed) ? 1 : 10;
+    }
     void CursorChanged() override { m_bCursorChanged = true; }
     void WarpCursor(POINT pt) override
     {
@@ -751,6 +762,7 @@ private:
     bool m_bTextRect = false;
     RECT m_rcText{0, 0, 0, 0};
     std::atomic<bool> m_bCursorChanged{true};
+    std::atomic<bool> m_bDrawnElsewhere{false}; // a window's pixels changed on another thread
     cSdlPresent m_Present;
     std::map<HWND, cShown> m_Shown;
     std::map<int, SDL_Cursor*> m_Cursors;

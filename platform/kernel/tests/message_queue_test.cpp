@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace
@@ -587,18 +588,23 @@ TEST_F(WindowQueues, AMessageSentBetweenALookAndASleepEndsOnlyThatSleep)
     EXPECT_EQ(sender.Join(), 4u);
 }
 
+// A receiver's thread: makes its queue, then ends once hEnd is set without looking at it again.
+std::function<DWORD()> EndsWithoutLooking(HANDLE hEnd)
+{
+    return [hEnd]() -> DWORD
+    {
+        plat::CurrentQueue();
+        WaitForSingleObject(hEnd, kSignalBoundMs);
+        return 0;
+    };
+}
+
 TEST_F(WindowQueues, ASendToAThreadThatEndsWithoutLookingIsNotDelivered)
 {
     HANDLE hSent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     std::shared_ptr<plat::cMessageQueue> queue;
     {
-        cRunner receiver(
-            [&]() -> DWORD
-            {
-                plat::CurrentQueue();
-                WaitForSingleObject(hSent, kSignalBoundMs);
-                return 0; // ends without looking at its queue again
-            });
+        cRunner receiver(EndsWithoutLooking(hSent));
         ASSERT_TRUE(EventuallyTrue([&] { return (queue = plat::QueueOfThread(receiver.Id())) != nullptr; }));
         cRunner helper(
             [&]() -> DWORD
@@ -627,6 +633,33 @@ TEST_F(WindowQueues, ASendToAThreadThatEndsWithoutLookingIsNotDelivered)
         << "closed queue";
     EXPECT_FALSE(bDelivered);
     CloseHandle(hSent);
+}
+
+TEST_F(WindowQueues, WorkSentWithoutWaitingIsDroppedWithAThreadThatEndsWithoutLooking)
+{
+    HANDLE hGo = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::shared_ptr<plat::cMessageQueue> queue;
+    auto token = std::make_shared<int>(0); // held by the work while it waits
+    std::atomic<bool> bRan{false};
+    {
+        cRunner receiver(EndsWithoutLooking(hGo));
+        ASSERT_TRUE(EventuallyTrue([&] { return (queue = plat::QueueOfThread(receiver.Id())) != nullptr; }));
+        EXPECT_TRUE(plat::SendToQueueNoReply(queue,
+                                             [&, token]() -> LRESULT
+                                             {
+                                                 bRan = true;
+                                                 return 0;
+                                             }))
+            << "returns without waiting for the receiver";
+        SetEvent(hGo);
+    }
+    EXPECT_FALSE(bRan);
+    EXPECT_FALSE(plat::SendToQueueNoReply(queue, [token]() -> LRESULT { return 0; })) << "closed queue";
+    EXPECT_EQ(token.use_count(), 2) << "the closed queue keeps only the work queued before its end";
+    // The ended thread lets go of its own hold on the queue just after its end is told.
+    queue.reset();
+    EXPECT_TRUE(EventuallyTrue([&] { return token.use_count() == 1; })) << "released with the queue";
+    CloseHandle(hGo);
 }
 
 } // namespace

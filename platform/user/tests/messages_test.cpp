@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -125,6 +126,49 @@ TEST_F(Messages, TwoThreadsSendingToEachOtherDoNotDeadlock)
     bStop = true;
     other.join();
     EXPECT_EQ(SendMessageA(theirs, WM_USER + 3, 0, 0), 0) << "its window is gone";
+}
+
+TEST_F(Messages, ANotifySendDoesNotWaitAndKeepsItsTurnAmongTheSends)
+{
+    HWND h = MakeTopWindow(0, 0, 10, 10);
+    const DWORD dwOwner = GetCurrentThreadId();
+    std::vector<WPARAM> order; // written on the owner's thread only
+    std::atomic<bool> bNotified{false};
+    std::atomic<bool> bSent{false};
+    Recorder().m_Handler = [&](HWND, UINT u, WPARAM w, LPARAM, LRESULT* r)
+    {
+        if (u != WM_USER + 5)
+            return false;
+        EXPECT_EQ(GetCurrentThreadId(), dwOwner);
+        EXPECT_EQ(InSendMessage(), w != 0) << "the owner's own notify is a plain call";
+        order.push_back(w);
+        *r = 7;
+        return true;
+    };
+    // On the window's own thread the procedure runs at once.
+    EXPECT_TRUE(SendNotifyMessageA(h, WM_USER + 5, 0, 0));
+    ASSERT_EQ(order, std::vector<WPARAM>{0});
+    std::thread sender(
+        [&]
+        {
+            for (WPARAM w : {1, 2, 3})
+                EXPECT_TRUE(SendNotifyMessageA(h, WM_USER + 5, w, 0));
+            bNotified = true;
+            EXPECT_EQ(SendMessageA(h, WM_USER + 5, 4, 0), 7);
+            bSent = true;
+        });
+    // The owner looks at no message until the three notifies have returned: none waited for it.
+    while (!bNotified)
+        std::this_thread::yield();
+    EXPECT_EQ(order.size(), 1u);
+    EXPECT_TRUE(ModalLoopUntil([&] { return bSent.load(); }));
+    sender.join();
+    EXPECT_EQ(order, (std::vector<WPARAM>{0, 1, 2, 3, 4}));
+
+    SetLastError(0);
+    EXPECT_FALSE(
+        SendNotifyMessageA(reinterpret_cast<HWND>(static_cast<LONG_PTR>(0x7ffff0)), WM_USER + 5, 0, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
 }
 
 TEST_F(Messages, QuitComesAfterThePostedMessagesAndEndsGetMessage)

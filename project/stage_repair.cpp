@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -94,14 +95,16 @@ cEndMarkCheck CheckEndMark(const char* pszPath)
         return check;
     const int nVersion = g_nReadVersion;
     std::clearerr(fp);
-    if (std::fseek(fp, 0, SEEK_END) == 0)
-        check.m_nSize = std::ftell(fp);
+    const long long nLength = RecordFileLength(fp);
+    if (nLength >= 0 && nLength <= LONG_MAX)
+        check.m_nSize = static_cast<long>(nLength);
     if (nVersion >= kFirstCheckedVersion)
     {
         // Checked independently of the version word: a file shorter than eight bytes has no end
-        // mark of its own.
+        // mark of its own. The mark is sought from the start, where the stream knows the place: the
+        // buffer that read the version word mostly holds it already.
         int nMark = 0;
-        check.m_bMarked = check.m_nSize >= 8 && std::fseek(fp, -4, SEEK_END) == 0 &&
+        check.m_bMarked = check.m_nSize >= 8 && std::fseek(fp, check.m_nSize - 4, SEEK_SET) == 0 &&
                           std::fread(&nMark, 4, 1, fp) == 1 && nMark == kStageEndMark;
     }
     CloseRecordFile(fp);

@@ -158,11 +158,12 @@ void WriteInt32(FILE* fp, int nValue)
 long long RemainingBytes(FILE* fp)
 {
     const long nPos = std::ftell(fp);
-    if (nPos < 0 || std::fseek(fp, 0, SEEK_END) != 0)
+    if (nPos < 0)
         return 0x7fffffffffffffffLL;
-    const long nEnd = std::ftell(fp);
-    std::fseek(fp, nPos, SEEK_SET);
-    return nEnd < nPos ? 0 : static_cast<long long>(nEnd - nPos);
+    const long long nEnd = RecordFileLength(fp);
+    if (nEnd < 0)
+        return 0x7fffffffffffffffLL;
+    return nEnd < nPos ? 0 : nEnd - nPos;
 }
 
 // Reads one stored string into the target (null: read and thrown away). False on damage.
@@ -233,8 +234,14 @@ std::string TemporaryPathFor(const char* pszPath)
 
 // A record file is read and written in thousands of pieces of a few bytes. Through the C library's
 // own buffer of one 4 KB block a large stage costs tens of thousands of system calls, each far
-// dearer than the copying, so every record file gets a 64 KB buffer, freed once the file is closed.
+// dearer than the copying, so every record file gets a 64 KB buffer, given back once the file is
+// closed.
 constexpr size_t kStreamBufferBytes = 65536;
+// The buffers of closed files are kept for the next files to open, up to this many: record files
+// are opened and closed all the time (a stage's load opens its file two or three times, each save
+// another), and a buffer taken over costs nothing, where a new one is memory the system must find
+// and clear again. A few cover the files a program has open at once.
+constexpr size_t kSpareStreamBuffers = 4;
 
 std::mutex g_StreamBufferLock;
 std::map<FILE*, std::unique_ptr<char[]>>& StreamBuffers()
@@ -242,11 +249,26 @@ std::map<FILE*, std::unique_ptr<char[]>>& StreamBuffers()
     static std::map<FILE*, std::unique_ptr<char[]>> s_Buffers;
     return s_Buffers;
 }
+std::vector<std::unique_ptr<char[]>>& SpareStreamBuffers()
+{
+    static std::vector<std::unique_ptr<char[]>> s_Spares;
+    return s_Spares;
+}
 
 // Before any read or write of the file. Without the memory the file keeps the library's buffer.
 void AttachStreamBuffer(FILE* fp)
 {
-    std::unique_ptr<char[]> spBuffer(new (std::nothrow) char[kStreamBufferBytes]);
+    std::unique_ptr<char[]> spBuffer;
+    {
+        std::lock_guard<std::mutex> lock(g_StreamBufferLock);
+        if (!SpareStreamBuffers().empty())
+        {
+            spBuffer = std::move(SpareStreamBuffers().back());
+            SpareStreamBuffers().pop_back();
+        }
+    }
+    if (!spBuffer)
+        spBuffer.reset(new (std::nothrow) char[kStreamBufferBytes]);
     if (!spBuffer || std::setvbuf(fp, spBuffer.get(), _IOFBF, kStreamBufferBytes) != 0)
         return;
     std::lock_guard<std::mutex> lock(g_StreamBufferLock);
@@ -255,8 +277,8 @@ void AttachStreamBuffer(FILE* fp)
     StreamBuffers()[fp] = std::move(spBuffer);
 }
 
-// The buffer is taken out before the file closes and freed after: a file another thread opens
-// meanwhile may get the same address, and its buffer must not be the one freed.
+// The buffer is taken out before the file closes and kept or freed after: a file another thread
+// opens meanwhile may get the same address, and its buffer must not be the one taken.
 int CloseBufferedFile(FILE* fp)
 {
     std::unique_ptr<char[]> spBuffer;
@@ -269,7 +291,14 @@ int CloseBufferedFile(FILE* fp)
             StreamBuffers().erase(it);
         }
     }
-    return std::fclose(fp);
+    const int nResult = std::fclose(fp);
+    if (spBuffer)
+    {
+        std::lock_guard<std::mutex> lock(g_StreamBufferLock);
+        if (SpareStreamBuffers().size() < kSpareStreamBuffers)
+            SpareStreamBuffers().push_back(std::move(spBuffer));
+    }
+    return nResult;
 }
 
 } // namespace
@@ -930,6 +959,23 @@ FILE* CreateRecordFile(const char* pszPath)
         return nullptr;
     }
     return fp;
+}
+
+long long RecordFileLength(FILE* fp)
+{
+    if (!fp)
+        return -1;
+    // The file's own length where the stream has a file under it: the seek to the end below would
+    // throw away the stream's buffer, and the seek back read it all again.
+    const long long nLength = _filelengthi64(_fileno(fp));
+    if (nLength >= 0)
+        return nLength;
+    const long nPos = std::ftell(fp);
+    if (nPos < 0 || std::fseek(fp, 0, SEEK_END) != 0)
+        return -1;
+    const long nEnd = std::ftell(fp);
+    std::fseek(fp, nPos, SEEK_SET);
+    return nEnd;
 }
 
 void CloseRecordFile(FILE* fp)

@@ -281,6 +281,8 @@ FILE* OpenRecordFile(const char* pszPath);
 FILE* CreateRecordFile(const char* pszPath);
 // Closes the file unless it is null.
 void CloseRecordFile(FILE* fp);
+// The length in bytes of an open file, wherever it is being read; -1 when it cannot tell.
+long long RecordFileLength(FILE* fp);
 
 // For savers that write more than one record: BeginSaveRecordFile creates a temporary file beside
 // the target (with the version word); EndSaveRecordFile closes it and, when everything was written,

@@ -96,21 +96,35 @@ void FuzzFail(const char* pszWhat)
         std::abort();
 }
 
-void WriteInputFile(const char* pszPath, const uint8_t* pData, size_t nSize)
+void WriteInputFile(const char* pszPath, const uint8_t* pData, size_t nSize, const void* pTail, size_t nTail)
 {
-    MakeFolders(pszPath);
+    // The folders are made only when the file cannot be created without them: the targets write the
+    // same paths input after input, and a look at each folder would cost every input alike.
     FILE* fp = win_fopen(pszPath, "wb");
+    if (fp == nullptr)
+    {
+        MakeFolders(pszPath);
+        fp = win_fopen(pszPath, "wb");
+    }
     if (fp == nullptr)
     {
         std::fprintf(stderr, "fuzz set-up: cannot write %s\n", pszPath);
         std::abort();
     }
-    const bool bWritten = nSize == 0 || std::fwrite(pData, 1, nSize, fp) == nSize;
+    // Written in one piece or two, so the stream needs no buffer of its own.
+    std::setvbuf(fp, nullptr, _IONBF, 0);
+    const bool bWritten = (nSize == 0 || std::fwrite(pData, 1, nSize, fp) == nSize) &&
+                          (nTail == 0 || std::fwrite(pTail, 1, nTail, fp) == nTail);
     if (std::fclose(fp) != 0 || !bWritten)
     {
         std::fprintf(stderr, "fuzz set-up: cannot write %s\n", pszPath);
         std::abort();
     }
+}
+
+void WriteInputFile(const char* pszPath, const uint8_t* pData, size_t nSize)
+{
+    WriteInputFile(pszPath, pData, nSize, nullptr, 0);
 }
 
 void WriteInputFile(const char* pszPath, const std::string& strBytes)
@@ -124,6 +138,8 @@ std::string ReadFileBytes(const char* pszPath)
     FILE* fp = win_fopen(pszPath, "rb");
     if (fp == nullptr)
         return strBytes;
+    // Read straight into the caller's bytes: the stream needs no buffer of its own.
+    std::setvbuf(fp, nullptr, _IONBF, 0);
     char buffer[65536];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, fp)) > 0)

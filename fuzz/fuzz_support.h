@@ -42,6 +42,8 @@ void UseEditorSettings();
 // not of the reader: it fails at once.
 void WriteInputFile(const char* pszPath, const uint8_t* pData, size_t nSize);
 void WriteInputFile(const char* pszPath, const std::string& strBytes);
+// The same with nTail more bytes after the input's, as one file.
+void WriteInputFile(const char* pszPath, const uint8_t* pData, size_t nSize, const void* pTail, size_t nTail);
 // The bytes of a file, or "" when it cannot be read.
 std::string ReadFileBytes(const char* pszPath);
 // Removes a file of a Windows path; no matter whether it was there.

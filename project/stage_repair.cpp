@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -94,15 +95,29 @@ cEndMarkCheck CheckEndMark(const char* pszPath)
         return check;
     const int nVersion = g_nReadVersion;
     std::clearerr(fp);
-    if (std::fseek(fp, 0, SEEK_END) == 0)
-        check.m_nSize = std::ftell(fp);
+    const long long nLength = RecordFileLength(fp);
+    if (nLength >= 0 && nLength <= LONG_MAX)
+        check.m_nSize = static_cast<long>(nLength);
     if (nVersion >= kFirstCheckedVersion)
     {
         // Checked independently of the version word: a file shorter than eight bytes has no end
-        // mark of its own.
+        // mark of its own. The reader stands after the version word, and the buffer that read it
+        // holds the rest of most files whole, mark included, where a seek to the end would read the
+        // file again.
         int nMark = 0;
-        check.m_bMarked = check.m_nSize >= 8 && std::fseek(fp, -4, SEEK_END) == 0 &&
-                          std::fread(&nMark, 4, 1, fp) == 1 && nMark == kStageEndMark;
+        bool bMarkRead = false;
+        if (check.m_nSize >= 8)
+        {
+            const size_t nRest = static_cast<size_t>(check.m_nSize) - 4;
+            if (const unsigned char* p = win_stream_peek(fp, nRest))
+            {
+                std::memcpy(&nMark, p + nRest - 4, 4);
+                bMarkRead = true;
+            }
+            else
+                bMarkRead = std::fseek(fp, -4, SEEK_END) == 0 && std::fread(&nMark, 4, 1, fp) == 1;
+        }
+        check.m_bMarked = bMarkRead && nMark == kStageEndMark;
     }
     CloseRecordFile(fp);
     return check;

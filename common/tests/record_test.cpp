@@ -117,6 +117,20 @@ public:
     std::string m_strText = "keep";
 };
 
+class cTwoTexts : public cRecord
+{
+public:
+    cTwoTexts() { RegisterMembers(g_nCurrentVersion); }
+    void RegisterMembers(int) override
+    {
+        ClearMembers();
+        AddString(&m_strFirst);
+        AddString(&m_strSecond);
+    }
+    std::string m_strFirst = "keep";
+    std::string m_strSecond = "keep";
+};
+
 class cCompareTarget : public cRecord
 {
 public:
@@ -454,6 +468,84 @@ TEST_F(RecordFiles, DamagedFilesReadSafelyAndAreReported)
             // Registered for the current version again, whatever the file held.
             EXPECT_EQ(record.GetMemberCount(), 2);
         }
+}
+
+TEST_F(RecordFiles, ALongLengthIsCheckedAgainstTheRestOfTheFileWhereverItStands)
+{
+    // A length of more than a few KB is taken only when the rest of the file holds it, measured from
+    // where the reader stands: near the start, and past the first 64 KB the stream's buffer holds.
+    const std::string strSecond(5000, 's');
+    for (const size_t nFirst : {size_t{10}, size_t{70000}})
+        for (const bool bWhole : {true, false})
+        {
+            SCOPED_TRACE(std::to_string(nFirst) + (bWhole ? ", whole" : ", one byte short"));
+            const std::string strFirst(nFirst, 'f');
+            cBytes body;
+            body.I32(0).I32(2).Str(strFirst).I32(static_cast<int64_t>(strSecond.size()) + 1).Text(strSecond);
+            if (bWhole)
+                body.I8(0);
+            WriteBytes("long.dat", VersionWord(779) + body.Get());
+            cTwoTexts record;
+            FILE* fp = OpenRecordFile("long.dat");
+            ASSERT_NE(fp, nullptr);
+            record.Read(fp);
+            EXPECT_EQ(IsRecordFileDamaged(fp), !bWhole);
+            CloseRecordFile(fp);
+            EXPECT_EQ(record.m_strFirst, strFirst);
+            EXPECT_EQ(record.m_strSecond, bWhole ? strSecond : "keep");
+        }
+}
+
+TEST_F(RecordFiles, FilesOpenTogetherKeepTheirOwnBytes)
+{
+    // Closed files hand their buffers on to the next ones: files open at the same time, more of them
+    // than buffers are kept, each read and one written in turns, every one of them sees its own bytes.
+    auto ByteAt = [](int nFile, size_t nAt) { return static_cast<char>((nAt * 7 + nFile * 13) & 0xFF); };
+    auto Pattern = [&](int nFile, size_t nFrom, size_t nBytes)
+    {
+        std::string str;
+        for (size_t i = 0; i < nBytes; ++i)
+            str += ByteAt(nFile, nFrom + i);
+        return str;
+    };
+    constexpr int kFiles = 7;
+    constexpr size_t kFileBytes = 90000, kPiece = 30000;
+    for (int i = 0; i < kFiles; ++i)
+        WriteBytes("in" + std::to_string(i) + ".dat", VersionWord(779) + Pattern(i, 0, kFileBytes));
+    auto ReadPiece = [&](FILE* fp, int nFile, size_t nFrom)
+    {
+        std::string str(kPiece, '\0');
+        ASSERT_EQ(std::fread(str.data(), 1, kPiece, fp), kPiece) << nFile;
+        EXPECT_TRUE(str == Pattern(nFile, nFrom, kPiece)) << "file " << nFile << " at " << nFrom;
+    };
+    std::vector<FILE*> files;
+    for (int i = 0; i < kFiles; ++i)
+    {
+        files.push_back(OpenRecordFile(("in" + std::to_string(i) + ".dat").c_str()));
+        ASSERT_NE(files.back(), nullptr);
+        ReadPiece(files.back(), i, 0);
+    }
+    FILE* fpOut = BeginSaveRecordFile("out.dat");
+    ASSERT_NE(fpOut, nullptr);
+    std::string strWritten;
+    for (const int i : {1, 4, 6})
+    {
+        CloseRecordFile(files[static_cast<size_t>(i)]);
+        files[static_cast<size_t>(i)] = OpenRecordFile(("in" + std::to_string(i) + ".dat").c_str());
+        ASSERT_NE(files[static_cast<size_t>(i)], nullptr);
+        const std::string strPiece = Pattern(kFiles, strWritten.size(), kPiece);
+        ASSERT_EQ(std::fwrite(strPiece.data(), 1, kPiece, fpOut), kPiece);
+        strWritten += strPiece;
+    }
+    for (int i = 0; i < kFiles; ++i)
+    {
+        const bool bReopened = i == 1 || i == 4 || i == 6;
+        for (size_t nFrom = bReopened ? 0 : kPiece; nFrom < kFileBytes; nFrom += kPiece)
+            ReadPiece(files[static_cast<size_t>(i)], i, nFrom);
+        CloseRecordFile(files[static_cast<size_t>(i)]);
+    }
+    ASSERT_EQ(EndSaveRecordFile(fpOut, "out.dat"), 1);
+    EXPECT_TRUE(ReadAll("out.dat") == VersionWord(779) + strWritten);
 }
 
 TEST_F(RecordFiles, ExtraCountsForARecordWithoutMembersOrStrings)

@@ -17,10 +17,8 @@ FUZZ_TARGET(stage_file)
     const std::string strPath = "data\\vexa\\Stage1." + StageFileExtension();
     const std::string strBackup = "data\\work\\Stage1." + StageFileExtension();
     WriteInputFile(strPath.c_str(), pData, nSize);
-    std::string strBackupBytes(reinterpret_cast<const char*>(pData), nSize);
     const int nMark = kStageEndMark;
-    strBackupBytes.append(reinterpret_cast<const char*>(&nMark), sizeof nMark);
-    WriteInputFile(strBackup.c_str(), strBackupBytes);
+    WriteInputFile(strBackup.c_str(), pData, nSize, &nMark, sizeof nMark);
 
     auto spStage = std::make_unique<cStage>(cStage::cForRead{});
     if (spStage->LoadThreaded(strPath.c_str(), 0, nullptr))

@@ -380,7 +380,9 @@ FILE* win_fopen(const char* path, const char* mode)
         errno = err;
         return nullptr;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // The status flags the descriptor should keep are those it was opened with, less the one that
+    // was only for the open: no need to ask for them first.
+    fcntl(fd, F_SETFL, flags & O_APPEND);
     const char* cleanMode = mode[0] == 'r'   ? (bPlus ? "r+" : "r")
                             : mode[0] == 'w' ? (bPlus ? "w+" : "w")
                                              : (bPlus ? "a+" : "a");
@@ -410,6 +412,19 @@ int _commit(int fd)
         return 0;
     // A file system that keeps nothing on a disk (a memory one) has nothing more to write.
     return errno == EINVAL ? 0 : -1;
+}
+
+long long _filelengthi64(int fd)
+{
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return -1;
+    if (!S_ISREG(st.st_mode))
+    {
+        errno = EINVAL;
+        return -1;
+    }
+    return static_cast<long long>(st.st_size);
 }
 
 int win_remove(const char* path)

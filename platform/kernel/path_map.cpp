@@ -6,12 +6,13 @@
 #include <winerror.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 
 namespace plat
 {
@@ -45,24 +46,35 @@ bool Exists(const std::string& path)
 
 // The entry of a folder whose name equals the wanted one without regard to case. When the folder
 // holds several (Linux allows "a" beside "A"), the first in byte order is taken so the choice is
-// the same on every run.
+// the same on every run. The entries are read into a buffer on the stack: a name about to be
+// created is searched for on every save, and opendir would take 32 KB of heap for each search.
 bool FindNoCase(const std::string& dir, const std::string& wanted, std::string& found)
 {
-    std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(dir.empty() ? "." : dir.c_str()), closedir);
-    if (!d)
+    const int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_NONBLOCK | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return false;
     bool bFound = false;
-    while (dirent* e = readdir(d.get()))
+    alignas(dirent64) char buffer[8192];
+    for (;;)
     {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..")
-            continue;
-        if (NamesEqualNoCase(name, wanted) && (!bFound || name < found))
+        const ssize_t nRead = getdents64(fd, buffer, sizeof buffer);
+        if (nRead <= 0)
+            break;
+        for (ssize_t nAt = 0; nAt < nRead;)
         {
-            found = name;
-            bFound = true;
+            const dirent64* e = reinterpret_cast<const dirent64*>(buffer + nAt);
+            nAt += e->d_reclen;
+            const std::string_view name = e->d_name;
+            if (name == "." || name == "..")
+                continue;
+            if (NamesEqualNoCase(name, wanted) && (!bFound || name < found))
+            {
+                found = name;
+                bFound = true;
+            }
         }
     }
+    close(fd);
     return bFound;
 }
 
@@ -214,8 +226,19 @@ std::string MapPath(const char* winPath, DWORD* pdwError)
 
     std::vector<std::string> names;
     names.reserve(path.m_Parts.size());
-    for (const std::string& part : path.m_Parts)
+    for (std::string& part : path.m_Parts)
     {
+        // Code page 932 and UTF-8 both keep the bytes below 0x80 as they are: a name of those alone
+        // (most of the system's own) is its own Linux form.
+        if (std::all_of(part.begin(), part.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        {
+            for (char c : part)
+                if (IsInvalidNameChar(static_cast<unsigned char>(c)))
+                    return fail(ERROR_INVALID_NAME);
+            names.push_back(std::move(part));
+            continue;
+        }
         std::u32string wide = Cp932ToUtf32(part);
         for (char32_t c : wide)
             if (IsInvalidNameChar(c) || c == 0xFFFD)

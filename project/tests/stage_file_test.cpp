@@ -288,6 +288,31 @@ TEST_F(StageFileTest, EndMarkFromVersion173AndRepairFrom174)
     }
 }
 
+TEST_F(StageFileTest, TheEndMarkIsTheFilesLastFourBytesWhateverItsLength)
+{
+    // Files that the stream's first read holds whole and files longer than that; an unmarked file
+    // has the mark one byte before its end.
+    const std::string strVersion("\x0B\x03\0\0", 4); // 779
+    const std::string strMark("\x15\xCD\x5B\x07", 4);
+    for (const size_t nBytes : {7, 8, 9, 4096, 65535, 65536, 65537, 200000})
+        for (const bool bMarked : {true, false})
+        {
+            SCOPED_TRACE(std::to_string(nBytes) + (bMarked ? " marked" : " unmarked"));
+            std::string strFile = strVersion;
+            if (nBytes < 9)
+                strFile += std::string(nBytes - strVersion.size(), 'f');
+            else if (bMarked)
+                strFile += std::string(nBytes - 8, 'f') + strMark;
+            else
+                strFile += std::string(nBytes - 9, 'f') + strMark + "x";
+            if (nBytes == 8 && bMarked)
+                strFile = strVersion + strMark;
+            ASSERT_EQ(strFile.size(), nBytes);
+            WriteBytes("m.vexa_779", strFile);
+            EXPECT_EQ(HasStageEndMark("m.vexa_779"), bMarked && nBytes >= 8 ? 1 : 0);
+        }
+}
+
 TEST_F(StageFileTest, AMissingOrDamagedFileIsRestoredOnlyFromAWholeBackup)
 {
     std::filesystem::create_directories("data/work");

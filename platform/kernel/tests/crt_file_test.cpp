@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -213,6 +214,33 @@ TEST_F(CrtFileTest, CommitPutsAStreamsBytesOnTheDisk)
     errno = 0;
     EXPECT_EQ(_commit(-1), -1);
     EXPECT_EQ(errno, EBADF);
+}
+
+TEST_F(CrtFileTest, FileLengthIsTheLengthTheDescriptorSees)
+{
+    FILE* fp = win_fopen("length.dat", "wb");
+    ASSERT_NE(fp, nullptr);
+    fputs("twelve bytes", fp);
+    EXPECT_EQ(_filelengthi64(_fileno(fp)), 0) << "nothing written through yet";
+    ASSERT_EQ(fflush(fp), 0);
+    EXPECT_EQ(_filelengthi64(_fileno(fp)), 12);
+    fclose(fp);
+    fp = win_fopen("LENGTH.DAT", "rb");
+    ASSERT_NE(fp, nullptr);
+    EXPECT_EQ(fgetc(fp), 't');
+    EXPECT_EQ(_filelengthi64(_fileno(fp)), 12) << "wherever the stream stands";
+    fclose(fp);
+
+    errno = 0;
+    EXPECT_EQ(_filelengthi64(-1), -1);
+    EXPECT_EQ(errno, EBADF);
+    int anPipe[2];
+    ASSERT_EQ(pipe(anPipe), 0);
+    errno = 0;
+    EXPECT_EQ(_filelengthi64(anPipe[0]), -1) << "a pipe has no length";
+    EXPECT_EQ(errno, EINVAL);
+    close(anPipe[0]);
+    close(anPipe[1]);
 }
 
 } // namespace

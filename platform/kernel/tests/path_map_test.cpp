@@ -5,7 +5,9 @@
 #include <shlwapi.h>
 #include <windows.h>
 
+#include <cctype>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -55,6 +57,26 @@ TEST_F(PathMapTest, ExactNameWinsOverOtherCase)
     EXPECT_EQ(plat::MapPath("ABC.txt"), "ABC.txt");
     EXPECT_EQ(plat::MapPath("abc.txt"), "abc.txt");
     EXPECT_EQ(plat::MapPath("Abc.txt"), "ABC.txt"); // several candidates: the first in byte order
+}
+
+TEST_F(PathMapTest, OtherCaseIsFoundAmongManyNames)
+{
+    // More names than one read of the folder's entries returns; the folder lists them in an order of
+    // its own, so names from all over it are looked up.
+    const std::string strTail = "_with_a_name_long_enough_to_fill_the_folder.dat";
+    for (int i = 0; i < 400; ++i)
+        MakeFile("Big/entry_" + std::to_string(i) + strTail);
+    MakeFile("Big/mixed.DAT");
+    MakeFile("Big/MIXED.dat");
+    EXPECT_EQ(plat::MapPath("big\\Mixed.dat"), "Big/MIXED.dat"); // the first in byte order
+    for (int i = 0; i < 400; i += 25)
+    {
+        std::string strUpper = "ENTRY_" + std::to_string(i) + strTail;
+        for (char& c : strUpper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(plat::MapPath(("BIG\\" + strUpper).c_str()), "Big/entry_" + std::to_string(i) + strTail);
+    }
+    EXPECT_EQ(plat::MapPath("big\\New.dat"), "Big/New.dat");
 }
 
 TEST_F(PathMapTest, DriveAndRootMeanTheLinuxRoot)

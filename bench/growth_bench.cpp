@@ -17,7 +17,11 @@
 // ended (its watchdog) before the first frame, and the read's ratio is of processor times.
 //
 // Not a test: ninja growth_bench in an optimised build (scripts/bench growth_bench), then run it on
-// one core: taskset -c 1 growth_bench [repetitions] [--no-busy]
+// two cores: taskset -c 1,2 growth_bench [repetitions] [--no-busy]. The Game measures the
+// processor's clock for its report by a second of busy waiting, side by side with its load of the
+// stage; on one core that second takes in up to a second of the load, so a small stage's Game run
+// costs no more than the baseline's and the Game's growth line compares nothing. On two cores the
+// wait has a core of its own and the processor times of the threads add up.
 #include "common/record.h"
 #include "game/play/tests/support/heavy_stage.h"
 #include "game/play/tests/support/play_project.h"

@@ -285,7 +285,13 @@ bool Ask(DWORD pid, const cRequest& rq, const void* pData, size_t cbData, cReply
             DWORD dwStart = GetTickCount();
             while (GetTickCount() - dwStart < dwTimeoutMs)
             {
-                if (WaitReadable(fd, 10))
+                // One look decides: an answer is read even when the other program has closed the
+                // connection behind it, as it does at once after answering. Looking a second time for
+                // the close alone would take an answer that came between the two looks for a
+                // program that ended without one.
+                pollfd p{fd, POLLIN, 0};
+                const int nReady = poll(&p, 1, 10);
+                if (nReady == 1 && (p.revents & POLLIN))
                 {
                     cReply reply;
                     bOk = recv(fd, &reply, sizeof(reply), 0) == static_cast<ssize_t>(sizeof(reply)) &&
@@ -294,8 +300,7 @@ bool Ask(DWORD pid, const cRequest& rq, const void* pData, size_t cbData, cReply
                         *pReply = reply;
                     break;
                 }
-                pollfd p{fd, POLLIN, 0};
-                if (poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR)))
+                if (nReady == 1 && (p.revents & (POLLHUP | POLLERR)))
                     break;
                 ServiceSentMessages();
             }

@@ -163,7 +163,11 @@ protected:
             },
             kSignalBoundMs);
         if (bReturned)
+        {
             runner.join();
+            // Its sounds are sent without waiting: the last may still be queued for this window.
+            PumpMessages();
+        }
         else
             runner.detach();
         return bReturned;

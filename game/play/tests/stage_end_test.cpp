@@ -450,6 +450,8 @@ TEST_F(cStageEndTest, TheRankingEntryTakesTheNameAnsweredOnTheWindowsThread)
     PlatformTest_Key('Z', FALSE, "");
     ASSERT_TRUE(bEnded);
     game.join();
+    // Sounds are sent without waiting: the last may still be queued for this window.
+    PumpMessages();
     EXPECT_EQ(Scene().m_bRanked, 1);
     EXPECT_EQ(g_Progress.m_strRankName, "ZED");
     EXPECT_EQ(g_RankSet.m_vTable[0].m_vEntry[0].m_strName, "ZED");

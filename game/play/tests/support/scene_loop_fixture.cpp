@@ -150,7 +150,12 @@ bool cSceneLoopTest::JoinGameThread(DWORD dwBoundMs)
         return true;
     const bool bEnded = PumpUntil([this] { return GameThreadDone(); }, dwBoundMs);
     if (bEnded)
+    {
         m_GameThread.join();
+        // Sounds are sent without waiting: what the thread asked for just before it ended may still
+        // be queued for this window, and is handled before the test looks.
+        PumpMessages();
+    }
     return bEnded;
 }
 

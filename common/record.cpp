@@ -1050,11 +1050,6 @@ int EndSaveRecordFile(FILE* fp, const char* pszPath)
     return EndSaveFile(fp, pszPath);
 }
 
-bool IsRecordFileDamaged(FILE* fp)
-{
-    return fp && win_stream_ended(fp);
-}
-
 void MarkRecordFileDamaged(FILE* fp)
 {
     if (!fp)

@@ -71,6 +71,7 @@
 
 #include <wincrt.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstddef>
 #include <memory>
@@ -195,6 +196,23 @@ protected:
             return;
         RegisterAgain(nVersion);
     }
+    // Register (nVersion) for a constructor of T, the class whose objects it builds most (every cell
+    // and flow a stage file reads): the registration that T's constructor gave last is taken, when it
+    // is the one for this object and version, without looking it up. Registrations are kept for the
+    // program's life, so the one kept here stays valid.
+    template <class T> void RegisterLikeLast(int nVersion) const
+    {
+        static std::atomic<const cRecordLayout*> s_pLast{nullptr};
+        const cRecordLayout* pLast = s_pLast.load(std::memory_order_acquire);
+        if (pLast && pLast->m_nVersion == nVersion && pLast->m_pClass == &typeid(*this) && !m_spOwnLists)
+        {
+            m_pLayout = pLast;
+            return;
+        }
+        Register(nVersion);
+        if (m_pLayout)
+            s_pLast.store(m_pLayout, std::memory_order_release);
+    }
     void ClearMembers();
     void AddByte(void* p, int nCount = 1);
     void AddShort(void* p, int nCount = 1);
@@ -292,8 +310,11 @@ FILE* BeginSaveRecordFile(const char* pszPath);
 int EndSaveRecordFile(FILE* fp, const char* pszPath);
 
 // True when reading the file ran into its end or into damage (see above); loaders use it to report
-// a damaged file.
-bool IsRecordFileDamaged(FILE* fp);
+// a damaged file. Inline: the readers ask it before and after nearly every piece they read.
+inline bool IsRecordFileDamaged(FILE* fp)
+{
+    return fp && win_stream_ended(fp);
+}
 // Gives up on the rest of a file being read: every later read from it gets nothing.
 void MarkRecordFileDamaged(FILE* fp);
 

@@ -3,10 +3,11 @@
 #include "project/item_entry.h"
 #include "project/record_lists.h"
 
-cEdBlock::cEdBlock()
+// The members' initializers are the defaults that SetDefault gives: every cell a stage file reads is
+// built this way, so it gets them without a pass that clears the members and sets them again.
+cEdBlock::cEdBlock() : cEdPaletteEntry(kGroupCount)
 {
-    Register(g_nCurrentVersion);
-    SetDefault();
+    RegisterLikeLast<cEdBlock>(g_nCurrentVersion);
 }
 
 cEdBlock::cEdBlock(const cEdBlock& src) : cEdPaletteEntry(src)

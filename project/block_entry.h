@@ -19,20 +19,20 @@ class cEdBlock : public cEdPaletteEntry
 public:
     static constexpr int kGroupCount = 11;
 
-    short m_sGraphic;           // picture 1..999 of the graphic kind; 0 = empty entry
-    signed char m_cGraphicKind; // GraphicKind
-    short m_sFrame;             // "コマ"
-    unsigned char m_bFront;     // "キャラより手前に表示"
-    unsigned char m_bTransparent;
-    unsigned char m_cMarkMode; // 0 hidden, 1 shown, 2 shown in the editor only
-    short m_sMark;
-    signed char m_cBlockType;       // 0 no hit, 1 hit, 2 the hero dies on touching it
-    signed char m_cIneffectFaction; // "無効勢力": -1 none, 0..7
-    unsigned char m_cAction;        // "アクション" 0..5
-    int m_nActionX;                 // the X of the action
-    signed char m_cItemSrc;         // "取得アイテム": InheritSource of the held item
-    short m_sItemIndex;             // index in that item palette
-    unsigned char m_bSummonLock;    // refuses changes by block summons
+    short m_sGraphic = 0;           // picture 1..999 of the graphic kind; 0 = empty entry
+    signed char m_cGraphicKind = 0; // GraphicKind
+    short m_sFrame = 0;             // "コマ"
+    unsigned char m_bFront = 0;     // "キャラより手前に表示"
+    unsigned char m_bTransparent = 0;
+    unsigned char m_cMarkMode = 0; // 0 hidden, 1 shown, 2 shown in the editor only
+    short m_sMark = 0;
+    signed char m_cBlockType = 1;        // 0 no hit, 1 hit, 2 the hero dies on touching it
+    signed char m_cIneffectFaction = -1; // "無効勢力": -1 none, 0..7
+    unsigned char m_cAction = 0;         // "アクション" 0..5
+    int m_nActionX = 0;                  // the X of the action
+    signed char m_cItemSrc = 0;          // "取得アイテム": InheritSource of the held item
+    short m_sItemIndex = 0;              // index in that item palette
+    unsigned char m_bSummonLock = 0;     // refuses changes by block summons
 
     cEdBlock();
     cEdBlock(const cEdBlock& src);

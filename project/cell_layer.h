@@ -4,7 +4,10 @@
 // A layer of 512 x 512 cells is over a hundred megabytes of records, and most stages leave most of
 // their cells empty. An empty cell is an entry as T() builds it, so a cell that nothing has written
 // needs no object at all: the layer keeps one flag a cell, and a cell whose flag is clear reads as
-// that empty entry (one shared object) and is built, as a copy of it, at its first non-const access.
+// that empty entry (one shared object) and is built as T() builds it, equal to that entry, at its
+// first non-const access. The entries' constructors give their defaults directly, which costs less
+// than a copy of the empty entry (its name, flags and lists): a stage file's read builds every cell
+// it reaches this way before reading over it.
 // A new or resized layer therefore costs what its cells' storage costs to reserve, not to fill; a
 // large layer's storage comes straight from the system's virtual memory, which hands out zero pages
 // on their first touch, so the cells a stage file never reaches cost nothing at all.
@@ -185,7 +188,7 @@ public:
     // The cells' storage (null before the layer has any).
     const T* data() const { return m_pCells; }
 
-    T& operator[](std::size_t i) { return m_pBuilt[i] ? m_pCells[i] : BuildAt(i, Empty()); }
+    T& operator[](std::size_t i) { return m_pBuilt[i] ? m_pCells[i] : BuildAt(i); }
     const T& operator[](std::size_t i) const { return m_pBuilt[i] ? m_pCells[i] : Empty(); }
 
     // cVector's checked access: a bad index is reported and cell 0 stands in; an empty layer has no

@@ -22,10 +22,11 @@ bool IsBlankFlow(const cEdFlow& flow)
 }
 } // namespace
 
-cEdChara::cEdChara()
+// The members' initializers are the defaults that SetDefault gives: every cell a stage file reads is
+// built this way, so it gets them without a pass that clears the members and sets them again.
+cEdChara::cEdChara() : cEdPaletteEntry(kGroupCount)
 {
-    Register(g_nCurrentVersion);
-    SetDefault();
+    RegisterLikeLast<cEdChara>(g_nCurrentVersion);
 }
 
 cEdChara::cEdChara(const cEdChara& src) : cEdPaletteEntry(src)

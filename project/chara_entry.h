@@ -10,58 +10,58 @@ class cEdChara : public cEdPaletteEntry
 public:
     static constexpr int kGroupCount = 37;
 
-    unsigned char m_bRight; // "右向き"
-    signed char m_cClone;   // "分身数" 0..32
-    short m_sOffsetX;       // "初期位置のズレX(dot)"
-    short m_sOffsetXClone;  // added once per clone value
-    short m_sOffsetY;       // "初期位置のズレY(dot)"
-    short m_sOffsetYClone;
-    unsigned char m_bMirrorX; // "右向き配置なら反転"
-    unsigned char m_bMirrorY;
-    short m_sGraphic;           // picture 1..999; 0 = empty entry
-    signed char m_cGraphicKind; // GraphicKind
-    short m_sGraphicOffset;     // "ズレ"
-    short m_sAnimeSet;          // index in the database's animation sets
-    signed char m_cZ;           // "Z座標" 0..7
-    unsigned char m_bTransparent;
-    short m_sStartEffect;            // index in the character effects
-    unsigned char m_cStartEffectRun; // 0 normal, 1 reversed, 2 back and forth (from 196)
-    unsigned char m_bStartEffectLoop;
-    short m_sDeathEffect;
-    unsigned char m_cDeathEffectRun; // from 196
-    unsigned char m_cMarkMode;
-    short m_sMark;
-    signed char m_cControl; // 0 the hero ("プレイヤー"), 1 "コンピューター"
-    unsigned char m_cPlayerNo;
-    signed char m_cFaction;          // "勢力" 0..7
-    signed char m_cCharaId;          // "キャラID" 0..99
-    signed char m_cFly;              // "飛行" 0..3
-    unsigned char m_bFixedDir;       // "向き固定"
-    signed char m_cInvincible;       // "無敵" 0..2
-    signed char m_cInvincibleEffect; // "無敵エフェクト" 0..9 (from 285)
-    signed char m_cBlock;            // the character acts as a block
-    signed char m_cGiant;            // "巨大化": n covers n x n cells, 1 "しない"
-    unsigned char m_bAutoScrollSync; // from 210
-    signed char m_cSight;            // "視界" 0..4
-    signed char m_cSightRange;       // half blocks 0..40
-    int m_nHp;
-    int m_nSp;
-    short m_sInertiaStop;        // "慣性移動時の止まりやすさ"
-    signed char m_cBodyHitRange; // "体当たりの当たり判定範囲" 0..3 (from 201)
-    int m_nBodyAttack;
-    signed char m_cBodyImpact;
-    short m_sBodyEffect; // index in the effects
-    int m_nDefence;      // from 168
-    signed char m_cImpactResist;
-    int m_nScore;
-    unsigned char m_bHoldItem; // "キャラと同位置のアイテムを所持"
-    unsigned char m_bGroup;    // "グループあり"
-    short m_sGroupNo;
-    signed char m_cActRange;    // "行動条件" range 0..3
-    signed char m_cActCondType; // its "判定タイプ" 0..2
+    unsigned char m_bRight = 0; // "右向き"
+    signed char m_cClone = 0;   // "分身数" 0..32
+    short m_sOffsetX = 0;       // "初期位置のズレX(dot)"
+    short m_sOffsetXClone = 0;  // added once per clone value
+    short m_sOffsetY = 0;       // "初期位置のズレY(dot)"
+    short m_sOffsetYClone = 0;
+    unsigned char m_bMirrorX = 0; // "右向き配置なら反転"
+    unsigned char m_bMirrorY = 0;
+    short m_sGraphic = 0;                       // picture 1..999; 0 = empty entry
+    signed char m_cGraphicKind = GRAPHIC_CHARA; // GraphicKind
+    short m_sGraphicOffset = 0;                 // "ズレ"
+    short m_sAnimeSet = 0;                      // index in the database's animation sets
+    signed char m_cZ = 3;                       // "Z座標" 0..7
+    unsigned char m_bTransparent = 0;
+    short m_sStartEffect = 0;            // index in the character effects
+    unsigned char m_cStartEffectRun = 0; // 0 normal, 1 reversed, 2 back and forth (from 196)
+    unsigned char m_bStartEffectLoop = 1;
+    short m_sDeathEffect = 0;
+    unsigned char m_cDeathEffectRun = 0; // from 196
+    unsigned char m_cMarkMode = 0;
+    short m_sMark = 0;
+    signed char m_cControl = 1; // 0 the hero ("プレイヤー"), 1 "コンピューター"
+    unsigned char m_cPlayerNo = 0;
+    signed char m_cFaction = 1;          // "勢力" 0..7
+    signed char m_cCharaId = 0;          // "キャラID" 0..99
+    signed char m_cFly = 0;              // "飛行" 0..3
+    unsigned char m_bFixedDir = 1;       // "向き固定"
+    signed char m_cInvincible = 0;       // "無敵" 0..2
+    signed char m_cInvincibleEffect = 0; // "無敵エフェクト" 0..9 (from 285)
+    signed char m_cBlock = 0;            // the character acts as a block
+    signed char m_cGiant = 1;            // "巨大化": n covers n x n cells, 1 "しない"
+    unsigned char m_bAutoScrollSync = 0; // from 210
+    signed char m_cSight = 0;            // "視界" 0..4
+    signed char m_cSightRange = 0;       // half blocks 0..40
+    int m_nHp = 10;
+    int m_nSp = 0;
+    short m_sInertiaStop = 10;       // "慣性移動時の止まりやすさ"
+    signed char m_cBodyHitRange = 0; // "体当たりの当たり判定範囲" 0..3 (from 201)
+    int m_nBodyAttack = 0;
+    signed char m_cBodyImpact = 0;
+    short m_sBodyEffect = 0; // index in the effects
+    int m_nDefence = 0;      // from 168
+    signed char m_cImpactResist = 0;
+    int m_nScore = 0;
+    unsigned char m_bHoldItem = 1; // "キャラと同位置のアイテムを所持"
+    unsigned char m_bGroup = 0;    // "グループあり"
+    short m_sGroupNo = 0;
+    signed char m_cActRange = 0;    // "行動条件" range 0..3
+    signed char m_cActCondType = 0; // its "判定タイプ" 0..2
     // Not registered: the ordinal of the placed item this placed character holds, or -1; the stage
     // writer computes it.
-    int m_nHeldItem;
+    int m_nHeldItem = -1;
     cFlowList m_vFlow;
 
     cEdChara();

@@ -4,10 +4,11 @@
 #include "project/database.h"
 #include "project/record_lists.h"
 
+// The members' initializers are the defaults that SetDefault gives: a flow read from a file is built
+// this way, without a pass that clears the members and sets them again.
 cEdFlow::cEdFlow()
 {
-    Register(g_nCurrentVersion);
-    SetDefault();
+    RegisterLikeLast<cEdFlow>(g_nCurrentVersion);
 }
 
 cEdFlow::cEdFlow(const cEdFlow& src) : cRecord(src)

@@ -41,18 +41,18 @@ enum FlowTrigger
 class cEdFlow : public cRecord
 {
 public:
-    std::string m_strMemo;         // the author's note (from 676)
-    unsigned char m_cId;           // 0 none, 1..26 "A".."Z"
-    unsigned char m_cGroup;        // 0 none, 1..26 "a".."z"
-    unsigned char m_bTestOnly;     // the flow exists only in test play
-    cVector<cCond> m_vCond;        // basic conditions
-    unsigned char m_cJudge;        // 0 all conditions, 1 one or more
-    unsigned char m_bLatch;        // once the conditions held, they hold from then on
-    unsigned char m_cTrigger;      // FlowTrigger
-    unsigned char m_bTimingTarget; // the character of the trigger becomes a target (from 762)
-    unsigned char m_cTimingTarget; // that target 1..4 as 0..3 (from 767)
-    unsigned char m_cKeyEase;      // slack of several key conditions, 0..15
-    unsigned char m_bHoldRepeat;   // repeated running while the keys are held
+    std::string m_strMemo;             // the author's note (from 676)
+    unsigned char m_cId = 0;           // 0 none, 1..26 "A".."Z"
+    unsigned char m_cGroup = 0;        // 0 none, 1..26 "a".."z"
+    unsigned char m_bTestOnly = 0;     // the flow exists only in test play
+    cVector<cCond> m_vCond;            // basic conditions
+    unsigned char m_cJudge = 0;        // 0 all conditions, 1 one or more
+    unsigned char m_bLatch = 0;        // once the conditions held, they hold from then on
+    unsigned char m_cTrigger = 0;      // FlowTrigger
+    unsigned char m_bTimingTarget = 0; // the character of the trigger becomes a target (from 762)
+    unsigned char m_cTimingTarget = 0; // that target 1..4 as 0..3 (from 767)
+    unsigned char m_cKeyEase = 3;      // slack of several key conditions, 0..15
+    unsigned char m_bHoldRepeat = 0;   // repeated running while the keys are held
     cVector<cKeyCond> m_vKeyCond;
     cVector<cEdCmd> m_vCmd;
 

@@ -4,10 +4,11 @@
 #include "project/flow.h"
 #include "project/record_lists.h"
 
-cEdItem::cEdItem()
+// The members' initializers are the defaults that SetDefault gives: every cell a stage file reads is
+// built this way, so it gets them without a pass that clears the members and sets them again.
+cEdItem::cEdItem() : cEdPaletteEntry(kGroupCount)
 {
-    Register(g_nCurrentVersion);
-    SetDefault();
+    RegisterLikeLast<cEdItem>(g_nCurrentVersion);
 }
 
 cEdItem::cEdItem(const cEdItem& src) : cEdPaletteEntry(src)

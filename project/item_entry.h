@@ -11,20 +11,20 @@ class cEdItem : public cEdPaletteEntry
 public:
     static constexpr int kGroupCount = 13;
 
-    short m_sOffsetX; // "初期位置のズレX(dot)"
-    short m_sOffsetY;
-    short m_sGraphic;           // picture 1..999; 0 = empty entry
-    signed char m_cGraphicKind; // GraphicKind
-    short m_sFrame;
-    signed char m_cZ; // "Z座標" 0..7
-    unsigned char m_bTransparent;
-    unsigned char m_cMarkMode;
-    short m_sMark;
-    unsigned char m_bShowOnTake; // "取得時、キャラの頭上にアイテムを表示"
-    unsigned char m_cTakeType;   // 0 once, 1 any number of times, 2 cannot be taken
-    signed char m_cGiant;        // 1 "しない", n covers n x n cells
-    short m_sSound;              // index in the database's sounds
-    cVector<cEdCmd> m_vCmd;      // the effect: commands of the item family
+    short m_sOffsetX = 0; // "初期位置のズレX(dot)"
+    short m_sOffsetY = 0;
+    short m_sGraphic = 0;                      // picture 1..999; 0 = empty entry
+    signed char m_cGraphicKind = GRAPHIC_ITEM; // GraphicKind
+    short m_sFrame = 0;
+    signed char m_cZ = 6; // "Z座標" 0..7
+    unsigned char m_bTransparent = 0;
+    unsigned char m_cMarkMode = 0;
+    short m_sMark = 0;
+    unsigned char m_bShowOnTake = 1; // "取得時、キャラの頭上にアイテムを表示"
+    unsigned char m_cTakeType = 0;   // 0 once, 1 any number of times, 2 cannot be taken
+    signed char m_cGiant = 1;        // 1 "しない", n covers n x n cells
+    short m_sSound = 0;              // index in the database's sounds
+    cVector<cEdCmd> m_vCmd;          // the effect: commands of the item family
 
     cEdItem();
     cEdItem(const cEdItem& src);

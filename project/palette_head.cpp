@@ -13,6 +13,12 @@ cEdPaletteEntry::cEdPaletteEntry()
 {
 }
 
+cEdPaletteEntry::cEdPaletteEntry(int nGroups)
+    : m_cInheritSrc(0), m_sInheritIndex(0), m_cCondType(0), m_bCondLatch(0), m_sX(0), m_sY(0),
+      m_bbInherit(static_cast<size_t>(nGroups), 0)
+{
+}
+
 cEdPaletteEntry::cEdPaletteEntry(const cEdPaletteEntry& src)
     : cRecord(src), m_cInheritSrc(src.m_cInheritSrc), m_sInheritIndex(src.m_sInheritIndex),
       m_strName(src.m_strName), m_cCondType(src.m_cCondType), m_bCondLatch(src.m_bCondLatch), m_sX(src.m_sX),
@@ -60,6 +66,15 @@ void ReadRawBytes(FILE* fp, void* p, size_t nBytes)
 {
     if (fp == nullptr || IsRecordFileDamaged(fp))
         return;
+    // A stage reads a cell index before every placed entry: taken from the stream's buffer when it
+    // holds the bytes, as the read below would have taken them.
+    if (nBytes <= 8)
+        if (const unsigned char* pBuffered = win_stream_peek(fp, nBytes))
+        {
+            std::memcpy(p, pBuffered, nBytes);
+            win_stream_skip(fp, nBytes);
+            return;
+        }
     unsigned char buffer[8];
     if (nBytes > sizeof(buffer) || _fread_nolock(buffer, 1, nBytes, fp) != nBytes)
     {

@@ -29,6 +29,8 @@ public:
 
 protected:
     cEdPaletteEntry();
+    // The head as SetDefaultHead (nGroups) leaves it, built so rather than filled in afterwards.
+    explicit cEdPaletteEntry(int nGroups);
     cEdPaletteEntry(const cEdPaletteEntry& src);
     cEdPaletteEntry& operator=(const cEdPaletteEntry& src);
     // A move takes the lists and the name without copying them; the record base is copied, so its

@@ -269,6 +269,11 @@ void cStage::ClampScrollLimits()
 
 void cStage::Validate(const cEntryContext& context)
 {
+    Validate(context, false);
+}
+
+void cStage::Validate(const cEntryContext& context, bool bCellsRead)
+{
     if (g_RecordBuild.m_pStageLayout != nullptr)
     {
         g_RecordBuild.m_pStageLayout->Validate(*this);
@@ -280,6 +285,12 @@ void cStage::Validate(const cEntryContext& context)
     if (!IsListIndex(m_nBgm, own.Database().m_vBgm.size()))
         m_nBgm = 0;
 
+    // Validating an entry again changes nothing unless the count of the palette its inheritance names
+    // has changed in between, as it does for a palette extended here.
+    cValidCells valid;
+    valid.m_bBlocks = bCellsRead && m_vBlockPalette.size() >= 2;
+    valid.m_bCharas = bCellsRead && m_vCharaPalette.size() >= 2;
+    valid.m_bItems = bCellsRead && m_vItemPalette.size() >= 2;
     int nSource = 0;
     cVector<unsigned char> bbFlags;
     if (m_vBlockPalette.size() < 2)
@@ -300,7 +311,7 @@ void cStage::Validate(const cEntryContext& context)
         DefaultStageInherit(own, PALETTE_ITEM, nSource, bbFlags);
         SetDefaultInheritItem(m_vItemPalette[1], PALETTE_ITEM, nSource, 1, bbFlags, own);
     }
-    ValidateEntries(own, true);
+    ValidateEntries(own, true, valid);
 }
 
 void cStage::CalcPitch(int nWidth, int& nPitch, int& nShift)
@@ -525,43 +536,51 @@ void cStage::KeepOnePlayer()
 
 void cStage::ValidateEntries(const cEntryContext& context, bool bRefs)
 {
+    ValidateEntries(context, bRefs, cValidCells());
+}
+
+void cStage::ValidateEntries(const cEntryContext& context, bool bRefs, cValidCells valid)
+{
     const cEntryContext own = context.WithStage(this);
-    auto blocks = [&](auto& list)
+    auto blocks = [&](auto& list, bool bValid)
     {
         ForEachEntry(list,
                      [&](cEdBlock& block)
                      {
-                         block.Validate(own);
+                         if (!bValid)
+                             block.Validate(own);
                          if (bRefs)
                              block.ValidateItemRef(own);
                      });
     };
-    auto charas = [&](auto& list)
+    auto charas = [&](auto& list, bool bValid)
     {
         ForEachEntry(list,
                      [&](cEdChara& chara)
                      {
-                         chara.Validate(own);
+                         if (!bValid)
+                             chara.Validate(own);
                          if (bRefs)
                              chara.ValidateFlows(own);
                      });
     };
-    auto items = [&](auto& list)
+    auto items = [&](auto& list, bool bValid)
     {
         ForEachEntry(list,
                      [&](cEdItem& item)
                      {
-                         item.Validate(own);
+                         if (!bValid)
+                             item.Validate(own);
                          if (bRefs)
                              item.ValidateCommands(own);
                      });
     };
-    blocks(m_vBlockPalette);
-    blocks(m_vBlock);
-    charas(m_vCharaPalette);
-    charas(m_vChara);
-    items(m_vItemPalette);
-    items(m_vItem);
+    blocks(m_vBlockPalette, false);
+    blocks(m_vBlock, valid.m_bBlocks);
+    charas(m_vCharaPalette, false);
+    charas(m_vChara, valid.m_bCharas);
+    items(m_vItemPalette, false);
+    items(m_vItem, valid.m_bItems);
 }
 
 namespace

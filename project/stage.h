@@ -185,6 +185,17 @@ public:
     int LoadThreaded(const char* pszName, int bFindNewest, cStage* pTarget);
 
 private:
+    // Which layers' cells a validation takes as valid already, short of their references.
+    struct cValidCells
+    {
+        bool m_bBlocks = false;
+        bool m_bCharas = false;
+        bool m_bItems = false;
+    };
+    // With bCellsRead every cell was validated by its own read, against the stage's palettes as the
+    // file gave them: the cells of a kind whose palette this does not extend are not validated again.
+    void Validate(const cEntryContext& context, bool bCellsRead);
+    void ValidateEntries(const cEntryContext& context, bool bRefs, cValidCells valid);
     void Reset(bool bDefaultSized);
     void ClampScrollLimits();
     void ResetHitBoxes();

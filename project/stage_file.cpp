@@ -357,7 +357,7 @@ void cStage::Read(FILE* fp)
     // The settings sheet binds the five ranking items; a file that gave fewer shows the rest.
     if (m_vnRanking.Count() < 5)
         m_vnRanking.resize(5, 1);
-    Validate(context);
+    Validate(context, true);
 }
 
 void cStage::FixOldVersion(int nVersion)

@@ -1,13 +1,17 @@
 #include "project/block_entry.h"
 #include "project/chara_entry.h"
 #include "project/default_inherit.h"
+#include "project/flow.h"
 #include "project/item_entry.h"
+#include "project/record_lists.h"
 
 #include "stage_test_context.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <utility>
 
 namespace
@@ -15,6 +19,17 @@ namespace
 
 class PaletteEntryTest : public cStageTest
 {
+protected:
+    // An entry whose every registered number is 0x5a bytes: a record file that gives the registered
+    // member count, then nothing but such bytes (its string count cuts the rest of the file off).
+    template <class T> static void Scramble(T& entry)
+    {
+        const int32_t nCount = T().GetMemberCount();
+        std::string strBytes(reinterpret_cast<const char*>(&nCount), 4);
+        strBytes += std::string(4096, '\x5a');
+        WriteBytes("scrambled.dat", strBytes);
+        LoadRecord(entry, "scrambled.dat");
+    }
 };
 
 template <class T> T WriteAndRead(T& entry, int nVersion = 779)
@@ -69,6 +84,60 @@ TEST_F(PaletteEntryTest, NewEntriesHaveOneZeroFlagPerGroupAndTheirDefaults)
     EXPECT_EQ(chara.m_nHeldItem, -1);
     EXPECT_EQ(item.m_cZ, 6);
     EXPECT_EQ(item.m_bShowOnTake, 1);
+}
+
+// What SetDefault leaves and what the constructor builds (every cell a stage file reads) are written
+// down apart: both must be the same entry.
+template <class T> void ExpectResetLikeNew(T& entry, const char* pszKind)
+{
+    const T fresh;
+    entry.SetDefault();
+    EXPECT_TRUE(RecordsEqual(entry, fresh)) << pszKind;
+    EXPECT_EQ(entry.m_sX, fresh.m_sX) << pszKind;
+    EXPECT_EQ(entry.m_sY, fresh.m_sY) << pszKind;
+    EXPECT_EQ(entry.m_bbInherit, fresh.m_bbInherit) << pszKind;
+    EXPECT_TRUE(entry.m_vCond.empty()) << pszKind;
+}
+
+TEST_F(PaletteEntryTest, AnEntryResetToItsDefaultsEqualsANewOne)
+{
+    cEdBlock block;
+    cEdChara chara;
+    cEdItem item;
+    cEdFlow flow;
+    Scramble(block);
+    Scramble(chara);
+    Scramble(item);
+    Scramble(flow);
+    ASSERT_EQ(chara.m_nHp, 0x5a5a5a5a);
+    ASSERT_EQ(flow.m_cKeyEase, 0x5a);
+    for (cEdPaletteEntry* pEntry :
+         {static_cast<cEdPaletteEntry*>(&block), static_cast<cEdPaletteEntry*>(&chara),
+          static_cast<cEdPaletteEntry*>(&item)})
+    {
+        pEntry->m_strName = "名前";
+        pEntry->m_sX = 3;
+        pEntry->m_sY = 4;
+        pEntry->m_bbInherit.assign(50, 1);
+        pEntry->m_vCond.resize(1);
+    }
+    chara.m_nHeldItem = 2;
+    chara.m_vFlow.resize(2);
+    item.m_vCmd.resize(1);
+    flow.m_strMemo = "メモ";
+    flow.m_vCond.resize(1);
+    flow.m_vKeyCond.resize(1);
+    flow.m_vCmd.resize(1);
+
+    ExpectResetLikeNew(block, "block");
+    ExpectResetLikeNew(chara, "chara");
+    ExpectResetLikeNew(item, "item");
+    EXPECT_EQ(chara.m_nHeldItem, -1);
+    EXPECT_TRUE(chara.m_vFlow.empty());
+    EXPECT_TRUE(item.m_vCmd.empty());
+    flow.SetDefault();
+    EXPECT_TRUE(RecordsEqual(flow, cEdFlow()));
+    EXPECT_TRUE(flow.m_vCond.empty() && flow.m_vKeyCond.empty() && flow.m_vCmd.empty());
 }
 
 TEST_F(PaletteEntryTest, EntriesRoundTripWithTheirExtras)

@@ -63,6 +63,15 @@ protected:
         std::memcpy(&n, strBytes.data() + nOffset, 4);
         return n;
     }
+
+    // The bytes a palette list takes in a stage file.
+    template <class T> static std::string PaletteBytes(cVector<T>& list)
+    {
+        FILE* fp = CreateRecordFile("list.dat");
+        WriteRecordVector(list, fp);
+        CloseRecordFile(fp);
+        return ReadBytes("list.dat").substr(4);
+    }
 };
 
 TEST_F(StageFileTest, NameCarriesTheWritingVersion)
@@ -417,6 +426,121 @@ TEST_F(StageFileTest, HostileBytesNeverCrashTheReader)
         stage.Load("bad.vexa_779");
         ASSERT_EQ(stage.m_vChara.size(), static_cast<size_t>(stage.m_nPitch * stage.m_nHeight)) << nPos;
     }
+}
+
+// A further validation of every entry changes no cell of a stage just read: the read's own checks
+// of each entry, and the stage's final ones, left nothing for it.
+void ExpectNothingLeftToValidate(cStage& stage, const cEntryContext& context, const std::string& strWhat)
+{
+    const cCellLayer<cEdBlock> blocks = stage.m_vBlock;
+    const cCellLayer<cEdChara> charas = stage.m_vChara;
+    const cCellLayer<cEdItem> items = stage.m_vItem;
+    stage.ValidateEntries(context.WithStage(&stage), true);
+    for (size_t i = 0; i < blocks.size(); ++i)
+    {
+        ASSERT_TRUE(BlocksEqual(stage.m_vBlock[i], blocks[i])) << strWhat << " block " << i;
+        ASSERT_EQ(stage.m_vBlock[i].m_cItemSrc, blocks[i].m_cItemSrc) << strWhat << " block " << i;
+        ASSERT_EQ(stage.m_vChara[i], charas[i]) << strWhat << " chara " << i;
+        ASSERT_EQ(stage.m_vItem[i], items[i]) << strWhat << " item " << i;
+    }
+}
+
+TEST_F(StageFileTest, APlacedEntryCutOffByTheEndOfTheFileKeepsItsDefaultsForWhatFollows)
+{
+    cEdChara chara = Occupied<cEdChara>(5, "切れる");
+    chara.m_cGiant = 3;
+    chara.m_nHp = 55;
+    chara.m_sInertiaStop = 20;
+    chara.m_nScore = 9;
+    chara.m_vFlow.resize(1);
+    chara.m_vFlow[0].m_cTrigger = FLOWTRIGGER_DAMAGED;
+    Stage().m_vChara[Stage().CellIndex(2, 3)] = chara;
+    ASSERT_EQ(Stage().Save("c.vexa_779"), 1);
+    const std::string strWhole = ReadBytes("c.vexa_779");
+    const size_t nName = strWhole.find("切れる");
+    ASSERT_NE(nName, std::string::npos);
+
+    const cEdChara fresh;
+    for (size_t nLength = nName - 16; nLength < nName + 160; ++nLength)
+    {
+        WriteBytes("cut.vexa_779", strWhole.substr(0, nLength));
+        cStage read;
+        cEntryContextScope scope(m_Context.WithStage(&read));
+        read.Load("cut.vexa_779");
+        const cEdChara& got = read.m_vChara[read.CellIndex(2, 3)];
+        // The members in their file order: those the file held have their values, then the defaults.
+        const bool abRead[] = {got.m_cGiant == 3, got.m_nHp == 55, got.m_sInertiaStop == 20,
+                               got.m_nScore == 9};
+        const bool abDefault[] = {got.m_cGiant == fresh.m_cGiant, got.m_nHp == fresh.m_nHp,
+                                  got.m_sInertiaStop == fresh.m_sInertiaStop, got.m_nScore == fresh.m_nScore};
+        for (size_t i = 0; i < std::size(abRead); ++i)
+        {
+            EXPECT_TRUE(abRead[i] || abDefault[i]) << nLength << " member " << i;
+            if (i > 0 && !abRead[i - 1])
+                EXPECT_TRUE(abDefault[i]) << nLength << " member " << i;
+        }
+        if (!abRead[3])
+            EXPECT_EQ(got.m_nHeldItem, -1) << nLength;
+        if (got.m_vFlow.empty() && got.m_nScore == 9)
+            EXPECT_EQ(got.m_bHoldItem, fresh.m_bHoldItem) << nLength;
+        ExpectNothingLeftToValidate(read, m_Context, "cut at " + std::to_string(nLength));
+    }
+}
+
+TEST_F(StageFileTest, CellsReadBeforeTheirPalettesAreExtendedAreValidatedAgainstTheExtendedOnes)
+{
+    // Every palette long enough to keep the cells' references when written; the file then loses the
+    // character and item palettes, which the read extends to their first two entries again.
+    Stage().m_vBlockPalette.resize(3);
+    Stage().m_vCharaPalette.resize(3);
+    Stage().m_vCharaPalette[2] = Occupied<cEdChara>(7, "元");
+    Stage().m_vItemPalette.resize(4);
+    const int anItemIndex[] = {1, 3};
+    for (int i = 0; i < 2; ++i)
+    {
+        cEdBlock block = Occupied<cEdBlock>(3);
+        block.m_cItemSrc = INHERIT_STAGE;
+        block.m_sItemIndex = static_cast<short>(anItemIndex[i]);
+        Stage().m_vBlock[Stage().CellIndex(1 + i, 1)] = block;
+    }
+    cEdChara chara = Occupied<cEdChara>(4);
+    chara.m_cInheritSrc = INHERIT_STAGE;
+    chara.m_sInheritIndex = 2;
+    chara.m_bbInherit[0] = 1;
+    Stage().m_vChara[Stage().CellIndex(1, 1)] = chara;
+    cEdItem item = Occupied<cEdItem>(6);
+    item.m_cInheritSrc = INHERIT_STAGE;
+    item.m_sInheritIndex = 3;
+    Stage().m_vItem[Stage().CellIndex(1, 1)] = item;
+    ASSERT_EQ(Stage().Save("p.vexa_779"), 1);
+
+    std::string strBytes = ReadBytes("p.vexa_779");
+    for (const std::string& strList :
+         {PaletteBytes(Stage().m_vCharaPalette), PaletteBytes(Stage().m_vItemPalette)})
+    {
+        const size_t nAt = strBytes.find(strList);
+        ASSERT_NE(nAt, std::string::npos);
+        strBytes.replace(nAt, strList.size(), std::string(4, '\0'));
+    }
+    WriteBytes("p.vexa_779", strBytes);
+
+    cStage read;
+    cEntryContextScope scope(m_Context.WithStage(&read));
+    ASSERT_EQ(read.Load("p.vexa_779"), 1);
+    EXPECT_EQ(read.m_vBlockPalette.size(), 3u);
+    EXPECT_EQ(read.m_vCharaPalette.size(), 2u);
+    EXPECT_EQ(read.m_vItemPalette.size(), 2u);
+    // The held items: one in the extended palette, one beyond it.
+    EXPECT_EQ(read.m_vBlock[read.CellIndex(1, 1)].m_cItemSrc, INHERIT_STAGE);
+    EXPECT_EQ(read.m_vBlock[read.CellIndex(1, 1)].m_sItemIndex, 1);
+    EXPECT_EQ(read.m_vBlock[read.CellIndex(2, 1)].m_cItemSrc, 0);
+    EXPECT_EQ(read.m_vBlock[read.CellIndex(2, 1)].m_sItemIndex, 0);
+    // The sources lay beyond the palettes the cells were read with: given up, with what the file held.
+    const cEdChara& readChara = read.m_vChara[read.CellIndex(1, 1)];
+    EXPECT_EQ(readChara.m_cInheritSrc, INHERIT_NONE);
+    EXPECT_EQ(readChara.m_strName, "元");
+    EXPECT_EQ(read.m_vItem[read.CellIndex(1, 1)].m_cInheritSrc, INHERIT_NONE);
+    ExpectNothingLeftToValidate(read, m_Context, "extended palettes");
 }
 
 // The variable names close the file: a thousand records of one string each, most of them taken in

@@ -35,7 +35,7 @@ public:
     cListBlockScope();
     // A scope whose lists are expected to need about nExpectedBytes: its first block is that large
     // (within the sizes blocks have), so that a read that knows its size takes few blocks, and one of
-    // a megabyte or more takes large pages from its first list on.
+    // half a megabyte or more takes large pages from its first list on.
     explicit cListBlockScope(std::size_t nExpectedBytes);
     cListBlockScope(const cListBlockScope&) = delete;
     cListBlockScope& operator=(const cListBlockScope&) = delete;

@@ -170,7 +170,7 @@ struct cStoredLayout
 size_t ExpectedListBytes(const cCellLayer<cEdChara>&, int nCount)
 {
     const size_t nBytes = static_cast<size_t>(nCount) * sizeof(cEdFlow);
-    return nBytes >= cell_layer::kFillBytes ? std::max(nBytes, cell_layer::kLargePageBytes) : 0;
+    return nBytes >= cell_layer::kFillBytes ? nBytes : 0;
 }
 // Blocks and items have no lists of their own in blocks.
 template <class TLayer> size_t ExpectedListBytes(const TLayer&, int)

@@ -160,6 +160,11 @@ bool IsFromBlock(const void* p) noexcept
     return p != nullptr && (static_cast<const cHead*>(p) - 1)->m_pBlock != nullptr;
 }
 
+std::size_t StorageBytes(std::size_t nLists, std::size_t nBytes) noexcept
+{
+    return kBlockHead + nLists * (sizeof(cHead) + RoundUp(nBytes, kAlign));
+}
+
 std::size_t LiveBlocks() noexcept
 {
     return g_nLiveBlocks.load(std::memory_order_relaxed);

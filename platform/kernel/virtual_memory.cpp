@@ -11,9 +11,10 @@
 // That space was never handed out, so it still reads zero.
 //
 // A freed block's huge pages go back to the system at once, except those that a live block of the
-// same region also covers and the one the region's next block starts in: memory held for freed
-// blocks is at most about two huge pages for each live block. The region itself goes with its last
-// block. Blocks below a megabyte that do not ask for large pages keep a mapping of their own.
+// same region also reaches into and the one the region's next block would start in. So the worst
+// a freed block can hold is its first and last huge page (a little under 4 MB) while the blocks it
+// shares them with live, and a region never holds more than its live blocks' huge pages and one.
+// The region itself goes with its last block. Blocks below a megabyte that do not ask for large pages keep a mapping of their own.
 #include <windows.h>
 
 #include <sys/mman.h>

@@ -139,6 +139,7 @@ TEST(VirtualMemory, LargePageBlocksFollowOneAnother)
     };
     const cCase aBlocks[] = {{1085440, kSmall}, {724992, kLarge}, {790528 + 5, kLarge}, {589824, kLarge}};
     std::vector<unsigned char*> vBlocks;
+    std::uintptr_t nEnd = 0; // the end of the block before, on its 4 KB boundary
     for (const cCase& c : aBlocks)
     {
         unsigned char* p = Alloc(c.m_nBytes, c.m_dwType);
@@ -146,13 +147,14 @@ TEST(VirtualMemory, LargePageBlocksFollowOneAnother)
         if (vBlocks.empty())
             EXPECT_EQ(Address(p) % kHugePage, 0u);
         else
-            EXPECT_EQ(Address(p), (Address(vBlocks.back()) + (&c)[-1].m_nBytes + 4095) / 4096 * 4096);
+            EXPECT_EQ(Address(p), nEnd);
+        nEnd = (Address(p) + c.m_nBytes + 4095) / 4096 * 4096;
         EXPECT_TRUE(AllAre(p, c.m_nBytes, 0));
         std::memset(p, static_cast<int>(vBlocks.size() + 1), c.m_nBytes);
         vBlocks.push_back(p);
     }
     // 3.2 MB of blocks in two large pages.
-    EXPECT_LE(Address(vBlocks.back()) + aBlocks[3].m_nBytes - Address(vBlocks[0]), 2 * kHugePage);
+    EXPECT_LE(nEnd - Address(vBlocks[0]), 2 * kHugePage);
 
     for (std::size_t nFreed : {1, 0, 3})
     {

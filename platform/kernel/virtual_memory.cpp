@@ -14,7 +14,8 @@
 // same region also reaches into and the one the region's next block would start in. So the worst
 // a freed block can hold is its first and last huge page (a little under 4 MB) while the blocks it
 // shares them with live, and a region never holds more than its live blocks' huge pages and one.
-// The region itself goes with its last block. Blocks below a megabyte that do not ask for large pages keep a mapping of their own.
+// The region itself goes with its last block. Blocks below a megabyte that do not ask for large
+// pages keep a mapping of their own.
 #include <windows.h>
 
 #include <sys/mman.h>

@@ -41,9 +41,13 @@ namespace
 {
 constexpr std::size_t kAlign = alignof(std::max_align_t);
 // The blocks of a scope grow from the first size to the last, so that a small stage keeps a small
-// block and a large one few blocks (from a megabyte on, a block is on large pages).
+// block and a large one few blocks.
 constexpr std::size_t kFirstBlockBytes = std::size_t{64} << 10;
 constexpr std::size_t kLastBlockBytes = std::size_t{8} << 20;
+// From this size on a block asks for large pages: its lists fill it, and the faults of that many
+// small pages cost more than the zeroing of large ones. It shares its large pages with other such
+// blocks, so a block short of a large page has no whole one zeroed for itself.
+constexpr std::size_t kLargePagesFrom = std::size_t{512} << 10;
 // A list larger than this is no small list: it takes heap storage, so that a block never holds
 // much storage that its list may leave unused.
 constexpr std::size_t kLargestInBlock = std::size_t{4} << 10;
@@ -97,7 +101,8 @@ bool StartBlock(cListBlockScope::cState& state, std::size_t nNeeded)
     state.m_pBlock = nullptr;
     state.m_pNext = state.m_pEnd = nullptr;
     const std::size_t nBytes = std::max(state.m_nNextBytes, kBlockHead + nNeeded);
-    void* p = VirtualAlloc(nullptr, nBytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    const DWORD dwType = MEM_RESERVE | MEM_COMMIT | (nBytes >= kLargePagesFrom ? MEM_LARGE_PAGES : 0);
+    void* p = VirtualAlloc(nullptr, nBytes, dwType, PAGE_READWRITE);
     if (p == nullptr)
         return false;
     g_nLiveBlocks.fetch_add(1, std::memory_order_relaxed);
@@ -153,6 +158,11 @@ void Free(void* p) noexcept
 bool IsFromBlock(const void* p) noexcept
 {
     return p != nullptr && (static_cast<const cHead*>(p) - 1)->m_pBlock != nullptr;
+}
+
+std::size_t StorageBytes(std::size_t nLists, std::size_t nBytes) noexcept
+{
+    return kBlockHead + nLists * (sizeof(cHead) + RoundUp(nBytes, kAlign));
 }
 
 std::size_t LiveBlocks() noexcept

@@ -23,6 +23,9 @@ void* Allocate(std::size_t nBytes);
 void Free(void* p) noexcept;
 // True when storage from Allocate was cut from a block, false when it is the heap's.
 bool IsFromBlock(const void* p) noexcept;
+// The bytes that nLists lists of nBytes each take in a block, with what the block keeps beside them:
+// the size a scope whose lists are known expects (cListBlockScope(nExpectedBytes)).
+std::size_t StorageBytes(std::size_t nLists, std::size_t nBytes) noexcept;
 // The blocks that lists (or a scope) still hold, in the whole program.
 std::size_t LiveBlocks() noexcept;
 } // namespace list_block
@@ -35,7 +38,7 @@ public:
     cListBlockScope();
     // A scope whose lists are expected to need about nExpectedBytes: its first block is that large
     // (within the sizes blocks have), so that a read that knows its size takes few blocks, and one of
-    // a megabyte or more takes large pages from its first list on.
+    // half a megabyte or more takes large pages from its first list on.
     explicit cListBlockScope(std::size_t nExpectedBytes);
     cListBlockScope(const cListBlockScope&) = delete;
     cListBlockScope& operator=(const cListBlockScope&) = delete;

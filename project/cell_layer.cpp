@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
 namespace cell_layer
 {
 void* Allocate(std::size_t nCells, std::size_t nCellBytes, std::size_t nAlign, bool bLargePages)
@@ -11,9 +9,8 @@ void* Allocate(std::size_t nCells, std::size_t nCellBytes, std::size_t nAlign, b
     const std::size_t nBytes = BlockBytes(nCells, nCellBytes);
     if (nBytes >= kLargeBytes)
     {
-        // The mapping's own length is only asked for; VirtualFree releases all of it.
-        const std::size_t nMapped = bLargePages ? std::max(nBytes, kLargePageBytes) : nBytes;
-        void* p = VirtualAlloc(nullptr, nMapped, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        const DWORD dwType = MEM_RESERVE | MEM_COMMIT | (bLargePages ? MEM_LARGE_PAGES : 0);
+        void* p = VirtualAlloc(nullptr, nBytes, dwType, PAGE_READWRITE);
         if (p == nullptr)
             throw std::bad_alloc();
         return p;

@@ -169,8 +169,8 @@ struct cStoredLayout
 // layer's own storage does.
 size_t ExpectedListBytes(const cCellLayer<cEdChara>&, int nCount)
 {
-    const size_t nBytes = static_cast<size_t>(nCount) * sizeof(cEdFlow);
-    return nBytes >= cell_layer::kFillBytes ? std::max(nBytes, cell_layer::kLargePageBytes) : 0;
+    const size_t nBytes = list_block::StorageBytes(static_cast<size_t>(nCount), sizeof(cEdFlow));
+    return nBytes >= cell_layer::kFillBytes ? nBytes : 0;
 }
 // Blocks and items have no lists of their own in blocks.
 template <class TLayer> size_t ExpectedListBytes(const TLayer&, int)

@@ -70,8 +70,10 @@ TEST(ListBlockAllocator, AScopeToldWhatItsListsNeedTakesOneBlockForThem)
         std::size_t m_nExpected;
         bool m_bOneBlock;
     };
-    for (const cCase& c :
-         {cCase{std::size_t{2} << 20, true}, cCase{0, false}, cCase{std::size_t{1} << 40, true}})
+    // The storage the lists take by their count and size is just enough for them.
+    const std::size_t nExact = list_block::StorageBytes(kLists, 2 * sizeof(std::int64_t));
+    for (const cCase& c : {cCase{std::size_t{2} << 20, true}, cCase{0, false},
+                           cCase{std::size_t{1} << 40, true}, cCase{nExact, true}})
     {
         SCOPED_TRACE(c.m_nExpected);
         const size_t nBlocksBefore = list_block::LiveBlocks();

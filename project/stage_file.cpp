@@ -165,8 +165,8 @@ struct cStoredLayout
 };
 
 // The storage of a layer's flow lists (placed characters have a flow or two each) for nCount cells:
-// blocks sized for one flow each, on large pages when they come to a large page's worth, as the
-// layer's own storage does.
+// a block sized for one flow each with the lists' own bookkeeping, on large pages from the size on
+// which the layer's own storage takes them.
 size_t ExpectedListBytes(const cCellLayer<cEdChara>&, int nCount)
 {
     const size_t nBytes = list_block::StorageBytes(static_cast<size_t>(nCount), sizeof(cEdFlow));

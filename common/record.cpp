@@ -114,6 +114,82 @@ void CopyRunsIn(const cRecordLayout& layout, char* pBase, const unsigned char* p
     }
 }
 
+// The same from the layout's pieces: one loop for each width, each piece a fixed copy.
+template <size_t nWidth>
+inline void CopyPiecesIn(const cRecordLayout::cPiece* pPiece, const cRecordLayout::cPiece* pEnd, char* pBase,
+                         const unsigned char* pSource)
+{
+    for (; pPiece != pEnd; ++pPiece)
+        std::memcpy(pBase + pPiece->m_nTarget, pSource + pPiece->m_nSource, nWidth);
+}
+
+inline void CopyMembersIn(const cRecordLayout& layout, char* pBase, const unsigned char* pSource)
+{
+    if (!layout.m_bPieces)
+    {
+        CopyRunsIn(layout, pBase, pSource);
+        return;
+    }
+    const cRecordLayout::cPiece* pPieces = layout.m_vPieces.data();
+    const uint32_t* pnEnds = layout.m_anPieceEnds;
+    CopyPiecesIn<16>(pPieces, pPieces + pnEnds[0], pBase, pSource);
+    CopyPiecesIn<8>(pPieces + pnEnds[0], pPieces + pnEnds[1], pBase, pSource);
+    CopyPiecesIn<4>(pPieces + pnEnds[1], pPieces + pnEnds[2], pBase, pSource);
+    CopyPiecesIn<2>(pPieces + pnEnds[2], pPieces + pnEnds[3], pBase, pSource);
+    CopyPiecesIn<1>(pPieces + pnEnds[3], pPieces + pnEnds[4], pBase, pSource);
+}
+
+// The layout's pieces from its runs (see cRecordLayout::cPiece); left empty where the runs must stay
+// runs: a discard has no place in the object, two runs that share bytes must be copied in their
+// order, and places or offsets too large for a piece are kept as they are.
+void MakePieces(cRecordLayout& layout)
+{
+    std::fill(std::begin(layout.m_anPieceEnds), std::end(layout.m_anPieceEnds), 0u);
+    layout.m_bPieces = false;
+    layout.m_vPieces.clear();
+    // A piece's place and source are 32 bits; no record comes near it.
+    if (layout.m_nMemberBytes > UINT32_MAX / 2)
+        return;
+    std::vector<std::pair<std::ptrdiff_t, std::ptrdiff_t>> vSpans;
+    for (const cRecordLayout::cRun& run : layout.m_vRuns)
+    {
+        if (run.m_bFixed)
+            return;
+        vSpans.emplace_back(run.m_nPlace, run.m_nPlace + static_cast<std::ptrdiff_t>(run.m_nBytes));
+    }
+    std::sort(vSpans.begin(), vSpans.end());
+    for (size_t i = 1; i < vSpans.size(); ++i)
+        if (vSpans[i].first < vSpans[i - 1].second)
+            return;
+    constexpr size_t anWidths[cRecordLayout::kPieceWidths] = {16, 8, 4, 2, 1};
+    std::vector<cRecordLayout::cPiece> avGroups[cRecordLayout::kPieceWidths];
+    size_t nSource = 0;
+    for (const cRecordLayout::cRun& run : layout.m_vRuns)
+    {
+        const size_t nBytes = run.m_nBytes;
+        // The widest width the run holds: pieces of it from the start, the last one ending with the run.
+        size_t nGroup = 0;
+        while (anWidths[nGroup] > nBytes)
+            ++nGroup;
+        const size_t nWidth = anWidths[nGroup];
+        for (size_t nAt = 0;; nAt += nWidth)
+        {
+            const size_t nPiece = std::min(nAt, nBytes - nWidth);
+            avGroups[nGroup].push_back(cRecordLayout::cPiece{static_cast<uint32_t>(run.m_nPlace + nPiece),
+                                                             static_cast<uint32_t>(nSource + nPiece)});
+            if (nPiece + nWidth == nBytes)
+                break;
+        }
+        nSource += nBytes;
+    }
+    for (size_t i = 0; i < cRecordLayout::kPieceWidths; ++i)
+    {
+        layout.m_vPieces.insert(layout.m_vPieces.end(), avGroups[i].begin(), avGroups[i].end());
+        layout.m_anPieceEnds[i] = static_cast<uint32_t>(layout.m_vPieces.size());
+    }
+    layout.m_bPieces = true;
+}
+
 class cRecordBuffer
 {
 public:
@@ -485,6 +561,9 @@ const cRecordLayout* cRecord::ShareLayout(const std::type_info& cls, int nVersio
         }
         spLayout->m_vRuns.push_back(cRecordLayout::cRun{member.m_nPlace, member.m_nBytes, member.m_bFixed});
     }
+    spLayout->m_nMembers = static_cast<int>(spLayout->m_vMembers.size());
+    spLayout->m_nStrings = static_cast<int>(spLayout->m_vStrings.size());
+    MakePieces(*spLayout);
     std::lock_guard<std::mutex> lock(g_LayoutLock);
     // Another thread may have made the same one meanwhile; the first stays.
     auto& pStored = Layouts()[cLayoutKey{std::type_index(cls), nVersion}];
@@ -541,10 +620,10 @@ void cRecord::AddString(std::string* p)
 void cRecord::Read(FILE* fp)
 {
     Register(g_nReadVersion);
-    if (fp && !IsRecordFileDamaged(fp))
+    if (fp && !IsRecordFileDamaged(fp) && !ReadInPlace(fp))
     {
         int nStrings = 0;
-        if (ReadMembers(fp, nStrings))
+        if (ReadMembersAside(fp, nStrings))
             ReadStrings(fp, nStrings);
         else if (!IsRecordFileDamaged(fp))
         {
@@ -560,29 +639,55 @@ void cRecord::Read(FILE* fp)
         Register(g_nCurrentVersion);
 }
 
-bool cRecord::ReadMembers(FILE* fp, int& nStrings)
+inline bool cRecord::ReadInPlace(FILE* fp)
 {
     // The common record: the stored members are the registered ones and the stream's buffer holds
     // their count, their bytes and the string count after them, so the members are copied from
-    // there, as the reading below would have copied them.
-    if (m_pLayout)
+    // there, as the reading aside would have copied them.
+    if (!m_pLayout)
+        return false;
+    const cRecordLayout& layout = *m_pLayout;
+    const size_t nKnownBytes = layout.m_nMemberBytes;
+    const unsigned char* p = win_stream_peek(fp, 8 + nKnownBytes);
+    if (!p)
+        return false;
+    int32_t nCount = 0;
+    std::memcpy(&nCount, p, 4);
+    if (nCount != layout.m_nMembers)
+        return false;
+    CopyMembersIn(layout, Base(), p + 4);
+    std::memcpy(&nCount, p + 4 + nKnownBytes, 4);
+    win_stream_skip(fp, 8 + nKnownBytes);
+    if (nCount > layout.m_nStrings)
     {
-        const size_t nKnownBytes = m_pLayout->m_nMemberBytes;
-        if (const unsigned char* p = win_stream_peek(fp, 8 + nKnownBytes))
+        ReadStrings(fp, nCount);
+        return true;
+    }
+    // Nearly every string of a record is empty: its length word is taken here.
+    char* pBase = Base();
+    for (int i = 0; i < nCount; ++i)
+    {
+        const cRecordLayout::cString& str = layout.m_vStrings[static_cast<size_t>(i)];
+        std::string* pTarget = str.m_bFixed ? reinterpret_cast<std::string*>(str.m_nPlace)
+                                            : reinterpret_cast<std::string*>(pBase + str.m_nPlace);
+        if (const unsigned char* q = win_stream_peek(fp, 4))
         {
-            int32_t nCount = 0;
-            std::memcpy(&nCount, p, 4);
-            if (nCount >= 0 && static_cast<size_t>(nCount) == m_pLayout->m_vMembers.size())
+            int32_t nLength = 0;
+            std::memcpy(&nLength, q, 4);
+            if (nLength == 1)
             {
-                CopyRunsIn(*m_pLayout, Base(), p + 4);
-                std::memcpy(&nCount, p + 4 + nKnownBytes, 4);
-                nStrings = nCount;
-                win_stream_skip(fp, 8 + nKnownBytes);
-                return true;
+                pTarget->clear();
+                win_stream_skip(fp, 4);
+                continue;
             }
         }
+        if (!ReadOneString(fp, pTarget))
+        {
+            MarkRecordFileDamaged(fp);
+            break;
+        }
     }
-    return ReadMembersAside(fp, nStrings);
+    return true;
 }
 
 bool cRecord::ReadMembersAside(FILE* fp, int& nStrings)

@@ -72,8 +72,10 @@
 #include <wincrt.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -140,11 +142,29 @@ struct cRecordLayout
         size_t m_nBytes;
         bool m_bFixed;
     };
+    // The runs as copies of a fixed width: each run of n bytes is one piece when n is a width, else
+    // two that overlap inside the run (both carry the same bytes there), or more for a long run. No
+    // piece reaches outside its run, so the bytes between members are never written. Ordered by
+    // width, widest first; the copy of a record is then a few loops without a branch on the length.
+    struct cPiece
+    {
+        uint32_t m_nTarget; // from the object's record part
+        uint32_t m_nSource; // from the first member's bytes in the file
+    };
+    static constexpr size_t kPieceWidths = 5; // 16, 8, 4, 2 and 1 bytes
     std::vector<cMember> m_vMembers;
     std::vector<cString> m_vStrings;
     std::vector<cRun> m_vRuns;
+    std::vector<cPiece> m_vPieces;
+    // The end of each width's pieces in m_vPieces; all zero when the runs are not copied as pieces
+    // (a discard among them, or members sharing bytes, where the run written last must win).
+    uint32_t m_anPieceEnds[kPieceWidths];
+    bool m_bPieces;
     // The bytes of all numeric members together.
     size_t m_nMemberBytes;
+    // m_vMembers.size () and m_vStrings.size (), as a stored count is compared with them.
+    int m_nMembers;
+    int m_nStrings;
 };
 
 class cRecord
@@ -272,11 +292,12 @@ private:
     // The own lists as a shared registration, when every member is the object's own or a discard.
     const cRecordLayout* ShareLayout(const std::type_info& cls, int nVersion) const;
     void AddMember(void* p, int nCount, int nSize);
-    // Reads the members and, when no surplus members lie between, the string count after them in
-    // the same piece: true (and nStrings set) when it did.
-    bool ReadMembers(FILE* fp, int& nStrings);
-    // The same for a record whose bytes are read aside first: another member count, or bytes that
-    // the stream's buffer does not hold.
+    // Reads the whole record from the stream's buffer when the buffer holds its members and string
+    // count and the stored member count is the registered one: false (nothing read) otherwise.
+    bool ReadInPlace(FILE* fp);
+    // Reads the members of a record whose bytes are read aside first (another member count, or
+    // bytes that the stream's buffer does not hold) and, when no surplus members lie between, the
+    // string count after them in the same piece: true (and nStrings set) when it did.
     bool ReadMembersAside(FILE* fp, int& nStrings);
     void ReadStrings(FILE* fp, int nStored);
     void StripRegisteredStrings();
@@ -326,19 +347,12 @@ void WriteRecordCount(FILE* fp, int nCount);
 // The smallest record on disk: its two counts.
 constexpr int kMinRecordBytes = 8;
 
-// Reads a list: its count, then each element built as T's default (registered for the current
-// version, with its defaults) and read with its virtual Read. On damage the list keeps the elements
-// read whole before it.
-template <class T, class TAllocator> void ReadRecordVector(cVector<T, TAllocator>& v, FILE* fp)
+// The list of ReadRecordVector below when its count is not a zero in the stream's buffer. Apart, and
+// never inlined, so that the empty list (most lists of a file) costs only the test.
+template <class T, class TAllocator>
+[[gnu::noinline]] void ReadRecordElements(cVector<T, TAllocator>& v, FILE* fp)
 {
     v.clear();
-    // Most lists of a file are empty: their count is taken from the stream's buffer.
-    if (const unsigned char* p = fp != nullptr && !win_stream_ended(fp) ? win_stream_peek(fp, 4) : nullptr)
-        if (p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 0)
-        {
-            win_stream_skip(fp, 4);
-            return;
-        }
     int nCount = 0;
     if (!ReadRecordCount(fp, nCount, kMinRecordBytes))
         return;
@@ -354,6 +368,27 @@ template <class T, class TAllocator> void ReadRecordVector(cVector<T, TAllocator
             return;
         }
     }
+}
+
+// Reads a list: its count, then each element built as T's default (registered for the current
+// version, with its defaults) and read with its virtual Read. On damage the list keeps the elements
+// read whole before it.
+template <class T, class TAllocator> inline void ReadRecordVector(cVector<T, TAllocator>& v, FILE* fp)
+{
+    // Most lists of a file are empty: their count is taken from the stream's buffer.
+    if (fp != nullptr && !win_stream_ended(fp))
+        if (const unsigned char* p = win_stream_peek(fp, 4))
+        {
+            uint32_t nCount = 0;
+            std::memcpy(&nCount, p, 4);
+            if (nCount == 0)
+            {
+                v.clear();
+                win_stream_skip(fp, 4);
+                return;
+            }
+        }
+    ReadRecordElements(v, fp);
 }
 
 // Writes a list: its count, then each element with its virtual Write. Not const: writing registers

@@ -8,7 +8,9 @@
 
 #include <testhost.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -165,6 +167,22 @@ public:
 std::string VersionWord(int nVersion)
 {
     return cBytes().I32(nVersion);
+}
+
+// Reads the record from the file, through the stream's buffer, where the reader takes whole pieces in
+// place, or unbuffered, where it reads every piece aside: whether the file was found damaged.
+bool ReadAndTellDamage(cRecord& record, const char* pszPath, bool bBuffered)
+{
+    FILE* fp = OpenRecordFile(pszPath);
+    EXPECT_NE(fp, nullptr);
+    if (!fp)
+        return false;
+    if (!bBuffered)
+        EXPECT_EQ(std::setvbuf(fp, nullptr, _IONBF, 0), 0);
+    record.Read(fp);
+    const bool bDamaged = IsRecordFileDamaged(fp);
+    CloseRecordFile(fp);
+    return bDamaged;
 }
 
 class RecordFiles : public cTempFolderTest
@@ -452,15 +470,7 @@ TEST_F(RecordFiles, DamagedFilesReadSafelyAndAreReported)
             SetReportFile("Report_Test.txt");
             WriteBytes("damaged.dat", VersionWord(779) + c.strBody);
             cDamageTarget record;
-            FILE* fp = OpenRecordFile("damaged.dat");
-            ASSERT_NE(fp, nullptr);
-            if (!bBuffered)
-            {
-                ASSERT_EQ(std::setvbuf(fp, nullptr, _IONBF, 0), 0);
-            }
-            record.Read(fp);
-            EXPECT_EQ(IsRecordFileDamaged(fp), c.bDamaged);
-            CloseRecordFile(fp);
+            EXPECT_EQ(ReadAndTellDamage(record, "damaged.dat", bBuffered), c.bDamaged);
             EXPECT_EQ(record.m_nValue, c.nValue);
             EXPECT_EQ(record.m_sValue, c.sValue);
             EXPECT_EQ(record.m_strText, c.pszText);
@@ -468,6 +478,125 @@ TEST_F(RecordFiles, DamagedFilesReadSafelyAndAreReported)
             // Registered for the current version again, whatever the file held.
             EXPECT_EQ(record.GetMemberCount(), 2);
         }
+}
+
+// Members placed by a table in one byte array, so that what lies between them (bytes no member
+// registers) can be seen after a read. Each version of the file registers another table.
+struct cSpreadMember
+{
+    int nAt;
+    int nCount;
+    int nSize;
+};
+// clang-format off
+const std::vector<std::vector<cSpreadMember>> kSpreadLayouts = {
+    // Every length up to a long one, each member apart from the next by one byte.
+    {{0, 1, 1}, {2, 2, 1}, {5, 3, 1}, {9, 4, 1}, {14, 5, 1}, {20, 6, 1}, {27, 7, 1}, {35, 8, 1},
+     {44, 9, 1}, {54, 15, 1}, {70, 16, 1}, {87, 17, 1}, {105, 29, 1}, {135, 3, 2}, {142, 5, 4}},
+    // Backwards in memory, and members that follow each other in the object as in the file.
+    {{100, 2, 2}, {90, 1, 8}, {80, 3, 1}, {40, 3, 1}, {43, 1, 2}, {45, 1, 4}, {49, 1, 1}, {0, 5, 1}},
+    // Members sharing bytes: the one read last holds them.
+    {{0, 8, 1}, {4, 8, 1}, {30, 1, 4}, {30, 1, 4}, {50, 3, 1}, {48, 6, 1}},
+    // Strings only.
+    {},
+    // One long array, then a lone byte far from it.
+    {{0, 25, 4}, {150, 1, 1}},
+};
+// clang-format on
+constexpr int kSpreadVersion = 1000;
+constexpr unsigned char kUntouched = 0xEE;
+
+class cSpread : public cRecord
+{
+public:
+    cSpread() { std::fill(std::begin(m_ab), std::end(m_ab), kUntouched); }
+    void RegisterMembers(int nVersion) override
+    {
+        ClearMembers();
+        const size_t nLayout = static_cast<size_t>(nVersion - kSpreadVersion);
+        if (nLayout >= kSpreadLayouts.size())
+            return;
+        for (const cSpreadMember& member : kSpreadLayouts[nLayout])
+        {
+            void* p = &m_ab[member.nAt];
+            switch (member.nSize)
+            {
+                case 1:
+                    AddByte(p, member.nCount);
+                    break;
+                case 2:
+                    AddShort(p, member.nCount);
+                    break;
+                case 4:
+                    AddInt(p, member.nCount);
+                    break;
+                default:
+                    AddDouble(p, member.nCount);
+                    break;
+            }
+        }
+        AddString(&m_strFirst);
+        AddString(&m_strSecond);
+    }
+    unsigned char m_ab[176];
+    std::string m_strFirst = "keep";
+    std::string m_strSecond = "keep";
+};
+
+TEST_F(RecordFiles, MembersApartInMemoryReadEachTheirOwnBytesAndNothingBetween)
+{
+    enum eCut
+    {
+        kWhole,          // every member and both strings
+        kFewerStored,    // the last member not stored
+        kCutInMembers,   // the file ends inside the members
+        kTextAfterEmpty, // an empty string, then one with text
+    };
+    for (size_t nLayout = 0; nLayout < kSpreadLayouts.size(); ++nLayout)
+        for (const eCut cut : {kWhole, kFewerStored, kCutInMembers, kTextAfterEmpty})
+            for (const bool bBuffered : {true, false})
+            {
+                const std::vector<cSpreadMember>& members = kSpreadLayouts[nLayout];
+                SCOPED_TRACE("layout " + std::to_string(nLayout) + ", case " + std::to_string(cut) +
+                             (bBuffered ? "" : ", unbuffered"));
+                if (cut == kFewerStored && members.empty())
+                    continue;
+                const size_t nStored = members.size() - (cut == kFewerStored ? 1 : 0);
+                // The file's member bytes, and the array a reader must leave: a member's bytes where
+                // they were read whole, in file order, and every other byte as it was.
+                std::string strMembers;
+                for (size_t i = 0; i < nStored; ++i)
+                    for (int b = 0; b < members[i].nCount * members[i].nSize; ++b)
+                        strMembers.push_back(static_cast<char>(strMembers.size() * 7 + 3));
+                const size_t nKept = cut == kCutInMembers ? strMembers.size() / 2 : strMembers.size();
+                std::vector<unsigned char> expected(sizeof(cSpread::m_ab), kUntouched);
+                size_t nPos = 0;
+                for (size_t i = 0; i < nStored; ++i)
+                {
+                    const size_t nBytes = static_cast<size_t>(members[i].nCount * members[i].nSize);
+                    if (nPos + nBytes > nKept)
+                        break;
+                    std::memcpy(&expected[static_cast<size_t>(members[i].nAt)], strMembers.data() + nPos,
+                                nBytes);
+                    nPos += nBytes;
+                }
+                cBytes file;
+                file.I32(kSpreadVersion + static_cast<int>(nLayout)).I32(static_cast<int>(nStored));
+                file.Text(strMembers.substr(0, nKept));
+                const char* pszFirst = cut == kTextAfterEmpty ? "" : "first";
+                const char* pszSecond = cut == kTextAfterEmpty ? "second text" : "";
+                if (cut != kCutInMembers)
+                    file.I32(2).Str(pszFirst).Str(pszSecond);
+                WriteBytes("spread.dat", file);
+
+                cSpread record;
+                EXPECT_EQ(ReadAndTellDamage(record, "spread.dat", bBuffered), cut == kCutInMembers);
+                EXPECT_EQ(std::vector<unsigned char>(std::begin(record.m_ab), std::end(record.m_ab)),
+                          expected);
+                EXPECT_EQ(record.m_strFirst, cut == kCutInMembers ? "keep" : pszFirst);
+                EXPECT_EQ(record.m_strSecond, cut == kCutInMembers ? "keep" : pszSecond);
+                EXPECT_TRUE(cLogCapture::ReportLines().empty());
+            }
 }
 
 TEST_F(RecordFiles, ALongLengthIsCheckedAgainstTheRestOfTheFileWhereverItStands)

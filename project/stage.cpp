@@ -269,10 +269,10 @@ void cStage::ClampScrollLimits()
 
 void cStage::Validate(const cEntryContext& context)
 {
-    Validate(context, false);
+    Validate(context, cCellsRead::kNot);
 }
 
-void cStage::Validate(const cEntryContext& context, bool bCellsRead)
+void cStage::Validate(const cEntryContext& context, cCellsRead cells)
 {
     if (g_RecordBuild.m_pStageLayout != nullptr)
     {
@@ -287,10 +287,13 @@ void cStage::Validate(const cEntryContext& context, bool bCellsRead)
 
     // Validating an entry again changes nothing unless the count of the palette its inheritance names
     // has changed in between, as it does for a palette extended here.
+    const bool bCellsRead = cells != cCellsRead::kNot;
     cValidCells valid;
     valid.m_bBlocks = bCellsRead && m_vBlockPalette.size() >= 2;
     valid.m_bCharas = bCellsRead && m_vCharaPalette.size() >= 2;
     valid.m_bItems = bCellsRead && m_vItemPalette.size() >= 2;
+    // The read checks the references only where no palette is extended here.
+    valid.m_bRefs = cells == cCellsRead::kWithRefs && valid.m_bBlocks && valid.m_bCharas && valid.m_bItems;
     int nSource = 0;
     cVector<unsigned char> bbFlags;
     if (m_vBlockPalette.size() < 2)
@@ -542,45 +545,42 @@ void cStage::ValidateEntries(const cEntryContext& context, bool bRefs)
 void cStage::ValidateEntries(const cEntryContext& context, bool bRefs, cValidCells valid)
 {
     const cEntryContext own = context.WithStage(this);
-    auto blocks = [&](auto& list, bool bValid)
+    // A list whose entries are valid and whose references need no check is not visited at all.
+    auto validate = [&](auto& list, bool bValid, bool bListRefs)
     {
+        if (bValid && !bListRefs)
+            return;
         ForEachEntry(list,
-                     [&](cEdBlock& block)
+                     [&](auto& entry)
                      {
                          if (!bValid)
-                             block.Validate(own);
-                         if (bRefs)
-                             block.ValidateItemRef(own);
+                             entry.Validate(own);
+                         if (bListRefs)
+                             ValidatePaletteRefs(entry, own);
                      });
     };
-    auto charas = [&](auto& list, bool bValid)
-    {
-        ForEachEntry(list,
-                     [&](cEdChara& chara)
-                     {
-                         if (!bValid)
-                             chara.Validate(own);
-                         if (bRefs)
-                             chara.ValidateFlows(own);
-                     });
-    };
-    auto items = [&](auto& list, bool bValid)
-    {
-        ForEachEntry(list,
-                     [&](cEdItem& item)
-                     {
-                         if (!bValid)
-                             item.Validate(own);
-                         if (bRefs)
-                             item.ValidateCommands(own);
-                     });
-    };
-    blocks(m_vBlockPalette, false);
-    blocks(m_vBlock, valid.m_bBlocks);
-    charas(m_vCharaPalette, false);
-    charas(m_vChara, valid.m_bCharas);
-    items(m_vItemPalette, false);
-    items(m_vItem, valid.m_bItems);
+    const bool bCellRefs = bRefs && !valid.m_bRefs;
+    validate(m_vBlockPalette, false, bRefs);
+    validate(m_vBlock, valid.m_bBlocks, bCellRefs);
+    validate(m_vCharaPalette, false, bRefs);
+    validate(m_vChara, valid.m_bCharas, bCellRefs);
+    validate(m_vItemPalette, false, bRefs);
+    validate(m_vItem, valid.m_bItems, bCellRefs);
+}
+
+void ValidatePaletteRefs(cEdBlock& block, const cEntryContext& context)
+{
+    block.ValidateItemRef(context);
+}
+
+void ValidatePaletteRefs(cEdChara& chara, const cEntryContext& context)
+{
+    chara.ValidateFlows(context);
+}
+
+void ValidatePaletteRefs(cEdItem& item, const cEntryContext& context)
+{
+    item.ValidateCommands(context);
 }
 
 namespace

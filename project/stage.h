@@ -185,25 +185,40 @@ public:
     int LoadThreaded(const char* pszName, int bFindNewest, cStage* pTarget);
 
 private:
-    // Which layers' cells a validation takes as valid already, short of their references.
+    // Which layers' cells a validation takes as valid already, and whether their references too.
     struct cValidCells
     {
         bool m_bBlocks = false;
         bool m_bCharas = false;
         bool m_bItems = false;
+        bool m_bRefs = false;
     };
-    // With bCellsRead every cell was validated by its own read, against the stage's palettes as the
-    // file gave them: the cells of a kind whose palette this does not extend are not validated again.
-    void Validate(const cEntryContext& context, bool bCellsRead);
+    // What the stage's read did to its cells: nothing, each cell validated by its own read against the
+    // stage's palettes as the file gave them (the cells of a kind whose palette the validation does
+    // not extend are not validated again), or that and their references checked as well.
+    enum class cCellsRead
+    {
+        kNot,
+        kValidated,
+        kWithRefs,
+    };
+    void Validate(const cEntryContext& context, cCellsRead cells);
     void ValidateEntries(const cEntryContext& context, bool bRefs, cValidCells valid);
     void Reset(bool bDefaultSized);
     void ClampScrollLimits();
     void ResetHitBoxes();
     void FixOldVersion(int nVersion);
     void WriteCells(FILE* fp, const cEntryContext& context);
-    // The cells as the file stored them, on the pitch it stored.
-    void ReadCells(FILE* fp, int nStoredPitch, int nStoredShift);
+    // The cells as the file stored them, on the pitch it stored; true when each cell's references
+    // were checked as it was read.
+    bool ReadCells(FILE* fp, int nStoredPitch, int nStoredShift);
 };
+
+// A placed entry's references to palette entries (a block's item, a character's flows, an item's
+// commands), put right as the stage's validation puts them right.
+void ValidatePaletteRefs(cEdBlock& block, const cEntryContext& context);
+void ValidatePaletteRefs(cEdChara& chara, const cEntryContext& context);
+void ValidatePaletteRefs(cEdItem& item, const cEntryContext& context);
 
 // Another program's reading, validation and writing of the one stage file format, installed through
 // g_RecordBuild.m_pStageLayout: cStage's Read, Write and Validate hand over to it whole. The file

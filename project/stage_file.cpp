@@ -178,7 +178,9 @@ template <class TLayer> size_t ExpectedListBytes(const TLayer&, int)
     return 0;
 }
 
-template <class TLayer> void ReadLayer(cStage& stage, TLayer& cells, const cStoredLayout& layout, FILE* fp)
+// With bRefs each cell's references are checked as soon as it is read, while its bytes are at hand.
+template <class TLayer>
+void ReadLayer(cStage& stage, TLayer& cells, const cStoredLayout& layout, bool bRefs, FILE* fp)
 {
     const bool bSameLayout = layout.m_nPitchShift == stage.m_nPitchShift;
     int nCount = 0;
@@ -202,7 +204,10 @@ template <class TLayer> void ReadLayer(cStage& stage, TLayer& cells, const cStor
             nCell = nX < stage.m_nWidth && nY < stage.m_nHeight ? stage.CellIndex(nX, nY) : -1;
         }
         // A cell outside the layer is reported by the checked access and lands in cell 0.
-        cells.At(nCell).Read(fp);
+        auto& entry = cells.At(nCell);
+        entry.Read(fp);
+        if (bRefs)
+            ValidatePaletteRefs(entry, CurrentEntryContext());
     }
 }
 
@@ -290,12 +295,18 @@ void cStage::Write(FILE* fp)
     }
 }
 
-void cStage::ReadCells(FILE* fp, int nStoredPitch, int nStoredShift)
+bool cStage::ReadCells(FILE* fp, int nStoredPitch, int nStoredShift)
 {
+    // The references name entries of the three stage palettes, read before the cells. Only a palette
+    // of fewer than two entries changes before the stage's validation, and only an older file's cells
+    // change after their read: otherwise the validation would find what is found here.
+    const bool bRefs = g_nReadVersion >= 779 && m_vBlockPalette.size() >= 2 && m_vCharaPalette.size() >= 2 &&
+                       m_vItemPalette.size() >= 2;
     const cStoredLayout layout{nStoredPitch, nStoredShift};
-    ReadLayer(*this, m_vBlock, layout, fp);
-    ReadLayer(*this, m_vChara, layout, fp);
-    ReadLayer(*this, m_vItem, layout, fp);
+    ReadLayer(*this, m_vBlock, layout, bRefs, fp);
+    ReadLayer(*this, m_vChara, layout, bRefs, fp);
+    ReadLayer(*this, m_vItem, layout, bRefs, fp);
+    return bRefs;
 }
 
 void cStage::Read(FILE* fp)
@@ -336,15 +347,16 @@ void cStage::Read(FILE* fp)
         m_nPitch = 1;
         m_nPitchShift = 0;
     }
+    bool bRefsChecked = false;
     if (!bSound || !SetSize(m_nWidth, m_nHeight, 0, 0))
     {
         // A size no editor wrote: the file is damaged and the rest of it means nothing.
         MarkRecordFileDamaged(fp);
         SetSize(20, 15, 0, 0);
-        ReadCells(fp, m_nPitch, m_nPitchShift);
+        bRefsChecked = ReadCells(fp, m_nPitch, m_nPitchShift);
     }
     else
-        ReadCells(fp, nStoredPitch, nStoredShift);
+        bRefsChecked = ReadCells(fp, nStoredPitch, nStoredShift);
     ReadRecordVector(m_vScrollLayer, fp);
     ReadVarNames(m_vVarName, fp);
     if (nVersion >= 173)
@@ -357,7 +369,7 @@ void cStage::Read(FILE* fp)
     // The settings sheet binds the five ranking items; a file that gave fewer shows the rest.
     if (m_vnRanking.Count() < 5)
         m_vnRanking.resize(5, 1);
-    Validate(context, true);
+    Validate(context, bRefsChecked ? cCellsRead::kWithRefs : cCellsRead::kValidated);
 }
 
 void cStage::FixOldVersion(int nVersion)

@@ -2,6 +2,7 @@
 
 #include "common/list_block_allocator.h"
 
+#include "cmd_test_files.h"
 #include "stage_test_context.h"
 
 #include <windows.h>
@@ -485,6 +486,62 @@ TEST_F(StageFileTest, APlacedEntryCutOffByTheEndOfTheFileKeepsItsDefaultsForWhat
             EXPECT_EQ(got.m_bHoldItem, fresh.m_bHoldItem) << nLength;
         ExpectNothingLeftToValidate(read, m_Context, "cut at " + std::to_string(nLength));
     }
+}
+
+TEST_F(StageFileTest, CellsReferringPastAShortenedPaletteArePutRightByTheRead)
+{
+    // The item palette has four entries when written, and the file then keeps only its first two, a
+    // palette the read does not extend: each reference beyond it is put right as the read takes the
+    // cell in, one within it kept.
+    Stage().m_vItemPalette.resize(4);
+    const int anItemIndex[] = {1, 3};
+    for (int i = 0; i < 2; ++i)
+    {
+        cEdBlock block = Occupied<cEdBlock>(3);
+        block.m_cItemSrc = INHERIT_STAGE;
+        block.m_sItemIndex = static_cast<short>(anItemIndex[i]);
+        Stage().m_vBlock[Stage().CellIndex(1 + i, 1)] = block;
+    }
+    // The commands' item parameters: the palette's first entry, and past its end.
+    const int anCmdItem[] = {0, 3};
+    cEdChara chara = Occupied<cEdChara>(4);
+    chara.m_vFlow.resize(1);
+    for (int nItem : anCmdItem)
+        chara.m_vFlow[0].m_vCmd.push_back(MakeCmd(CMD_FAMILY_CHARA, CMD_GET_ITEM, {1, nItem}));
+    Stage().m_vChara[Stage().CellIndex(1, 1)] = chara;
+    cEdItem item = Occupied<cEdItem>(6);
+    for (int nItem : anCmdItem)
+        item.m_vCmd.push_back(MakeCmd(CMD_FAMILY_ITEM, CMD_GET_ITEM - ITEM_CMD_TYPE_OFFSET, {1, nItem}));
+    Stage().m_vItem[Stage().CellIndex(1, 1)] = item;
+    ASSERT_EQ(Stage().Save("p.vexa_779"), 1);
+
+    std::string strBytes = ReadBytes("p.vexa_779");
+    const std::string strFour = PaletteBytes(Stage().m_vItemPalette);
+    Stage().m_vItemPalette.resize(2);
+    const size_t nAt = strBytes.find(strFour);
+    ASSERT_NE(nAt, std::string::npos);
+    strBytes.replace(nAt, strFour.size(), PaletteBytes(Stage().m_vItemPalette));
+    WriteBytes("p.vexa_779", strBytes);
+
+    cStage read;
+    cEntryContextScope scope(m_Context.WithStage(&read));
+    ASSERT_EQ(read.Load("p.vexa_779"), 1);
+    ASSERT_EQ(read.m_vItemPalette.size(), 2u);
+    EXPECT_EQ(read.m_vBlock[read.CellIndex(1, 1)].m_cItemSrc, INHERIT_STAGE);
+    EXPECT_EQ(read.m_vBlock[read.CellIndex(1, 1)].m_sItemIndex, 1);
+    EXPECT_EQ(read.m_vBlock[read.CellIndex(2, 1)].m_cItemSrc, 0);
+    EXPECT_EQ(read.m_vBlock[read.CellIndex(2, 1)].m_sItemIndex, 0);
+    const cEdChara& readChara = read.m_vChara[read.CellIndex(1, 1)];
+    ASSERT_EQ(readChara.m_vFlow.size(), 1u);
+    const cEdItem& readItem = read.m_vItem[read.CellIndex(1, 1)];
+    for (const cVector<cEdCmd>* pCmds : {&readChara.m_vFlow[0].m_vCmd, &readItem.m_vCmd})
+    {
+        ASSERT_EQ(pCmds->size(), 2u);
+        EXPECT_EQ((*pCmds)[0].m_vnParam.At(1), 0);
+        // Beyond the palette: its first item after the empty one.
+        EXPECT_EQ((*pCmds)[1].m_vnParam.At(1), 1);
+    }
+    ExpectNothingLeftToValidate(read, m_Context, "shortened palette");
 }
 
 TEST_F(StageFileTest, CellsReadBeforeTheirPalettesAreExtendedAreValidatedAgainstTheExtendedOnes)

@@ -65,6 +65,29 @@ protected:
         return n;
     }
 
+    // Two blocks of the test's stage holding stage items 1 and 3, at (1, 1) and (2, 1).
+    void PlaceBlocksHoldingItems()
+    {
+        const int anItemIndex[] = {1, 3};
+        for (int i = 0; i < 2; ++i)
+        {
+            cEdBlock block = Occupied<cEdBlock>(3);
+            block.m_cItemSrc = INHERIT_STAGE;
+            block.m_sItemIndex = static_cast<short>(anItemIndex[i]);
+            Stage().m_vBlock[Stage().CellIndex(1 + i, 1)] = block;
+        }
+    }
+
+    // Those blocks read with an item palette of two entries: the first keeps its item, the second,
+    // beyond the palette, holds none.
+    static void ExpectItemsHeldWithinTwoEntries(cStage& read)
+    {
+        EXPECT_EQ(read.m_vBlock[read.CellIndex(1, 1)].m_cItemSrc, INHERIT_STAGE);
+        EXPECT_EQ(read.m_vBlock[read.CellIndex(1, 1)].m_sItemIndex, 1);
+        EXPECT_EQ(read.m_vBlock[read.CellIndex(2, 1)].m_cItemSrc, 0);
+        EXPECT_EQ(read.m_vBlock[read.CellIndex(2, 1)].m_sItemIndex, 0);
+    }
+
     // The bytes a palette list takes in a stage file.
     template <class T> static std::string PaletteBytes(cVector<T>& list)
     {
@@ -494,14 +517,7 @@ TEST_F(StageFileTest, CellsReferringPastAShortenedPaletteArePutRightByTheRead)
     // palette the read does not extend: each reference beyond it is put right as the read takes the
     // cell in, one within it kept.
     Stage().m_vItemPalette.resize(4);
-    const int anItemIndex[] = {1, 3};
-    for (int i = 0; i < 2; ++i)
-    {
-        cEdBlock block = Occupied<cEdBlock>(3);
-        block.m_cItemSrc = INHERIT_STAGE;
-        block.m_sItemIndex = static_cast<short>(anItemIndex[i]);
-        Stage().m_vBlock[Stage().CellIndex(1 + i, 1)] = block;
-    }
+    PlaceBlocksHoldingItems();
     // The commands' item parameters: the palette's first entry, and past its end.
     const int anCmdItem[] = {0, 3};
     cEdChara chara = Occupied<cEdChara>(4);
@@ -527,10 +543,7 @@ TEST_F(StageFileTest, CellsReferringPastAShortenedPaletteArePutRightByTheRead)
     cEntryContextScope scope(m_Context.WithStage(&read));
     ASSERT_EQ(read.Load("p.vexa_779"), 1);
     ASSERT_EQ(read.m_vItemPalette.size(), 2u);
-    EXPECT_EQ(read.m_vBlock[read.CellIndex(1, 1)].m_cItemSrc, INHERIT_STAGE);
-    EXPECT_EQ(read.m_vBlock[read.CellIndex(1, 1)].m_sItemIndex, 1);
-    EXPECT_EQ(read.m_vBlock[read.CellIndex(2, 1)].m_cItemSrc, 0);
-    EXPECT_EQ(read.m_vBlock[read.CellIndex(2, 1)].m_sItemIndex, 0);
+    ExpectItemsHeldWithinTwoEntries(read);
     const cEdChara& readChara = read.m_vChara[read.CellIndex(1, 1)];
     ASSERT_EQ(readChara.m_vFlow.size(), 1u);
     const cEdItem& readItem = read.m_vItem[read.CellIndex(1, 1)];
@@ -552,14 +565,7 @@ TEST_F(StageFileTest, CellsReadBeforeTheirPalettesAreExtendedAreValidatedAgainst
     Stage().m_vCharaPalette.resize(3);
     Stage().m_vCharaPalette[2] = Occupied<cEdChara>(7, "元");
     Stage().m_vItemPalette.resize(4);
-    const int anItemIndex[] = {1, 3};
-    for (int i = 0; i < 2; ++i)
-    {
-        cEdBlock block = Occupied<cEdBlock>(3);
-        block.m_cItemSrc = INHERIT_STAGE;
-        block.m_sItemIndex = static_cast<short>(anItemIndex[i]);
-        Stage().m_vBlock[Stage().CellIndex(1 + i, 1)] = block;
-    }
+    PlaceBlocksHoldingItems();
     cEdChara chara = Occupied<cEdChara>(4);
     chara.m_cInheritSrc = INHERIT_STAGE;
     chara.m_sInheritIndex = 2;
@@ -588,10 +594,7 @@ TEST_F(StageFileTest, CellsReadBeforeTheirPalettesAreExtendedAreValidatedAgainst
     EXPECT_EQ(read.m_vCharaPalette.size(), 2u);
     EXPECT_EQ(read.m_vItemPalette.size(), 2u);
     // The held items: one in the extended palette, one beyond it.
-    EXPECT_EQ(read.m_vBlock[read.CellIndex(1, 1)].m_cItemSrc, INHERIT_STAGE);
-    EXPECT_EQ(read.m_vBlock[read.CellIndex(1, 1)].m_sItemIndex, 1);
-    EXPECT_EQ(read.m_vBlock[read.CellIndex(2, 1)].m_cItemSrc, 0);
-    EXPECT_EQ(read.m_vBlock[read.CellIndex(2, 1)].m_sItemIndex, 0);
+    ExpectItemsHeldWithinTwoEntries(read);
     // The sources lay beyond the palettes the cells were read with: given up, with what the file held.
     const cEdChara& readChara = read.m_vChara[read.CellIndex(1, 1)];
     EXPECT_EQ(readChara.m_cInheritSrc, INHERIT_NONE);

@@ -501,12 +501,18 @@ TEST_F(StageFileTest, APlacedEntryCutOffByTheEndOfTheFileKeepsItsDefaultsForWhat
         {
             EXPECT_TRUE(abRead[i] || abDefault[i]) << nLength << " member " << i;
             if (i > 0 && !abRead[i - 1])
+            {
                 EXPECT_TRUE(abDefault[i]) << nLength << " member " << i;
+            }
         }
         if (!abRead[3])
+        {
             EXPECT_EQ(got.m_nHeldItem, -1) << nLength;
+        }
         if (got.m_vFlow.empty() && got.m_nScore == 9)
+        {
             EXPECT_EQ(got.m_bHoldItem, fresh.m_bHoldItem) << nLength;
+        }
         ExpectNothingLeftToValidate(read, m_Context, "cut at " + std::to_string(nLength));
     }
 }

@@ -10,11 +10,12 @@
 // - the busy stage (the heavy stage of the play benches: 300 firing enemies) at 1x, 2x and 4x its
 //   enemies, a frame's processor time under Direct3D and DirectDraw.
 //
-// Each program runs under /usr/bin/time: wall time, processor time (user and system, every thread)
-// and the largest resident size. The per-cell figures are what a stage adds over the baseline run,
-// divided by its cells; the growth lines give each figure from one size to the next (4x the cells:
-// 4x is linear). Each figure is the median of the repetitions; "game*" marks a size whose Game run
-// ended (its watchdog) before the first frame, and the read's ratio is of processor times.
+// Each program runs as a child of the bench: the wall time around it, and from the system's accounting
+// of the ended process its processor time (user and system, every thread) and largest resident size.
+// The per-cell figures are what a stage adds over the baseline run, divided by its cells; the growth
+// lines give each figure from one size to the next (4x the cells: 4x is linear). Each figure is the
+// median of the repetitions; "game*" marks a size whose Game run ended (its watchdog) before the
+// first frame, and the read's ratio is of processor times.
 //
 // Not a test: ninja growth_bench in an optimised build (scripts/bench growth_bench), then run it on
 // two cores: taskset -c 1,2 growth_bench [repetitions] [--no-busy]. The Game measures the
@@ -37,7 +38,12 @@
 #include <windows.h>
 #include <wincrt.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,33 +83,42 @@ struct cRun
     double m_dKb = 0;
 };
 
-// Runs the shell command in the folder under /usr/bin/time.
+// Runs the program in the folder through the shell, which gives its process over to it, and takes
+// the process's own accounting when it ends: the clock around it, its processor time (user and
+// system, every thread, to the microsecond) and its largest resident size.
 cRun TimeCommand(const fs::path& folder, const std::string& strEnv, const std::string& strProgram,
                  const std::string& strArgs, const fs::path& scratch)
 {
-    const fs::path timing = scratch / "time.txt", err = scratch / "err.txt";
-    std::error_code ec;
-    fs::remove(timing, ec);
-    const std::string cmd = "cd " + Quoted(folder.string()) + " && env " + strEnv +
-                            " /usr/bin/time -f '%e %U %S %M' -o " + Quoted(timing.string()) + " " +
+    const fs::path err = scratch / "err.txt";
+    const std::string cmd = "cd " + Quoted(folder.string()) + " && exec env " + strEnv + " " +
                             Quoted(strProgram) + " " + strArgs + " >/dev/null 2>" + Quoted(err.string());
     cRun r;
-    const int nStatus = std::system(cmd.c_str());
-    double dReal = 0, dUser = 0, dSys = 0, dKb = 0;
-    // /usr/bin/time puts a line of its own before the figures when the program failed.
-    std::istringstream in(Slurp(timing));
-    std::string strLine, strLast;
-    while (std::getline(in, strLine))
-        if (!strLine.empty())
-            strLast = strLine;
-    std::istringstream figures(strLast);
-    figures >> dReal >> dUser >> dSys >> dKb;
-    r.m_bOk = nStatus == 0 && figures;
+    std::fflush(nullptr);
+    const double dWall0 = Milliseconds();
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int nStatus = -1;
+    struct rusage usage = {};
+    bool bWaited = false;
+    if (pid > 0)
+    {
+        pid_t nDone;
+        while ((nDone = wait4(pid, &nStatus, 0, &usage)) < 0 && errno == EINTR)
+        {
+        }
+        bWaited = nDone == pid;
+    }
+    r.m_dWallMs = Milliseconds() - dWall0;
+    r.m_bOk = bWaited && WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
     if (!r.m_bOk)
         std::fprintf(stderr, "failed (%d): %s\n%s\n", nStatus, cmd.c_str(), Slurp(err).c_str());
-    r.m_dWallMs = dReal * 1000.0;
-    r.m_dCpuMs = (dUser + dSys) * 1000.0;
-    r.m_dKb = dKb;
+    auto ms = [](const timeval& tv) { return tv.tv_sec * 1000.0 + tv.tv_usec / 1000.0; };
+    r.m_dCpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
+    r.m_dKb = static_cast<double>(usage.ru_maxrss);
     return r;
 }
 

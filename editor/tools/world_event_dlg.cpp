@@ -179,8 +179,8 @@ void cWorldEventDlg::DrawPreview()
     surface.Fill(RGB(0, 0, 0));
     const int nRow = static_cast<int>(SendDlgItemMessageA(m_hWnd, IDC_WE_GRAPHIC, CB_GETCURSEL, 0, 0));
     if (nRow >= 0)
-        DrawClipped(surface, 0, 0, kEventCell, kEventCell, g_Bitmap[PIC_WORLD_EVENT], ShownWorldNo() == 0 ? kEventCell : 0,
-                    nRow * kEventCell, kEventCell, kEventCell);
+        DrawClipped(surface, 0, 0, kEventCell, kEventCell, g_Bitmap[PIC_WORLD_EVENT],
+                    ShownWorldNo() == 0 ? kEventCell : 0, nRow * kEventCell, kEventCell, kEventCell);
     if (m_Preview.m_WindowDc.m_hDC)
         BitBlt(m_Preview.m_WindowDc.m_hDC, 0, 0, kEventCell, kEventCell, surface.m_hDC, 0, 0, SRCCOPY);
 }

@@ -10,12 +10,12 @@
 // - the busy stage (the heavy stage of the play benches: 300 firing enemies) at 1x, 2x and 4x its
 //   enemies, a frame's processor time under Direct3D and DirectDraw.
 //
-// Each program runs as a child of the bench: the wall time around it, and from the system's accounting
-// of the ended process its processor time (user and system, every thread) and largest resident size.
-// The per-cell figures are what a stage adds over the baseline run, divided by its cells; the growth
-// lines give each figure from one size to the next (4x the cells: 4x is linear). Each figure is the
-// median of the repetitions; "game*" marks a size whose Game run ended (its watchdog) before the
-// first frame, and the read's ratio is of processor times.
+// Each program runs under bash's `time`: its wall time and processor time (user and system, every
+// thread) to the millisecond, and its largest resident size. The per-cell figures are what a stage
+// adds over the baseline run, divided by its cells; the growth lines give each figure from one size
+// to the next (4x the cells: 4x is linear). Each figure is the median of the repetitions; "game*"
+// marks a size whose Game run ended (its watchdog) before the first frame, and the read's ratio is
+// of processor times.
 //
 // Not a test: ninja growth_bench in an optimised build (scripts/bench growth_bench), then run it on
 // two cores: taskset -c 1,2 growth_bench [repetitions] [--no-busy]. The Game measures the
@@ -38,18 +38,14 @@
 #include <windows.h>
 #include <wincrt.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,42 +78,44 @@ struct cRun
     double m_dKb = 0;
 };
 
-// Runs the program in the folder through the shell, which gives its process over to it, and takes
-// the process's own accounting when it ends: the clock around it, its processor time (user and
-// system, every thread, to the microsecond) and its largest resident size.
+// Runs the program in the folder from a script of bash's: its `time` gives the wall time and the
+// processor time (user and system, every thread) to the millisecond, and /usr/bin/time inside it the
+// largest resident size. The script's status is the program's.
 cRun TimeCommand(const fs::path& folder, const std::string& strEnv, const std::string& strProgram,
                  const std::string& strArgs, const fs::path& scratch)
 {
-    const fs::path err = scratch / "err.txt";
-    const std::string cmd = "cd " + Quoted(folder.string()) + " && exec env " + strEnv + " " +
-                            Quoted(strProgram) + " " + strArgs + " >/dev/null 2>" + Quoted(err.string());
+    const fs::path script = scratch / "run.sh", timing = scratch / "time.txt",
+                   memory = scratch / "memory.txt", err = scratch / "err.txt";
+    std::error_code ec;
+    fs::remove(timing, ec);
+    fs::remove(memory, ec);
+    {
+        std::ofstream out(script, std::ios::binary);
+        out << "cd " << Quoted(folder.string()) << " || exit 1\n"
+            << "TIMEFORMAT='%3R %3U %3S'\n"
+            << "{ time env " << strEnv << " /usr/bin/time -f '%M' -o " << Quoted(memory.string()) << " "
+            << Quoted(strProgram) << " " << strArgs << " >/dev/null 2>" << Quoted(err.string()) << "; } 2>"
+            << Quoted(timing.string()) << "\n";
+    }
     cRun r;
-    std::fflush(nullptr);
-    const double dWall0 = Milliseconds();
-    const pid_t pid = fork();
-    if (pid == 0)
-    {
-        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int nStatus = -1;
-    struct rusage usage = {};
-    bool bWaited = false;
-    if (pid > 0)
-    {
-        pid_t nDone;
-        while ((nDone = wait4(pid, &nStatus, 0, &usage)) < 0 && errno == EINTR)
-        {
-        }
-        bWaited = nDone == pid;
-    }
-    r.m_dWallMs = Milliseconds() - dWall0;
-    r.m_bOk = bWaited && WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
+    const int nStatus = std::system(("bash " + Quoted(script.string())).c_str());
+    double dReal = 0, dUser = 0, dSys = 0, dKb = 0;
+    std::istringstream times(Slurp(timing));
+    times >> dReal >> dUser >> dSys;
+    // /usr/bin/time puts a line of its own before the figure when the program failed.
+    std::istringstream in(Slurp(memory));
+    std::string strLine, strLast;
+    while (std::getline(in, strLine))
+        if (!strLine.empty())
+            strLast = strLine;
+    std::istringstream kb(strLast);
+    kb >> dKb;
+    r.m_bOk = nStatus == 0 && times && kb;
     if (!r.m_bOk)
-        std::fprintf(stderr, "failed (%d): %s\n%s\n", nStatus, cmd.c_str(), Slurp(err).c_str());
-    auto ms = [](const timeval& tv) { return tv.tv_sec * 1000.0 + tv.tv_usec / 1000.0; };
-    r.m_dCpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
-    r.m_dKb = static_cast<double>(usage.ru_maxrss);
+        std::fprintf(stderr, "failed (%d): %s\n%s\n", nStatus, Slurp(script).c_str(), Slurp(err).c_str());
+    r.m_dWallMs = dReal * 1000.0;
+    r.m_dCpuMs = (dUser + dSys) * 1000.0;
+    r.m_dKb = dKb;
     return r;
 }
 

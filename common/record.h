@@ -162,7 +162,7 @@ struct cRecordLayout
     bool m_bPieces;
     // The bytes of all numeric members together.
     size_t m_nMemberBytes;
-    // m_vMembers.size () and m_vStrings.size (), as a stored count is compared with them.
+    // m_vMembers.size() and m_vStrings.size(), kept as the counts a stored count is compared with.
     int m_nMembers;
     int m_nStrings;
 };

@@ -12,7 +12,6 @@
 
 #include <wincrt.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>

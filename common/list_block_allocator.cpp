@@ -45,8 +45,7 @@ constexpr std::size_t kAlign = alignof(std::max_align_t);
 constexpr std::size_t kFirstBlockBytes = std::size_t{64} << 10;
 constexpr std::size_t kLastBlockBytes = std::size_t{8} << 20;
 // From this size on a block asks for large pages: its lists fill it, and the faults of that many
-// small pages cost more than the zeroing of large ones. It shares its large pages with other such
-// blocks, so a block short of a large page has no whole one zeroed for itself.
+// small pages cost more than the zeroing of a whole large one.
 constexpr std::size_t kLargePagesFrom = std::size_t{512} << 10;
 // A list larger than this is no small list: it takes heap storage, so that a block never holds
 // much storage that its list may leave unused.

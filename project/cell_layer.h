@@ -42,8 +42,7 @@ constexpr std::size_t kLargeBytes = std::size_t{1} << 17;
 constexpr std::size_t kLargePageBytes = std::size_t{1} << 20;
 // A layer of mapped storage about to have at least this many bytes of cells built (a stage read
 // filling it) takes storage on large pages of any size: the large pages' zeroing costs less than
-// the faults of the small pages the cells would touch, and storage short of a large page shares one
-// with other such blocks instead of having a whole one zeroed for itself.
+// the faults of the small pages the cells would touch.
 constexpr std::size_t kFillBytes = std::size_t{512} << 10;
 // The bytes of storage for nCells cells of nCellBytes each with their flags.
 constexpr std::size_t BlockBytes(std::size_t nCells, std::size_t nCellBytes)

@@ -13,15 +13,13 @@
 
 // Only the form the system uses: a new block (lpAddress null) reserved and committed at once
 // (MEM_RESERVE | MEM_COMMIT, and MEM_LARGE_PAGES if it likes) with PAGE_READWRITE. Its bytes read
-// zero until written, and it starts on a 4 KB boundary. Blocks of a megabyte and more, and those of
-// any size that add MEM_LARGE_PAGES, are backed by large pages where the system has them, so that
-// filling one costs a few page faults instead of one every 4 KB: they share the large pages, one
-// after another, so that a block of less than a large page costs no zeroing of a whole one. Such a
-// block that is the first of its large pages starts on a 2 MB boundary. (Windows would ask the size
-// of a MEM_LARGE_PAGES block in whole large pages; here any size is fine.) Any other form fails
-// with ERROR_INVALID_PARAMETER, a block the address space cannot hold with ERROR_NOT_ENOUGH_MEMORY.
+// zero until written. Blocks of a megabyte and more, and those of any size that add
+// MEM_LARGE_PAGES, are placed on 2 MB boundaries, rounded up to whole 2 MB and backed by large pages
+// where the system has them, so that filling one costs a few page faults instead of one every 4 KB.
+// (Windows would ask the size of a MEM_LARGE_PAGES block in whole large pages; here any size is
+// fine.) Any other form fails with ERROR_INVALID_PARAMETER, a block the address space cannot hold
+// with ERROR_NOT_ENOUGH_MEMORY.
 LPVOID VirtualAlloc(LPVOID lpAddress, SIZE_T dwSize, DWORD flAllocationType, DWORD flProtect);
 // MEM_RELEASE of a block VirtualAlloc gave, with dwSize 0; anything else fails with
-// ERROR_INVALID_PARAMETER and frees nothing. The release never touches another block's memory; a
-// freed block's large pages that a live block also covers stay until that one is freed too.
+// ERROR_INVALID_PARAMETER and frees nothing.
 BOOL VirtualFree(LPVOID lpAddress, SIZE_T dwSize, DWORD dwFreeType);

@@ -28,16 +28,18 @@ std::uintptr_t Address(const void* p)
     return reinterpret_cast<std::uintptr_t>(p);
 }
 
-// How many of the 4 KB pages of [p, p + nBytes) hold memory; -1 when part of it is not mapped.
-long ResidentPages(const void* p, SIZE_T nBytes)
+// Whether no 4 KB page of [p, p + nBytes) is mapped.
+bool NoneMapped(const void* p, SIZE_T nBytes)
 {
-    std::vector<unsigned char> vPages((nBytes + 4095) / 4096);
-    if (mincore(const_cast<void*>(p), nBytes, vPages.data()) != 0)
-        return errno == ENOMEM ? -1 : -2;
-    long nResident = 0;
-    for (unsigned char c : vPages)
-        nResident += c & 1;
-    return nResident;
+    for (SIZE_T i = 0; i < nBytes; i += 4096)
+    {
+        unsigned char cResident = 0;
+        if (mincore(const_cast<unsigned char*>(static_cast<const unsigned char*>(p)) + i, 4096, &cResident) ==
+                0 ||
+            errno != ENOMEM)
+            return false;
+    }
+    return true;
 }
 
 // Whether every byte of [p, p + nBytes) is nValue.
@@ -65,7 +67,6 @@ TEST(VirtualMemory, BlocksAreZeroWritableAndFreedOnce)
             EXPECT_EQ(p[nBytes - 1], 0);
             std::memset(p, 0xA5, nBytes);
             EXPECT_EQ(p[nBytes - 1], 0xA5);
-            // Alone in its large pages, a block starts on the first one.
             if (nBytes >= (SIZE_T{1} << 20) || dwType == kLarge)
             {
                 EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % (SIZE_T{2} << 20), 0u) << nBytes;
@@ -111,7 +112,7 @@ TEST(VirtualMemory, OtherFormsFail)
     EXPECT_FALSE(VirtualFree(&s_nSomewhere, 0, MEM_RELEASE)) << "not a block of VirtualAlloc";
     EXPECT_TRUE(VirtualFree(p, 0, MEM_RELEASE));
 
-    // A block sharing large pages is freed by its own address only, and once.
+    // A block on large pages is freed by its own address only, and once.
     unsigned char* pFirst = Alloc(100000, kLarge);
     unsigned char* pSecond = Alloc(100000, kLarge);
     ASSERT_NE(pFirst, nullptr);
@@ -126,83 +127,43 @@ TEST(VirtualMemory, OtherFormsFail)
     EXPECT_TRUE(VirtualFree(pFirst, 0, MEM_RELEASE));
 }
 
-// A stage read's blocks (cells of three layers and the characters' flows) share their large pages:
-// each starts where the one before ends, in its last large page or, where it does not fit there,
-// going on into the next. Each reads zero and keeps what is written to it while the others are
-// written and freed.
-TEST(VirtualMemory, LargePageBlocksFollowOneAnother)
+// A block on large pages has a mapping of its own, rounded up to whole large pages: another block
+// never starts inside it, and its release gives all of it back.
+TEST(VirtualMemory, LargePageBlocksHaveMappingsOfTheirOwn)
 {
-    struct cCase
-    {
-        SIZE_T m_nBytes;
-        DWORD m_dwType;
-    };
-    const cCase aBlocks[] = {{1085440, kSmall}, {724992, kLarge}, {790528 + 5, kLarge}, {589824, kLarge}};
+    const SIZE_T aSizes[] = {kMB / 2, kMB / 4, 3 * kMB + 5};
     std::vector<unsigned char*> vBlocks;
-    std::uintptr_t nEnd = 0; // the end of the block before, on its 4 KB boundary
-    for (const cCase& c : aBlocks)
+    for (SIZE_T nBytes : aSizes)
     {
-        unsigned char* p = Alloc(c.m_nBytes, c.m_dwType);
+        unsigned char* p = Alloc(nBytes, kLarge);
         ASSERT_NE(p, nullptr);
-        if (vBlocks.empty())
-            EXPECT_EQ(Address(p) % kHugePage, 0u);
-        else
-            EXPECT_EQ(Address(p), nEnd);
-        nEnd = (Address(p) + c.m_nBytes + 4095) / 4096 * 4096;
-        EXPECT_TRUE(AllAre(p, c.m_nBytes, 0));
-        std::memset(p, static_cast<int>(vBlocks.size() + 1), c.m_nBytes);
+        EXPECT_EQ(Address(p) % kHugePage, 0u);
+        std::memset(p, static_cast<int>(vBlocks.size() + 1), nBytes);
         vBlocks.push_back(p);
     }
-    // 3.2 MB of blocks in two large pages.
-    EXPECT_LE(nEnd - Address(vBlocks[0]), 2 * kHugePage);
-
-    for (std::size_t nFreed : {1, 0, 3})
-    {
-        ASSERT_TRUE(VirtualFree(vBlocks[nFreed], 0, MEM_RELEASE));
-        vBlocks[nFreed] = nullptr;
-        for (std::size_t i = 0; i < vBlocks.size(); ++i)
-            if (vBlocks[i] != nullptr)
+    for (std::size_t i = 0; i < vBlocks.size(); ++i)
+        for (std::size_t j = 0; j < vBlocks.size(); ++j)
+        {
+            const SIZE_T nRounded = (aSizes[i] + kHugePage - 1) / kHugePage * kHugePage;
+            if (i != j)
             {
-                EXPECT_TRUE(AllAre(vBlocks[i], aBlocks[i].m_nBytes, static_cast<unsigned char>(i + 1)))
-                    << "block " << i << " after block " << nFreed << " is freed";
+                EXPECT_FALSE(vBlocks[j] >= vBlocks[i] && vBlocks[j] < vBlocks[i] + nRounded)
+                    << "block " << j << " inside block " << i;
             }
-    }
-    EXPECT_TRUE(VirtualFree(vBlocks[2], 0, MEM_RELEASE));
-}
-
-// A freed block's large pages go back to the system while the blocks beside it live, but not the
-// pages it shares with them; the last block's release takes the mapping with it.
-TEST(VirtualMemory, AFreedBlockGivesBackThePagesItHasAlone)
-{
-    unsigned char* pBefore = Alloc(kMB / 2, kLarge);
-    unsigned char* pMiddle = Alloc(9 * kMB, kSmall);
-    unsigned char* pAfter = Alloc(kMB / 4, kLarge);
-    ASSERT_NE(pBefore, nullptr);
-    ASSERT_NE(pMiddle, nullptr);
-    ASSERT_NE(pAfter, nullptr);
-    ASSERT_EQ(pMiddle, pBefore + kMB / 2);
-    ASSERT_EQ(pAfter, pMiddle + 9 * kMB);
-    std::memset(pBefore, 1, 9 * kMB + 3 * kMB / 4);
-    EXPECT_EQ(ResidentPages(pBefore, 9 * kMB + 3 * kMB / 4), 2496);
-
-    ASSERT_TRUE(VirtualFree(pMiddle, 0, MEM_RELEASE));
-    // The 2 MB pages from 2 to 8 MB held only the freed block; the first and last are shared.
-    EXPECT_EQ(ResidentPages(pBefore + kHugePage, 6 * kMB), 0);
-    EXPECT_EQ(ResidentPages(pBefore, kHugePage), 512);
-    EXPECT_EQ(ResidentPages(pBefore + 4 * kHugePage, kHugePage), 512);
-    EXPECT_TRUE(AllAre(pBefore, kMB / 2, 1));
-    EXPECT_TRUE(AllAre(pAfter, kMB / 4, 1));
-
-    ASSERT_TRUE(VirtualFree(pAfter, 0, MEM_RELEASE));
-    // Its large page holds the space that the region's next block would start in: it stays.
-    EXPECT_EQ(ResidentPages(pBefore + 4 * kHugePage, kHugePage), 512);
-    ASSERT_TRUE(VirtualFree(pBefore, 0, MEM_RELEASE));
-    EXPECT_EQ(ResidentPages(pBefore, 10 * kMB), -1) << "the mapping is gone";
+        }
+    ASSERT_TRUE(VirtualFree(vBlocks[0], 0, MEM_RELEASE));
+    EXPECT_TRUE(NoneMapped(vBlocks[0], kHugePage));
+    EXPECT_TRUE(AllAre(vBlocks[1], aSizes[1], 2));
+    EXPECT_TRUE(AllAre(vBlocks[2], aSizes[2], 3));
+    ASSERT_TRUE(VirtualFree(vBlocks[2], 0, MEM_RELEASE));
+    EXPECT_TRUE(NoneMapped(vBlocks[2], 2 * kHugePage));
+    EXPECT_TRUE(AllAre(vBlocks[1], aSizes[1], 2));
+    EXPECT_TRUE(VirtualFree(vBlocks[1], 0, MEM_RELEASE));
 }
 
 // Threads that take and free blocks of every kind at once get blocks that read zero and that no
 // other block overlaps: each keeps its own pattern to the end.
-TEST(VirtualMemory, ThreadsShareLargePagesSafely)
+TEST(VirtualMemory, ThreadsTakeAndFreeBlocksSafely)
 {
     constexpr SIZE_T aSizes[] = {1, 4096, 100000, 300000, 700000, kMB + 1, 3 * kMB + 5};
     auto Run = [&](unsigned nThread, bool& bOk)

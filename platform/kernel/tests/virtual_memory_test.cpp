@@ -28,18 +28,20 @@ std::uintptr_t Address(const void* p)
     return reinterpret_cast<std::uintptr_t>(p);
 }
 
-// Whether no 4 KB page of [p, p + nBytes) is mapped.
-bool NoneMapped(const void* p, SIZE_T nBytes)
+// How many of the 4 KB pages of [p, p + nBytes) are mapped.
+SIZE_T MappedPages(const void* p, SIZE_T nBytes)
 {
+    auto* pBytes = static_cast<unsigned char*>(const_cast<void*>(p));
+    SIZE_T nMapped = 0;
     for (SIZE_T i = 0; i < nBytes; i += 4096)
     {
         unsigned char cResident = 0;
-        if (mincore(const_cast<unsigned char*>(static_cast<const unsigned char*>(p)) + i, 4096, &cResident) ==
-                0 ||
-            errno != ENOMEM)
-            return false;
+        if (mincore(pBytes + i, 4096, &cResident) == 0)
+            ++nMapped;
+        else
+            EXPECT_EQ(errno, ENOMEM);
     }
-    return true;
+    return nMapped;
 }
 
 // Whether every byte of [p, p + nBytes) is nValue.
@@ -142,21 +144,22 @@ TEST(VirtualMemory, LargePageBlocksHaveMappingsOfTheirOwn)
         vBlocks.push_back(p);
     }
     for (std::size_t i = 0; i < vBlocks.size(); ++i)
+    {
+        const SIZE_T nRounded = (aSizes[i] + kHugePage - 1) / kHugePage * kHugePage;
+        EXPECT_EQ(MappedPages(vBlocks[i], nRounded), nRounded / 4096) << "block " << i;
         for (std::size_t j = 0; j < vBlocks.size(); ++j)
-        {
-            const SIZE_T nRounded = (aSizes[i] + kHugePage - 1) / kHugePage * kHugePage;
             if (i != j)
             {
                 EXPECT_FALSE(vBlocks[j] >= vBlocks[i] && vBlocks[j] < vBlocks[i] + nRounded)
                     << "block " << j << " inside block " << i;
             }
-        }
+    }
     ASSERT_TRUE(VirtualFree(vBlocks[0], 0, MEM_RELEASE));
-    EXPECT_TRUE(NoneMapped(vBlocks[0], kHugePage));
+    EXPECT_EQ(MappedPages(vBlocks[0], kHugePage), 0u);
     EXPECT_TRUE(AllAre(vBlocks[1], aSizes[1], 2));
     EXPECT_TRUE(AllAre(vBlocks[2], aSizes[2], 3));
     ASSERT_TRUE(VirtualFree(vBlocks[2], 0, MEM_RELEASE));
-    EXPECT_TRUE(NoneMapped(vBlocks[2], 2 * kHugePage));
+    EXPECT_EQ(MappedPages(vBlocks[2], 2 * kHugePage), 0u);
     EXPECT_TRUE(AllAre(vBlocks[1], aSizes[1], 2));
     EXPECT_TRUE(VirtualFree(vBlocks[1], 0, MEM_RELEASE));
 }

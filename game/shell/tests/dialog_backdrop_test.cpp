@@ -3,7 +3,6 @@
 // while they are open and after they have closed, until the next frame.
 #include "common/main_window.h"
 #include "game/draw/tests/support/draw_fixture.h"
-#include "game/files/globals.h"
 #include "game/shell/game_main.h"
 #include "game/shell/game_window.h"
 #include "game/shell/ini_settings.h"
@@ -19,7 +18,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <string>
 
 namespace
 {
@@ -98,7 +96,11 @@ TEST_P(DialogBackdrop, TheLastFrameStaysBehindEveryDialogUntilTheNext)
     const std::function<void()> escape = [] { PlatformTest_TypeKey(VK_ESCAPE); };
     const cCase cases[] = {
         {"name entry", WM_GAME_NAME_ENTRY,
-         [] { PostMessageA(GetDlgItem(g_pNameEntryDlg->m_hWnd, IDC_NAME_OK), BM_CLICK, 0, 0); }},
+         []
+         {
+             if (g_pNameEntryDlg)
+                 PostMessageA(GetDlgItem(g_pNameEntryDlg->m_hWnd, IDC_NAME_OK), BM_CLICK, 0, 0);
+         }},
         {"stage file", WM_GAME_LOAD_STAGE, escape},
         {"replay file", WM_GAME_LOAD_REPLAY, escape},
         {"replay save", WM_GAME_SAVE_REPLAY, escape},

@@ -1,4 +1,5 @@
-// Painting into the windows' pixels: erasing, parents before children, clipping, redraw switched off.
+// Painting into the windows' pixels: erasing, parents before children, clipping, redraw switched off,
+// what enabling and disabling repaint.
 #include "support/window_fixture.h"
 #include "testsupport/window_picture.h"
 
@@ -153,12 +154,12 @@ TEST_F(Painting, DisablingAWindowLeavesItsPictureAndItsControlsShowTheirState)
     ReleaseDC(top, hdc);
     auto buttonPicture = [button] { return ReadWindowPicture(button).m_vPixels; };
     const std::vector<DWORD> enabled = buttonPicture();
-    Recorder().m_Messages.clear();
     for (const BOOL bEnable : {FALSE, TRUE})
     {
+        Recorder().m_Messages.clear();
         EnableWindow(top, bEnable);
         PumpMessages();
-        EXPECT_EQ(Recorder().Count(WM_ENABLE, top), bEnable ? 2 : 1);
+        EXPECT_EQ(Recorder().Count(WM_ENABLE, top), 1);
         EXPECT_EQ(Recorder().Count(WM_ERASEBKGND, top) + Recorder().Count(WM_PAINT, top), 0) << bEnable;
         EXPECT_EQ(PlatformTest_GetPixel(top, 5, 5), RGB(0, 128, 255)) << bEnable;
     }

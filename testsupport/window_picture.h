@@ -1,8 +1,9 @@
 // A window's client area read back as a picture at once (a copy of its dots into a DIB section),
-// for tests that look at what a control drew: the rows and dots of a colour, and a BMP file of it to
-// be looked at.
+// for tests that look at what a control drew, or what a window shows with the drawing interfaces'
+// frames: the rows and dots of a colour, and a BMP file of it to be looked at.
 #pragma once
 
+#include <testdraw.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -57,6 +58,23 @@ inline cWindowPicture ReadWindowPicture(HWND hWnd)
         DeleteObject(hBmp);
     DeleteDC(hMem);
     ReleaseDC(hWnd, hWndDc);
+    return pic;
+}
+
+// What a top-level window shows, as a display shows it: its pixels with the last frame that the
+// drawing interfaces presented to it over them, but for what GDI painted since; empty for a window
+// without pixels.
+inline cWindowPicture ReadShownPicture(HWND hTop)
+{
+    cWindowPicture pic;
+    LONG nWidth = 0, nHeight = 0;
+    if (PlatformTest_GetShownPixels(hTop, pic.m_vPixels, nWidth, nHeight))
+    {
+        pic.m_nWidth = nWidth;
+        pic.m_nHeight = nHeight;
+    }
+    else
+        pic.m_vPixels.clear();
     return pic;
 }
 

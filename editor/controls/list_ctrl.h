@@ -710,6 +710,14 @@ template <class T> int cListCtrl<T>::AppendItem()
     m_pvWork->push_back(T());
     // The new record's line, counted from the records (the box may not show them all yet).
     m_nCaret = RecordCount() - 1 - m_nOffset;
+    if (m_bMulti)
+    {
+        // The new line is the selection too: the fields show its record, and a highlight left on
+        // another line would name a record that the next edit does not reach.
+        m_vSel.assign(static_cast<size_t>(LineCount()), 0);
+        SetSelFlag(m_nCaret, 1);
+        m_nAnchor = m_nCaret;
+    }
     LoadFrom(m_nCaret);
     Refill();
     RestoreSel();

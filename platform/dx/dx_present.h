@@ -59,6 +59,13 @@ bool GetPresentedFrame(HWND hWnd, cPresentedFrame& out);
 void ForgetPresentedFrames();
 // Where the kept windows' client areas lie: (0, 0, 640, 480) unless set.
 void SetKeptClientRect(HWND hWnd, const RECT& rcScreen);
+// The null host's notices: GDI painted into rc of a top-level window's pixels (store coordinates);
+// a top-level window is gone.
+void KeptWindowPainted(HWND hTop, const RECT& rc);
+void KeptWindowGone(HWND hTop);
+// What a top-level window shows, as a display shows it: its GDI pixels with the last frame kept for
+// it over them, but for the parts GDI painted since that frame. False for a window without pixels.
+bool GetShownPixels(HWND hTop, std::vector<DWORD>& pixels, LONG& nWidth, LONG& nHeight);
 
 // "Video" memory: without a budget (0, the default) there is no figure and no limit. With one,
 // video-memory surfaces and default-pool resources beyond it fail as out of video memory, and the

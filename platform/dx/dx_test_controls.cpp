@@ -188,6 +188,11 @@ BOOL PlatformTest_GetPresentedFrame(HWND hWnd, std::vector<DWORD>& pixels, LONG&
     return TRUE;
 }
 
+BOOL PlatformTest_GetShownPixels(HWND hTop, std::vector<DWORD>& pixels, LONG& nWidth, LONG& nHeight)
+{
+    return plat::GetShownPixels(hTop, pixels, nWidth, nHeight) ? TRUE : FALSE;
+}
+
 LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* lpDevMode, DWORD dwFlags)
 {
     if (dwFlags & ~(CDS_UPDATEREGISTRY | CDS_TEST | CDS_FULLSCREEN))

@@ -4,6 +4,7 @@
 #include "dx/dx_pixels.h"
 #include "dx/dx_present.h"
 #include "host/headless.h"
+#include "host/sdl/sdl_present.h"
 
 #include "kernel/clock.h"
 #include "kernel/thread_state.h"
@@ -37,6 +38,8 @@ struct cKept
     std::mutex m_Lock;
     cPresentTarget* m_pTarget = nullptr;
     std::map<HWND, cPresentedFrame> m_Frames;
+    // What the windows show: the frames over the GDI pixels, as the SDL host composes them.
+    cFrameBook m_Shown;
     std::map<HWND, RECT> m_ClientRects;
     std::vector<cDisplayListener*> m_vListeners;
     ULONGLONG m_cbBudget = 0;
@@ -80,12 +83,37 @@ void PresentToHost(HWND hWnd, const cPixels& px, const RECT& rc, const RGBQUAD* 
         HeadlessFrame(hWnd, bKeeps ? frame.data() : nullptr, nWidth, nHeight);
         return;
     }
+    g.unlock();
+    HWND hTop = nullptr;
+    RECT rcDest{0, 0, 0, 0};
+    const bool bShown = FrameDestination(hWnd, nWidth, nHeight, bFullScreen, hTop, rcDest);
+    g.lock();
     cPresentedFrame& f = k.m_Frames[hWnd];
     f.nWidth = nWidth;
     f.nHeight = nHeight;
     f.bFullScreen = bFullScreen;
     f.nCount++;
     ToFrame(px, rc, pColors, f.pixels);
+    if (bShown)
+        k.m_Shown.Frame(hTop, f.pixels.data(), nWidth, nHeight, bFullScreen, rcDest);
+}
+
+void KeptWindowPainted(HWND hTop, const RECT& rc)
+{
+    Kept().m_Shown.Painted(hTop, rc);
+}
+
+void KeptWindowGone(HWND hTop)
+{
+    Kept().m_Shown.Forget(hTop);
+}
+
+bool GetShownPixels(HWND hTop, std::vector<DWORD>& pixels, LONG& nWidth, LONG& nHeight)
+{
+    if (!CopyWindowPixels(hTop, pixels, &nWidth, &nHeight, false) || nWidth <= 0 || nHeight <= 0)
+        return false;
+    Kept().m_Shown.Compose(hTop, pixels, nWidth, nHeight, nWidth, nHeight);
+    return true;
 }
 
 bool GetPresentedFrame(HWND hWnd, cPresentedFrame& out)

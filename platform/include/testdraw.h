@@ -59,3 +59,7 @@ void PlatformTest_SetVideoMemoryBudget(ULONGLONG cbBudget);
 // The last frame presented to the window: pixels 0x00RRGGBB top-down; false when none was.
 BOOL PlatformTest_GetPresentedFrame(HWND hWnd, std::vector<DWORD>& pixels, LONG& nWidth, LONG& nHeight,
                                     unsigned& nCount);
+// What a top-level window shows, as a display shows it (pixels 0x00RRGGBB top-down, the size of the
+// pixels it keeps): the pixels GDI painted, with the last frame presented to it over them but for the
+// parts GDI painted since that frame. False for a window without pixels.
+BOOL PlatformTest_GetShownPixels(HWND hTop, std::vector<DWORD>& pixels, LONG& nWidth, LONG& nHeight);

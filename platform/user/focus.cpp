@@ -198,8 +198,10 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable)
             w->m_dwStyle &= ~WS_DISABLED;
         else
             w->m_dwStyle |= WS_DISABLED;
-        InvalidateLocked(*w, nullptr, true, true);
     }
+    // Nothing is repainted for the change: the controls that look disabled repaint themselves on
+    // WM_ENABLE. A window disabled under a modal dialog keeps its picture, which may be a frame of
+    // the drawing interfaces that no WM_PAINT of its own can draw again.
     SendInternal(hWnd, WM_ENABLE, bEnable ? TRUE : FALSE, 0);
     if (!GetParent(hWnd) || !(GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD))
         NotifyHostChanged(hWnd);

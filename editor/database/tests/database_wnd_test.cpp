@@ -315,6 +315,54 @@ TEST_F(DatabaseWnd, TheFamilyCountsTheShownRecords)
     }
 }
 
+// "新規" on every page: the new record's line, just above the extra line, is the caret's and the only
+// selected one, and the fields that show it are the new record's.
+TEST_F(DatabaseWnd, ANewRecordIsTheCaretsAndTheOnlySelectedLineOnEveryPage)
+{
+    struct cCase
+    {
+        int m_nTab;
+        int m_nList;
+    };
+    const cCase cases[] = {{DB_TAB_ANIME_SET, 1159},  {DB_TAB_ANIME, 1160},   {DB_TAB_CHARA_BMP, 1054},
+                           {DB_TAB_SWORD, 1207},      {DB_TAB_EFFECT, 1158},  {DB_TAB_CHARA_EFFECT, 1157},
+                           {DB_TAB_SCR_EFFECT, 1224}, {DB_TAB_PICTURE, 1232}, {DB_TAB_SOUND, 1057},
+                           {DB_TAB_BGM, 1198}};
+    OpenDb();
+    for (const cCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_nTab);
+        Tab(c.m_nTab);
+        const HWND hPage = Page();
+        const HWND hList = GetDlgItem(hPage, c.m_nList);
+        ASSERT_NE(hList, nullptr);
+        auto selected = [&]
+        {
+            std::vector<int> v;
+            for (int i = 0; i < ListCount(hPage, c.m_nList); ++i)
+                if (SendMessageA(hList, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0)
+                    v.push_back(i);
+            return v;
+        };
+        SelectLine(hPage, c.m_nList, 0);
+        Type(hPage, IDC_DB_NAME, "first");
+        // Twice: the second new line lies past the selection the page had when it opened.
+        for (int nNew = 0; nNew < 2; ++nNew)
+        {
+            SCOPED_TRACE(nNew);
+            Click(hPage, IDC_DB_NEW);
+            const int nLine = ListCount(hPage, c.m_nList) - 2;
+            EXPECT_EQ(selected(), std::vector<int>{nLine});
+            EXPECT_EQ(SendMessageA(hList, LB_GETCARETINDEX, 0, 0), nLine);
+            EXPECT_EQ(Text(hPage, IDC_DB_NAME), "");
+            Type(hPage, IDC_DB_NAME, nNew ? "newer" : "new");
+            EXPECT_NE(ListLine(hPage, c.m_nList, nLine).find(nNew ? "newer" : "new"), std::string::npos);
+            EXPECT_NE(ListLine(hPage, c.m_nList, 0).find("first"), std::string::npos);
+            EXPECT_EQ(selected(), std::vector<int>{nLine});
+        }
+    }
+}
+
 TEST(DatabaseNames, TheNameFollowsTheFilePartWithoutItsExtension)
 {
     struct cCase

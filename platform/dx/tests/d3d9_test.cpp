@@ -7,6 +7,7 @@
 #include "../dx_present.h"
 
 #include <d3d9.h>
+#include <testdraw.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -492,6 +493,53 @@ TEST(Direct3DPresent, TheBackBufferReachesTheWindowAndIndexedQuadsDraw)
     d.dev->SetIndices(nullptr);
     vb->Release();
     ib->Release();
+}
+
+// A window shows its last frame over its own pixels, but for what GDI painted there since: as on a
+// display, the frame stays until GDI paints over a part of it or the next frame comes.
+TEST(Direct3DPresent, AWindowShowsItsFrameUntilGdiPaintsOverAPartOrTheNextFrameComes)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &DefWindowProcA;
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = "MgShownFrame";
+    RegisterClassA(&wc);
+    HWND hWnd = CreateWindowExA(0, "MgShownFrame", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                                nullptr, nullptr, nullptr);
+    ASSERT_NE(hWnd, nullptr);
+    auto shown = [hWnd](LONG x, LONG y)
+    {
+        std::vector<DWORD> px;
+        LONG w = 0, h = 0;
+        EXPECT_TRUE(PlatformTest_GetShownPixels(hWnd, px, w, h));
+        EXPECT_EQ(w, 640);
+        EXPECT_EQ(h, 480);
+        return px.size() == 640u * 480u ? px[static_cast<size_t>(y) * 640 + x] : 0xDEADBEEFu;
+    };
+    {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+    }
+    EXPECT_EQ(shown(10, 10), 0xFFFFFFu) << "no frame yet: the window's own pixels";
+    {
+        cDevice d(D3DFMT_X8R8G8B8, hWnd);
+        d.Clear(0xFF102030);
+        ASSERT_EQ(D3D_OK, d.dev->Present(nullptr, nullptr, nullptr, nullptr));
+        EXPECT_EQ(shown(10, 10), 0x102030u);
+        EXPECT_EQ(shown(300, 300), 0x102030u);
+        HDC hdc = GetDC(hWnd);
+        RECT part{0, 0, 20, 20};
+        FillRect(hdc, &part, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        ReleaseDC(hWnd, hdc);
+        EXPECT_EQ(shown(10, 10), 0x000000u) << "painted over";
+        EXPECT_EQ(shown(300, 300), 0x102030u) << "the rest is the frame's";
+        d.Clear(0xFF405060);
+        ASSERT_EQ(D3D_OK, d.dev->Present(nullptr, nullptr, nullptr, nullptr));
+        EXPECT_EQ(shown(10, 10), 0x405060u) << "the next frame covers it all";
+    }
+    DestroyWindow(hWnd);
+    UnregisterClassA("MgShownFrame", nullptr);
 }
 
 TEST(Direct3DLoss, ALostDeviceIsResetOnceItsDefaultPoolIsReleased)

@@ -1,4 +1,7 @@
-// The null host: no display. Windows keep their pixels in their stores; tests drive the input.
+// The null host: no display. Windows keep their pixels in their stores, the drawing interfaces'
+// frames are kept beside them (what a window shows is both, as a display shows them); tests drive
+// the input.
+#include "dx/dx_present.h"
 #include "host/host.h"
 
 #include <testhost_window.h>
@@ -15,6 +18,8 @@ class cNullHost : public cHost
 public:
     const char* Name() const override { return "null"; }
     void Beep() override { m_nBeeps++; }
+    void PixelsChanged(HWND hTop, const RECT& rc) override { KeptWindowPainted(hTop, rc); }
+    void WindowDestroyed(HWND hTop) override { KeptWindowGone(hTop); }
 
     std::atomic<int> m_nBeeps{0};
 };

@@ -215,23 +215,30 @@ bool cFrameBook::Compose(HWND hTop, std::vector<DWORD>& px, LONG& w, LONG& h, LO
 
 // ---- Present target --------------------------------------------------------------------------------
 
+bool FrameDestination(HWND hWnd, LONG nWidth, LONG nHeight, bool bFullScreen, HWND& hTop, RECT& rcDest)
+{
+    hTop = GetAncestor(hWnd, GA_ROOT);
+    if (!hTop)
+        return false;
+    rcDest = RECT{0, 0, nWidth, nHeight};
+    if (bFullScreen)
+        return true;
+    // The client area of hWnd inside the top-level window's client area (the same for the
+    // top-level window itself, or a child window showing Direct3D).
+    RECT rc;
+    POINT a{0, 0}, b{0, 0};
+    if (!GetClientRect(hWnd, &rc) || !ClientToScreen(hWnd, &a) || !ClientToScreen(hTop, &b))
+        return false;
+    rcDest = RECT{a.x - b.x, a.y - b.y, a.x - b.x + rc.right, a.y - b.y + rc.bottom};
+    return true;
+}
+
 void cSdlPresent::PresentFrame(HWND hWnd, const DWORD* pPixels, LONG nWidth, LONG nHeight, bool bFullScreen)
 {
-    HWND hTop = GetAncestor(hWnd, GA_ROOT);
-    if (!hTop)
-        return;
-    RECT rcDest{0, 0, nWidth, nHeight};
-    if (!bFullScreen)
-    {
-        // The client area of hWnd inside the top-level window's client area (the same for the
-        // top-level window itself, or a child window showing Direct3D).
-        RECT rc;
-        POINT a{0, 0}, b{0, 0};
-        if (!GetClientRect(hWnd, &rc) || !ClientToScreen(hWnd, &a) || !ClientToScreen(hTop, &b))
-            return;
-        rcDest = RECT{a.x - b.x, a.y - b.y, a.x - b.x + rc.right, a.y - b.y + rc.bottom};
-    }
-    m_Frames.Frame(hTop, pPixels, nWidth, nHeight, bFullScreen, rcDest);
+    HWND hTop = nullptr;
+    RECT rcDest;
+    if (FrameDestination(hWnd, nWidth, nHeight, bFullScreen, hTop, rcDest))
+        m_Frames.Frame(hTop, pPixels, nWidth, nHeight, bFullScreen, rcDest);
 }
 
 bool cSdlPresent::GetClientRectOnScreen(HWND hWnd, RECT& rcScreen)

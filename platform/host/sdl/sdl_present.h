@@ -43,7 +43,13 @@ void ScaleFrame(const DWORD* src, LONG nSrcW, LONG nSrcH, DWORD* dst, LONG nDstW
 // further off. True when ptNow is ptAsked shifted by exactly a frame of nLeft x nTop that is there.
 bool ShiftedByBorders(POINT ptAsked, POINT ptNow, int nLeft, int nTop);
 
-// The last frame of each top-level window. Every call is safe on any thread.
+// Where a frame presented to hWnd goes: its top-level window, and the rectangle of that window's
+// client area it covers (hWnd's client area; the whole frame in full screen). False for a window
+// that is gone.
+bool FrameDestination(HWND hWnd, LONG nWidth, LONG nHeight, bool bFullScreen, HWND& hTop, RECT& rcDest);
+
+// The last frame of each top-level window (the null host keeps one too, for the pictures of what its
+// windows show). Every call is safe on any thread.
 class cFrameBook
 {
 public:

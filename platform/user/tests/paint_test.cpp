@@ -1,5 +1,7 @@
-// Painting into the windows' pixels: erasing, parents before children, clipping, redraw switched off.
+// Painting into the windows' pixels: erasing, parents before children, clipping, redraw switched off,
+// what enabling and disabling repaint.
 #include "support/window_fixture.h"
+#include "testsupport/window_picture.h"
 
 #include <gtest/gtest.h>
 #include <testhost_window.h>
@@ -135,6 +137,39 @@ TEST_F(Painting, RedrawSwitchedOffStopsPaintingAndGetDcDrawsAtOnce)
     ReleaseDC(top, hdc);
     EXPECT_EQ(PlatformTest_GetPixel(top, 3, 4), RGB(0, 128, 255));
     EXPECT_EQ(PlatformTest_GetPixel(top, 40, 4), CLR_INVALID);
+}
+
+// Disabling a window (the owner of a modal dialog) repaints nothing of it: what it shows stays, also
+// what no WM_PAINT of its own would draw again. Only the controls that look disabled repaint, on
+// their WM_ENABLE.
+TEST_F(Painting, DisablingAWindowLeavesItsPictureAndItsControlsShowTheirState)
+{
+    HWND top = MakeTopWindow(0, 0, 120, 60);
+    HWND button = CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 60, 10, 50, 24,
+                                  top, reinterpret_cast<HMENU>(1), nullptr, nullptr);
+    ASSERT_NE(button, nullptr);
+    PumpMessages();
+    HDC hdc = GetDC(top);
+    SetPixel(hdc, 5, 5, RGB(0, 128, 255));
+    ReleaseDC(top, hdc);
+    auto buttonPicture = [button] { return ReadWindowPicture(button).m_vPixels; };
+    const std::vector<DWORD> enabled = buttonPicture();
+    for (const BOOL bEnable : {FALSE, TRUE})
+    {
+        Recorder().m_Messages.clear();
+        EnableWindow(top, bEnable);
+        PumpMessages();
+        EXPECT_EQ(Recorder().Count(WM_ENABLE, top), 1);
+        EXPECT_EQ(Recorder().Count(WM_ERASEBKGND, top) + Recorder().Count(WM_PAINT, top), 0) << bEnable;
+        EXPECT_EQ(PlatformTest_GetPixel(top, 5, 5), RGB(0, 128, 255)) << bEnable;
+    }
+    EXPECT_TRUE(buttonPicture() == enabled);
+    EnableWindow(button, FALSE);
+    PumpMessages();
+    EXPECT_FALSE(buttonPicture() == enabled) << "the disabled button's grey text";
+    EnableWindow(button, TRUE);
+    PumpMessages();
+    EXPECT_TRUE(buttonPicture() == enabled);
 }
 
 // A DC kept from GetDC (a picture control's, taken while its dialog is being made) draws where its

@@ -44,7 +44,8 @@ public:
     std::string Env() const
     {
         std::vector<std::pair<int, std::string>> keys = m_vKeys;
-        std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         std::string strKeys;
         for (const auto& [nFrame, strKey] : keys)
             strKeys += (strKeys.empty() ? "" : ",") + std::to_string(nFrame) + ":" + strKey;
@@ -210,60 +211,49 @@ size_t MemberCount(const std::string&)
     return 4;
 }
 
+// CHALLENGE, challenge 1 walked to its goal, the result entered into the ranking (F3) under the name
+// the entry dialog proposes, and the clear left: the challenge file and the challenge's ranking.
+void ClearTheFirstChallenge(DamagedSaveTest& test, const fs::path& project)
+{
+    const std::string strAnswers = test.Answers();
+    test.Answers() += ";#102=1000";
+    test.MustRun(project, "MOSSGROVE_FRAMES=800 " + TitleRow(2)
+                                                        .At(40, "Z")
+                                                        .At(100, "Z")
+                                                        .Held(120, 560, "RIGHT")
+                                                        .Held(171, 191, "Z")
+                                                        .Held(216, 236, "Z")
+                                                        .Held(261, 281, "Z")
+                                                        .Held(306, 326, "Z")
+                                                        .Held(351, 371, "Z")
+                                                        .At(570, "F3")
+                                                        .At(640, "Z")
+                                                        .At(700, "Z")
+                                                        .Env());
+    test.Answers() = strAnswers;
+}
+
+// The stage select's list with the ranking shown (C) and its kind stepped twice (V), then the first
+// challenge started.
+const std::string kStageSelectUse =
+    TitleRow(2).At(40, "Z").At(100, "C").At(120, "V").At(140, "V").At(160, "Z").Env();
+
 const cSaveKind kKinds[] = {
     // NEW GAME; on the world map X, "セーブ", slot 1, "セーブする". Used: CONTINUE, slot 1, the
     // world map.
     {"StorySlot", "user_data/story/Story01.dat",
      [](DamagedSaveTest& test, const fs::path& project)
      {
-         test.MustRun(project, "MOSSGROVE_FRAMES=290 " +
-                                   cKeys().At(30, "Z").At(90, "X").At(130, "Z").At(170, "Z").At(210, "UP").At(250, "Z").Env());
+         test.MustRun(
+             project,
+             "MOSSGROVE_FRAMES=290 " +
+                 cKeys().At(30, "Z").At(90, "X").At(130, "Z").At(170, "Z").At(210, "UP").At(250, "Z").Env());
      },
-     150, TitleRow(1).At(30, "Z").At(90, "Z").At(120, "RIGHT").Env(), "", StageFlagCount,
-     1000, 0x3E0},
-    // CHALLENGE, challenge 1 walked to its goal, the result entered into the ranking (F3) and the
-    // clear left. Used: the stage select's list with the ranking shown (C) and its kind stepped (V),
-    // then the challenge started.
-    {"ChallengeResults", "user_data/challenge/Challenge.dat",
-     [](DamagedSaveTest& test, const fs::path& project)
-     {
-         test.Answers() += ";#102=1000";
-         test.MustRun(project, "MOSSGROVE_FRAMES=800 " + TitleRow(2)
-                                                             .At(40, "Z")
-                                                             .At(100, "Z")
-                                                             .Held(120, 560, "RIGHT")
-                                                             .Held(171, 191, "Z")
-                                                             .Held(216, 236, "Z")
-                                                             .Held(261, 281, "Z")
-                                                             .Held(306, 326, "Z")
-                                                             .Held(351, 371, "Z")
-                                                             .At(570, "F3")
-                                                             .At(640, "Z")
-                                                             .At(700, "Z")
-                                                             .Env());
-     },
-     230, TitleRow(2).At(40, "Z").At(100, "C").At(120, "V").At(140, "V").At(160, "Z").Env(),
+     150, TitleRow(1).At(30, "Z").At(90, "Z").At(120, "RIGHT").Env(), "", StageFlagCount, 1000, 0x3E0},
+    // Both made by a challenge cleared, both used by the stage select.
+    {"ChallengeResults", "user_data/challenge/Challenge.dat", ClearTheFirstChallenge, 230, kStageSelectUse,
      "", StageFlagCount, 1000, 0x3E0},
-    {"ChallengeRanking", "user_data/challenge/c01.rkg",
-     [](DamagedSaveTest& test, const fs::path& project)
-     {
-         test.Answers() += ";#102=1000";
-         test.MustRun(project, "MOSSGROVE_FRAMES=800 " + TitleRow(2)
-                                                             .At(40, "Z")
-                                                             .At(100, "Z")
-                                                             .Held(120, 560, "RIGHT")
-                                                             .Held(171, 191, "Z")
-                                                             .Held(216, 236, "Z")
-                                                             .Held(261, 281, "Z")
-                                                             .Held(306, 326, "Z")
-                                                             .Held(351, 371, "Z")
-                                                             .At(570, "F3")
-                                                             .At(640, "Z")
-                                                             .At(700, "Z")
-                                                             .Env());
-     },
-     230, TitleRow(2).At(40, "Z").At(100, "C").At(120, "V").At(140, "V").At(160, "Z").Env(),
-     "",
+    {"ChallengeRanking", "user_data/challenge/c01.rkg", ClearTheFirstChallenge, 230, kStageSelectUse, "",
      // The first table's entry count: after the set's framing (version, no members, no strings),
      // its table count, and the table's framing (one member, its value, no strings).
      [](const std::string&) { return size_t{28}; }, 20, 0x10},
@@ -273,7 +263,7 @@ const cSaveKind kKinds[] = {
      {
          const std::string strAnswers = test.Answers();
          test.Answers() += U8(u8";ステージファイルの読み込み=FILE:Shooting.vexa_779;"
-                                 u8"リプレイファイルの保存=FILE:play.quib_779");
+                              u8"リプレイファイルの保存=FILE:play.quib_779");
          test.MustRun(project, "MOSSGROVE_FRAMES=236 " + TitleRow(3)
                                                              .At(50, "Z")
                                                              .Held(110, 228, "RIGHT")
@@ -284,26 +274,30 @@ const cSaveKind kKinds[] = {
                                                              .Env());
          test.Answers() = strAnswers;
      },
-     200, TitleRow(4).At(50, "Z").Env(),
-     U8(u8";リプレイファイルの読み込み=FILE:play.quib_779"), StageFlagCount, 1000, 0x3E0},
+     200, TitleRow(4).At(50, "Z").Env(), U8(u8";リプレイファイルの読み込み=FILE:play.quib_779"),
+     StageFlagCount, 1000, 0x3E0},
     // The options changed and left. Used: the start-up's sound and colours, and the options screen
     // with every row stepped.
     {"Options", "user_data/Option.dat",
      [](DamagedSaveTest& test, const fs::path& project)
-     { test.MustRun(project, "MOSSGROVE_FRAMES=170 " + TitleRow(5).At(52, "Z").At(90, "RIGHT").At(150, "X").Env()); },
-     200, TitleRow(5)
-                                   .At(52, "Z")
-                                   .At(90, "RIGHT")
-                                   .At(100, "DOWN")
-                                   .At(106, "LEFT")
-                                   .At(112, "DOWN")
-                                   .At(118, "RIGHT")
-                                   .At(124, "DOWN")
-                                   .At(130, "LEFT")
-                                   .At(136, "DOWN")
-                                   .At(142, "RIGHT")
-                                   .At(170, "X")
-                                   .Env(),
+     {
+         test.MustRun(project,
+                      "MOSSGROVE_FRAMES=170 " + TitleRow(5).At(52, "Z").At(90, "RIGHT").At(150, "X").Env());
+     },
+     200,
+     TitleRow(5)
+         .At(52, "Z")
+         .At(90, "RIGHT")
+         .At(100, "DOWN")
+         .At(106, "LEFT")
+         .At(112, "DOWN")
+         .At(118, "RIGHT")
+         .At(124, "DOWN")
+         .At(130, "LEFT")
+         .At(136, "DOWN")
+         .At(142, "RIGHT")
+         .At(170, "X")
+         .Env(),
      "", MemberCount, 4, 0x10},
     // The key block an outside tool writes: the keyboard layout, in use. Used: the title and a new
     // game's world map, polled with it.
@@ -320,14 +314,15 @@ const cSaveKind kKinds[] = {
      [](const std::string&) { return offsetof(cKeyConfig, m_nCount); }, 12, 0x40},
     // The drawing mode the start dialog keeps. Used: the start-up that asks for it.
     {"BootRecord", "user_data/Boot.dat",
-     [](DamagedSaveTest& test, const fs::path& project) { test.MustRun(project, "MOSSGROVE_FRAMES=10"); },
-     30, "", "", MemberCount, 2, 0x10, "2"},
+     [](DamagedSaveTest& test, const fs::path& project) { test.MustRun(project, "MOSSGROVE_FRAMES=10"); }, 30,
+     "", "", MemberCount, 2, 0x10, "2"},
     // The window's place, kept at every end. Used: the window's start.
     {"WindowRecord", "user_data/Window.dat", [](DamagedSaveTest&, const fs::path&) {}, 30, "", "",
      MemberCount, 5, 0x10},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, DamagedSaveTest, ::testing::ValuesIn(kKinds),
-                         [](const ::testing::TestParamInfo<cSaveKind>& info) { return info.param.m_pszName; });
+                         [](const ::testing::TestParamInfo<cSaveKind>& info)
+                         { return info.param.m_pszName; });
 
 } // namespace

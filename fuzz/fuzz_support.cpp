@@ -212,6 +212,14 @@ bool UseGameDisplay()
                               CreateFonts(g_Fonts, g_FontDescs, GAME_FONT_COUNT);
         if (!bStarted)
             std::fprintf(stderr, "fuzz set-up: the drawing layer did not start\n");
+        // Released before the static objects end, as the game's shutdown releases them: a font
+        // leaves the list of fonts, which ends before the game's font table does.
+        std::atexit(
+            []
+            {
+                for (int i = 0; i < GAME_FONT_COUNT; ++i)
+                    g_Fonts[i].Release();
+            });
         return bStarted;
     }();
     return s_bStarted;

@@ -150,7 +150,7 @@ cGameReplayStage& ReplayStage()
     return s_Stage;
 }
 
-// A replay chosen where a stage file was asked for: false, and the game closes, when it is refused.
+// A replay chosen where a stage file was asked for: false when it is refused.
 bool LoadReplay(const char* pszPath)
 {
     // A replay that cannot be played has been told of and changed nothing: the title stays.

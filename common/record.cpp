@@ -1,6 +1,7 @@
 #include "common/record.h"
 
 #include "common/file_save.h"
+#include "common/logs.h"
 #include "common/path_helpers.h"
 
 #include <io.h>
@@ -751,63 +752,32 @@ bool cRecord::ReadMembersAside(FILE* fp, int& nStrings)
             return true;
         }
     }
-    // More members stored than this version registers: reported as the bad index it is; the extra
-    // bytes are consumed in the size of the first member and thrown away, never read over it.
-    const int nEntrySize = static_cast<int>(sizeof(cRecordMember));
-    if (nRegistered == 0)
-    {
-        ReportBadIndex('V', 0, 0, nEntrySize);
-        MarkRecordFileDamaged(fp);
-        return false;
-    }
-    const cMemberView first = MemberAt(0);
-    const size_t nExtraBytes = first.m_nCount > 0 ? static_cast<size_t>(first.m_nCount) * first.m_cSize : 0;
-    const long long nExtra = static_cast<long long>(nStored) - nRegistered;
-    if (nExtraBytes == 0 || nExtra * static_cast<long long>(nExtraBytes) > RemainingBytes(fp))
-    {
-        ReportBadIndex('V', nRegistered, nRegistered, nEntrySize);
-        MarkRecordFileDamaged(fp);
-        return false;
-    }
-    std::vector<unsigned char> buffer(nExtraBytes);
-    for (int i = nRegistered; i < nStored; ++i)
-    {
-        ReportBadIndex('V', i, nRegistered, nEntrySize);
-        if (!ReadExact(fp, buffer.data(), nExtraBytes))
-        {
-            MarkRecordFileDamaged(fp);
-            return false;
-        }
-    }
+    // More members stored than this version registers: no writer of this version wrote the file (a
+    // count changed by damage, or a later version's record), so where its members end cannot be
+    // told. The file is damaged; its loader refuses it as any other damaged file.
+    WriteReport("cRecord::Read : %d members stored, %d known at version %d", nStored, nRegistered,
+                g_nReadVersion);
+    MarkRecordFileDamaged(fp);
     return false;
 }
 
 void cRecord::ReadStrings(FILE* fp, int nStored)
 {
     const int nRegistered = static_cast<int>(StringTotal());
-    for (int i = 0; i < nStored; ++i)
+    if (nStored > nRegistered)
     {
-        std::string* pTarget = nullptr;
-        if (i < nRegistered)
-            pTarget = StringAt(static_cast<size_t>(i));
-        else
-        {
-            // More strings stored than registered: reported like the checked access, then read and
-            // thrown away rather than over string 0. Each needs at least its length word, so a count
-            // the rest of the file cannot hold is damage.
-            ReportBadIndex('V', i, nRegistered, static_cast<int>(sizeof(cRecordString)));
-            if (i == nRegistered && (static_cast<long long>(nStored) - nRegistered) * 4 > RemainingBytes(fp))
-            {
-                MarkRecordFileDamaged(fp);
-                return;
-            }
-        }
-        if (!ReadOneString(fp, pTarget))
+        // More strings stored than registered: damage, as more members are.
+        WriteReport("cRecord::Read : %d strings stored, %d known at version %d", nStored, nRegistered,
+                    g_nReadVersion);
+        MarkRecordFileDamaged(fp);
+        return;
+    }
+    for (int i = 0; i < nStored; ++i)
+        if (!ReadOneString(fp, StringAt(static_cast<size_t>(i))))
         {
             MarkRecordFileDamaged(fp);
             return;
         }
-    }
 }
 
 void cRecord::Write(FILE* fp)

@@ -60,11 +60,10 @@
 // the rest of the file could hold, and always returns. On damage (a count or a length cut off by the
 // end of the file, a negative count or length, a length or list count larger than what remains) it
 // stops: the rest of the file is skipped, every later read from the same file gets nothing, and
-// IsRecordFileDamaged reports it. Members not yet read keep their values. A stored member count above
-// the registered one is reported as a bad index ("err V[%d] ( %d , %d )" and the closing request, as
-// the checked access does) and each extra member's bytes (the size of the first member, as a writer
-// with the same first member would have written them) are read and thrown away; extra strings are
-// reported the same way and skipped. A string without a zero byte keeps all its bytes.
+// IsRecordFileDamaged reports it. Members not yet read keep their values. A stored member or string
+// count above the registered one is damage too (with a line in the report): no writer of the file's
+// version stored it, and where the extra members end cannot be told, so the file is given up rather
+// than its loader closing the program over it. A string without a zero byte keeps all its bytes.
 #pragma once
 
 #include "common/checked_vector.h"

@@ -9,6 +9,8 @@
 #include "common/record.h"
 #include "project/list_file.h"
 
+#include <windows.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -103,3 +105,34 @@ template <class T> void CheckListRoundTrip(cVector<T>& list)
 // The common reader's way with a one-record file, as the programs' loaders call it: open, Read,
 // and whether it was read whole.
 int ReadWholeRecord(cRecord& record, const char* pszPath);
+
+// While it lives, the requests to close the main window are counted. The checked access of the
+// lists asks for one when code indexes outside a list (and gives an element that is not the one
+// asked for), so the use of a record that asks for none stayed inside every list it indexed.
+class cCloseCount
+{
+public:
+    cCloseCount();
+    ~cCloseCount();
+    cCloseCount(const cCloseCount&) = delete;
+    cCloseCount& operator=(const cCloseCount&) = delete;
+    int Requests() const;
+
+private:
+    int m_nStart;
+    void (*m_pfnOld)(HWND);
+};
+
+// The game's drawing layer, started once for the process: DirectDraw in a 32-bit window of 640 x 480
+// on the null host, over the game's surface table, with its three fonts. For the targets that draw
+// what a reader read as the game's screens draw it. False when it cannot start (reported once).
+bool UseGameDisplay();
+
+class cSaveRecord;
+// What the game's screens and its stage play do with a progress record (a story slot, the challenge
+// file, a replay's progress), over a world map whose pages name the ends of every range: the active
+// page of each event and whether its world is cleared, the world's score and the best-score total,
+// the ranking kind's steps and the ranking window of the record's kind, the stock taken into a stage
+// and kept at its end, the stage-start snapshot; and the challenge's worlds reached against its
+// results. A use that indexes outside a list is a finding.
+void UseProgress(cSaveRecord& progress);

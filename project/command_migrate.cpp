@@ -5,20 +5,19 @@
 
 #include "project/command.h"
 
-#include "common/checked_access.h"
 #include "project/record_lists.h"
 
 namespace
 {
 
-// A rule reaches a slot through the checked access, as the records always have: a slot the list does
-// not have is reported and slot 0 stands in. An empty list has no slot 0, so the access goes to a
-// scratch value instead of failing.
+// A slot of the list. Every file of a rule's versions held the slots the rule reaches, so a slot the
+// list does not have is a damaged file's: it reads as 0 and takes no write (a scratch value), and the
+// validation after the rules gives the list its type's length. The read goes on and the program with
+// it, as for every other damage a record reader takes.
 int& Slot(cVector<int>& vnParam, int nSlot)
 {
-    if (!vnParam.empty())
-        return vnParam.At(nSlot);
-    ReportBadIndex('V', nSlot, 0, static_cast<int>(sizeof(int)));
+    if (nSlot >= 0 && nSlot < vnParam.Count())
+        return vnParam[static_cast<size_t>(nSlot)];
     thread_local int s_nScratch;
     s_nScratch = 0;
     return s_nScratch;

@@ -20,6 +20,12 @@ int HasStageEndMark(const char* pszPath);
 // stage file and tells the user; without a whole backup the file is left as it is. Always 1.
 int RepairStageFile(const char* pszPath);
 
+// The newest numbered file of the stage name ("<name with the extension vexa>_NNN", 999 down to 000,
+// as FindLatestNumbered finds it), where a number whose file is gone while its whole backup waits in
+// "data\work\" counts as there: the load's repair (RepairStageFile) puts it back. 0 when neither the
+// folder nor the backups hold one.
+int FindLatestStageFile(std::string& strOut, const std::string& strName);
+
 // Puts back every stage of "data\vexa\" that is gone while its whole backup is in "data\work\"
 // (RepairStageFile, with its message), so that the open dialog lists it again.
 void RestoreMissingStages();

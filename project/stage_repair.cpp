@@ -176,25 +176,85 @@ int RepairStageFile(const char* pszPath)
     return 1;
 }
 
+namespace
+{
+// The number of a name that a stage save gives its backup ("<name>.vexa_" and three digits); -1 for
+// whatever else the folder holds (a copy being made), which is no backup.
+int BackupNumber(const char* pszName)
+{
+    const char* pszDot = std::strrchr(pszName, '.');
+    if (!pszDot || pszDot == pszName || std::strncmp(pszDot, ".vexa_", 6) != 0 || std::strlen(pszDot) != 9)
+        return -1;
+    int nNumber = 0;
+    for (int i = 6; i < 9; ++i)
+    {
+        if (!std::isdigit(static_cast<unsigned char>(pszDot[i])))
+            return -1;
+        nNumber = nNumber * 10 + (pszDot[i] - '0');
+    }
+    return nNumber;
+}
+} // namespace
+
+int FindLatestStageFile(std::string& strOut, const std::string& strName)
+{
+    std::string strFound;
+    const bool bFound = FindLatestNumberedStr(strFound, strName, "vexa");
+    const int nFound = bFound ? BackupNumber(strFound.c_str()) : -1;
+    // "<folder><name>.vexa", whose numbered files the backups are looked for among.
+    char szBase[MAX_PATH];
+    if (strName.size() < MAX_PATH && strName.find('\0') == std::string::npos &&
+        ChangeExtension(szBase, strName.c_str(), "vexa"))
+    {
+        char szFolder[MAX_PATH];
+        std::memcpy(szFolder, szBase, sizeof szFolder);
+        StripFileName(szFolder);
+        const std::string strFolder = szFolder;
+        std::string strFile = szBase;
+        StripFolderStr(strFile);
+        int nBest = nFound;
+        std::string strBest;
+        WIN32_FIND_DATAA fd;
+        HANDLE hFind = FindFirstFileA(("data\\work\\" + strFile + "_???").c_str(), &fd);
+        if (hFind != INVALID_HANDLE_VALUE)
+        {
+            do
+            {
+                const int nNumber = BackupNumber(fd.cFileName);
+                if (nNumber <= nBest || (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                    continue;
+                // Only a number above the newest file there: a file of its own number would have
+                // been found, so this one is gone, and the backup must be whole to take its place.
+                const std::string strPath = strFolder + fd.cFileName;
+                if (strPath.size() >= MAX_PATH ||
+                    !HasStageEndMark((std::string("data\\work\\") + fd.cFileName).c_str()))
+                    continue;
+                nBest = nNumber;
+                strBest = strPath;
+            } while (FindNextFileA(hFind, &fd));
+            FindClose(hFind);
+        }
+        if (!strBest.empty())
+        {
+            strOut = strBest;
+            return 1;
+        }
+    }
+    if (!bFound)
+        return 0;
+    strOut = strFound;
+    return 1;
+}
+
 void RestoreMissingStages()
 {
-    // Only the names a stage save gives its backup ("<name>.vexa_" and three digits); whatever else
-    // the folder holds (a copy being made) is no backup.
-    auto IsStageName = [](const char* pszName)
-    {
-        const char* pszDot = std::strrchr(pszName, '.');
-        return pszDot && pszDot != pszName && std::strncmp(pszDot, ".vexa_", 6) == 0 &&
-               std::strlen(pszDot) == 9 && std::isdigit(static_cast<unsigned char>(pszDot[6])) &&
-               std::isdigit(static_cast<unsigned char>(pszDot[7])) &&
-               std::isdigit(static_cast<unsigned char>(pszDot[8]));
-    };
     std::vector<std::string> vNames;
     WIN32_FIND_DATAA fd;
     HANDLE hFind = FindFirstFileA("data\\work\\*.vexa_*", &fd);
     if (hFind == INVALID_HANDLE_VALUE)
         return;
     do
-        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsStageName(fd.cFileName))
+        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && BackupNumber(fd.cFileName) >= 0)
             vNames.push_back(fd.cFileName);
     while (FindNextFileA(hFind, &fd));
     FindClose(hFind);
@@ -211,7 +271,7 @@ int cStage::LoadThreaded(const char* pszName, int bFindNewest, cStage* pTarget)
     std::string strPath;
     if (bFindNewest)
     {
-        if (pszName == nullptr || !FindLatestNumberedStr(strPath, pszName, "vexa"))
+        if (pszName == nullptr || !FindLatestStageFile(strPath, pszName))
             return 0;
     }
     else

@@ -18,7 +18,7 @@ constexpr int kChipKinds = 10;
 constexpr int kImpassableKinds = 5;
 // Far beyond any map the settings make, and small enough that pitch × height stays a modest int.
 constexpr int kSizeLimit = 4096;
-constexpr int kMaxWorldNo = 999;
+constexpr int kMaxWorldNo = WORLDMAP_MAX_WORLD_NO;
 
 // How often w − 1 can be halved before it reaches 0: the pitch is 1 shifted left by it.
 int PitchShiftFor(int nWidth)

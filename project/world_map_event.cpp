@@ -139,6 +139,18 @@ void cWorldMapEventData::SetDefault()
     m_nVarVar = 1;
 }
 
+void cWorldMapEventData::Validate()
+{
+    auto KeepInRange = [](int& nValue, int nHigh)
+    {
+        if (nValue < 0 || nValue > nHigh)
+            nValue = 0;
+    };
+    KeepInRange(m_nWorldNo, WORLDMAP_MAX_WORLD_NO);
+    KeepInRange(m_nCondWorld, WORLDMAP_MAX_WORLD_NO);
+    KeepInRange(m_nCondVar, WORLDMAP_MAX_COND_VAR);
+}
+
 // cWorldMapEvent
 
 cWorldMapEvent::cWorldMapEvent()

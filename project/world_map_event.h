@@ -36,6 +36,11 @@ enum
     WMEVENT_WALL   // "壁"
 };
 
+// The world numbers of the pages (0 none, then 1 to this) and the common variables their conditions
+// compare (0 none, then 1 to this): the game indexes its stage flags and common variables by them.
+inline constexpr int WORLDMAP_MAX_WORLD_NO = 999;
+inline constexpr int WORLDMAP_MAX_COND_VAR = 1000;
+
 // One page of an event. The game shows the first page whose appearance conditions hold.
 class cWorldMapEventData : public cRecord
 {
@@ -65,7 +70,8 @@ public:
     void RegisterMembers(int nVersion) override;
     void Read(FILE* fp) override;
     void SetDefault();
-    void Validate() {}
+    // A world number or condition outside its range (which only a damaged file holds) becomes none.
+    void Validate();
 };
 
 // An event placed on the map, or a template of the event palette (whose position means nothing).

@@ -393,8 +393,6 @@ TEST_F(RecordFiles, StripCRRemovesCarriageReturnsOnlyWhenSwitchedOn)
 
 TEST_F(RecordFiles, DamagedFilesReadSafelyAndAreReported)
 {
-    const std::string strMemberSize = std::to_string(sizeof(cRecordMember));
-    const std::string strStringSize = std::to_string(sizeof(cRecordString));
     struct cCase
     {
         const char* pszName;
@@ -432,37 +430,39 @@ TEST_F(RecordFiles, DamagedFilesReadSafelyAndAreReported)
          false,
          {}},
         {"negative string count", cBytes().I32(0).I32(-1), 0x55, 0x66, "keep", false, {}},
+        // More members or strings than the version has: damage, reported once, never a bad index.
         {"extra member",
          cBytes().I32(3).I32(9).I16(8).I32(0x77777777).I32(1).Str("new"),
          9,
          8,
-         "new",
-         false,
-         {"err V[2] ( 2 , " + strMemberSize + " )"}},
+         "keep",
+         true,
+         {"cRecord::Read : 3 members stored, 2 known at version 779"}},
         {"huge member count",
          cBytes().I32(0x7fffffff).I32(9).I16(8).I32(0),
          9,
          8,
          "keep",
          true,
-         {"err V[2] ( 2 , " + strMemberSize + " )"}},
+         {"cRecord::Read : 2147483647 members stored, 2 known at version 779"}},
         {"extra strings",
          cBytes().I32(0).I32(3).Str("new").Str("x").Str("y"),
          0x55,
          0x66,
-         "new",
-         false,
-         {"err V[1] ( 1 , " + strStringSize + " )", "err V[2] ( 1 , " + strStringSize + " )"}},
+         "keep",
+         true,
+         {"cRecord::Read : 3 strings stored, 1 known at version 779"}},
         {"huge string count",
          cBytes().I32(0).I32(0x40000000).Str("new"),
          0x55,
          0x66,
-         "new",
+         "keep",
          true,
-         {"err V[1] ( 1 , " + strStringSize + " )"}},
+         {"cRecord::Read : 1073741824 strings stored, 1 known at version 779"}},
     };
     // Read through the stream's buffer, where the reader takes whole pieces in place, and through an
     // unbuffered stream, where it reads every piece aside: the same record and the same reports.
+    const int nCloses = cLogCapture::CloseRequests();
     for (const bool bBuffered : {true, false})
         for (const cCase& c : cases)
         {
@@ -475,6 +475,7 @@ TEST_F(RecordFiles, DamagedFilesReadSafelyAndAreReported)
             EXPECT_EQ(record.m_sValue, c.sValue);
             EXPECT_EQ(record.m_strText, c.pszText);
             EXPECT_EQ(cLogCapture::ReportLines(), c.lines);
+            EXPECT_EQ(cLogCapture::CloseRequests(), nCloses) << "a damaged file never closes the program";
             // Registered for the current version again, whatever the file held.
             EXPECT_EQ(record.GetMemberCount(), 2);
         }
@@ -679,33 +680,36 @@ TEST_F(RecordFiles, FilesOpenTogetherKeepTheirOwnBytes)
 
 TEST_F(RecordFiles, ExtraCountsForARecordWithoutMembersOrStrings)
 {
-    const std::string strMemberSize = std::to_string(sizeof(cRecordMember));
-    const std::string strStringSize = std::to_string(sizeof(cRecordString));
-    // No member to take the size of: the rest of the file cannot be framed and is given up.
-    WriteBytes("a.dat", cBytes().I32(779).I32(1).I32(5).I32(0));
-    cNothing record;
-    FILE* fp = OpenRecordFile("a.dat");
-    ASSERT_NE(fp, nullptr);
-    record.Read(fp);
-    EXPECT_TRUE(IsRecordFileDamaged(fp));
-    CloseRecordFile(fp);
-    EXPECT_EQ(cLogCapture::ReportLines(), std::vector<std::string>{"err V[0] ( 0 , " + strMemberSize + " )"});
-
-    // Strings frame themselves: each extra one is reported and skipped.
-    SetReportFile("Report_Test.txt");
-    WriteBytes("b.dat", cBytes().I32(779).I32(0).I32(2).Str("a").Str("b").I32(0x12345678));
-    fp = OpenRecordFile("b.dat");
-    ASSERT_NE(fp, nullptr);
-    record.Read(fp);
-    EXPECT_FALSE(IsRecordFileDamaged(fp));
-    int nNext = 0;
-    EXPECT_EQ(std::fread(&nNext, 4, 1, fp), 1u);
-    EXPECT_EQ(nNext, 0x12345678);
-    CloseRecordFile(fp);
-    const std::vector<std::string> expected = {"err V[0] ( 0 , " + strStringSize + " )",
-                                               "err V[1] ( 0 , " + strStringSize + " )"};
-    EXPECT_EQ(cLogCapture::ReportLines(), expected);
-    EXPECT_GE(cLogCapture::CloseRequests(), 3);
+    // A record that registers nothing: any member or string stored is damage, which stops the file
+    // and is reported, and nothing asks the program to close over it.
+    const int nClosesBefore = cLogCapture::CloseRequests();
+    struct
+    {
+        const char* pszFile;
+        std::string strBytes;
+        const char* pszLine;
+    } cases[] = {
+        {"a.dat", cBytes().I32(779).I32(1).I32(5).I32(0),
+         "cRecord::Read : 1 members stored, 0 known at version 779"},
+        {"b.dat", cBytes().I32(779).I32(0).I32(2).Str("a").Str("b").I32(0x12345678),
+         "cRecord::Read : 2 strings stored, 0 known at version 779"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszFile);
+        SetReportFile("Report_Test.txt");
+        WriteBytes(c.pszFile, c.strBytes);
+        cNothing record;
+        FILE* fp = OpenRecordFile(c.pszFile);
+        ASSERT_NE(fp, nullptr);
+        record.Read(fp);
+        EXPECT_TRUE(IsRecordFileDamaged(fp));
+        int nNext = 0;
+        EXPECT_EQ(std::fread(&nNext, 4, 1, fp), 0u) << "the rest of a damaged file reads as nothing";
+        CloseRecordFile(fp);
+        EXPECT_EQ(cLogCapture::ReportLines(), std::vector<std::string>{c.pszLine});
+    }
+    EXPECT_EQ(cLogCapture::CloseRequests(), nClosesBefore);
 }
 
 TEST_F(RecordFiles, DamagedListsKeepOnlyWholeElementsAndStopTheFile)

@@ -6,6 +6,7 @@
 FUZZ_TARGET(edit_config)
 {
     UseEditorSettings();
+    cCloseCount closes;
     const char* pszPath = g_lpszPath[PATH_EDIT_CONFIG];
     WriteInputFile(pszPath, pData, nSize);
     EditConfig config;
@@ -13,6 +14,7 @@ FUZZ_TARGET(edit_config)
         CheckRoundTrip(
             config, [](EditConfig& r, const char* p) { return r.Save(p); },
             [](EditConfig& r, const char* p) { return ReadWholeRecord(r, p); });
+    FuzzCheck(closes.Requests() == 0, "reading the editor settings asked the editor to close");
     RemoveInputFile(pszPath);
     return 0;
 }

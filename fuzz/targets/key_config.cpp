@@ -5,6 +5,7 @@
 FUZZ_TARGET(key_config)
 {
     UseGameSettings();
+    cCloseCount closes;
     const char* const pszPath = "user_data\\KeyConfig.dat";
     WriteInputFile(pszPath, pData, nSize);
     cKeyConfig block;
@@ -17,6 +18,7 @@ FUZZ_TARGET(key_config)
         FuzzCheck(block.m_nJoysticks >= 0 && block.m_nJoysticks <= KEYCONFIG_JOYSTICKS,
                   "a key block with too many joysticks");
     }
+    FuzzCheck(closes.Requests() == 0, "reading the key configuration asked the game to close");
     RemoveInputFile(pszPath);
     return 0;
 }

@@ -6,6 +6,7 @@
 FUZZ_TARGET(prj_option)
 {
     UseEditorSettings();
+    cCloseCount closes;
     const char* pszPath = g_lpszPath[PATH_PRJ_OPTION];
     WriteInputFile(pszPath, pData, nSize);
     cPrjOption option;
@@ -13,6 +14,7 @@ FUZZ_TARGET(prj_option)
         CheckRoundTrip(
             option, [](cPrjOption& r, const char* p) { return r.Save(p); },
             [](cPrjOption& r, const char* p) { return r.LoadFile(p); });
+    FuzzCheck(closes.Requests() == 0, "reading the project options asked the program to close");
     RemoveInputFile(pszPath);
     return 0;
 }

@@ -1,6 +1,9 @@
 // A replay file ("user_data\quib\<name>.quib_779") through the title menu's load, over the game's two
-// stages; one that loads is saved again and must load to the same replay, progress and bytes.
+// stages; one that loads is saved again and must load to the same replay, progress and bytes. Then it
+// is played as the play scene plays it: its progress taken into the stage, and its frames given out
+// until it ends.
 #include "fuzz/fuzz_support.h"
+#include "game/files/game_stage.h"
 #include "game/files/globals.h"
 #include "game/files/replay_files.h"
 #include "game/files/replay_stage.h"
@@ -8,6 +11,12 @@
 #include "game/records/save_record.h"
 
 #include <string>
+
+namespace
+{
+// Far more than a short input's runs, few enough for every input's second.
+constexpr int kPlayedFrames = 3600;
+} // namespace
 
 FUZZ_TARGET(replay)
 {
@@ -35,6 +44,15 @@ FUZZ_TARGET(replay)
                   "round trip: saving again changes the bytes");
         RemoveInputFile(kFirst);
         RemoveInputFile(kSecond);
+
+        FuzzCheck(game::FindPlayer(g_LoadedStage) >= 0, "a replay that loads has no player to play");
+        UseProgress(progress);
+        cCloseCount closes;
+        WORD wDirection = 0, wButtons = 0;
+        for (int i = 0; i < kPlayedFrames && replay.Play(wDirection, wButtons) == 0; ++i)
+        {
+        }
+        FuzzCheck(closes.Requests() == 0, "playing the replay read indexed outside a list");
     }
     RemoveInputFile(strPath.c_str());
     return 0;

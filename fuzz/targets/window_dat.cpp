@@ -5,6 +5,7 @@
 FUZZ_TARGET(window_dat)
 {
     UseGameSettings();
+    cCloseCount closes;
     WriteInputFile(kWindowRecordPath, pData, nSize);
     cWindowRecord window;
     if (window.Read(kWindowRecordPath))
@@ -18,6 +19,7 @@ FUZZ_TARGET(window_dat)
             window, [](cWindowRecord& r, const char* p) { return r.Save(p); },
             [](cWindowRecord& r, const char* p) { return r.Read(p); });
     }
+    FuzzCheck(closes.Requests() == 0, "reading the window record asked the game to close");
     RemoveInputFile(kWindowRecordPath);
     return 0;
 }

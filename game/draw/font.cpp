@@ -324,7 +324,9 @@ void cFont::BuildFastSet()
 {
     cGlyphCache* lpCache = m_lpFastFont_FullAdd;
     std::vector<WORD> chars;
-    for (const char* p = kFastSet; *p && lpCache->Count() < lpCache->m_nCapacity; p += 2)
+    // Two bytes a character; a last byte without its pair (the fuzz build's literals are UTF-8, three
+    // bytes a character) ends the set rather than its terminator being stepped over.
+    for (const char* p = kFastSet; p[0] && p[1] && lpCache->Count() < lpCache->m_nCapacity; p += 2)
     {
         // The set holds a character twice: the second takes a cell of its own, as the list grows
         // in order and a lookup takes the first.

@@ -237,8 +237,8 @@ void HandleReplayLoadRequest(cReplay& replay, cReplayStagePart& stage, cSaveReco
     }
     if (!LoadReplayFile(replay, szPath, stage, progress))
     {
-        // The title menu would start a replay that is not there.
-        RequestMainWindowClose();
+        // The player has been told; the file was read aside, so nothing of it was taken, and the
+        // title stays where it was, as after a cancelled choice.
         FinishDialogRequest(0);
         return;
     }

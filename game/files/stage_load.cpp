@@ -36,6 +36,15 @@ constexpr long kInlineReadBytes = 1L << 20;
 
 const char kOwnFolder[] = ".\\";
 const char kLoadFailure[] = "ステージファイル %s の読み込みに失敗しました！";
+const char kDamaged[] = "ステージファイル %s が破損しています！";
+
+// A stage that cannot be played is told to the player and kept in the report, which outlives the
+// box.
+void TellStageFailure(const char* pszFormat, const char* pszPath)
+{
+    WriteReport(pszFormat, pszPath);
+    ErrorBox(pszFormat, pszPath);
+}
 
 struct cLoadJob
 {
@@ -101,7 +110,7 @@ int CheckIntact(const char* pszPath, long& nSize)
     CloseRecordFile(fp);
     if (bIntact)
         return 1;
-    ErrorBox("ステージファイル %s が破損しています！", pszPath);
+    TellStageFailure(kDamaged, pszPath);
     RequestMainWindowClose();
     return 0;
 }
@@ -140,13 +149,14 @@ int LoadStageThreaded(const char* pszPath, int bFindLatest, cStage* pPlayStage)
     // open, and an empty one would open the record layer's stand-in file.
     if (*pszPath == '\0' || std::strlen(pszPath) > kMaxPathBytes)
     {
-        ErrorBox(kLoadFailure, pszPath);
+        TellStageFailure(kLoadFailure, pszPath);
         return 0;
     }
     if (bFindLatest)
     {
         std::string strFound;
-        if (!FindLatestNumberedStr(strFound, pszPath, g_lpszExt[EXT_STAGE]))
+        // A number that only its backup holds now counts: the repair below puts it back.
+        if (!FindLatestStageFile(strFound, pszPath))
             return 0;
         g_StagePath = strFound;
     }
@@ -208,7 +218,7 @@ int LoadStageThreaded(const char* pszPath, int bFindLatest, cStage* pPlayStage)
 
     if (!g_StageLoaded)
     {
-        ErrorBox(kLoadFailure, g_StagePath.c_str());
+        TellStageFailure(kLoadFailure, g_StagePath.c_str());
         return 0;
     }
     if (!HasPlayer(g_LoadedStage))

@@ -18,6 +18,7 @@
 #include "game/shell/world_map_scene.h"
 #include "project/project_paths.h"
 #include "project/stage.h"
+#include "project/stage_file.h"
 #include "project/system_data.h"
 #include "project/world_map_event.h"
 
@@ -157,7 +158,7 @@ int cGameScene::NextStageFileName(std::string& strOut, int nStageNo)
     }
     // A name that cannot be a path names no stage file.
     std::string strFound;
-    if (!FindLatestNumberedStr(strFound, strName, kStageExt))
+    if (!FindLatestStageFile(strFound, strName))
         return 0;
     strOut = strFound;
     return 1;

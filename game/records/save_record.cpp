@@ -1,5 +1,6 @@
 #include "game/records/save_record.h"
 
+#include "game/records/save_slot_info.h"
 #include "project/record_lists.h"
 #include "project/system_data.h"
 #include "project/world_map.h"
@@ -15,6 +16,16 @@ constexpr int kSpareListVersion = 501;
 // Before this version the common variables numbered 1000.
 constexpr int kCommonVar1001Version = 754;
 constexpr int kOldCommonVarCount = 1000;
+// The ranking kinds that m_nResultIndex picks.
+constexpr int kRankKinds = 5;
+
+// A list that later code indexes up to a fixed size gets at least that many entries back (a file may
+// store any count); what lies beyond is kept.
+template <class T> void GrowList(cVector<T>& v, int nCount)
+{
+    if (v.Count() < nCount)
+        v.resize(static_cast<size_t>(nCount));
+}
 } // namespace
 
 cSaveRecord::cSaveRecord()
@@ -204,7 +215,25 @@ void cSaveRecord::Read(FILE* fp)
     }
     if (nVersion < 779)
         MigrateOldVersion(nVersion);
+    RestoreFixedSizes();
     Validate();
+}
+
+void cSaveRecord::RestoreFixedSizes()
+{
+    // Every user of these lists indexes them up to the size a new game gives them: the stocked items
+    // by property, the stock by player, the stage flags by world number (0 to 999), the common
+    // variables by variable number (0 to 1000, also for a progress saved when there were 1000).
+    GrowList(m_vnSpare, kSpareCount);
+    GrowList(m_vSaveChara, 1);
+    GrowList(m_vnStageFlag, kStageFlagCount);
+    GrowList(m_vnCommonVar, kCommonVarCount);
+    // The values that pick an entry of a list the record does not hold: a slot (or none) and a
+    // ranking kind.
+    if (m_nSaveSlot < -1 || m_nSaveSlot >= cSaveSlotInfo::kSlotCount)
+        m_nSaveSlot = -1;
+    if (m_nResultIndex < 0 || m_nResultIndex >= kRankKinds)
+        m_nResultIndex = 0;
 }
 
 void cSaveRecord::MigrateOldVersion(int nVersion)
@@ -260,14 +289,20 @@ void cSaveRecord::Validate(const cWorldMap& worldMap, const cSystemData& systemD
         m_nWorldX = worldMap.m_nStartX;
     if (static_cast<unsigned>(m_nWorldY) >= static_cast<unsigned>(worldMap.m_nHeight))
         m_nWorldY = worldMap.m_nStartY;
+    // The cell the marker goes back to after a world left uncleared: one off the map is the marker's.
+    if (static_cast<unsigned>(m_nWorldPosX) >= static_cast<unsigned>(worldMap.m_nWidth) ||
+        static_cast<unsigned>(m_nWorldPosY) >= static_cast<unsigned>(worldMap.m_nHeight))
+    {
+        m_nWorldPosX = m_nWorldX;
+        m_nWorldPosY = m_nWorldY;
+    }
     const int nStages = systemData.m_nChallengeWorlds > 0 ? systemData.m_nChallengeWorlds : 0;
     if (m_vStageResult.Count() != nStages)
     {
         const cStageResult def;
         ResizeList(m_vStageResult, nStages, def);
     }
-    if (m_nOpenStage > nStages)
-        m_nOpenStage = nStages;
+    m_nOpenStage = std::clamp(m_nOpenStage, 0, nStages);
 }
 
 void cSaveRecord::AddStageScore()
@@ -278,13 +313,16 @@ void cSaveRecord::AddStageScore()
 void cSaveRecord::RecordWorldScore(const std::string& strStagePath, const std::string& strKey, int nEntryFlag,
                                    int nEntryVar, int nEntryValue, int nScore)
 {
+    // The total grows wide and is held at the int's range: a slot file may hold any scores.
+    auto AddToTotal = [this](long long llIncrease)
+    { m_nBestTotal = static_cast<int>(std::clamp<long long>(m_nBestTotal + llIncrease, INT_MIN, INT_MAX)); };
     for (cStageScore& score : m_vStageScore)
     {
         if (!SameStageName(score.m_strStageName, strKey))
             continue;
         if (score.m_nBestScore < nScore)
         {
-            m_nBestTotal += nScore - score.m_nBestScore;
+            AddToTotal(static_cast<long long>(nScore) - score.m_nBestScore);
             score.m_nBestScore = nScore;
         }
         return;
@@ -297,7 +335,7 @@ void cSaveRecord::RecordWorldScore(const std::string& strStagePath, const std::s
     score.m_nEntryValue = nEntryValue;
     score.m_nBestScore = nScore;
     m_vStageScore.push_back(score);
-    m_nBestTotal += nScore;
+    AddToTotal(nScore);
 }
 
 int cSaveRecord::FindWorldScore(const std::string& strKey) const

@@ -6,8 +6,11 @@
 // spare list (files after 500 only), the saved characters, the stage scores, the stage results, the
 // stage flags and the common variables, each a 32-bit count and its elements. Reading and writing
 // both bring the record in line with the project first (Validate): a world position outside the
-// world map goes back to its start cell, and the stage results are kept at the system data's
-// challenge stage count.
+// world map goes back to its start cell (the marker's cell before a world, to the marker's), and the
+// stage results are kept at the system data's challenge stage count. A read also gives back the sizes
+// that later code indexes up to (the stocked items, the stock, the stage flags, the common
+// variables), whatever count a file stored, and a slot number or ranking kind that names none
+// becomes none and the first kind.
 //
 // A damaged file (a count larger than the rest of the file, a cut-off table) is never read past: the
 // reader stops, IsRecordFileDamaged reports it, and the record is reset to a new game, so a damaged
@@ -176,4 +179,7 @@ public:
 private:
     void CopyFrom(const cSaveRecord& src);
     void MigrateOldVersion(int nVersion);
+    // After a read: the lists that are indexed up to a fixed size have it, and the numbers that pick
+    // a slot or a ranking kind pick one that exists.
+    void RestoreFixedSizes();
 };

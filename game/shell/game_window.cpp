@@ -150,14 +150,12 @@ cGameReplayStage& ReplayStage()
     return s_Stage;
 }
 
-// A replay chosen where a stage file was asked for: false, and the game closes, when it is refused.
-bool LoadReplay(HWND hWnd, const char* pszPath)
+// A replay chosen where a stage file was asked for: false when it is refused.
+bool LoadReplay(const char* pszPath)
 {
+    // A replay that cannot be played has been told of and changed nothing: the title stays.
     if (!LoadReplayFile(g_Replay, pszPath, ReplayStage(), g_Progress))
-    {
-        PostMessageA(hWnd, WM_CLOSE, 0, 0);
         return false;
-    }
     g_StagePath = pszPath;
     return true;
 }
@@ -177,7 +175,7 @@ void OnLoadStage(HWND hWnd)
         if (IsReplayName(path))
         {
             // A replay chosen here plays as a replay: the stage loader would call it damaged.
-            if (LoadReplay(hWnd, path))
+            if (LoadReplay(path))
             {
                 g_GameMain.m_nGameMode = 3;
                 g_GameMain.m_nLastTitleMenuKind = 4;

@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 std::atomic<int> g_bTestPlay{0};
 
@@ -119,10 +120,12 @@ bool StartCommandLineStage()
     char* stage = g_IniSettings.m_szFreeStage;
     if (!stage[0])
         return true;
-    char latest[MAX_PATH] = {};
-    if (FindLatestNumbered(latest, stage, g_lpszExt[1]) && latest[0])
-        std::snprintf(stage, sizeof g_IniSettings.m_szFreeStage, "%s", latest);
-    // A stage that only its backup holds now is put back before it is looked for.
+    // The newest numbered file of the name, also one that only its backup holds now: the repair
+    // puts it back before it is looked for.
+    std::string strLatest;
+    const bool bNumbered = FindLatestStageFile(strLatest, stage) != 0;
+    if (bNumbered && strLatest.size() < sizeof g_IniSettings.m_szFreeStage)
+        std::snprintf(stage, sizeof g_IniSettings.m_szFreeStage, "%s", strLatest.c_str());
     RepairStageFile(stage);
     const DWORD dwAttributes = GetFileAttributesA(stage);
     if (dwAttributes == INVALID_FILE_ATTRIBUTES)
@@ -131,11 +134,12 @@ bool StartCommandLineStage()
         stage[0] = 0;
         return true;
     }
-    // A folder is no stage to look for the newest number of: it gets the failure of a stage file
-    // that cannot be read, as a file that cannot be read does from the load.
-    if (dwAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    // A folder, and a file with no numbered stage file of its name (a name without a stage
+    // extension, a device), is no stage the load could find: it gets the failure of a stage file that
+    // cannot be read, as a file that cannot be read does from the load.
+    if ((dwAttributes & FILE_ATTRIBUTE_DIRECTORY) || !bNumbered)
     {
-        ErrorBox("ステージファイル %s の読み込みに失敗しました！", stage);
+        WriteReportLogAndBox("ステージファイル %s の読み込みに失敗しました！", stage);
         stage[0] = 0;
         return false;
     }

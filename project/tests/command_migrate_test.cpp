@@ -1,6 +1,7 @@
 #include "project/command.h"
 
 #include "cmd_test_files.h"
+#include "testsupport/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,12 @@ TEST_P(CommandMigrationTest, ReadsAsToday)
     SaveOldCommand(cmd, "old_cmd.dat", c.m_nVersion);
 
     cEdCmd read;
-    LoadRecord(read, "old_cmd.dat");
+    {
+        // Not even a damaged list ends the program that reads it.
+        const cCloseRequestCount closes;
+        LoadRecord(read, "old_cmd.dat");
+        EXPECT_EQ(cCloseRequestCount::Requests(), 0);
+    }
     EXPECT_EQ(read.m_cType, c.m_nTypeOut);
     EXPECT_EQ(std::vector<int>(read.m_vnParam.begin(), read.m_vnParam.end()), c.m_vnOut);
 }
@@ -181,8 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Version 779 applies nothing.
         cMigrationCase{"779 turn", 779, C, 9, {4}, 9, {4}},
         cMigrationCase{"779 target", 779, C, 21, Range(1, 16), 21, Range(1, 16)},
-        // Damaged lists: a slot past the end goes through the checked access (slot 0 stands in), an
-        // empty list through a scratch slot; neither fails.
+        // Damaged lists, short and empty: a slot past the end reads as 0 and takes no write.
         cMigrationCase{"short status op",
                        167,
                        C,

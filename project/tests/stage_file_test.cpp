@@ -409,6 +409,66 @@ TEST_F(StageFileTest, AMissingOrDamagedFileIsRestoredOnlyFromAWholeBackup)
               "されていない可能性があります…");
 }
 
+TEST_F(StageFileTest, TheNewestNumberCountsOneThatOnlyItsWholeBackupHolds)
+{
+    std::filesystem::create_directories("data/vexa");
+    std::filesystem::create_directories("data/work");
+    Fill(Stage());
+    ASSERT_EQ(Stage().Save("data\\vexa\\n.vexa_779"), 1);
+    const std::string strWhole = ReadBytes("data/vexa/n.vexa_779");
+    std::filesystem::remove("data/vexa/n.vexa_779");
+    struct
+    {
+        const char* pszName;
+        std::vector<std::pair<const char*, std::string>> files; // path, bytes
+        const char* pszFound;                                   // "" for none
+    } const cases[] = {
+        {"nothing", {}, ""},
+        {"the file alone", {{"data/vexa/n.vexa_770", strWhole}}, "data\\vexa\\n.vexa_770"},
+        {"the backup alone", {{"data/work/n.vexa_779", strWhole}}, "data\\vexa\\n.vexa_779"},
+        {"a newer backup than the file",
+         {{"data/vexa/n.vexa_770", strWhole}, {"data/work/n.vexa_779", strWhole}},
+         "data\\vexa\\n.vexa_779"},
+        {"an older backup than the file",
+         {{"data/vexa/n.vexa_779", strWhole}, {"data/work/n.vexa_770", strWhole}},
+         "data\\vexa\\n.vexa_779"},
+        {"a cut backup",
+         {{"data/vexa/n.vexa_770", strWhole}, {"data/work/n.vexa_779", strWhole.substr(0, 50)}},
+         "data\\vexa\\n.vexa_770"},
+        {"another stage's backup",
+         {{"data/work/nn.vexa_779", strWhole}, {"data/work/n.vexa_779.mgcopy", strWhole}},
+         ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        for (const char* pszFolder : {"data/vexa", "data/work"})
+            for (const auto& entry : std::filesystem::directory_iterator(pszFolder))
+                std::filesystem::remove(entry.path());
+        for (const auto& [pszPath, strBytes] : c.files)
+            WriteBytes(pszPath, strBytes);
+        std::string strFound = "unchanged";
+        EXPECT_EQ(FindLatestStageFile(strFound, "data\\vexa\\n.vexa"), c.pszFound[0] != '\0' ? 1 : 0);
+        EXPECT_EQ(strFound, c.pszFound[0] != '\0' ? c.pszFound : "unchanged");
+    }
+
+    // The editor's threaded load with the newest-number search puts the backup back and reads it.
+    for (const auto& entry : std::filesystem::directory_iterator("data/vexa"))
+        std::filesystem::remove(entry.path());
+    WriteBytes("data/work/n.vexa_779", strWhole);
+    s_vNotices.clear();
+    cStage stage;
+    {
+        cEntryContextScope scope(m_Context.WithStage(&stage));
+        EXPECT_EQ(stage.LoadThreaded("data\\vexa\\n.vexa", 1, nullptr), 1);
+    }
+    EXPECT_EQ(stage.m_strName, "ステージ");
+    EXPECT_EQ(ReadBytes("data/vexa/n.vexa_779"), strWhole);
+    EXPECT_FALSE(Exists("data/work/n.vexa_779"));
+    ASSERT_EQ(s_vNotices.size(), 1u);
+    EXPECT_EQ(s_vNotices[0].m_strCaption, "ファイルの復旧");
+}
+
 TEST_F(StageFileTest, DamagedFileWithoutBackupIsKeptAndRefused)
 {
     Fill(Stage());

@@ -28,6 +28,7 @@ struct cMapImage
     std::vector<std::pair<int, int>> cells;  // index, chip
     std::vector<std::pair<int, int>> events; // x, y, each with one world page
     int nPageInts = 14;
+    std::vector<std::pair<int, int>> pageValues; // index, value: set on the page of every placed event
 
     std::string Bytes() const
     {
@@ -50,19 +51,26 @@ struct cMapImage
             b.I32(n);
         b.I32(static_cast<int>(events.size()));
         for (auto [x, y] : events)
-            Event(b, x, y, "", 1);
+            Event(b, x, y, "", 1, pageValues);
         b.I32(1);
         Event(b, 0, 0, "デフォルト", 0);
         return b;
     }
 
     // An event with one page; a page of 14 integers has m_nVarVar 1 as the default page has.
-    void Event(cBytes& b, int x, int y, const std::string& strName, int nWorldNo) const
+    void Event(cBytes& b, int x, int y, const std::string& strName, int nWorldNo,
+               const std::vector<std::pair<int, int>>& values = {}) const
     {
         b.I32(2).I32(x).I32(y).I32(1).Str(strName).I32(1);
         b.I32(nPageInts);
         for (int i = 0; i < nPageInts; ++i)
-            b.I32(i == 2 ? nWorldNo : (i == 12 ? 1 : 0));
+        {
+            int n = i == 2 ? nWorldNo : (i == 12 ? 1 : 0);
+            for (auto [nIndex, nValue] : values)
+                if (nIndex == i)
+                    n = nValue;
+            b.I32(n);
+        }
         b.I32(2).Str("").Str("");
     }
 };
@@ -400,4 +408,37 @@ TEST_F(cWorldMapTest, RepairedValuesKeepWhatTheFileMeant)
     EXPECT_EQ(map.m_nStartY, 14);
     ASSERT_EQ(map.m_cgEventList.size(), 1u);
     EXPECT_EQ(map.m_cgEventList[0].m_nX, 19);
+}
+
+TEST_F(cWorldMapTest, PageNumbersOutsideTheirRangesNameNothing)
+{
+    // A page's world number, cleared-world condition and variable condition pick entries of the
+    // progress record: outside their ranges (only damage gives them) they become none; in their
+    // ranges they stay.
+    struct cCase
+    {
+        int nWorldNo, nCondWorld, nCondVar;
+        int nKeptWorldNo, nKeptCondWorld, nKeptCondVar;
+    };
+    const cCase cases[] = {
+        {999, 999, 1000, 999, 999, 1000},
+        {1000, 1000, 1001, 0, 0, 0},
+        {-1, -7, -1, 0, 0, 0},
+        {0x7fffffff, 12, 0x40000000, 0, 12, 0},
+    };
+    for (const cCase& c : cases)
+    {
+        SCOPED_TRACE(c.nWorldNo);
+        cMapImage image;
+        image.events = {{1, 1}};
+        image.pageValues = {{2, c.nWorldNo}, {6, c.nCondWorld}, {7, c.nCondVar}};
+        WriteBytes("WorldMap.dat", image.Bytes());
+        cWorldMap map;
+        ASSERT_EQ(map.LoadFile("WorldMap.dat"), 1);
+        ASSERT_EQ(map.m_cgEventList.size(), 1u);
+        const cWorldMapEventData& page = map.m_cgEventList[0].m_cgPageList.At(0);
+        EXPECT_EQ(page.m_nWorldNo, c.nKeptWorldNo);
+        EXPECT_EQ(page.m_nCondWorld, c.nKeptCondWorld);
+        EXPECT_EQ(page.m_nCondVar, c.nKeptCondVar);
+    }
 }

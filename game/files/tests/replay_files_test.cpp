@@ -421,7 +421,7 @@ TEST_F(ReplayRequestTest, LoadRequestReadsTheChosenFile)
     EXPECT_EQ(g_nCloseRequests.load(), 0);
 }
 
-TEST_F(ReplayRequestTest, LoadRequestOfADamagedFileChangesNothingAndEndsTheGame)
+TEST_F(ReplayRequestTest, LoadRequestOfADamagedFileChangesNothingAndTheGamePlaysOn)
 {
     WriteBytes("user_data/quib/bad.quib_779", cBytes().I32(779).I32(1));
     cReplay replay = m_Replay;
@@ -439,7 +439,7 @@ TEST_F(ReplayRequestTest, LoadRequestOfADamagedFileChangesNothingAndEndsTheGame)
     EXPECT_EQ(vTexts.size(), 1u);
     EXPECT_EQ(g_bDialogResult.load(), 0);
     EXPECT_EQ(g_bDialogDone.load(), 1);
-    EXPECT_EQ(g_nCloseRequests.load(), 1);
+    EXPECT_EQ(g_nCloseRequests.load(), 0) << "the message is all a damaged replay gives";
     EXPECT_EQ(replay, m_Replay);
     EXPECT_EQ(progress, m_Snapshot);
     EXPECT_EQ(stage.m_nCommits, 0);
@@ -452,7 +452,7 @@ TEST_F(ReplayRequestTest, LoadRequestOfADamagedFileChangesNothingAndEndsTheGame)
     }
     EXPECT_EQ(g_bDialogResult.load(), 0) << "cancelled";
     EXPECT_EQ(g_bDialogDone.load(), 1);
-    EXPECT_EQ(g_nCloseRequests.load(), 1);
+    EXPECT_EQ(g_nCloseRequests.load(), 0);
 }
 
 TEST(VariationSuffix, GoesBeforeTheTrailingDot)

@@ -377,26 +377,29 @@ TEST_F(StageLoadTest, AMissingOrDamagedStageIsPlayedFromItsWholeBackup)
     WriteStage(kStage779);
     const std::string strWhole = ReadBytes(Linux(kStage779));
     SetProjectNoticeProc(&CollectNotice);
-    // Gone, as a stopped save of an older build left it, and cut short.
-    for (const std::string& strLeft : {std::string(), strWhole.substr(0, strWhole.size() / 2)})
-    {
-        SCOPED_TRACE(strLeft.size());
-        DeleteFileA(kStage779);
-        if (!strLeft.empty())
-            WriteBytes(Linux(kStage779), strLeft);
-        WriteBytes("data/work/Stage.vexa_779", strWhole);
-        s_vNotices.clear();
-        std::vector<std::string> texts;
-        EXPECT_EQ(Load(kStage779, 0, texts), 1);
-        EXPECT_TRUE(texts.empty()) << texts.front();
-        ASSERT_EQ(s_vNotices.size(), 1u);
-        EXPECT_EQ(s_vNotices[0],
-                  std::string("ファイルの復旧: 破損ファイル ") + kStage779 +
-                      " を復旧しました！\n※ただし、前回の更新内容が保存されていない可能性があります…");
-        EXPECT_EQ(ReadBytes(Linux(kStage779)), strWhole);
-        EXPECT_FALSE(Exists("data/work/Stage.vexa_779"));
-        EXPECT_EQ(g_LoadedStage.m_strName, "テスト");
-    }
+    // Gone, as a stopped save of an older build left it, and cut short; named by its file (a chosen
+    // file, the command line) and by its name without the number (the world map, the challenge, the
+    // following stage), whose newest number only the backup holds when the file is gone.
+    for (const bool bFindLatest : {false, true})
+        for (const std::string& strLeft : {std::string(), strWhole.substr(0, strWhole.size() / 2)})
+        {
+            SCOPED_TRACE(std::to_string(bFindLatest) + " " + std::to_string(strLeft.size()));
+            DeleteFileA(kStage779);
+            if (!strLeft.empty())
+                WriteBytes(Linux(kStage779), strLeft);
+            WriteBytes("data/work/Stage.vexa_779", strWhole);
+            s_vNotices.clear();
+            std::vector<std::string> texts;
+            EXPECT_EQ(Load(bFindLatest ? kStage : kStage779, bFindLatest, texts), 1);
+            EXPECT_TRUE(texts.empty()) << texts.front();
+            ASSERT_EQ(s_vNotices.size(), 1u);
+            EXPECT_EQ(s_vNotices[0],
+                      std::string("ファイルの復旧: 破損ファイル ") + kStage779 +
+                          " を復旧しました！\n※ただし、前回の更新内容が保存されていない可能性があります…");
+            EXPECT_EQ(ReadBytes(Linux(kStage779)), strWhole);
+            EXPECT_FALSE(Exists("data/work/Stage.vexa_779"));
+            EXPECT_EQ(g_LoadedStage.m_strName, "テスト");
+        }
     SetProjectNoticeProc(nullptr);
 }
 

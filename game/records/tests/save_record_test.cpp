@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace
 {
 
@@ -191,8 +193,11 @@ TEST_F(SaveRecordTest, OldFilesAreMigrated)
     EXPECT_EQ(RoundTrip(record, 500).m_vnSpare, cVector<int>(25, 1));
     EXPECT_EQ(RoundTrip(record, 501).m_vnSpare, cVector<int>(25, 7));
 
+    // Before 754 there were 1000 common variables: the file's are kept, and the variable that came
+    // with 754 starts at 0, so that every variable number reads on an old progress too.
     const cSaveRecord v753 = RoundTrip(record, 753);
-    EXPECT_EQ(v753.m_vnCommonVar.size(), 1000u);
+    ASSERT_EQ(v753.m_vnCommonVar.size(), 1001u);
+    EXPECT_EQ(v753.m_vnCommonVar[1000], 0);
     EXPECT_EQ(v753.m_nEntryFlag, 0); // before 758 the entry action is not stored
     EXPECT_EQ(RoundTrip(record, 754).m_vnCommonVar.size(), 1001u);
     EXPECT_EQ(RoundTrip(record, 758).m_nEntryValue, 34);
@@ -252,6 +257,81 @@ TEST_F(SaveRecordTest, StageScoreIsAddedOrRaised)
     EXPECT_EQ(record.m_vStageScore[0].m_nBestScore, 130);
     EXPECT_EQ(record.m_nBestTotal, 130);
     EXPECT_EQ(record.m_vStageScore.size(), 1u);
+}
+
+TEST_F(SaveRecordTest, AFileOfShortListsReadsWithTheSizesAGameIndexesUpTo)
+{
+    // After the record (35 numbers, 3 strings) and the save time: each list with its count, as a
+    // file cut short or changed by hand may hold them.
+    auto Lists = [](int nSpare, int nCharas, int nFlags, int nVars)
+    {
+        cBytes b;
+        b.I32(nSpare);
+        for (int i = 0; i < nSpare; ++i)
+            b.I32(1);
+        b.I32(nCharas).I32(0).I32(0).I32(nFlags);
+        for (int i = 0; i < nFlags; ++i)
+            b.I32(1);
+        b.I32(nVars);
+        for (int i = 0; i < nVars; ++i)
+            b.I32(7);
+        return b.Get();
+    };
+    // Slot 120 and ranking kind 9 name nothing; the marker's cell before a world lies off the map.
+    cBytes record;
+    record.I32(779).I32(35);
+    for (int i = 0; i < 35; ++i)
+    {
+        static const std::map<int, int> kValues = {{24, 500}, {25, -2}, {27, 120}, {30, 9}};
+        const auto it = kValues.find(i);
+        record.I32(it != kValues.end() ? it->second : 0);
+    }
+    record.I32(3).Str("").Str("").Str("").Text(std::string(16, '\0'));
+    struct
+    {
+        const char* pszName;
+        std::string strFile;
+    } cases[] = {
+        // A slot of 48 zero bytes: version 0, no members, no strings, every list empty.
+        {"zeroed", std::string(48, '\0')},
+        {"empty lists", record.Get() + Lists(0, 0, 0, 0)},
+        {"short lists", record.Get() + Lists(3, 0, 12, 40)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszName);
+        WriteBytes("short.dat", c.strFile);
+        cSaveRecord read = MakeProgress();
+        FILE* fp = OpenRecordFile("short.dat");
+        ASSERT_NE(fp, nullptr);
+        read.Read(fp);
+        EXPECT_FALSE(IsRecordFileDamaged(fp));
+        CloseRecordFile(fp);
+        EXPECT_GE(read.m_vnSpare.size(), 25u);
+        EXPECT_GE(read.m_vSaveChara.size(), 1u);
+        EXPECT_GE(read.m_vnStageFlag.size(), 1000u);
+        EXPECT_GE(read.m_vnCommonVar.size(), 1001u);
+        EXPECT_GE(read.m_nSaveSlot, -1);
+        EXPECT_LT(read.m_nSaveSlot, 99);
+        EXPECT_GE(read.m_nResultIndex, 0);
+        EXPECT_LT(read.m_nResultIndex, 5);
+        EXPECT_LT(static_cast<unsigned>(read.m_nWorldPosX), 40u);
+        EXPECT_LT(static_cast<unsigned>(read.m_nWorldPosY), 30u);
+    }
+    // What the file held is kept; the entries it lacked are new ones.
+    WriteBytes("short.dat", record.Get() + Lists(3, 0, 12, 40));
+    cSaveRecord read;
+    ASSERT_EQ(read.Load("short.dat"), 1);
+    EXPECT_EQ(read.m_vnSpare[2], 1);
+    EXPECT_EQ(read.m_vnSpare[3], 0);
+    EXPECT_EQ(read.m_vnStageFlag[11], 1);
+    EXPECT_EQ(read.m_vnStageFlag[12], 0);
+    EXPECT_EQ(read.m_vnCommonVar[39], 7);
+    EXPECT_EQ(read.m_vnCommonVar[1000], 0);
+    EXPECT_EQ(read.m_nSaveSlot, -1);
+    EXPECT_EQ(read.m_nResultIndex, 0);
+    EXPECT_EQ(read.m_nWorldPosX, read.m_nWorldX);
+    EXPECT_EQ(read.m_nWorldPosY, read.m_nWorldY);
 }
 
 TEST_F(SaveRecordTest, DamagedFileReadsAsANewGame)

@@ -186,15 +186,21 @@ TEST_F(GameRunTest, AStageArgumentThatIsNoFileGetsTheLoadFailureAndNoHang)
     ASSERT_EQ(0, Run(m_Project, "MOSSGROVE_FRAMES=2").m_nExit);
     ASSERT_EQ(0, std::system(
                      ("mkfifo '" + (m_Project / "data" / "vexa" / "Pipe.vexa_779").string() + "'").c_str()));
-    for (const std::string strStage : {"data\\vexa", "data\\vexa\\Pipe.vexa_779"})
+    // A stage copied to a name without a dot, which no numbered stage file answers.
+    fs::copy_file(m_Project / "data" / "vexa" / "Stage1-1.vexa_779", m_Project / "data" / "vexa" / "NoDot");
+    for (const std::string strStage :
+         {"data\\vexa", "data\\vexa\\Pipe.vexa_779", "/dev/null", "data\\vexa\\NoDot"})
     {
         SCOPED_TRACE(strStage);
         const cRunResult r =
             Run(m_Project, "MOSSGROVE_FRAMES=20 MOSSGROVE_WATCHDOG=40", "'" + strStage + "'");
         EXPECT_NE(3, r.m_nExit) << "hung: " << r.m_strErr;
+        // Told in a box, and kept in the report (in the game's own code page), which outlives it.
         EXPECT_NE(std::string::npos,
                   r.m_strErr.find(U8(u8"ステージファイル ") + strStage + U8(u8" の読み込みに失敗しました！")))
             << r.m_strErr;
+        EXPECT_NE(std::string::npos,
+                  Report(m_Project).find("ステージファイル " + strStage + " の読み込みに失敗しました！"));
     }
 }
 
@@ -283,6 +289,66 @@ TEST_F(GameRunTest, AStagePlaysFromTheWorldMapTheStageSelectAndAChosenFileAndIsL
     ASSERT_EQ(3u, plays.size());
     EXPECT_EQ(plays[0], plays[1]);
     EXPECT_NE(plays[0], plays[2]) << "the challenge plays a stage of its own";
+}
+
+TEST_F(GameRunTest, ALostOrCutStageWithAWholeBackupIsPutBackOnEveryRoadIntoIt)
+{
+    // The data folder first, from a run of its own.
+    ASSERT_EQ(0, Run(m_Project, "MOSSGROVE_FRAMES=2").m_nExit);
+    struct cRoad
+    {
+        const char* m_pszName;
+        const char* m_pszStage; // in "data\vexa\"
+        bool m_bLost;           // gone, or else cut short
+        std::string m_strEnv;
+        std::string m_strArgs;
+        std::string m_strAnswer;
+    };
+    const cRoad roads[] = {
+        // New game; on the world map two steps right onto world 1 and "ステージに挑む".
+        {"world map", "Stage1-1.vexa_779", true,
+         "MOSSGROVE_FRAMES=260 MOSSGROVE_KEYS=30:Z,90:RIGHT,130:RIGHT,170:UP,210:Z", "", ""},
+        {"chosen file", "Stage1-1.vexa_779", false,
+         "MOSSGROVE_FRAMES=120 MOSSGROVE_KEYS=20:DOWN,26:DOWN,32:DOWN,50:Z", "",
+         U8(u8";ステージファイルの読み込み=FILE:Stage1-1.vexa_779")},
+        // "CHALLENGE": the stage select's world 1.
+        {"stage select", "c01-1.vexa_779", true,
+         "MOSSGROVE_FRAMES=160 MOSSGROVE_KEYS=20:DOWN,26:DOWN,40:Z,100:Z", "", ""},
+        // The name without its number: the newest one is the backup's.
+        {"command line", "Stage1-2.vexa_779", true, "MOSSGROVE_FRAMES=30", "data\\\\vexa\\\\Stage1-2.vexa",
+         ""},
+        // As the editor starts it for a test play, on the stage it names.
+        {"test play", "Default.vexa_779", false, "MOSSGROVE_FRAMES=30 MOSSGROVE_SHOW_COMMAND=5",
+         "data\\\\vexa\\\\Default.vexa_779", ""},
+    };
+    const std::string answers = m_strAnswers;
+    for (const cRoad& road : roads)
+    {
+        SCOPED_TRACE(road.m_pszName);
+        const fs::path stage = m_Project / "data" / "vexa" / road.m_pszStage;
+        const fs::path backup = m_Project / "data" / "work" / road.m_pszStage;
+        const std::string strWhole = Slurp(stage);
+        ASSERT_GT(strWhole.size(), 100u);
+        std::ofstream(backup, std::ios::binary) << strWhole;
+        if (road.m_bLost)
+            fs::remove(stage);
+        else
+            std::ofstream(stage, std::ios::binary) << strWhole.substr(0, strWhole.size() / 2);
+        m_strAnswers = answers + road.m_strAnswer;
+        const cRunResult r = Run(m_Project, road.m_strEnv, road.m_strArgs);
+        EXPECT_EQ(0, r.m_nExit) << r.m_strErr;
+        EXPECT_NE(std::string::npos, r.m_strErr.find(U8(u8"\"ファイルの復旧\" | 破損ファイル data\\vexa\\") +
+                                                     road.m_pszStage + U8(u8" を復旧しました！")))
+            << r.m_strErr;
+        EXPECT_EQ(strWhole, Slurp(stage));
+        EXPECT_FALSE(fs::exists(backup));
+        const std::string report = Report(m_Project);
+        // The boxes' text as the host shows it, the report's in the game's code page.
+        for (const std::string& strFailure : {U8(u8"読み込めません"), U8(u8"失敗"), U8(u8"破損しています")})
+            EXPECT_EQ(std::string::npos, r.m_strErr.find(strFailure)) << r.m_strErr;
+        for (const char* pszFailure : {"読み込めません", "失敗", "破損しています", "err V["})
+            EXPECT_EQ(std::string::npos, report.find(pszFailure)) << pszFailure;
+    }
 }
 
 TEST_F(GameRunTest, CommandLineStagesThatCannotBeLoadedFallBackToTheTitle)

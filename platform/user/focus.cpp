@@ -198,8 +198,11 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable)
             w->m_dwStyle &= ~WS_DISABLED;
         else
             w->m_dwStyle |= WS_DISABLED;
-        InvalidateLocked(*w, nullptr, true, true);
     }
+    // Nothing is repainted for it: a control whose look follows its state repaints itself on
+    // WM_ENABLE. A window disabled under a modal dialog keeps its picture as it was, also where a
+    // control's redraw is off until the command that opened the dialog ends (painting the window
+    // again would wipe that control's picture).
     SendInternal(hWnd, WM_ENABLE, bEnable ? TRUE : FALSE, 0);
     if (!GetParent(hWnd) || !(GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD))
         NotifyHostChanged(hWnd);

@@ -1,6 +1,7 @@
 // Painting into the windows' pixels: erasing, parents before children, clipping, redraw switched off.
 #include "support/window_fixture.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <testhost_window.h>
 
@@ -135,6 +136,46 @@ TEST_F(Painting, RedrawSwitchedOffStopsPaintingAndGetDcDrawsAtOnce)
     ReleaseDC(top, hdc);
     EXPECT_EQ(PlatformTest_GetPixel(top, 3, 4), RGB(0, 128, 255));
     EXPECT_EQ(PlatformTest_GetPixel(top, 40, 4), CLR_INVALID);
+}
+
+// Disabling a window paints nothing again (a modal dialog disables its owner): a child whose redraw
+// is off keeps its dots, which a repaint of its parent would cover, and a tab control that loses
+// the focus paints only its row of tabs, not its display area where a sheet's page lies over it.
+TEST_F(Painting, DisablingAWindowOrMovingTheFocusOffATabControlRepaintsNoSiblingsOrChildren)
+{
+    HWND top = MakeTopWindow(0, 0, 200, 120);
+    HWND tab = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0,
+                               0, 200, 120, top, nullptr, nullptr, nullptr);
+    ASSERT_NE(tab, nullptr);
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<char*>("page");
+    SendMessageA(tab, TCM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    // The page over the tab's display area, and a child of it drawn once and then left with its
+    // redraw off.
+    HWND page = MakeChild(top, 2, 10, 40, 180, 70);
+    SetWindowPos(page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    HWND kept = MakeChild(page, 3, 10, 10, 50, 30);
+    SetFocus(tab);
+    PumpMessages();
+    HDC hdc = GetDC(kept);
+    RECT all{0, 0, 50, 30};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(hdc, &all, red);
+    DeleteObject(red);
+    ReleaseDC(kept, hdc);
+    SendMessageA(kept, WM_SETREDRAW, FALSE, 0);
+    Recorder().m_Messages.clear();
+    EnableWindow(top, FALSE);
+    PumpMessages();
+    EXPECT_EQ(Recorder().Count(WM_PAINT, page), 0);
+    EXPECT_EQ(PlatformTest_GetPixel(kept, 5, 5), RGB(255, 0, 0));
+    EnableWindow(top, TRUE);
+    SetFocus(tab);
+    SetFocus(nullptr);
+    PumpMessages();
+    EXPECT_EQ(Recorder().Count(WM_PAINT, page), 0);
+    EXPECT_EQ(PlatformTest_GetPixel(kept, 5, 5), RGB(255, 0, 0));
 }
 
 // A DC kept from GetDC (a picture control's, taken while its dialog is being made) draws where its

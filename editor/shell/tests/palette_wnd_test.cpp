@@ -3,6 +3,7 @@
 #include "editor/shell/palette_wnd.h"
 
 #include "stage_wnd_fixture.h"
+#include "testsupport/dialog_driver.h"
 
 #include <commctrl.h>
 #include <testdraw.h>
@@ -224,17 +225,6 @@ TEST_F(cPaletteWndTest, ToolBarHoldsThePensAndTheRightClickModesWithTheCurrentOn
         EXPECT_EQ(GetMenuItemID(w.m_hPopupMenu, i), popup[i]);
 }
 
-// A click on a tool bar's button as the user gives it.
-void ClickToolButton(HWND hToolBar, int nId)
-{
-    const LRESULT nIndex = SendMessageA(hToolBar, TB_COMMANDTOINDEX, static_cast<WPARAM>(nId), 0);
-    RECT rc{};
-    ASSERT_TRUE(
-        SendMessageA(hToolBar, TB_GETITEMRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&rc)));
-    PlatformTest_Click(hToolBar, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2, VK_LBUTTON);
-    PumpMessages();
-}
-
 // The pen picked in one kind's palette is the pen of every kind: after a change of kind, both
 // palette windows of the new kind show it pressed.
 TEST_F(cPaletteWndTest, BothPalettesOfTheNewKindShowThePenChosenBeforeAKindSwitch)
@@ -275,9 +265,9 @@ TEST_F(cPaletteWndTest, BothPalettesOfTheNewKindShowThePenChosenBeforeAKindSwitc
     for (const auto& step : steps)
     {
         SCOPED_TRACE(step.nKindButton);
-        ClickToolButton(Palette(step.nPenSlot).m_hToolBar, cPaletteWnd::kPenCommands[step.nPen]);
+        dlgtest::ClickToolButton(Palette(step.nPenSlot).m_hToolBar, cPaletteWnd::kPenCommands[step.nPen]);
         ASSERT_EQ(g_StageDoc.m_nPen, step.nPen);
-        ClickToolButton(m_pWnd->m_hToolBar, step.nKindButton);
+        dlgtest::ClickToolButton(m_pWnd->m_hToolBar, step.nKindButton);
         ASSERT_EQ(g_StageDoc.m_nPaletteMode, step.nKindButton - 40048);
         for (int nSlot : step.nSlots)
         {

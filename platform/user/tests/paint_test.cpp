@@ -14,6 +14,17 @@ protected:
     void TearDown() override { CleanUpWindows(); }
 };
 
+// Fills the window's top-left w x h dots red through a DC of its own, outside any painting.
+void FillRedThroughDc(HWND h, LONG w, LONG ht)
+{
+    HDC hdc = GetDC(h);
+    RECT all{0, 0, w, ht};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(hdc, &all, red);
+    DeleteObject(red);
+    ReleaseDC(h, hdc);
+}
+
 TEST_F(Painting, ParentsPaintBeforeChildrenAndAChildDrawsOnlyInsideItself)
 {
     HWND top = MakeTopWindow(50, 50, 100, 100);
@@ -158,12 +169,7 @@ TEST_F(Painting, DisablingAWindowOrMovingTheFocusOffATabControlRepaintsNoSibling
     HWND kept = MakeChild(page, 3, 10, 10, 50, 30);
     SetFocus(tab);
     PumpMessages();
-    HDC hdc = GetDC(kept);
-    RECT all{0, 0, 50, 30};
-    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-    FillRect(hdc, &all, red);
-    DeleteObject(red);
-    ReleaseDC(kept, hdc);
+    FillRedThroughDc(kept, 50, 30);
     SendMessageA(kept, WM_SETREDRAW, FALSE, 0);
     Recorder().m_Messages.clear();
     EnableWindow(top, FALSE);
@@ -215,12 +221,7 @@ TEST_F(Painting, APictureControlWithoutAPictureLeavesItsPixelsAlone)
                                    nullptr, nullptr, nullptr);
     ASSERT_NE(picture, nullptr);
     PumpMessages();
-    HDC hdc = GetDC(picture);
-    RECT all{0, 0, 30, 30};
-    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-    FillRect(hdc, &all, red);
-    DeleteObject(red);
-    ReleaseDC(picture, hdc);
+    FillRedThroughDc(picture, 30, 30);
     InvalidateRect(picture, nullptr, TRUE);
     PumpMessages();
     EXPECT_EQ(PlatformTest_GetPixel(picture, 5, 5), RGB(255, 0, 0));

@@ -3,6 +3,7 @@
 #include "common/dlg.h"
 #include "common/window_list.h"
 
+#include <commctrl.h>
 #include <testhost_window.h>
 
 #include <gtest/gtest.h>
@@ -125,6 +126,17 @@ void DoubleClickLine(HWND hDlg, int nId, int nLine)
         Notify(hItem, LBN_SELCHANGE);
         Notify(hItem, LBN_DBLCLK);
     }
+}
+
+void ClickToolButton(HWND hToolBar, int nCommand)
+{
+    const LRESULT nIndex = SendMessageA(hToolBar, TB_COMMANDTOINDEX, static_cast<WPARAM>(nCommand), 0);
+    RECT rc{};
+    ASSERT_TRUE(
+        SendMessageA(hToolBar, TB_GETITEMRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&rc)))
+        << "the tool bar has a button for command " << nCommand;
+    PlatformTest_Click(hToolBar, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2, VK_LBUTTON);
+    PumpMessages();
 }
 
 std::string Text(HWND hDlg, int nId)

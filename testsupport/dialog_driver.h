@@ -43,6 +43,8 @@ void Type(HWND hDlg, int nId, const std::string& strText);
 void Click(HWND hDlg, int nId);
 // A list line selected, then double-clicked (LBN_DBLCLK).
 void DoubleClickLine(HWND hDlg, int nId, int nLine);
+// A click with the left button in the middle of a tool bar's button, handled before it returns.
+void ClickToolButton(HWND hToolBar, int nCommand);
 
 std::string Text(HWND hDlg, int nId);
 int ComboSel(HWND hDlg, int nId);

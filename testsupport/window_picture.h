@@ -78,6 +78,16 @@ inline cWindowPicture ReadShownPicture(HWND hTop)
     return pic;
 }
 
+// Where a child window lies in its parent's client area.
+inline RECT RectInParent(HWND hWnd)
+{
+    RECT rc{};
+    GetWindowRect(hWnd, &rc);
+    POINT corners[2] = {{rc.left, rc.top}, {rc.right, rc.bottom}};
+    MapWindowPoints(nullptr, GetParent(hWnd), corners, 2);
+    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
 // The rows within area that hold a dot of the colour, top to bottom.
 inline std::vector<int> RowsWith(const cWindowPicture& pic, COLORREF color, RECT area)
 {

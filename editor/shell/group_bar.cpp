@@ -5,6 +5,7 @@
 #include "project/project_paths.h"
 #include "project/stage.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -24,6 +25,26 @@ POINT FirstPosition(const cDlg* pParent)
     if (pParent && pParent->m_hWnd)
         GetWindowRect(pParent->m_hWnd, &rc);
     return POINT{rc.left + kFirstDx, rc.top + kFirstDy};
+}
+
+// The bar's first place when the stage editor stands too near the desktop's top for the bar to
+// stand above it (the placement would push it down over the editor's title bar and menu): below
+// the editor, with the gap it would have had above, and inside the desktop's work area.
+void PlaceBelowWhenNoRoomAbove(cDlg& bar, const cDlg* pParent)
+{
+    if (g_EditConfig.m_WndPos[WNDPOS_GROUP_INFO].m_nSaved || !pParent || !pParent->m_hWnd || !bar.m_hWnd)
+        return;
+    RECT rcEditor{0, 0, 0, 0}, rcBar{0, 0, 0, 0}, rcWork{0, 0, 0, 0};
+    GetWindowRect(pParent->m_hWnd, &rcEditor);
+    GetWindowRect(bar.m_hWnd, &rcBar);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0);
+    if (rcEditor.top + kFirstDy >= rcWork.top)
+        return;
+    const int nHeight = rcBar.bottom - rcBar.top;
+    int y = rcEditor.bottom + std::max(0, -kFirstDy - nHeight);
+    if (y + nHeight > rcWork.bottom)
+        y = std::max<int>(rcWork.top, rcWork.bottom - nHeight);
+    bar.Move(rcBar.left, y);
 }
 
 HWND MainWindow()
@@ -69,6 +90,7 @@ INT_PTR CALLBACK cCharaGroupBar::DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam,
 void cCharaGroupBar::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnInitDialog(wParam, lParam);
+    PlaceBelowWhenNoRoomAbove(*this, m_pParentDlg);
     AddCtrls(m_vBoxes);
     AddAccelerator(m_hWnd, kAccelId);
     for (int i = 0; i < kGroupCount; ++i)

@@ -3,6 +3,7 @@
 #include "common/cursor.h"
 #include "common/logs.h"
 #include "common/message_box.h"
+#include "editor/shell/palette_wnd.h"
 #include "editor/shell/stage_edit_wnd.h"
 
 #include <cstdint>
@@ -284,6 +285,11 @@ void cStageDoc::SwitchTo(int nKind)
         if (g_pMainWnd)
             g_pMainWnd->UpdatePaletteMode();
         SetPen(m_nPen);
+        // The kind's two windows show the pen chosen in another kind's window: each sets its
+        // twin's buttons.
+        for (int bStage = 0; bStage < 2; ++bStage)
+            if (cPaletteWnd* pPalette = cPaletteWnd::Registered(bStage, nKind))
+                pPalette->SyncPenButtons();
     }
     ClearClipboard();
 }

@@ -228,6 +228,9 @@ void cStageEditWnd::OnInitDialog(WPARAM wParam, LPARAM lParam)
                  reinterpret_cast<LPARAM>(LoadIconA(m_hInstance, MAKEINTRESOURCEA(kIconId))));
     UpdateTitle();
     m_hStatusBar = CreateStatusWindowA(WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, "", m_hWnd, kStatusBarId);
+    // One text, the cursor's cell, which the view's painting sets as the simple part.
+    if (m_hStatusBar)
+        SendMessageA(m_hStatusBar, SB_SIMPLE, TRUE, 0);
     SetMenu(m_hWnd, LoadMenuA(m_hInstance, MAKEINTRESOURCEA(kMenuId)));
     CreateToolBar();
 

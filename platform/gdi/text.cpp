@@ -4,7 +4,11 @@
 
 #include "kernel/cp932.h"
 
+#include <testdraw.h>
+
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -208,9 +212,64 @@ std::string ExpandTabs(const std::string& line, cRealizedFont& font)
     return out;
 }
 
-// Breaks a paragraph into lines no wider than width where it can: after spaces and on either side
-// of double-byte characters. A word wider than the line stands alone and overflows. Spaces at a break
-// are dropped.
+// The codes of the characters of a text.
+std::vector<unsigned> CodesOf(const char* text)
+{
+    std::vector<unsigned> codes;
+    for (const cChar& c : SplitChars(text, static_cast<int>(std::strlen(text))))
+        codes.push_back(c.m_nCode);
+    return codes;
+}
+
+bool IsIn(const std::vector<unsigned>& codes, unsigned code)
+{
+    for (unsigned c : codes)
+        if (c == code)
+            return true;
+    return false;
+}
+
+// The rules of Japanese line breaking: no line starts with a closing bracket, a punctuation mark, a
+// small kana, a prolonged sound or an iteration mark; no line ends with an opening bracket.
+bool CannotStartLine(unsigned code)
+{
+    static const std::vector<unsigned> kCodes =
+        CodesOf("、。，．・：；？！゛゜ヽヾゝゞ々ー）］｝」』】〕〉》’”…‥～"
+                "ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ"
+                ")]},.:;?!\xA1\xA3\xA4\xA5\xA7\xA8\xA9\xAA\xAB\xAC\xAD\xAE\xAF\xB0\xDE\xDF");
+    return IsIn(kCodes, code);
+}
+
+bool CannotEndLine(unsigned code)
+{
+    static const std::vector<unsigned> kCodes = CodesOf("（［｛「『【〔〈《‘“([{\xA2");
+    return IsIn(kCodes, code);
+}
+
+// Letters and digits, half-width or full-width: a run of them is a word, never broken.
+bool IsWordChar(unsigned code)
+{
+    return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') ||
+           (code >= 0x824F && code <= 0x8258) || (code >= 0x8260 && code <= 0x8279) ||
+           (code >= 0x8281 && code <= 0x829A);
+}
+
+// Whether a line may end between two characters: after a space, and on either side of a double-byte
+// character, unless that splits a word or the line-breaking rules forbid it.
+bool MayBreakBetween(const cChar& before, const cChar& after)
+{
+    if (after.m_nCode == ' ')
+        return false;
+    if (before.m_nCode == ' ')
+        return true;
+    if (before.m_nBytes != 2 && after.m_nBytes != 2)
+        return false;
+    return !(IsWordChar(before.m_nCode) && IsWordChar(after.m_nCode)) && !CannotStartLine(after.m_nCode) &&
+           !CannotEndLine(before.m_nCode);
+}
+
+// Breaks a paragraph into lines no wider than width where it can (MayBreakBetween). A piece without
+// a place to break is cut where the line ends. Spaces at a break are dropped.
 std::vector<std::string> WrapParagraph(const std::string& para, cRealizedFont& font, LONG width)
 {
     std::vector<std::string> lines;
@@ -222,9 +281,7 @@ std::vector<std::string> WrapParagraph(const std::string& para, cRealizedFont& f
         size_t i = start, lastBreak = start;
         for (; i < chars.size(); ++i)
         {
-            bool dbcs = chars[i].m_nBytes == 2;
-            if (i > start && (dbcs || chars[i - 1].m_nBytes == 2 || chars[i - 1].m_nCode == ' ') &&
-                chars[i].m_nCode != ' ')
+            if (i > start && MayBreakBetween(chars[i - 1], chars[i]))
                 lastBreak = i;
             LONG adv = FontGlyph(font, chars[i].m_nCode).m_nAdvance;
             if (x + adv > width && chars[i].m_nCode != ' ' && i > start)
@@ -330,6 +387,20 @@ BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm)
 namespace
 {
 
+// The record of the lines drawn, for the tests (PlatformTest_RecordDrawnText).
+std::atomic<bool> g_bRecordText{false};
+std::mutex g_RecordLock;
+std::vector<cPlatformTestDrawnLine> g_vRecorded;
+
+void RecordDrawnLines(const std::vector<cTextLine>& lines, const std::vector<bool>& wrapped)
+{
+    if (!g_bRecordText.load(std::memory_order_relaxed))
+        return;
+    std::lock_guard<std::mutex> guard(g_RecordLock);
+    for (size_t i = 0; i < lines.size(); ++i)
+        g_vRecorded.push_back(cPlatformTestDrawnLine{lines[i].m_strText, wrapped[i]});
+}
+
 int DrawTextScaled(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format, int nNum, int nDen)
 {
     auto dc = LookupDc(hdc);
@@ -390,6 +461,7 @@ int DrawTextScaled(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT form
     const LONG layoutWidth =
         nNum == nDen ? boxWidth : static_cast<LONG>(static_cast<long long>(boxWidth) * nDen / nNum);
     std::vector<cTextLine> lines;
+    std::vector<bool> wrapped; // the line's paragraph goes on in the next line
     for (const std::string& para : paragraphs)
     {
         std::string p = (format & DT_EXPANDTABS) ? ExpandTabs(para, *font) : para;
@@ -422,10 +494,15 @@ int DrawTextScaled(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT form
                 }
                 searchFrom = at + line.m_strText.size();
                 lines.push_back(std::move(line));
+                wrapped.push_back(true);
             }
+            wrapped.back() = false;
         }
         else
+        {
             lines.push_back(std::move(stripped));
+            wrapped.push_back(false);
+        }
     }
 
     LONG lineHeight = m.m_nHeight;
@@ -456,6 +533,7 @@ int DrawTextScaled(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT form
         RECT box{view.X(lprc->left), view.Y(lprc->top), view.X(lprc->right), view.Y(lprc->bottom)};
         IntersectRects(view.m_rcClip, view.m_rcClip, box);
     }
+    RecordDrawnLines(lines, wrapped);
     LONG y = top;
     for (size_t i = 0; i < lines.size(); ++i)
     {
@@ -492,3 +570,18 @@ int DrawTextCondensed(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT f
 }
 
 } // namespace plat
+
+void PlatformTest_RecordDrawnText(BOOL bOn)
+{
+    std::lock_guard<std::mutex> guard(g_RecordLock);
+    g_vRecorded.clear();
+    g_bRecordText.store(bOn != FALSE);
+}
+
+std::vector<cPlatformTestDrawnLine> PlatformTest_TakeDrawnText()
+{
+    std::lock_guard<std::mutex> guard(g_RecordLock);
+    std::vector<cPlatformTestDrawnLine> lines;
+    lines.swap(g_vRecorded);
+    return lines;
+}

@@ -4,6 +4,7 @@
 
 #include "d3d9.h"
 
+#include <string>
 #include <vector>
 
 // The desktop: its colour depth (8, 16, 24 or 32; what GetDeviceCaps(BITSPIXEL) of screen and
@@ -63,3 +64,15 @@ BOOL PlatformTest_GetPresentedFrame(HWND hWnd, std::vector<DWORD>& pixels, LONG&
 // pixels it keeps): the pixels GDI painted, with the last frame presented to it over them but for the
 // parts GDI painted since that frame. False for a window without pixels.
 BOOL PlatformTest_GetShownPixels(HWND hTop, std::vector<DWORD>& pixels, LONG& nWidth, LONG& nHeight);
+
+// While the record is on, each line DrawTextA draws is kept in order, with whether the text's
+// breaking ended it (its paragraph goes on in the next line) rather than the text's own line end:
+// what a control laid out, read back as the lines it drew. Turning the record on or off empties it;
+// PlatformTest_TakeDrawnText hands the lines over and empties it too.
+struct cPlatformTestDrawnLine
+{
+    std::string m_strText;
+    bool m_bWrapped;
+};
+void PlatformTest_RecordDrawnText(BOOL bOn);
+std::vector<cPlatformTestDrawnLine> PlatformTest_TakeDrawnText();

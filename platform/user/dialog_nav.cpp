@@ -144,6 +144,21 @@ BOOL IsDialogMessageA(HWND hDlg, LPMSG lpMsg)
         return FALSE;
     if (lpMsg->hwnd != hDlg && !IsChild(hDlg, lpMsg->hwnd))
         return FALSE;
+    // Keys typed go to the focus window. A key message addressed to the dialog itself while one of
+    // its controls has the focus was posted there (the editor copies each key to its dialog after
+    // the control had it): it is the dialog's own to handle, not a second press of the key, so
+    // Enter that a dropped list or a multi-line edit took does not press the default button after
+    // all, nor does a copied letter run a mnemonic again.
+    if (lpMsg->hwnd == hDlg && (lpMsg->message == WM_KEYDOWN || lpMsg->message == WM_CHAR))
+    {
+        HWND focus = GetFocus();
+        if (focus && focus != hDlg && IsChild(hDlg, focus))
+        {
+            TranslateMessage(lpMsg);
+            DispatchMessageA(lpMsg);
+            return TRUE;
+        }
+    }
     const LRESULT code =
         (lpMsg->message == WM_KEYDOWN || lpMsg->message == WM_CHAR) && lpMsg->hwnd
             ? SendMessageA(lpMsg->hwnd, WM_GETDLGCODE, lpMsg->wParam, reinterpret_cast<LPARAM>(lpMsg))

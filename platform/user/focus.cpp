@@ -199,9 +199,10 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable)
         else
             w->m_dwStyle |= WS_DISABLED;
     }
-    // Nothing is repainted for the change: the controls that look disabled repaint themselves on
-    // WM_ENABLE. A window disabled under a modal dialog keeps its picture, which may be a frame of
-    // the drawing interfaces that no WM_PAINT of its own can draw again.
+    // Nothing is repainted for it: a control whose look follows its state repaints itself on
+    // WM_ENABLE. A window disabled under a modal dialog keeps its picture as it was: a frame of the
+    // drawing interfaces that no WM_PAINT of its own can draw again, or a control whose redraw is off
+    // until the command that opened the dialog ends, which a repaint of the window would wipe.
     SendInternal(hWnd, WM_ENABLE, bEnable ? TRUE : FALSE, 0);
     if (!GetParent(hWnd) || !(GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD))
         NotifyHostChanged(hWnd);

@@ -240,7 +240,7 @@ void FillDefaultMinMax(HWND hWnd, MINMAXINFO& mmi)
     mmi.ptMaxTrackSize = POINT{d.nWidth + m.left + m.right, d.nHeight + m.top + m.bottom};
 }
 
-void RecalcClient(HWND hWnd)
+bool RecalcClient(HWND hWnd)
 {
     NCCALCSIZE_PARAMS p{};
     RECT rcWindow;
@@ -248,7 +248,7 @@ void RecalcClient(HWND hWnd)
         cWmGuard guard(WmLock());
         cWindow* w = FindWnd(hWnd);
         if (!w)
-            return;
+            return false;
         rcWindow = w->m_rcWindow;
     }
     p.rgrc[0] = rcWindow;
@@ -256,15 +256,17 @@ void RecalcClient(HWND hWnd)
     cWmGuard guard(WmLock());
     cWindow* w = FindWnd(hWnd);
     if (!w)
-        return;
+        return false;
     RECT c = p.rgrc[0];
     c.left = std::clamp(c.left, rcWindow.left, rcWindow.right);
     c.right = std::clamp(c.right, c.left, rcWindow.right);
     c.top = std::clamp(c.top, rcWindow.top, rcWindow.bottom);
     c.bottom = std::clamp(c.bottom, c.top, rcWindow.bottom);
+    const RECT old = w->m_rcClient;
     w->m_rcClient =
         RECT{c.left - rcWindow.left, c.top - rcWindow.top, c.right - rcWindow.left, c.bottom - rcWindow.top};
     FitStore(*w);
+    return (old.right - old.left) != (c.right - c.left) || (old.bottom - old.top) != (c.bottom - c.top);
 }
 
 POINT ClientOriginRelative(HWND hWnd)
@@ -404,8 +406,7 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
             }
         }
     }
-    if (bSized || (uFlags & SWP_FRAMECHANGED))
-        RecalcClient(hWnd);
+    const bool bClientSized = (bSized || (uFlags & SWP_FRAMECHANGED)) && RecalcClient(hWnd);
     {
         cWmGuard guard(WmLock());
         cWindow* w = FindWnd(hWnd);
@@ -423,6 +424,11 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
     }
     WINDOWPOS done = wp;
     done.flags = uFlags | (bMoved ? 0 : SWP_NOMOVE) | (bSized ? 0 : SWP_NOSIZE);
+    // A frame that changed (a menu bar set or taken away) resizes the client area inside a window
+    // of the same size: the window hears of it by WM_SIZE as of any other resize, and lays out its
+    // children again.
+    if (bClientSized)
+        done.flags &= ~SWP_NOSIZE;
     CallProcAnyThread(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&done));
     if (bTop)
     {

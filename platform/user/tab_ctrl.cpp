@@ -443,9 +443,16 @@ LRESULT CALLBACK TabCtrlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
                    ((wParam == VK_TAB && (GetKeyState(VK_CONTROL) & 0x8000)) ? DLGC_WANTTAB : 0);
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
+        {
+            // The focus frame lies on the selected tab: only the row of tabs is painted again, not
+            // the display area under the sheet's page, which would be painted again over it.
             t->m_bFocus = msg == WM_SETFOCUS;
-            InvalidateRect(h, nullptr, FALSE);
+            RECT rc;
+            GetClientRect(h, &rc);
+            rc.bottom = std::min<LONG>(rc.bottom, LayoutTabs(h, *t, rc.right).m_nHeader + kEdge);
+            InvalidateRect(h, &rc, FALSE);
             return 0;
+        }
         case WM_SIZE:
         case WM_ENABLE:
             InvalidateRect(h, nullptr, FALSE);

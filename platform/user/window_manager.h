@@ -279,8 +279,9 @@ void ActivateNextAfter(HWND hWnd);
 LRESULT CallProcAnyThread(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 // The MINMAXINFO a window starts from before WM_GETMINMAXINFO (screen-sized limits).
 void FillDefaultMinMax(HWND hWnd, MINMAXINFO& mmi);
-// Sends WM_NCCALCSIZE and keeps the client rectangle it gives.
-void RecalcClient(HWND hWnd);
+// Sends WM_NCCALCSIZE and keeps the client rectangle it gives; true when the client area's size
+// changed.
+bool RecalcClient(HWND hWnd);
 // The client area's top-left corner in the parent's client coordinates (top-level: the screen), as
 // WM_MOVE reports it.
 POINT ClientOriginRelative(HWND hWnd);

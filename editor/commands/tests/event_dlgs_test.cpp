@@ -438,4 +438,19 @@ TEST_F(EventDlgs, TextLimitsOfTheMessageAndTheStagePath)
     EXPECT_LE(clear.m_strText.size(), 260u);
 }
 
+TEST_F(EventDlgs, ReturnInTheMessageTextBreaksTheLineAndLeavesTheDialogOpen)
+{
+    cEdCmd cmd = Existing(CMD_MESSAGE);
+    cmd.m_strText.clear();
+    cDialogSteps steps;
+    steps.On(IDD_CMD_MESSAGE, [](HWND h) { SetFocus(GetDlgItem(h, 1002)); })
+        .Then([] { PlatformTest_TypeKey('A'); })
+        .Then([] { PlatformTest_TypeKey(VK_RETURN); })
+        .Then([] { PlatformTest_TypeKey('B'); })
+        .On(IDD_CMD_MESSAGE, [](HWND h) { EXPECT_EQ(Text(h, 1002), "a\r\nb"); })
+        .Press(IDD_CMD_MESSAGE, 1000);
+    EXPECT_EQ(RunSelector(cmd, 0, steps), 1);
+    EXPECT_EQ(cmd.m_strText, "a\r\nb");
+}
+
 } // namespace

@@ -186,6 +186,39 @@ TEST_F(MediaDlgs, ASoundAddedLastIsChosenWithTheMouseAndStoredByItsNumber)
     }
 }
 
+TEST_F(MediaDlgs, ReturnInADroppedListTakesTheLineAndLeavesTheDialogOpen)
+{
+    Name(g_Database.m_vSound, 5, "se");
+    cEdCmd cmd = Existing(CMD_SOUND, {1});
+    HWND hCombo = nullptr;
+    cDialogSteps steps;
+    steps
+        .On(IDD_CMD_SOUND,
+            [&hCombo](HWND h)
+            {
+                hCombo = GetDlgItem(h, 1131);
+                PlatformTest_Click(hCombo, 10, 5, VK_LBUTTON);
+            })
+        .Then([] { PlatformTest_TypeKey(VK_END); })
+        .Then(
+            [&hCombo]
+            {
+                ASSERT_TRUE(SendMessageA(hCombo, CB_GETDROPPEDSTATE, 0, 0));
+                PlatformTest_TypeKey(VK_RETURN);
+            })
+        .On(IDD_CMD_SOUND,
+            [](HWND h)
+            {
+                EXPECT_FALSE(SendMessageA(GetDlgItem(h, 1131), CB_GETDROPPEDSTATE, 0, 0));
+                EXPECT_EQ(Text(h, 1131), "004 se4");
+            })
+        // A second Return, with the list closed, is the dialog's OK.
+        .Then([] { PlatformTest_TypeKey(VK_RETURN); });
+    cErrorBoxAnswer answer; // the line's sound has no file
+    EXPECT_EQ(RunSelector(cmd, 0, steps), 1);
+    EXPECT_EQ(cmd.m_vnParam, (cVector<int>{4}));
+}
+
 TEST_F(MediaDlgs, EraseAndPauseRulesOfEffectAndPicture)
 {
     cEdCmd effect = Existing(CMD_EFFECT, {1, 3, 7, 8, 0, 0, 50, 0});

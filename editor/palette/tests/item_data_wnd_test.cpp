@@ -84,6 +84,8 @@ TEST_F(ItemWnd, BothPagesHandTheirCopiesOverAndOkOnPage2WritesThem)
     Open();
     EXPECT_EQ(CaptionOf(m_pSlot->m_hSheet), "アイテムデータ");
     EXPECT_EQ(Text(Page1(), 1023), "No.1");
+    EXPECT_TRUE(Visible(Page1(), 1031));
+    EXPECT_FALSE(Visible(Page1(), 1032)) << "the template's spare check box, bound to nothing";
     Type(Page1(), 1002, "renamed");
     Show(1);
     Choose(Page2(), 1266, 9);

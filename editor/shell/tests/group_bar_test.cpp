@@ -4,10 +4,12 @@
 #include "editor/shell/group_bar.h"
 
 #include "stage_wnd_fixture.h"
+#include "testsupport/window_picture.h"
 
 #include <testdraw.h>
 #include <testhost_window.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,6 +104,24 @@ TEST_F(cGroupBarTest, TheLayoutMakesTheBarWithSixtyNumberedBoxesInTwoRows)
     EXPECT_GT(rc29.left, rc0.left);
     EXPECT_EQ(rc30.left, rc0.left);
     EXPECT_GT(rc30.top, rc0.top);
+    // Each number, as the box shows it, stands clear of the box's raised edge (two dots) by a dot
+    // or more on either side.
+    for (int i = 0; i < cCharaGroupBar::kGroupCount; ++i)
+    {
+        HWND hBox = GetDlgItem(bar.m_hWnd, cCharaGroupBar::BoxId(i));
+        const cWindowPicture pic = ReadWindowPicture(hBox);
+        int nLeft = pic.m_nWidth, nRight = -1;
+        for (int y = 0; y < pic.m_nHeight; ++y)
+            for (int x = 0; x < pic.m_nWidth; ++x)
+                if (pic.Is(x, y, GetSysColor(COLOR_BTNTEXT)))
+                {
+                    nLeft = std::min(nLeft, x);
+                    nRight = std::max(nRight, x);
+                }
+        ASSERT_GE(nRight, 0) << "group " << i << " shows its number";
+        EXPECT_GE(nLeft, 3) << "group " << i;
+        EXPECT_LE(nRight, pic.m_nWidth - 4) << "group " << i;
+    }
     EXPECT_TRUE(Ticked().empty());
     // The close box leaves the bar to the stage editor.
     SendMessageA(bar.m_hWnd, WM_CLOSE, 0, 0);
@@ -232,6 +252,26 @@ TEST_F(cGroupBarTest, TheBarFirstStandsAboveTheEditorAndReopensWhereItWasDestroy
     EXPECT_EQ(rc.left, 120);
     EXPECT_EQ(rc.top, 130);
     PlatformTest_SetDesktopSize(1920, 1080);
+}
+
+// With the editor near the top of the desktop there is no room above it: the bar stands below the
+// editor instead, whole on the desktop and clear of the editor's title bar.
+TEST_F(cGroupBarTest, WithNoRoomAboveTheEditorTheBarFirstStandsBelowIt)
+{
+    Open();
+    MoveWindow(Wnd(), 50, 50, 640, 480, TRUE);
+    g_EditConfig.m_WndPos[WNDPOS_GROUP_INFO].m_nSaved = 0;
+    m_pWnd->Layout();
+    PumpMessages();
+    RECT rcEditor{}, rcBar{}, rcWork{};
+    GetWindowRect(Wnd(), &rcEditor);
+    GetWindowRect(Bar().m_hWnd, &rcBar);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0);
+    EXPECT_EQ(rcBar.left, 58);
+    EXPECT_GE(rcBar.top, rcWork.top);
+    EXPECT_LE(rcBar.bottom, rcWork.bottom);
+    EXPECT_GT(rcBar.top, rcEditor.bottom) << "the bar covers none of the editor";
+    EXPECT_LT(rcBar.top, rcEditor.bottom + 40) << "and stands next to it";
 }
 
 } // namespace

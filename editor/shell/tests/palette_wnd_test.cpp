@@ -3,6 +3,7 @@
 #include "editor/shell/palette_wnd.h"
 
 #include "stage_wnd_fixture.h"
+#include "testsupport/dialog_driver.h"
 
 #include <commctrl.h>
 #include <testdraw.h>
@@ -222,6 +223,58 @@ TEST_F(cPaletteWndTest, ToolBarHoldsThePensAndTheRightClickModesWithTheCurrentOn
     ASSERT_EQ(GetMenuItemCount(w.m_hPopupMenu), 9);
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(GetMenuItemID(w.m_hPopupMenu, i), popup[i]);
+}
+
+// The pen picked in one kind's palette is the pen of every kind: after a change of kind, both
+// palette windows of the new kind show it pressed.
+TEST_F(cPaletteWndTest, BothPalettesOfTheNewKindShowThePenChosenBeforeAKindSwitch)
+{
+    g_StageDoc.m_bOpen = 1;
+    LaidOut(cStageEditWnd::PAL_COMMON_BLOCK);
+    auto pressedPen = [this](int nSlot)
+    {
+        int nPressed = -1;
+        for (int i = 0; i < 5; ++i)
+            if (SendMessageA(Palette(nSlot).m_hToolBar, TB_ISBUTTONCHECKED, cPaletteWnd::kPenCommands[i], 0))
+            {
+                EXPECT_EQ(nPressed, -1) << "one pen pressed at a time";
+                nPressed = i;
+            }
+        return nPressed;
+    };
+    const struct
+    {
+        int nPenSlot;    // the window whose pen button is clicked
+        int nPen;        // the pen clicked
+        int nKindButton; // then the stage editor's kind button
+        int nSlots[2];   // the new kind's windows
+    } steps[] = {
+        {cStageEditWnd::PAL_COMMON_BLOCK,
+         4,
+         40049,
+         {cStageEditWnd::PAL_COMMON_CHARA, cStageEditWnd::PAL_STAGE_CHARA}},
+        {cStageEditWnd::PAL_STAGE_CHARA,
+         0,
+         40048,
+         {cStageEditWnd::PAL_COMMON_BLOCK, cStageEditWnd::PAL_STAGE_BLOCK}},
+        {cStageEditWnd::PAL_STAGE_BLOCK,
+         2,
+         40050,
+         {cStageEditWnd::PAL_COMMON_ITEM, cStageEditWnd::PAL_STAGE_ITEM}},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.nKindButton);
+        dlgtest::ClickToolButton(Palette(step.nPenSlot).m_hToolBar, cPaletteWnd::kPenCommands[step.nPen]);
+        ASSERT_EQ(g_StageDoc.m_nPen, step.nPen);
+        dlgtest::ClickToolButton(m_pWnd->m_hToolBar, step.nKindButton);
+        ASSERT_EQ(g_StageDoc.m_nPaletteMode, step.nKindButton - 40048);
+        for (int nSlot : step.nSlots)
+        {
+            EXPECT_TRUE(IsWindowVisible(Palette(nSlot).m_hWnd)) << nSlot;
+            EXPECT_EQ(pressedPen(nSlot), step.nPen) << nSlot;
+        }
+    }
 }
 
 TEST_F(cPaletteWndTest, ScrollRangeFollowsTheCount)

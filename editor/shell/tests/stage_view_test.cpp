@@ -5,6 +5,7 @@
 
 #include "editor/shell/project_load.h"
 #include "editor/shell/stage_view_paint.h"
+#include "testsupport/window_picture.h"
 
 #include <testhost_window.h>
 
@@ -269,6 +270,34 @@ TEST_F(cStageViewTest, FillAndEditTakeThePaletteKindsLayer)
     EXPECT_EQ(EDIT_PLACED, g_StageDoc.m_nEditContext);
     // Nothing is disabled for the data window that is not there.
     EXPECT_TRUE(IsWindowEnabled(Wnd()));
+}
+
+// From the start the view lies below the tool bar with its bars beside and under it, and the status
+// bar under them along the window's bottom, where it shows the cursor's cell.
+TEST_F(cStageViewTest, TheStatusBarUnderTheViewShowsTheCursorsCell)
+{
+    OpenStage(40, 30);
+    MoveToCell(5, 6);
+    m_pWnd->OnPaint();
+    PumpMessages();
+    RECT rcClient{};
+    GetClientRect(Wnd(), &rcClient);
+    const RECT rcTools = RectInParent(m_pWnd->m_hToolBar);
+    const RECT rcView = RectInParent(GetDlgItem(Wnd(), 1006));
+    const RECT rcHorz = RectInParent(GetDlgItem(Wnd(), 1008));
+    const RECT rcVert = RectInParent(GetDlgItem(Wnd(), 1009));
+    const RECT rcStatus = RectInParent(m_pWnd->m_hStatusBar);
+    EXPECT_EQ(rcView.top, rcTools.bottom);
+    EXPECT_EQ(rcVert.top, rcView.top) << "the vertical bar starts below the tool bar";
+    EXPECT_EQ(rcVert.bottom, rcView.bottom);
+    EXPECT_EQ(rcHorz.top, rcView.bottom);
+    EXPECT_EQ(rcStatus.top, rcHorz.bottom);
+    EXPECT_EQ(rcStatus.bottom, rcClient.bottom);
+    char szText[64] = "";
+    SendMessageA(m_pWnd->m_hStatusBar, SB_GETTEXTA, 255, reinterpret_cast<LPARAM>(szText));
+    EXPECT_STREQ("座標 (5,6)", szText);
+    // The text as the window shows it.
+    EXPECT_GT(DotsWith(ReadWindowPicture(Wnd()), GetSysColor(COLOR_BTNTEXT), rcStatus), 40);
 }
 
 TEST_F(cStageViewTest, PictureShowsGridMarksLimitsAndCursor)

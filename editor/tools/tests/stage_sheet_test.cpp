@@ -16,6 +16,7 @@
 #include "editor/tools/tests/support/settings_specs.h"
 #include "testsupport/dialog_driver.h"
 #include "testsupport/dialog_script.h"
+#include "testsupport/window_picture.h"
 
 #include <gtest/gtest.h>
 #include <commctrl.h>
@@ -561,6 +562,32 @@ TEST_F(StageSheet, TheLayerDialogStoresOnOkAndForgetsOnCancel)
     EXPECT_EQ(layer.m_nColorOnly, 1);
     EXPECT_EQ(layer.m_nColor, 40);
     EXPECT_EQ(layer.m_nFront, 1);
+}
+
+// The list stays as drawn behind the layer dialog it opened (its redraw is off until the command
+// that opened the dialog ends).
+TEST_F(StageSheet, TheBackgroundListStaysDrawnWhileItsLayerDialogIsOpen)
+{
+    g_Stage.m_vScrollLayer.assign(2, cScrollLayer());
+    OpenSheet();
+    HWND h = Basic();
+    HWND hList = GetDlgItem(h, IDC_STAGE_BACK_LIST);
+    auto listDots = [&]
+    {
+        RECT rc{};
+        GetWindowRect(hList, &rc);
+        MapWindowPoints(nullptr, Sheet(), reinterpret_cast<POINT*>(&rc), 2);
+        return DotsWith(ReadWindowPicture(Sheet()), GetSysColor(COLOR_WINDOWTEXT), rc);
+    };
+    Loop();
+    const int nBefore = listDots();
+    ASSERT_GT(nBefore, 100) << "the list's lines";
+    int nBehind = -1;
+    dlgtest::cDialogSteps()
+        .On(IDD_BACK_LAYER, [&](HWND) { nBehind = listDots(); })
+        .Press(IDD_BACK_LAYER, 1001)
+        .Run([&] { dlgtest::DoubleClickLine(h, IDC_STAGE_BACK_LIST, 0); });
+    EXPECT_EQ(nBehind, nBefore);
 }
 
 TEST_F(StageSheet, AnInsertedLayerCancelledIsGoneAgain)

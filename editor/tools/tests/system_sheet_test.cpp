@@ -391,6 +391,42 @@ TEST_F(SystemSheet, AFileWithShortListsOpensEveryPage)
     EXPECT_TRUE(g_SystemData.m_vIni.Count() == INIKEY_COUNT);
 }
 
+// Each page's one-line edits show their default texts whole: the text is no wider than the room the
+// edit leaves inside its margins (the four kinds of ranking entry on page 4 were cut after
+// "手動登録（登録").
+TEST_F(SystemSheet, EveryEditShowsItsDefaultTextWhole)
+{
+    OpenSheet();
+    int nTexts = 0;
+    for (int i = 0; i < cSystemSheet::kPages; ++i)
+    {
+        HWND hPage = ShowPage(i);
+        ASSERT_NE(hPage, nullptr);
+        for (HWND h = GetWindow(hPage, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        {
+            char szClass[16] = {};
+            GetClassNameA(h, szClass, sizeof szClass);
+            char szText[256] = {};
+            const int nLength = GetWindowTextA(h, szText, sizeof szText);
+            if (std::string(szClass) != "Edit" || (GetWindowLongA(h, GWL_STYLE) & ES_MULTILINE) ||
+                nLength == 0)
+                continue;
+            ++nTexts;
+            HDC dc = GetDC(h);
+            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(h, WM_GETFONT, 0, 0)));
+            SIZE ext{};
+            GetTextExtentPoint32A(dc, szText, nLength, &ext);
+            SelectObject(dc, old);
+            ReleaseDC(h, dc);
+            RECT rc{};
+            GetClientRect(h, &rc);
+            EXPECT_LE(ext.cx, rc.right - 4)
+                << "page " << i + 1 << ", edit " << GetDlgCtrlID(h) << " \"" << szText << "\"";
+        }
+    }
+    EXPECT_GT(nTexts, 40) << "the pages hold the default texts";
+}
+
 // ---- the templates ---------------------------------------------------------------------------
 
 void CheckPage(cSysPage& page, int nTemplateId)

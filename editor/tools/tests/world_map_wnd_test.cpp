@@ -8,6 +8,7 @@
 #include "editor/tools/world_map_set_dlg.h"
 #include "project/project_paths.h"
 #include "testsupport/dialog_driver.h"
+#include "testsupport/window_picture.h"
 
 #include <algorithm>
 
@@ -508,6 +509,15 @@ TEST_F(cWorldMapWndTest, TheViewShowsChipsEventsGridCursorAndStatus)
     EXPECT_EQ(Pixel(3 * 32 - 1, 2 * 32 + 10), RGB(128, 0, 255)) << "the cursor";
     EXPECT_NE(Pixel(3 * 32 + 2, 2 * 32 + 10), RGB(128, 0, 255)) << "no further";
     EXPECT_EQ(StatusText(w.m_hStatusBar), "座標 (3,2)");
+    // The status bar lies under the view's bars along the window's bottom and shows its text.
+    PumpMessages();
+    RECT rcClient{};
+    GetClientRect(w.m_hWnd, &rcClient);
+    const RECT rcStatus = RectInParent(w.m_hStatusBar);
+    EXPECT_EQ(rcStatus.top, RectInParent(GetDlgItem(w.m_hWnd, 1008)).bottom);
+    EXPECT_EQ(rcStatus.bottom, rcClient.bottom);
+    EXPECT_EQ(RectInParent(GetDlgItem(w.m_hWnd, 1009)).top, RectInParent(w.m_hToolBar).bottom);
+    EXPECT_GT(DotsWith(ReadWindowPicture(w.m_hWnd), GetSysColor(COLOR_BTNTEXT), rcStatus), 40);
 
     // While a pick is held the cursor takes the pick's colour and spans it.
     MoveToCell(1, 1);

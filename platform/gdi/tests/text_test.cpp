@@ -1,6 +1,8 @@
 // Fonts and text: face matching, measuring code page 932 text, drawing it, DrawTextA's layout.
 #include "dib_fixture.h"
 
+#include <testdraw.h>
+
 #include <set>
 
 namespace
@@ -248,6 +250,44 @@ TEST_F(DrawTextLayout, WordBreakKeepsLinesInsideTheRectangle)
     EXPECT_EQ(DrawTextA(m_Text.dc(), "あいうえお", -1, &k, DT_CALCRECT | DT_WORDBREAK), 48)
         << "double-byte text breaks between any two characters: あい / うえ / お";
     EXPECT_EQ(k.right, 32);
+}
+
+// The lines a wrapped paragraph breaks into follow the rules of Japanese line breaking, and the
+// record of drawn lines gives them with the breaks the wrapping made.
+TEST_F(DrawTextLayout, WordBreakFollowsTheJapaneseLineBreakingRules)
+{
+    const struct
+    {
+        const char* m_pszText;
+        LONG m_nWidth;
+        const char* m_pszLines;
+    } cases[] = {
+        {"あいう", 32, "あい|う"},
+        {"あいっ", 32, "あ|いっ"},         // a small kana never starts a line
+        {"あい。", 32, "あ|い。"},         // nor a punctuation mark
+        {"あいー", 32, "あ|いー"},         // nor the prolonged sound
+        {"あい）", 32, "あ|い）"},         // nor a closing bracket
+        {"あ「い", 32, "あ|「い"},         // an opening bracket never ends one
+        {"あ１２", 32, "あ|１２"},         // full-width digits are a word
+        {"あAＢ", 32, "あ|AＢ"},           // and so are letters of both widths together
+        {"ab cd", 24, "ab|cd"},            // Latin text breaks at its spaces
+        {"あいう\nえ", 32, "あい|う\nえ"}, // the text's own line end is no break of the wrapping
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_pszText);
+        RECT r{0, 0, c.m_nWidth, 40};
+        PlatformTest_RecordDrawnText(TRUE);
+        DrawTextA(m_Text.dc(), c.m_pszText, -1, &r, DT_WORDBREAK);
+        std::string strLines;
+        for (const cPlatformTestDrawnLine& line : PlatformTest_TakeDrawnText())
+            strLines += line.m_strText + (line.m_bWrapped ? "|" : "\n");
+        PlatformTest_RecordDrawnText(FALSE);
+        EXPECT_EQ(strLines, std::string(c.m_pszLines) + "\n");
+    }
+    RECT r{0, 0, 32, 40};
+    DrawTextA(m_Text.dc(), "あいう", -1, &r, DT_WORDBREAK);
+    EXPECT_TRUE(PlatformTest_TakeDrawnText().empty()) << "nothing is kept while the record is off";
 }
 
 TEST_F(DrawTextLayout, CentredSingleLineDrawsWhereTextOutWouldAndClipsToTheRectangle)

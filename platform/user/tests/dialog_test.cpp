@@ -50,6 +50,7 @@ struct cSettingsResult
     UINT check = 9;
     int radio = 0;
     std::vector<int> commands;
+    std::vector<WPARAM> keys; // the WM_KEYDOWN the procedure was given
     HWND hDlg = nullptr;
     HWND focusAtInit = nullptr;
 };
@@ -83,6 +84,9 @@ INT_PTR CALLBACK SettingsProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
                 EndDialog(hDlg, LOWORD(wParam));
             }
             return TRUE;
+        case WM_KEYDOWN:
+            r.keys.push_back(wParam);
+            return FALSE;
         default:
             return FALSE;
     }
@@ -127,6 +131,40 @@ TEST(Dialog, TemplateDialogDrivenByKeysAndClicks)
     EXPECT_NE(std::find(r.commands.begin(), r.commands.end(), IDC_OPEN), r.commands.end());
     EXPECT_EQ(r.commands.back(), IDOK);
     EXPECT_FALSE(IsWindow(r.hDlg));
+}
+
+// Enter and Escape posted to the dialog itself while its edit has the focus (as the editor copies
+// the keys it saw to the active dialog) reach the dialog's procedure and press no button; typed,
+// Enter presses OK.
+TEST(Dialog, AKeyPostedToTheDialogWhileAControlHasTheFocusIsTheDialogsOwn)
+{
+    cSettingsResult r;
+    g_pSettings = &r;
+    INT_PTR result;
+    bool bStillOpen = false;
+    {
+        cScript script({
+            [] {},
+            [&]
+            {
+                ASSERT_EQ(GetFocus(), GetDlgItem(r.hDlg, IDC_NAME));
+                PostMessageA(r.hDlg, WM_KEYDOWN, VK_RETURN, 1);
+                PostMessageA(r.hDlg, WM_KEYDOWN, VK_ESCAPE, 1);
+            },
+            [&]
+            {
+                bStillOpen = IsWindow(r.hDlg);
+                EXPECT_TRUE(r.commands.empty());
+                EXPECT_EQ(r.keys, (std::vector<WPARAM>{VK_RETURN, VK_ESCAPE}));
+                PlatformTest_TypeKey(VK_RETURN);
+            },
+        });
+        result = DialogBoxParamA(DialogSelf(), MAKEINTRESOURCEA(IDD_SETTINGS), nullptr, &SettingsProc, 77);
+    }
+    g_pSettings = nullptr;
+    EXPECT_TRUE(bStillOpen);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(r.commands, (std::vector<int>{IDOK}));
 }
 
 TEST(Dialog, EscapeCancelsAndControlsAreLaidOutInDialogUnits)

@@ -469,15 +469,29 @@ TEST_F(MenuBars, AMenuBarTakesItsHeightFromTheClientAreaAndGoesWithTheWindow)
     EXPECT_EQ(a.bottom - b.bottom, GetSystemMetrics(SM_CYMENU));
     EXPECT_EQ(a.right, b.right);
 
-    // SetMenu keeps the window's size.
+    // SetMenu keeps the window's size; the client area it changes is told by WM_SIZE, which lays
+    // out what sits along the client's bottom (a status bar).
+    auto lastSize = [](HWND hWnd)
+    {
+        LPARAM l = -1;
+        for (const cRecorded& r : Recorder().m_Messages)
+            if (r.hWnd == hWnd && r.uMsg == WM_SIZE)
+                l = r.lParam;
+        return l;
+    };
+    Recorder().m_Messages.clear();
     EXPECT_TRUE(SetMenu(withMenu, nullptr));
     GetClientRect(withMenu, &b);
     EXPECT_EQ(b.bottom, a.bottom);
+    EXPECT_EQ(lastSize(withMenu), static_cast<LPARAM>(MAKELONG(b.right, b.bottom)));
     EXPECT_TRUE(IsMenu(h)) << "the menu taken away is the caller's";
     EXPECT_TRUE(SetMenu(plain, h));
     GetClientRect(plain, &a);
     EXPECT_EQ(b.bottom - a.bottom, GetSystemMetrics(SM_CYMENU));
+    EXPECT_EQ(lastSize(plain), static_cast<LPARAM>(MAKELONG(a.right, a.bottom)));
+    Recorder().m_Messages.clear();
     EXPECT_TRUE(DrawMenuBar(plain));
+    EXPECT_EQ(Recorder().Count(WM_SIZE), 0) << "a frame redrawn as it was resizes nothing";
     DestroyWindow(plain);
     EXPECT_FALSE(IsMenu(h)) << "a window's menu is destroyed with it";
 

@@ -3,6 +3,7 @@
 #include "support/window_fixture.h"
 #include "testsupport/window_picture.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <testhost_window.h>
 
@@ -14,6 +15,17 @@ class Painting : public ::testing::Test
 protected:
     void TearDown() override { CleanUpWindows(); }
 };
+
+// Fills the window's top-left w x h dots red through a DC of its own, outside any painting.
+void FillRedThroughDc(HWND h, LONG w, LONG ht)
+{
+    HDC hdc = GetDC(h);
+    RECT all{0, 0, w, ht};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(hdc, &all, red);
+    DeleteObject(red);
+    ReleaseDC(h, hdc);
+}
 
 TEST_F(Painting, ParentsPaintBeforeChildrenAndAChildDrawsOnlyInsideItself)
 {
@@ -172,6 +184,41 @@ TEST_F(Painting, DisablingAWindowLeavesItsPictureAndItsControlsShowTheirState)
     EXPECT_TRUE(buttonPicture() == enabled);
 }
 
+// Disabling a window paints nothing again (a modal dialog disables its owner): a child whose redraw
+// is off keeps its dots, which a repaint of its parent would cover, and a tab control that loses
+// the focus paints only its row of tabs, not its display area where a sheet's page lies over it.
+TEST_F(Painting, DisablingAWindowOrMovingTheFocusOffATabControlRepaintsNoSiblingsOrChildren)
+{
+    HWND top = MakeTopWindow(0, 0, 200, 120);
+    HWND tab = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0,
+                               0, 200, 120, top, nullptr, nullptr, nullptr);
+    ASSERT_NE(tab, nullptr);
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<char*>("page");
+    SendMessageA(tab, TCM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    // The page over the tab's display area, and a child of it drawn once and then left with its
+    // redraw off.
+    HWND page = MakeChild(top, 2, 10, 40, 180, 70);
+    SetWindowPos(page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    HWND kept = MakeChild(page, 3, 10, 10, 50, 30);
+    SetFocus(tab);
+    PumpMessages();
+    FillRedThroughDc(kept, 50, 30);
+    SendMessageA(kept, WM_SETREDRAW, FALSE, 0);
+    Recorder().m_Messages.clear();
+    EnableWindow(top, FALSE);
+    PumpMessages();
+    EXPECT_EQ(Recorder().Count(WM_PAINT, page), 0);
+    EXPECT_EQ(PlatformTest_GetPixel(kept, 5, 5), RGB(255, 0, 0));
+    EnableWindow(top, TRUE);
+    SetFocus(tab);
+    SetFocus(nullptr);
+    PumpMessages();
+    EXPECT_EQ(Recorder().Count(WM_PAINT, page), 0);
+    EXPECT_EQ(PlatformTest_GetPixel(kept, 5, 5), RGB(255, 0, 0));
+}
+
 // A DC kept from GetDC (a picture control's, taken while its dialog is being made) draws where its
 // window is when it draws: shown later, moved or covered since, as Windows recomputes a kept DC's
 // visible region whenever windows change.
@@ -209,12 +256,7 @@ TEST_F(Painting, APictureControlWithoutAPictureLeavesItsPixelsAlone)
                                    nullptr, nullptr, nullptr);
     ASSERT_NE(picture, nullptr);
     PumpMessages();
-    HDC hdc = GetDC(picture);
-    RECT all{0, 0, 30, 30};
-    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-    FillRect(hdc, &all, red);
-    DeleteObject(red);
-    ReleaseDC(picture, hdc);
+    FillRedThroughDc(picture, 30, 30);
     InvalidateRect(picture, nullptr, TRUE);
     PumpMessages();
     EXPECT_EQ(PlatformTest_GetPixel(picture, 5, 5), RGB(255, 0, 0));

@@ -13,6 +13,7 @@
 #include "project/var_names.h"
 #include "project/world_map.h"
 #include "project/world_map_doc.h"
+#include "testsupport/dialog_driver.h"
 
 #include <gtest/gtest.h>
 #include <testhost.h>
@@ -133,16 +134,7 @@ protected:
         Button(VK_LBUTTON, false);
     }
     // A click on the map's tool bar button of the command.
-    static void ClickToolButton(int nCommand)
-    {
-        HWND hBar = Map().m_hToolBar;
-        const LRESULT nIndex = SendMessageA(hBar, TB_COMMANDTOINDEX, static_cast<WPARAM>(nCommand), 0);
-        RECT rc{};
-        ASSERT_TRUE(
-            SendMessageA(hBar, TB_GETITEMRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&rc)));
-        PlatformTest_Click(hBar, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2, VK_LBUTTON);
-        PumpMessages();
-    }
+    static void ClickToolButton(int nCommand) { dlgtest::ClickToolButton(Map().m_hToolBar, nCommand); }
     // A right-button drag over the view from one cell to another.
     static void PickCells(int x1, int y1, int x2, int y2)
     {

@@ -94,16 +94,16 @@ TEST_F(WorldMapDesktop, TheViewsMenuDeletesCutsAndPastesAPlacedEventAndEachStepI
     ASSERT_TRUE(std::none_of(frames.begin(), frames.end(), [&](auto f) { return f.second == below; }));
 
     // "削除", the menu's last command, and its undo.
-    MenuCommand(x, y, "Up Return");
+    ASSERT_NO_FATAL_FAILURE(MenuCommand(x, y, "Up Return"));
     WaitFrame(fx, fy, false, "deleted");
     Desk().Key("ctrl+z");
     WaitFrame(fx, fy, true, "the delete undone");
 
     // "切り取り" (the second command), then "貼り付け" over the empty cell (with the clipboard filled,
     // the first command there that is not greyed): the event moves.
-    MenuCommand(x, y, "Down Down Return");
+    ASSERT_NO_FATAL_FAILURE(MenuCommand(x, y, "Down Down Return"));
     WaitFrame(fx, fy, false, "cut");
-    MenuCommand(x, below + 8, "Down Return");
+    ASSERT_NO_FATAL_FAILURE(MenuCommand(x, below + 8, "Down Return"));
     WaitFrame(fx, below, true, "pasted");
     // Each is one step back, and forward again.
     Desk().Key("ctrl+z");

@@ -5,7 +5,6 @@
 #include "editor/palette/chara_data_wnd.h"
 #include "editor/palette/item_data_wnd.h"
 #include "editor/shell/window_openers.h"
-#include "editor/shell/app_wnd.h"
 #include "editor/tools/bmp_conv_dlg.h"
 #include "editor/tools/stage_sheet.h"
 #include "editor/tools/system_sheet.h"
@@ -22,5 +21,4 @@ void InstallEditorWindows()
     SetWindowOpener(IDM_DATABASE, OPENER_COMMAND, &OpenDatabaseWnd);
     SetWindowOpener(IDM_DATABASE, OPENER_IDLE_STEP, &DrawDatabaseWnd);
     SetWindowOpener(IDM_TOOL_WORLD_MAP, OPENER_COMMAND, &OpenWorldMapWnd);
-    g_pfnShowWorldMap = &ShowWorldMapWindows;
 }

@@ -107,12 +107,10 @@ LRESULT cAppWnd::HandleMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPara
     return nBase ? 0 : DefWindowProcA(hWnd, uMsg, wParam, lParam);
 }
 
-void (*g_pfnShowWorldMap)(bool bShow) = nullptr;
-
 void cAppWnd::Deactivate()
 {
-    if (m_nMode == 1 && g_pfnShowWorldMap)
-        g_pfnShowWorldMap(false);
+    // Another program in front hides nothing in world-map mode, nor in stage mode unless the user
+    // had minimised the stage editor: the windows the editor hid itself it brings back on Restore.
     if (m_nMode != 0)
         return;
     cStageEditWnd* w = m_pStageEditWnd;
@@ -128,8 +126,6 @@ void cAppWnd::Restore()
 {
     ShowWindow(m_hWnd, SW_RESTORE);
     g_bReactivated = 1;
-    if (m_nMode == 1 && g_pfnShowWorldMap)
-        g_pfnShowWorldMap(true);
     if (m_nMode != 0)
         return;
     cStageEditWnd* w = m_pStageEditWnd;

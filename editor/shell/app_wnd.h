@@ -52,9 +52,5 @@ extern cAppWnd g_AppWnd;
 // The procedure of the class "Mossgrove_Editor": every message to the global instance.
 LRESULT CALLBACK AppWndThunk(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
-// Hides (false) or shows (true) the world-map editor's windows while the application window is
-// deactivated and restored in world-map mode; installed beside the window openers, null: nothing.
-extern void (*g_pfnShowWorldMap)(bool bShow);
-
 // Test play is running (set by test play, cleared by the game's end notice).
 extern int g_bTestPlayRunning;

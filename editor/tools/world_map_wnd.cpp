@@ -908,14 +908,3 @@ void OpenWorldMapWnd(cDlg* pOwner, cPropSheet*&)
     if (pWnd->m_hWnd)
         SetFocus(pWnd->m_hWnd);
 }
-
-void ShowWorldMapWindows(bool bShow)
-{
-    cWorldMapWnd* pWnd = cWorldMapWnd::s_pInstance;
-    if (!pWnd || !pWnd->m_hWnd)
-        return;
-    if (bShow)
-        pWnd->ShowAll();
-    else
-        pWnd->HideAll();
-}

@@ -128,5 +128,3 @@ int& WorldMapChanged();
 // made modeless over the owner with the other windows hidden and disabled, focused; the editor's
 // mode becomes world-map editing.
 void OpenWorldMapWnd(cDlg* pOwner, cPropSheet*& rpSlot);
-// The application window's deactivation (false) and restore (true) while the world map is edited.
-void ShowWorldMapWindows(bool bShow);

@@ -86,6 +86,9 @@ void InputDeactivated();
 // Files were dropped at the point (screen coordinates): absolute Linux paths in UTF-8. The window
 // there that accepts files (or its nearest parent that does) gets one WM_DROPFILES.
 void InputDropFiles(POINT ptScreen, const std::vector<std::string>& utf8Paths);
+// Whether the thread has retrieved all the input given to it and has since found its queue empty:
+// it did what that input asked for and came back for more (true when the thread is gone).
+bool InputHandled(DWORD dwThread);
 
 // The keyboard scan code (set 1) of a virtual key, for the key messages' lParam; 0 when unknown.
 UINT ScanCodeOfVk(UINT uVk);

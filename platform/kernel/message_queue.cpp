@@ -427,7 +427,7 @@ BOOL WaitMessage()
         DWORD dwWakeMs = INFINITE;
         MSG msg;
         if (hooks && hooks->m_pfnGenerate &&
-            hooks->m_pfnGenerate(*queue, nullptr, 0, 0, PM_NOREMOVE, &msg, &dwWakeMs))
+            hooks->m_pfnGenerate(*queue, nullptr, 0, 0, PM_NOREMOVE | plat::kLookOnly, &msg, &dwWakeMs))
             break;
         // Messages left from before the last look keep the thread from being idle.
         if (!bPosted)

@@ -127,6 +127,12 @@ bool WaitQueueIdle(const std::shared_ptr<cMessageQueue>& queue, DWORD dwTimeoutM
 
 // What the window manager provides. Every hook is called without the wait lock held; a hook left
 // null keeps the behaviour of a system without windows.
+// A flag of m_pfnGenerate's wRemoveMsg: WaitMessage's look, which only asks whether a message
+// waits. Windows' WaitMessage returns when input has come without converting it: the messages that
+// a mouse message's retrieval sends first (WM_SETCURSOR, WM_MOUSEACTIVATE) and the activation it
+// makes come with the retrieval, after the program's idle work has seen the new button state.
+constexpr UINT kLookOnly = 0x8000;
+
 struct cWindowHooks
 {
     // The queue of the thread that owns the window; null when hWnd is no window (PostMessageA then

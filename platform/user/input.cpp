@@ -1,7 +1,9 @@
 // Input: the host's events routed to the thread owning their window, turned into mouse, key and
 // input-method messages there, and retrieved after the posted messages.
 #include "host/host.h"
+#include "kernel/message_queue.h"
 #include "kernel/thread.h"
+#include "kernel/wait.h"
 #include "user/window_manager.h"
 
 #include <imm.h>
@@ -34,6 +36,9 @@ WPARAM MouseKeysLocked()
            (d[VK_MBUTTON] ? MK_MBUTTON : 0) | (d[VK_SHIFT] ? MK_SHIFT : 0) | (d[VK_CONTROL] ? MK_CONTROL : 0);
 }
 
+// Set while the thread looks at its queue (cOwnLook).
+thread_local bool t_bLooking = false;
+
 // Queues a raw event for the thread owning hWnd and wakes it; that thread, 0 when none.
 DWORD Deliver(HWND hWnd, cRawInput raw)
 {
@@ -42,6 +47,7 @@ DWORD Deliver(HWND hWnd, cRawInput raw)
         return 0;
     raw.m_hTop = hWnd;
     raw.m_uMouseKeys = MouseKeysLocked();
+    raw.m_bThisLook = t_bLooking && w->m_dwThreadId == CurrentThreadId();
     ThreadInput(w->m_dwThreadId).m_Raw.push_back(std::move(raw));
     WakeOwner(*w);
     return w->m_dwThreadId;
@@ -363,16 +369,45 @@ void Retrieved(cThreadInput& t, const cInputMsg& m)
 
 } // namespace
 
+cOwnLook::cOwnLook()
+{
+    t_bLooking = true;
+}
+
+cOwnLook::~cOwnLook()
+{
+    t_bLooking = false;
+    cWmGuard guard(WmLock());
+    for (cRawInput& raw : ThreadInput(CurrentThreadId()).m_Raw)
+        raw.m_bThisLook = false;
+}
+
+bool InputWaitingLocked(DWORD dwThreadId)
+{
+    auto it = Wm().m_Threads.find(dwThreadId);
+    return it != Wm().m_Threads.end() && (!it->second.m_Raw.empty() || !it->second.m_Input.empty());
+}
+
 bool GenerateInput(HWND hWnd, UINT wMin, UINT wMax, UINT wRemoveMsg, MSG* pMsg)
 {
     DWORD dwSelf = CurrentThreadId();
+    if (wRemoveMsg & kLookOnly)
+    {
+        cWmGuard guard(WmLock());
+        const cThreadInput& t = ThreadInput(dwSelf);
+        return !t.m_Raw.empty() ||
+               std::any_of(t.m_Input.begin(), t.m_Input.end(),
+                           [&](const cInputMsg& m) { return PassesFilter(hWnd, wMin, wMax, m.m_Msg); });
+    }
     for (;;)
     {
         cRawInput raw;
         {
             cWmGuard guard(WmLock());
             cThreadInput& t = ThreadInput(dwSelf);
-            if (t.m_Raw.empty())
+            // Input is converted in the order it came: what this look's pump brought waits, and
+            // so does all after it.
+            if (t.m_Raw.empty() || t.m_Raw.front().m_bThisLook)
                 break;
             raw = std::move(t.m_Raw.front());
             t.m_Raw.pop_front();
@@ -619,6 +654,20 @@ void InputActivated(HWND hTop)
     cRawInput raw;
     raw.m_Kind = cRawInput::kActivate;
     Deliver(hTop, raw);
+}
+
+bool InputHandled(DWORD dwThread)
+{
+    {
+        cWmGuard guard(WmLock());
+        if (InputWaitingLocked(dwThread))
+            return false;
+    }
+    std::shared_ptr<cMessageQueue> queue = QueueOfThread(dwThread);
+    if (!queue)
+        return true;
+    std::lock_guard<std::mutex> guard(WaitLock());
+    return queue->IdleCountLocked() == queue->ChangeCountLocked();
 }
 
 void InputDeactivated()

@@ -54,6 +54,7 @@ bool HookGenerate(cMessageQueue& queue, HWND hWnd, UINT wMin, UINT wMax, UINT wR
                   DWORD* pdwWakeMs)
 {
     (void)queue;
+    cOwnLook look;
     Host().Pump();
     DWORD dwPump = Host().PumpIntervalMs();
     if (dwPump < *pdwWakeMs)

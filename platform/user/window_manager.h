@@ -149,6 +149,9 @@ struct cRawInput
     int m_nCursor = 0;       // caret in the composition, bytes
     WPARAM m_uMouseKeys = 0; // MK_ flags after the event
     RECT m_rc{0, 0, 0, 0};   // kClientMoved: the new client area on the screen
+    // Brought by the receiving thread's own pump during the look under way: that look leaves it to
+    // the next one (see GenerateInput).
+    bool m_bThisLook = false;
 };
 
 // A converted input message, with what it carries beside MSG: a key's character (for
@@ -298,7 +301,22 @@ DWORD RemotePost(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 // The retrieval filters of PeekMessageA for a message of ours (the window manager's lock may be
 // held).
 bool PassesFilter(HWND hFilter, UINT wMin, UINT wMax, const MSG& msg);
+// Spans a look at the calling thread's queue (the host's pump and the generation after it): the
+// input that the pump hands to this thread arrives after the look began, so the look does not take
+// it. On Windows input that comes while the program works waits for its next retrieval, and the idle
+// work a program does between two retrievals sees the new key and button states first.
+class cOwnLook
+{
+public:
+    cOwnLook();
+    ~cOwnLook();
+    cOwnLook(const cOwnLook&) = delete;
+    cOwnLook& operator=(const cOwnLook&) = delete;
+};
+// Whether the thread has input it has not retrieved yet (raw or converted). Under WmLock.
+bool InputWaitingLocked(DWORD dwThreadId);
 // The generated messages of the calling thread, in the order retrieval looks at them. No lock held.
+// With kLookOnly in wRemoveMsg: only whether input waits, converting none of it.
 bool GenerateInput(HWND hWnd, UINT wMin, UINT wMax, UINT wRemoveMsg, MSG* pMsg);
 bool GeneratePaint(HWND hWnd, UINT wMin, UINT wMax, MSG* pMsg);
 bool GenerateTimer(HWND hWnd, UINT wMin, UINT wMax, UINT wRemoveMsg, MSG* pMsg, DWORD* pdwWakeMs);

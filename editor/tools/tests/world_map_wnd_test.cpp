@@ -534,17 +534,20 @@ TEST_F(cWorldMapWndTest, TheViewShowsChipsEventsGridCursorAndStatus)
     EXPECT_EQ(Pixel(10, 10), GetPixel(w.m_CtrlPicture.m_Surface.m_hDC, 10, 10));
 }
 
-TEST_F(cWorldMapWndTest, DeactivationHidesTheWindowAndItsPaletteAndTheIdleStepFocusesItAgain)
+TEST_F(cWorldMapWndTest, AnotherProgramInFrontHidesNothingAndTheIdleStepFocusesTheMapAgain)
 {
     cWorldMapWnd& w = OpenMap();
     HWND hPalette = cChipPaletteWnd::s_pInstance->m_hWnd;
     // The application window as the program has it, over the fixture's stand-in.
     g_AppWnd.m_pStageEditWnd = m_pWnd.get();
     const HWND hSavedApp = g_AppWnd.m_hWnd;
+    // A game started beside the editor takes the front: the map stays where the user can reach it.
     g_AppWnd.HandleMessage(m_Parent.m_hWnd, WM_ACTIVATEAPP, FALSE, 1);
-    EXPECT_FALSE(IsWindowVisible(w.m_hWnd));
-    EXPECT_FALSE(IsWindowVisible(hPalette));
+    EXPECT_EQ(g_bActive, 0);
+    EXPECT_TRUE(IsWindowVisible(w.m_hWnd));
+    EXPECT_TRUE(IsWindowVisible(hPalette));
     EXPECT_FALSE(IsWindowVisible(Wnd())) << "the stage editor window stays hidden";
+    EXPECT_FALSE(IsIconic(m_Parent.m_hWnd));
     g_AppWnd.HandleMessage(m_Parent.m_hWnd, WM_ACTIVATEAPP, TRUE, 1);
     EXPECT_TRUE(IsWindowVisible(w.m_hWnd));
     EXPECT_TRUE(IsWindowVisible(hPalette));

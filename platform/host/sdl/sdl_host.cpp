@@ -163,6 +163,9 @@ struct cShown
 
 // How long a shown window waits for the desktop's frame before its place counts as the desktop's.
 constexpr DWORD kPlacingMs = 500;
+// The longest a button's change waits for the program to take the one before (see NextEvent): a
+// thread that leaves its input unread does not stop the mouse for longer.
+constexpr DWORD kButtonWaitMs = 1000;
 
 class cSdlHost : public cHost
 {
@@ -553,11 +556,40 @@ private:
         InputDropFiles(pt, files);
     }
 
+    // The next event to hand over, false when none is due. A change of a mouse button waits until
+    // the program has handled the one before and come back to wait: a press and its release that
+    // come in one look (a quick tap, a busy program) would otherwise be one button state that the
+    // program's idle work never sees held, and a release taken while it still works on the press
+    // reaches its messages before its idle work, so a click that it reads from the button state
+    // between messages (a popup menu) is lost. The events behind a waiting one wait with it, so they
+    // keep their order.
+    bool NextEvent(SDL_Event& e)
+    {
+        if (m_bEventWaits)
+            e = m_WaitingEvent;
+        else if (!SDL_PollEvent(&e))
+            return false;
+        const bool bButton = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP;
+        if (bButton && m_dwButtonThread && !InputHandled(m_dwButtonThread))
+        {
+            if (!m_bEventWaits)
+            {
+                m_bEventWaits = true;
+                m_WaitingEvent = e;
+                m_dwWaitingSince = GetTickCount();
+            }
+            if (GetTickCount() - m_dwWaitingSince < kButtonWaitMs)
+                return false;
+        }
+        m_bEventWaits = false;
+        return true;
+    }
+
     void Events()
     {
         SDL_Event e;
-        bool bLost = false, bGained = false, bBack = false;
-        while (SDL_PollEvent(&e))
+        bool bLost = false, bBack = false;
+        while (NextEvent(e))
         {
             switch (e.type)
             {
@@ -571,7 +603,7 @@ private:
                     UINT vk = e.button.button == SDL_BUTTON_LEFT    ? VK_LBUTTON
                               : e.button.button == SDL_BUTTON_RIGHT ? VK_RBUTTON
                                                                     : VK_MBUTTON;
-                    InputMouseButton(vk, e.type == SDL_MOUSEBUTTONDOWN);
+                    m_dwButtonThread = InputMouseButton(vk, e.type == SDL_MOUSEBUTTONDOWN);
                     break;
                 }
                 case SDL_MOUSEWHEEL:
@@ -649,7 +681,6 @@ private:
                         case SDL_WINDOWEVENT_FOCUS_GAINED:
                             // A popup that got the desktop's focus anyway keeps the program active and
                             // leaves the keyboard where it was.
-                            bGained = true;
                             m_bPassFocus = false;
                             if (m_Shown[h].m_Info.m_bNoActivate)
                                 break;
@@ -695,7 +726,9 @@ private:
                 }
             }
         }
-        if (bLost && !bGained)
+        // The focus went elsewhere when no window of ours holds it after the events: a window that
+        // got it and lost it again in one look leaves the program inactive.
+        if (bLost && !SDL_GetKeyboardFocus())
         {
             InputDeactivated();
             m_Present.Deactivated();
@@ -769,7 +802,16 @@ private:
     DWORD m_dwLastBlink = 0;
     std::vector<std::string> m_DropFiles; // UTF-8 names of the drop under way
     Uint32 m_DropWindow = 0;
-    bool m_bPassFocus = false; // a window of ours gave up the keyboard; the active one takes it
+    // A window of ours gave up the keyboard, or none has had it yet: the active one takes it. A
+    // program the user starts comes to the front with its first window, as on Windows, whatever
+    // the desktop does with new windows (one that keeps the focus where the user worked last leaves
+    // a game waiting behind it while it is inactive).
+    bool m_bPassFocus = true;
+    // A mouse button event waiting for the program to take the one before (NextEvent).
+    bool m_bEventWaits = false;
+    SDL_Event m_WaitingEvent{};
+    DWORD m_dwWaitingSince = 0;
+    DWORD m_dwButtonThread = 0; // the thread that took the last button event
 };
 
 } // namespace

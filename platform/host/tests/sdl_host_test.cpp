@@ -278,6 +278,70 @@ TEST(SdlHost, AHiddenWindowKeepsItsPlaceWhenTheDesktopMovesIt)
     DestroyWindow(h);
 }
 
+std::string g_strButtons; // the right button as the window's messages and the idle work saw it
+
+LRESULT CALLBACK RecordButtons(HWND h, UINT u, WPARAM w, LPARAM l)
+{
+    if (u == WM_RBUTTONDOWN || u == WM_RBUTTONUP)
+        g_strButtons += u == WM_RBUTTONDOWN ? "message down, " : "message up, ";
+    return DefWindowProcA(h, u, w, l);
+}
+
+void PushButton(SDL_Window* pWindow, bool bDown)
+{
+    SDL_Event e{};
+    e.type = bDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(pWindow);
+    e.button.button = SDL_BUTTON_RIGHT;
+    e.button.state = bDown ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = 50;
+    e.button.y = 40;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+// A program that reads the buttons in its idle work between messages (the editor's popup menus
+// open on a release seen there): a press and its release that the desktop hands over in one go, as
+// a quick tap does, reach the idle work one at a time, the release before its message.
+TEST(SdlHost, AQuickClicksPressAndReleaseEachReachTheIdleWorkBeforeTheirMessages)
+{
+    ASSERT_TRUE(StartOnDummyDriver());
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = RecordButtons;
+    wc.lpszClassName = "MgSdlButtons";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    HWND h = CreateWindowExA(0, "MgSdlButtons", "buttons", WS_POPUP | WS_VISIBLE, 100, 100, 200, 150, nullptr,
+                             nullptr, nullptr, nullptr);
+    ASSERT_NE(h, nullptr);
+    SDL_Window* pWindow = nullptr;
+    ASSERT_TRUE(EventuallyTrue(
+        [&]
+        {
+            PumpFor(1);
+            return (pWindow = SdlWindowTitled("buttons")) != nullptr;
+        }));
+    PumpFor(20);
+    g_strButtons.clear();
+    PushButton(pWindow, true);
+    PushButton(pWindow, false);
+    bool bHeld = false;
+    EXPECT_TRUE(EventuallyTrue(
+        [&]
+        {
+            MSG msg;
+            if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+            else if (const bool bNow = (GetAsyncKeyState(VK_RBUTTON) & 0x8000) != 0; bNow != bHeld)
+            {
+                g_strButtons += bNow ? "idle down, " : "idle up, ";
+                bHeld = bNow;
+            }
+            return g_strButtons.find("message up") != std::string::npos;
+        }));
+    EXPECT_EQ(g_strButtons, "idle down, message down, idle up, message up, ");
+    DestroyWindow(h);
+}
+
 // Ctrl+C in the terminal and a kill end the program: SDL's start-up must not take the signals over
 // (it would turn them into a quit event that nothing here asks for).
 TEST(SdlHost, TerminationSignalsStillEndTheProgram)

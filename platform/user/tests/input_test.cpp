@@ -310,3 +310,27 @@ TEST_F(Input, TheInputMethodsResultBecomesCharactersAndTheCompositionCanBeRead)
 }
 
 } // namespace
+
+// A program whose idle work reads the buttons between messages (its loop waits with WaitMessage,
+// then looks at GetAsyncKeyState, then retrieves): waiting converts no input, so the window hears
+// nothing of a press (no hit test, no cursor question) until the retrieval that takes it, and the
+// idle work sees the button held first.
+TEST_F(Input, WaitingForInputConvertsNoneOfIt)
+{
+    PlatformTest_MouseMove(150, 150);
+    PumpMessages();
+    Recorder().m_Messages.clear();
+    PlatformTest_MouseButton(VK_RBUTTON, TRUE);
+    WaitMessage();
+    EXPECT_TRUE(GetAsyncKeyState(VK_RBUTTON) & 0x8000);
+    EXPECT_TRUE(Recorder().m_Messages.empty()) << Recorder().m_Messages.size() << " messages while waiting";
+
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    DispatchMessageA(&msg);
+    PumpMessages();
+    EXPECT_EQ(Recorder().Count(WM_SETCURSOR, m_hTop), 1);
+    EXPECT_EQ(Recorder().Count(WM_RBUTTONDOWN, m_hTop), 1);
+    PlatformTest_MouseButton(VK_RBUTTON, FALSE);
+    PumpMessages();
+}

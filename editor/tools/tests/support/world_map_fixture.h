@@ -63,7 +63,6 @@ protected:
         PumpMessages();
         cWorldMapDoc::SetFreeMemorySource(m_pfnSavedMemory);
         ClearWindowOpeners();
-        g_pfnShowWorldMap = nullptr;
         g_AppWnd.m_nMode = 0;
         g_WorldMapDoc.SetView(nullptr);
         g_WorldMapDoc.ClearHistory();
